@@ -1,0 +1,115 @@
+#pragma once
+
+#include "norva/core/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace norva {
+
+// An open record: a list part (1-based at the API, nil holes allowed) and a keyed part kept in
+// insertion order. Integer keys 1..n live in the list part; keys 1 and "1" stay distinct.
+class Table {
+public:
+    struct Entry {
+        Value key;
+        Value value;
+    };
+
+    Table() = default;
+    Table(std::initializer_list<Value> list) : m_list(list) {}
+    Table(std::initializer_list<std::pair<std::string_view, Value>> fields);
+
+    static TablePtr make() { return std::make_shared<Table>(); }
+    static TablePtr list(std::initializer_list<Value> items) { return std::make_shared<Table>(items); }
+    static TablePtr record(std::initializer_list<std::pair<std::string_view, Value>> fields)
+    {
+        return std::make_shared<Table>(fields);
+    }
+
+    // ---- list part ----
+    std::size_t length() const { return m_list.size(); }
+    // Element i (from 1); nil out of range.
+    const Value& at(std::size_t i) const { return i >= 1 && i <= m_list.size() ? m_list[i - 1] : Value::nil(); }
+    void push(Value v);
+    // Inserts at position pos (1..length+1), shifting the rest up.
+    void insert(std::size_t pos, Value v);
+    // Removes position pos and gives its value; nil when out of range.
+    Value removeAt(std::size_t pos);
+    const std::vector<Value>& listPart() const { return m_list; }
+    std::vector<Value>& listPart() { return m_list; }
+
+    // ---- any key ----
+    const Value& get(const Value& key) const;
+    const Value& get(std::string_view key) const;
+    const Value& get(const char* key) const { return get(std::string_view(key)); }
+    const Value& get(const std::string& key) const { return get(std::string_view(key)); }
+    bool has(const Value& key) const { return !get(key).isNil(); }
+    bool has(std::string_view key) const { return !get(key).isNil(); }
+    bool has(const char* key) const { return !get(key).isNil(); }
+    // Stores a value; nil removes the key. A table, a function, an object, nil or NaN as a key
+    // is refused (false).
+    bool set(const Value& key, Value v);
+    bool set(std::string_view key, Value v) { return set(Value(key), std::move(v)); }
+    bool set(const char* key, Value v) { return set(Value(key), std::move(v)); }
+    bool set(const std::string& key, Value v) { return set(Value(key), std::move(v)); }
+
+    // Typed reads with defaults, for the fields of records.
+    double number(std::string_view key, double def = 0) const { return get(key).asNumber(def); }
+    std::string string(std::string_view key, const std::string& def = "") const;
+    bool boolean(std::string_view key, bool def = false) const { return get(key).asBool(def); }
+    TablePtr table(std::string_view key) const { return get(key).asTable(); }
+
+    // ---- keyed part ----
+    std::size_t keyedSize() const { return m_index.size(); }
+    bool empty() const { return m_list.empty() && m_index.empty(); }
+    void clear();
+
+    // Every entry: the list part's non-nil elements by position, then the keyed part in
+    // insertion order. The visitor may overwrite existing keys but should not add new ones.
+    void forEach(const std::function<void(const Value& key, const Value& value)>& visit) const;
+    // The keyed part alone, in insertion order.
+    template <class F> void forEachKeyed(F&& visit) const
+    {
+        for (const Entry& e : m_entries)
+            if (!e.key.isNil())
+                visit(e.key, e.value);
+    }
+    std::vector<Value> keys() const;
+
+    // A shallow copy, and a deep copy that copies nested tables (shared tables once each,
+    // cycles kept as cycles).
+    TablePtr copy() const;
+    TablePtr deepCopy() const;
+
+private:
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const Value& v) const { return v.hash(); }
+        std::size_t operator()(std::string_view s) const;
+    };
+    struct KeyEq {
+        using is_transparent = void;
+        bool operator()(const Value& a, const Value& b) const { return a == b; }
+        bool operator()(std::string_view a, const Value& b) const { return b.isString() && b.asString() == a; }
+        bool operator()(const Value& a, std::string_view b) const { return a.isString() && a.asString() == b; }
+    };
+
+    static bool listIndex(const Value& key, std::size_t& out);
+    void setKeyed(const Value& key, Value v);
+    void eraseKeyed(const Value& key);
+    void migrateFromKeyed();
+    void compact();
+
+    std::vector<Value> m_list;
+    std::vector<Entry> m_entries;
+    std::unordered_map<Value, std::uint32_t, KeyHash, KeyEq> m_index;
+    std::uint32_t m_dead = 0;
+};
+
+} // namespace norva

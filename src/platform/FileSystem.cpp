@@ -1,0 +1,162 @@
+#include "platform/FileSystem.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat::fs {
+
+namespace stdfs = std::filesystem;
+
+bool exists(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && stdfs::exists(path, ec);
+}
+
+bool isDirectory(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && stdfs::is_directory(path, ec);
+}
+
+bool isFile(const std::string& path)
+{
+    std::error_code ec;
+    return !path.empty() && stdfs::is_regular_file(path, ec);
+}
+
+bool remove(const std::string& path)
+{
+    std::error_code ec;
+    return stdfs::remove(path, ec);
+}
+
+bool makePath(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::error_code ec;
+    stdfs::create_directories(path, ec);
+    return stdfs::is_directory(path, ec);
+}
+
+std::string workingDirectory()
+{
+    std::error_code ec;
+    auto p = stdfs::current_path(ec);
+    return ec ? std::string(".") : p.string();
+}
+
+bool setWorkingDirectory(const std::string& path)
+{
+    std::error_code ec;
+    stdfs::current_path(path, ec);
+    return !ec;
+}
+
+std::optional<std::string> readFile(const std::string& path)
+{
+    if (path.empty() || isDirectory(path))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return ss.str();
+}
+
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error)
+            *error = why + ": " + std::strerror(errno);
+        return false;
+    };
+    if (path.empty()) {
+        errno = EINVAL;
+        return fail("empty path");
+    }
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail("cannot create " + tmp);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int saved = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            errno = saved;
+            return fail("cannot write " + tmp);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return fail("cannot flush " + tmp);
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return fail("cannot rename " + tmp + " to " + path);
+    }
+    return true;
+}
+
+bool appendFile(const std::string& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (!out)
+        return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool isConfinedRelativePath(std::string_view path)
+{
+    if (path.empty() || path.front() == '/')
+        return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (path.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string join(std::string_view folder, std::string_view name)
+{
+    if (folder.empty())
+        return std::string(name);
+    std::string out(folder);
+    if (out.back() != '/')
+        out += '/';
+    out += name;
+    return out;
+}
+
+} // namespace plat::fs
