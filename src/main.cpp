@@ -1,4 +1,172 @@
-int main()
+#include "entry.h"
+#include "platform/App.h"
+#include "platform/Clock.h"
+#include "platform/Env.h"
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+#include "platform/Random.h"
+#include "platform/Window.h"
+
+#include <SDL.h>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+struct Options {
+    std::optional<std::uint64_t> frames;
+    std::optional<std::string> screenshot;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::pair<int, int>> window;
+    bool probeGl = false;
+};
+
+void usage(FILE* out)
 {
-    return 0;
+    std::fputs("usage: velkin [--frames N] [--screenshot FILE.png] [--seed N] [--window WxH]\n"
+               "              [--launch KEY=VALUE]... [--probe-gl]\n"
+               "  --frames N          run N fixed steps of 1/60 s without waiting, then exit 0\n"
+               "  --screenshot FILE   write the last frame as a PNG file\n"
+               "  --seed N            seed the random generator\n"
+               "  --window WxH        report a device resolution of W x H pixels\n"
+               "  --launch KEY=VALUE  set a launch value of the host\n"
+               "  --probe-gl          check that an OpenGL 3.3 core context comes up, then exit\n",
+               out);
+}
+
+template <class T> bool parseUnsigned(std::string_view s, T& out)
+{
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+
+bool parseWindow(std::string_view s, std::pair<int, int>& out)
+{
+    auto x = s.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    int w = 0, h = 0;
+    if (!parseUnsigned(s.substr(0, x), w) || !parseUnsigned(s.substr(x + 1), h))
+        return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384)
+        return false;
+    out = {w, h};
+    return true;
+}
+
+std::optional<Options> parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return std::string_view(argv[++i]);
+        };
+        if (a == "--frames") {
+            auto v = value();
+            std::uint64_t n = 0;
+            if (!v || !parseUnsigned(*v, n))
+                return std::nullopt;
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            auto v = value();
+            if (!v || v->empty())
+                return std::nullopt;
+            o.screenshot = std::string(*v);
+        } else if (a == "--seed") {
+            auto v = value();
+            std::uint64_t n = 0;
+            if (!v || !parseUnsigned(*v, n))
+                return std::nullopt;
+            o.seed = n;
+        } else if (a == "--window") {
+            auto v = value();
+            std::pair<int, int> wh;
+            if (!v || !parseWindow(*v, wh))
+                return std::nullopt;
+            o.window = wh;
+        } else if (a == "--launch") {
+            auto v = value();
+            if (!v)
+                return std::nullopt;
+            auto eq = v->find('=');
+            if (eq == std::string_view::npos || eq == 0)
+                return std::nullopt;
+            plat::Env::setLaunchValue(std::string(v->substr(0, eq)), std::string(v->substr(eq + 1)));
+        } else if (a == "--probe-gl") {
+            o.probeGl = true;
+        } else if (a == "--help" || a == "-h") {
+            usage(stdout);
+            std::exit(0);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int probeGl()
+{
+    plat::Window& w = plat::Window::get();
+    if (!w.open("probe", 64, 64)) {
+        std::fprintf(stderr, "no GL context: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::printf("%s\n", w.rendererInfo().c_str());
+    bool ok = w.hasGL33();
+    w.close();
+    SDL_Quit();
+    return ok ? 0 : 1;
+}
+
+bool headlessDriver()
+{
+    const char* d = SDL_getenv("SDL_VIDEODRIVER");
+    return d && (std::strcmp(d, "offscreen") == 0 || std::strcmp(d, "dummy") == 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto options = parse(argc, argv);
+    if (!options) {
+        usage(stderr);
+        return 2;
+    }
+    if (options->probeGl)
+        return probeGl();
+
+    if (options->seed)
+        plat::random::seed(*options->seed);
+    else
+        plat::random::seedFromClock();
+    if (options->window) {
+        plat::Env::info().horizontalResolution = options->window->first;
+        plat::Env::info().verticalResolution = options->window->second;
+    }
+    // Scripted and headless runs follow the frames, not the wall clock, so they repeat exactly.
+    bool scripted = options->frames.has_value() || headlessDriver();
+    if (scripted) {
+        plat::useSimulationDeviceClock();
+        plat::mainQueue::setDeterministic(true);
+    }
+
+    velkin::runEntry();
+    plat::App& app = plat::App::get();
+    int code = app.run(options->frames, !options->frames.has_value());
+    if (options->screenshot && !plat::Window::get().capture(*options->screenshot)) {
+        std::fprintf(stderr, "velkin: the screenshot could not be written to %s\n", options->screenshot->c_str());
+        code = code ? code : 1;
+    }
+    plat::mainQueue::flush();
+    plat::Window::get().close();
+    SDL_Quit();
+    return code;
 }

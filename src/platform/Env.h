@@ -17,6 +17,9 @@ struct EnvInfo {
     std::optional<std::string> documentsDirectory;
     std::optional<int> horizontalResolution;
     std::optional<int> verticalResolution;
+    // The graphics device's current view size before a window exists (phones report it).
+    std::optional<int> deviceViewWidth;
+    std::optional<int> deviceViewHeight;
     ConnectionType connection = ConnectionType::Wifi;
     std::string deviceId;
 };

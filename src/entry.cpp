@@ -1,0 +1,77 @@
+#include "entry.h"
+
+#include "config.h"
+#include "games/SceneInit.h"
+#include "norva/core/Application.h"
+#include "norva/core/Value.h"
+#include "norva/manager/SceneManager.h"
+#include "norva/modules.h"
+#include "norva/util/Logger.h"
+#include "platform/Env.h"
+#include "platform/FileSystem.h"
+
+#include <string_view>
+
+namespace velkin {
+
+namespace {
+
+std::string_view trimmed(std::string_view s)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::optional<bool> launchFlag(const std::string& name)
+{
+    auto v = plat::Env::launchValue(name);
+    if (!v)
+        return std::nullopt;
+    return !(*v == "false" || *v == "0" || v->empty());
+}
+
+} // namespace
+
+EntrySeams& entrySeams()
+{
+    static EntrySeams s;
+    return s;
+}
+
+bool isReleasedPatchPresent()
+{
+    const config::Config& c = config::get();
+    auto text = plat::fs::readFile(c.RELEASE_MARK_FILE);
+    if (!text)
+        return false;
+    auto code = norva::parseNumber(trimmed(*text));
+    return code && *code >= c.APK_VER_CODE;
+}
+
+void runEntry()
+{
+    config::Config& c = config::get();
+    bool patched = isReleasedPatchPresent();
+    if (patched && !launchFlag("__run_from_2client__").value_or(false))
+        plat::fs::setWorkingDirectory(c.GAME_ROOT);
+
+    norva::modules::load();
+    norva::Application& app = norva::Application::get();
+    app.setForceMobile(launchFlag("__force_mobile__"));
+    app.start({"VelKin", 960.0, 640.0});
+    app.registerBackButtonEventCommon();
+
+    if (patched && app.isMobile()) {
+        norva::Logger::info("affirmSqliteDB", c.RES_DB_PATH, c.RES_ROOT);
+        if (entrySeams().useResourceLibrary)
+            entrySeams().useResourceLibrary(c.RES_DB_PATH.c_str(), c.RES_ROOT.c_str());
+    }
+
+    norva::SceneManager::get().openNextScene("scene_init", std::make_shared<SceneInit>());
+}
+
+} // namespace velkin

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace velkin {
+
+// Whether the release mark holds a version code not below the package's own. A mark that is
+// missing, unreadable, empty or not a number counts as no patch.
+bool isReleasedPatchPresent();
+
+// The entry, run once before the first frame: configuration, the patched working directory,
+// the framework, the application start, the back button, the resource library switch and the
+// bootstrap scene.
+void runEntry();
+
+// Seams filled by the modules that own these steps.
+struct EntrySeams {
+    // Switches file reading to the resource library database (path, folder).
+    void (*useResourceLibrary)(const char* dbPath, const char* folder) = nullptr;
+};
+EntrySeams& entrySeams();
+
+} // namespace velkin

@@ -1,0 +1,9 @@
+#include "norva/globals/Globals.h"
+
+namespace norva {
+
+double CURRENT_TIME = 0;
+double OFFSET_X = 0;
+double OFFSET_Y = 0;
+
+} // namespace norva

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+union SDL_Event;
+
+namespace plat {
+
+// The frame driver. One frame is: advance the fixed clock, drain background completions and
+// dialog results, pump input, step the action tree once, draw. Real time only decides how
+// many frames run per presented image; headless runs step without sleeping.
+class App {
+public:
+    static App& get();
+
+    // Input layers see every window event (after the back button and quit are handled).
+    using EventHook = std::function<void(const SDL_Event&)>;
+    void setEventHook(EventHook hook) { m_eventHook = std::move(hook); }
+
+    // One simulation frame without drawing.
+    void step();
+    // Draws and presents the current state.
+    void render();
+    // Runs frames until an exit is requested or maxFrames have run; paced runs keep to real
+    // time (at most four catch-up frames per image), unpaced runs never sleep.
+    int run(std::optional<std::uint64_t> maxFrames, bool paced);
+
+    void requestExit(int code);
+    bool exitRequested() const { return m_exitRequested; }
+    int exitCode() const { return m_exitCode; }
+    void clearExit()
+    {
+        m_exitRequested = false;
+        m_exitCode = 0;
+    }
+
+    // Frames that have run, and frames per real second over the last second.
+    std::uint64_t framesRun() const { return m_frames; }
+    double currentFrameRate() const { return m_fps; }
+
+private:
+    App() = default;
+    void pumpEvents();
+
+    EventHook m_eventHook;
+    bool m_exitRequested = false;
+    int m_exitCode = 0;
+    std::uint64_t m_frames = 0;
+    double m_fps = 0;
+};
+
+} // namespace plat

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace plat::random {
+
+// The process-wide random generator: seeded from the clock unless a seed is given, so that a
+// seeded run is reproducible.
+void seed(std::uint64_t s);
+void seedFromClock();
+std::uint64_t lastSeed();
+// A number in [0, 1).
+double next();
+// An integer in [lo, hi] (lo when hi < lo).
+long long range(long long lo, long long hi);
+
+} // namespace plat::random

@@ -1,0 +1,139 @@
+#include "platform/System.h"
+
+#include "platform/Log.h"
+#include "platform/MainQueue.h"
+
+#include <SDL.h>
+#include <deque>
+#include <string>
+
+namespace plat {
+
+namespace backButton {
+
+namespace {
+std::function<bool()>& handler()
+{
+    static std::function<bool()> h;
+    return h;
+}
+} // namespace
+
+bool available()
+{
+    return true;
+}
+
+void setHandler(std::function<bool()> h)
+{
+    handler() = std::move(h);
+}
+
+bool hasHandler()
+{
+    return static_cast<bool>(handler());
+}
+
+bool press()
+{
+    if (!handler())
+        return false;
+    // Copied: the handler may replace itself.
+    auto h = handler();
+    return h();
+}
+
+} // namespace backButton
+
+namespace dialog {
+
+namespace {
+struct Pending {
+    DialogSpec spec;
+    std::function<void(DialogResult)> onResult;
+};
+std::deque<Pending>& pending()
+{
+    static std::deque<Pending> p;
+    return p;
+}
+std::function<DialogResult(const DialogSpec&)>& answerer()
+{
+    static std::function<DialogResult(const DialogSpec&)> a;
+    return a;
+}
+
+bool nativeVideo()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+        return false;
+    std::string d(driver);
+    return d != "offscreen" && d != "dummy";
+}
+
+DialogResult showNative(const DialogSpec& spec)
+{
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, spec.positive.c_str()});
+    if (spec.neutral)
+        buttons.push_back({0, 2, spec.neutral->c_str()});
+    buttons.push_back({spec.cancelable ? static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) : 0u, 3, spec.negative.c_str()});
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_INFORMATION;
+    data.title = spec.title.c_str();
+    data.message = spec.message.c_str();
+    data.numbuttons = static_cast<int>(buttons.size());
+    data.buttons = buttons.data();
+    int id = 0;
+    if (SDL_ShowMessageBox(&data, &id) != 0) {
+        logError(std::string("cannot show the dialog: ") + SDL_GetError());
+        return DialogResult::Cancel;
+    }
+    switch (id) {
+    case 1:
+        return DialogResult::Positive;
+    case 2:
+        return DialogResult::Neutral;
+    case 3:
+        return DialogResult::Negative;
+    default:
+        return DialogResult::Cancel;
+    }
+}
+} // namespace
+
+bool available()
+{
+    return static_cast<bool>(answerer()) || nativeVideo();
+}
+
+void show(const DialogSpec& spec, std::function<void(DialogResult)> onResult)
+{
+    pending().push_back({spec, std::move(onResult)});
+}
+
+void setAnswerer(std::function<DialogResult(const DialogSpec&)> a)
+{
+    answerer() = std::move(a);
+}
+
+std::size_t pendingCount()
+{
+    return pending().size();
+}
+
+void process()
+{
+    while (!pending().empty()) {
+        Pending p = std::move(pending().front());
+        pending().pop_front();
+        DialogResult r = answerer() ? answerer()(p.spec) : showNative(p.spec);
+        if (p.onResult)
+            p.onResult(r);
+    }
+}
+
+} // namespace dialog
+
+} // namespace plat

@@ -1,0 +1,59 @@
+#include "support/RunBinary.h"
+
+#include "support/TempDir.h"
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace testing_support {
+
+namespace {
+std::string quote(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
+    }
+    return out + "'";
+}
+} // namespace
+
+RunResult runVelkin(const std::vector<std::string>& args, const std::string& extraEnv)
+{
+    std::string cmd = "cd " + quote(VELKIN_RES_DIR) + " && env SDL_AUDIODRIVER=dummy ";
+    if (!std::getenv("DISPLAY") || std::getenv("SDL_VIDEODRIVER"))
+        cmd += "SDL_VIDEODRIVER=offscreen ";
+    cmd += extraEnv + " " + quote(VELKIN_BINARY);
+    for (const std::string& a : args)
+        cmd += " " + quote(a);
+    cmd += " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::pair<int, int> pngSize(const std::string& path)
+{
+    std::string bytes = readFileBytes(path);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0, 0};
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
+}
+
+} // namespace testing_support

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // standard output and standard error together
+};
+
+// Runs the game binary headless (offscreen video, dummy audio) with the given arguments, in the
+// run-time root, and waits for it.
+RunResult runVelkin(const std::vector<std::string>& args, const std::string& extraEnv = "");
+
+// Width and height from a PNG file's header; {0, 0} when it is not a PNG.
+std::pair<int, int> pngSize(const std::string& path);
+
+} // namespace testing_support
