@@ -22,6 +22,9 @@ class ActionRoot;
 // - stop() (or a natural end) fires the stop listener once, synchronously, when the action was
 //   busy; the entry is unlinked after the current pass, so an action never frees itself while
 //   it runs. Starting it again gives it a fresh entry at the end of its parent's list.
+// - an update, isDone() or listener that throws is logged and stops that action only (with its
+//   children); a throwing stop listener does not keep the rest of a stop from happening.
+// - the tree holds running actions strongly: an action nobody else holds lives until it ends.
 class Action : public Object {
 public:
     using StopListener = std::function<void(Action&)>;
@@ -29,9 +32,12 @@ public:
     ~Action() override;
     std::string className() const override { return "Action"; }
 
-    // Attaches to the process action root.
+    // Attaches to the current action root (ActionRoot::current()).
     Action& start();
-    // Attaches under another action (a group); a null parent means the root.
+    // Attaches under another action (a group); a null parent means the root. Starting a busy
+    // action again under the same parent does nothing; under another parent it moves there
+    // (first stepped on the next step). A parent that is the action itself or one of its
+    // descendants is refused with a logged error.
     Action& start(const std::shared_ptr<Action>& parent);
     // Ends the action and its children; fires the stop listeners of those that were busy.
     void stop();
@@ -72,21 +78,34 @@ protected:
     // Ends the action as a natural end: the same as stop().
     void finish() { stop(); }
 
+    // Grows by one at every start; code that runs listeners in a loop compares it to tell
+    // whether the action was stopped and started again meanwhile.
+    std::uint64_t generation() const { return m_generation; }
+
 private:
     friend class ActionRoot;
     struct Entry {
         std::shared_ptr<Action> action;
         std::uint64_t generation;
     };
+    // A list of entries with its guard: entries are only unlinked while nobody walks the list.
+    struct EntryList {
+        std::vector<Entry> entries;
+        int walking = 0;
+        bool dirty = false;
+    };
 
-    void attach(std::vector<Entry>& list);
-    bool entryLive(const Entry& e) const { return e.action->m_generation == e.generation && e.action->m_busy; }
+    static bool entryLive(const Entry& e) { return e.action->m_generation == e.generation && e.action->m_busy; }
     void step(double dt, std::uint64_t stepNumber);
-    static void stepList(std::vector<Entry>& list, double dt, std::uint64_t stepNumber);
-    static void reap(std::vector<Entry>& list);
+    void markContainerDirty();
+    void fireStopListener();
+    static void stepList(EntryList& list, double dt, std::uint64_t stepNumber);
+    static void reap(EntryList& list);
 
-    std::vector<Entry> m_children;
+    EntryList m_children;
     std::weak_ptr<Action> m_parent;
+    ActionRoot* m_root = nullptr;
+    bool m_hasParent = false;
     StopListener m_stopListener;
     double m_throttle = 1;
     std::uint64_t m_generation = 0;
@@ -116,7 +135,7 @@ public:
 
 private:
     friend class Action;
-    std::vector<Action::Entry> m_actions;
+    Action::EntryList m_actions;
     std::uint64_t m_steps = 0;
     bool m_stepping = false;
 };
@@ -129,6 +148,7 @@ public:
     std::string className() const override { return "StepAction"; }
 
 protected:
+    void onStart() override { m_done = false; }
     void onUpdate(double dt) override;
     bool isDone() const override { return m_done; }
 

@@ -12,7 +12,9 @@ namespace plat {
 
 // A timer that drives attributes from curves: at every step (and at every span end, with the
 // boundary time) each link sets its target's attribute to its curve's value at the timer's
-// time. The span follows the longest linked curve unless set afterwards.
+// time. Adding a link sets the span to the length of the longest linked curve; a span set
+// afterwards holds until the next link is added. Links added or cleared by a sink while the
+// links are being applied take effect when that pass is over.
 class Animator : public Timer {
 public:
     static std::shared_ptr<Animator> create();
@@ -24,7 +26,7 @@ public:
     // Links a scalar curve to a function of our own.
     void addLink(const std::shared_ptr<AnimCurve>& curve, std::function<void(double)> sink);
     void clearLinks();
-    std::size_t linkCount() const { return m_links.size(); }
+    std::size_t linkCount() const { return m_links.size() + m_pendingLinks.size(); }
 
     // Applies every link at the given time at once (used when a run is set up).
     void apply(double time);
@@ -41,7 +43,13 @@ private:
         Attr attr = Attr::LocX;
         std::function<void(double)> sink;
     };
+    void addLinkEntry(Link link);
+    void spanToLongestCurve();
+
     std::vector<Link> m_links;
+    std::vector<Link> m_pendingLinks;
+    bool m_applying = false;
+    bool m_clearPending = false;
 };
 
 } // namespace plat
