@@ -54,6 +54,7 @@ bool isReleasedPatchPresent()
 
 void runEntry()
 {
+    norva::Logger::installPlatformSink();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
     if (patched && !launchFlag("__run_from_2client__").value_or(false))

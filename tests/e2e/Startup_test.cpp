@@ -12,6 +12,7 @@ TEST(Startup, HeadlessRunWritesAScreenshotOfTheView)
     RunResult r = runVelkin({"--frames", "120", "--screenshot", shot}, "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(pngSize(shot), (std::pair<int, int>{960, 640}));
+    EXPECT_NE(r.output.find("Init Scene onCreate."), std::string::npos) << "the bootstrap scene ran: " << r.output;
 }
 
 TEST(Startup, WindowOptionSizesTheWindow)
