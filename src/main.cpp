@@ -5,6 +5,7 @@
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Random.h"
+#include "platform/SoundSystem.h"
 #include "platform/Window.h"
 
 #include <SDL.h>
@@ -166,6 +167,7 @@ int main(int argc, char** argv)
         code = code ? code : 1;
     }
     plat::mainQueue::flush();
+    plat::SoundSystem::shutdownCurrent();
     plat::Window::get().close();
     SDL_Quit();
     return code;

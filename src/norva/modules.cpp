@@ -2,6 +2,9 @@
 
 #include "norva/core/Application.h"
 #include "norva/manager/SceneManager.h"
+#include "norva/manager/SoundManager.h"
+#include "norva/network/Socket.h"
+#include "platform/CurlHttpTask.h"
 
 namespace norva::modules {
 
@@ -15,6 +18,9 @@ void load()
         return;
     g_loaded = true;
     Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
+    Application::setManagerInitializer("SoundManager", [] { SoundManager::get().initialize(); });
+    SceneManager::get().setSocketsUpdater([] { Socket::updateSockets(); });
+    plat::curlHttp::install();
 }
 
 bool loaded()

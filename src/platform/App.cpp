@@ -2,6 +2,7 @@
 
 #include "platform/Action.h"
 #include "platform/Clock.h"
+#include "platform/CurlHttpTask.h"
 #include "platform/MainQueue.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -42,6 +43,7 @@ void App::step()
 {
     Clock::advance();
     mainQueue::drain();
+    curlHttp::frame();
     dialog::process();
     pumpEvents();
     ActionRoot::current().step(Clock::STEP);

@@ -66,6 +66,13 @@ std::optional<std::string> HttpTask::responseHeader(const std::string& name) con
     return it->second;
 }
 
+double HttpTask::getProgress() const
+{
+    if (!m_expected || *m_expected == 0)
+        return -1;
+    return std::min(1.0, static_cast<double>(m_received) / static_cast<double>(*m_expected));
+}
+
 void HttpTask::complete(int code)
 {
     if (!m_busy)

@@ -52,14 +52,24 @@ public:
     // Starts the transfer; the completion comes later on the game thread, never inside this call.
     virtual void performAsync() = 0;
     // Drops the transfer; no completion follows.
-    virtual void cancel() {}
+    virtual void cancel() { m_busy = false; }
 
     int responseCode() const { return m_code; }
     const std::string& getString() const { return m_response; }
+    // Moves the body out (for a completion that is the body's last reader).
+    std::string takeString() { return std::move(m_response); }
     // A response header by case-insensitive name.
     std::optional<std::string> responseHeader(const std::string& name) const;
     const std::string& errorText() const { return m_error; }
     bool isBusy() const { return m_busy; }
+    // The status line's code as received, also when the transfer failed afterwards (0 when no
+    // status line came): a ranged download that broke off still shows its 206 here.
+    int httpStatus() const { return m_httpStatus; }
+    // Body bytes received so far, and the size announced for the body (when known).
+    std::uint64_t bytesReceived() const { return m_received; }
+    std::optional<std::uint64_t> bytesExpected() const { return m_expected; }
+    // bytesReceived() / bytesExpected() in 0..1, or -1 while the size is unknown.
+    double getProgress() const;
 
 protected:
     // Transports fill the response and then call complete() on the game thread.
@@ -79,6 +89,9 @@ protected:
     Progress m_progress;
 
     int m_code = 0;
+    int m_httpStatus = 0;
+    std::uint64_t m_received = 0;
+    std::optional<std::uint64_t> m_expected;
     std::string m_response;
     std::map<std::string, std::string> m_responseHeaders; // names in lower case
     std::string m_error;
