@@ -2,6 +2,7 @@
 
 #include "norva/core/Application.h"
 #include "norva/manager/SceneManager.h"
+#include "norva/manager/TextureManager.h"
 
 namespace norva::modules {
 
@@ -15,6 +16,8 @@ void load()
         return;
     g_loaded = true;
     Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
+    Application::setManagerInitializer("TextureManager", [] { TextureManager::get().initialize(); });
+    Application::setManagerInitializer("ImageTextureManager", [] { ImageTextureManager::get().initialize(); });
 }
 
 bool loaded()
