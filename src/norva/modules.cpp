@@ -5,6 +5,7 @@
 #include "norva/manager/SoundManager.h"
 #include "norva/network/Socket.h"
 #include "platform/CurlHttpTask.h"
+#include "norva/manager/TextureManager.h"
 
 namespace norva::modules {
 
@@ -21,6 +22,8 @@ void load()
     Application::setManagerInitializer("SoundManager", [] { SoundManager::get().initialize(); });
     SceneManager::get().setSocketsUpdater([] { Socket::updateSockets(); });
     plat::curlHttp::install();
+    Application::setManagerInitializer("TextureManager", [] { TextureManager::get().initialize(); });
+    Application::setManagerInitializer("ImageTextureManager", [] { ImageTextureManager::get().initialize(); });
 }
 
 bool loaded()
