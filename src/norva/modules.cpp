@@ -2,6 +2,7 @@
 
 #include "norva/core/Application.h"
 #include "norva/manager/SceneManager.h"
+#include "platform/GLRenderer.h"
 
 namespace norva::modules {
 
@@ -14,6 +15,8 @@ void load()
     if (g_loaded)
         return;
     g_loaded = true;
+    // The window draws the render table through the GL back end from its first frame.
+    plat::GLRenderer::get().install();
     Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
 }
 
