@@ -366,7 +366,11 @@ void DrawContext::drawRay(double x, double y, double dx, double dy)
 
 void DrawContext::drawRect(double x0, double y0, double x1, double y1)
 {
-    drawLine({x0, y0, x1, y0, x1, y1, x0, y1, x0, y0});
+    // Segment by segment: vector drawings are redrawn every frame and should not allocate.
+    segment(x0, y0, x1, y0);
+    segment(x1, y0, x1, y1);
+    segment(x1, y1, x0, y1);
+    segment(x0, y1, x0, y0);
 }
 
 void DrawContext::fillRect(double x0, double y0, double x1, double y1)

@@ -16,10 +16,37 @@ namespace plat {
 
 namespace {
 
-// The renderer's own program: one texture, or up to 16 texture-list slots picked per vertex.
-// GLSL 3.30 indexes sampler arrays by constants only, hence the switch; textureLod keeps the
-// samples out of derivative rules in the branches (textures have no mipmaps).
-const char* const DEFAULT_VERTEX = R"(#version 330 core
+// The renderer's own programs. One texture: the texel times the vertex colour. A texture list:
+// each vertex picks one of `units` samplers by its slot; GLSL 3.30 indexes sampler arrays by
+// constants only, hence the switch, and one program per power of two of units, since every
+// case costs where shaders run on the CPU. textureLod keeps the samples out of derivative
+// rules inside the branches (textures have no mipmaps).
+const char* const SINGLE_VERTEX = R"(#version 330 core
+layout(location = 0) in vec4 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+out vec2 vUV;
+out vec4 vColor;
+void main()
+{
+    gl_Position = position;
+    vUV = uv;
+    vColor = color;
+}
+)";
+
+const char* const SINGLE_FRAGMENT = R"(#version 330 core
+uniform sampler2D uTex[1];
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+void main()
+{
+    fragColor = texture(uTex[0], vUV) * vColor;
+}
+)";
+
+const char* const MULTI_VERTEX = R"(#version 330 core
 layout(location = 0) in vec4 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
@@ -37,48 +64,34 @@ void main()
 }
 )";
 
-const char* const DEFAULT_FRAGMENT = R"(#version 330 core
-uniform sampler2D uTex[16];
-// 0: one texture, whatever the slots say.
-uniform int uSlotCount;
-in vec2 vUV;
-in vec4 vColor;
-flat in int vUnit;
-out vec4 fragColor;
-vec4 texel(int unit)
+std::string multiFragment(int units)
 {
-    switch (unit) {
-    case 0: return textureLod(uTex[0], vUV, 0.0);
-    case 1: return textureLod(uTex[1], vUV, 0.0);
-    case 2: return textureLod(uTex[2], vUV, 0.0);
-    case 3: return textureLod(uTex[3], vUV, 0.0);
-    case 4: return textureLod(uTex[4], vUV, 0.0);
-    case 5: return textureLod(uTex[5], vUV, 0.0);
-    case 6: return textureLod(uTex[6], vUV, 0.0);
-    case 7: return textureLod(uTex[7], vUV, 0.0);
-    case 8: return textureLod(uTex[8], vUV, 0.0);
-    case 9: return textureLod(uTex[9], vUV, 0.0);
-    case 10: return textureLod(uTex[10], vUV, 0.0);
-    case 11: return textureLod(uTex[11], vUV, 0.0);
-    case 12: return textureLod(uTex[12], vUV, 0.0);
-    case 13: return textureLod(uTex[13], vUV, 0.0);
-    case 14: return textureLod(uTex[14], vUV, 0.0);
-    case 15: return textureLod(uTex[15], vUV, 0.0);
-    }
-    return vec4(0.0);
+    std::string s = "#version 330 core\nuniform sampler2D uTex[" + std::to_string(units) +
+                    "];\nuniform int uSlotCount;\nin vec2 vUV;\nin vec4 vColor;\nflat in int vUnit;\n"
+                    "out vec4 fragColor;\nvec4 texel(int unit)\n{\n    switch (unit) {\n";
+    for (int i = 0; i < units; ++i)
+        s += "    case " + std::to_string(i) + ": return textureLod(uTex[" + std::to_string(i) +
+             "], vUV, 0.0);\n";
+    s += "    }\n    return vec4(0.0);\n}\nvoid main()\n{\n"
+         "    // A slot outside the list, or an empty one, shows nothing.\n"
+         "    vec4 c = vUnit < 0 || vUnit >= uSlotCount ? vec4(0.0) : texel(vUnit);\n"
+         "    fragColor = c * vColor;\n}\n";
+    return s;
 }
-void main()
+
+// Variant 0 draws one texture; variant v > 0 up to 2^v list slots.
+constexpr int PROGRAM_VARIANTS = 5;
+static_assert(1 << (PROGRAM_VARIANTS - 1) == Batcher::MAX_TEXTURE_UNITS);
+
+int variantFor(const Batch& b)
 {
-    vec4 c;
-    if (uSlotCount == 0)
-        c = texture(uTex[0], vUV);
-    else if (vUnit < 0 || vUnit >= uSlotCount)
-        c = vec4(0.0);
-    else
-        c = texel(vUnit);
-    fragColor = c * vColor;
+    if (!b.textureList)
+        return 0;
+    int v = 1;
+    while ((1 << v) < b.slotCount && v < PROGRAM_VARIANTS - 1)
+        ++v;
+    return v;
 }
-)";
 
 std::string infoLog(GLuint object, bool program)
 {
@@ -312,20 +325,27 @@ bool GLRenderer::ensureResources()
         return true;
     if (m_failed)
         return false;
-    std::string log;
-    m_program = buildProgram(DEFAULT_VERTEX, DEFAULT_FRAGMENT, {}, log);
-    if (!m_program) {
-        logError("renderer: the built-in program could not be built: " + log);
-        m_failed = true;
-        return false;
+    for (int v = 0; v < PROGRAM_VARIANTS; ++v) {
+        const int units = v == 0 ? 1 : 1 << v;
+        std::string log;
+        GLuint p = v == 0 ? buildProgram(SINGLE_VERTEX, SINGLE_FRAGMENT, {}, log)
+                          : buildProgram(MULTI_VERTEX, multiFragment(units), {}, log);
+        if (!p) {
+            logError("renderer: a built-in program could not be built: " + log);
+            for (OwnProgram& done : m_programs)
+                if (done.id)
+                    glDeleteProgram(done.id);
+            m_programs = {};
+            m_failed = true;
+            return false;
+        }
+        glUseProgram(p);
+        GLint unitIndex[Batcher::MAX_TEXTURE_UNITS];
+        for (int i = 0; i < units; ++i)
+            unitIndex[i] = i;
+        glUniform1iv(glGetUniformLocation(p, "uTex"), units, unitIndex);
+        m_programs[v] = {p, glGetUniformLocation(p, "uSlotBase"), glGetUniformLocation(p, "uSlotCount")};
     }
-    glUseProgram(m_program);
-    GLint units[Batcher::MAX_TEXTURE_UNITS];
-    for (int i = 0; i < Batcher::MAX_TEXTURE_UNITS; ++i)
-        units[i] = i;
-    glUniform1iv(glGetUniformLocation(m_program, "uTex"), Batcher::MAX_TEXTURE_UNITS, units);
-    m_slotBaseLoc = glGetUniformLocation(m_program, "uSlotBase");
-    m_slotCountLoc = glGetUniformLocation(m_program, "uSlotCount");
 
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
@@ -379,14 +399,16 @@ void GLRenderer::shutdown()
     if (m_ready) {
         glUseProgram(0);
         glBindVertexArray(0);
-        glDeleteProgram(m_program);
+        for (OwnProgram& p : m_programs)
+            glDeleteProgram(p.id);
+        m_programs = {};
         glDeleteBuffers(1, &m_vbo);
         glDeleteBuffers(1, &m_ibo);
         glDeleteVertexArrays(1, &m_vao);
         glDeleteTextures(1, &m_white);
         glDeleteTextures(1, &m_empty);
     }
-    m_program = m_vao = m_vbo = m_ibo = m_white = m_empty = 0;
+    m_vao = m_vbo = m_ibo = m_white = m_empty = 0;
     m_vboBytes = m_iboBytes = 0;
     m_ready = false;
     m_failed = false;
@@ -503,13 +525,16 @@ void GLRenderer::bindTextures(const Batch& b)
 bool GLRenderer::useShader(const Batch& b)
 {
     if (!b.shader) {
-        if (m_currentProgram != m_program) {
-            glUseProgram(m_program);
-            m_currentProgram = m_program;
+        const OwnProgram& p = m_programs[variantFor(b)];
+        if (m_currentProgram != p.id) {
+            glUseProgram(p.id);
+            m_currentProgram = p.id;
         }
         m_currentShader = nullptr;
-        glUniform1i(m_slotBaseLoc, b.slotBase);
-        glUniform1i(m_slotCountLoc, b.textureList ? b.slotCount : 0);
+        if (p.slotBase >= 0)
+            glUniform1i(p.slotBase, b.slotBase);
+        if (p.slotCount >= 0)
+            glUniform1i(p.slotCount, b.slotCount);
         return true;
     }
     Shader& s = gpuSide(*b.shader);

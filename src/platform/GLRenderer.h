@@ -84,9 +84,13 @@ private:
     unsigned m_ibo = 0;
     std::size_t m_vboBytes = 0;
     std::size_t m_iboBytes = 0;
-    unsigned m_program = 0;
-    int m_slotBaseLoc = -1;
-    int m_slotCountLoc = -1;
+    struct OwnProgram {
+        unsigned id = 0;
+        int slotBase = -1;
+        int slotCount = -1;
+    };
+    // One texture, then texture lists of up to 2, 4, 8 and 16 slots.
+    std::array<OwnProgram, 5> m_programs{};
     unsigned m_white = 0;
     unsigned m_empty = 0;
     int m_maxTextureSize = 0;
