@@ -112,9 +112,15 @@ bool ourWindow()
     return w.makeCurrent();
 }
 
-void report(benchmark::State& state, std::uint64_t frames, std::uint64_t allocs)
+void reportFps(benchmark::State& state, std::uint64_t frames)
 {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+// Our own allocations per frame (operator new); SDL and the driver allocate through malloc.
+void report(benchmark::State& state, std::uint64_t frames, std::uint64_t allocs)
+{
+    reportFps(state, frames);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
 }
@@ -260,7 +266,7 @@ void BM_SdlRenderGeometry(benchmark::State& state)
         once();
         ++frames;
     }
-    report(state, frames, 0);
+    reportFps(state, frames);
     state.SetLabel(rig.name);
 }
 
@@ -295,26 +301,24 @@ void BM_SdlRenderCopyPerQuad(benchmark::State& state)
         once();
         ++frames;
     }
-    report(state, frames, 0);
+    reportFps(state, frames);
     state.SetLabel(rig.name);
 }
 
 } // namespace
 
-BENCHMARK(BM_OurRenderer)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SdlRenderGeometry)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_SdlRenderCopyPerQuad)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(BM_CpuSideOnly)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// An empty frame first: the fixed cost of a frame, which the ratios at small N reflect.
+void sizes(benchmark::internal::Benchmark* b)
+{
+    for (int n : {0, 1000, 10000, 50000})
+        b->Arg(n);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK(BM_OurRenderer)->Apply(sizes);
+BENCHMARK(BM_SdlRenderGeometry)->Apply(sizes);
+BENCHMARK(BM_SdlRenderCopyPerQuad)->Apply(sizes);
+BENCHMARK(BM_CpuSideOnly)->Apply(sizes);
 
 int main(int argc, char** argv)
 {

@@ -257,8 +257,10 @@ template <class T> T& gpuSide(const T& object)
 
 GLRenderer& GLRenderer::get()
 {
-    static GLRenderer r;
-    return r;
+    // Never destroyed: textures held by other singletons may still hand back their handles
+    // while the process exits.
+    static GLRenderer* r = new GLRenderer;
+    return *r;
 }
 
 void GLRenderer::install()
