@@ -6,6 +6,7 @@
 #include "norva/network/Socket.h"
 #include "platform/CurlHttpTask.h"
 #include "norva/manager/TextureManager.h"
+#include "platform/GLRenderer.h"
 
 namespace norva::modules {
 
@@ -18,6 +19,8 @@ void load()
     if (g_loaded)
         return;
     g_loaded = true;
+    // The window draws the render table through the GL back end from its first frame.
+    plat::GLRenderer::get().install();
     Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
     Application::setManagerInitializer("SoundManager", [] { SoundManager::get().initialize(); });
     SceneManager::get().setSocketsUpdater([] { Socket::updateSockets(); });

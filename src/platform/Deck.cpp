@@ -36,7 +36,7 @@ void QuadDeck::emit(EmitContext& ctx, int index) const
     if (index < 1)
         return;
     ctx.quad(m_rect[0], m_rect[1], m_rect[2], m_rect[3], float(m_uv[0]), float(m_uv[1]), float(m_uv[2]),
-             float(m_uv[3]), textureList() ? 1.0f : 0.0f);
+             float(m_uv[3]), ctx.slots ? 1.0f : 0.0f);
 }
 
 // ---- QuadListDeck ----
@@ -137,7 +137,7 @@ std::optional<Bounds> QuadListDeck::getBounds(int index) const
 
 void QuadListDeck::emit(EmitContext& ctx, int index) const
 {
-    const bool slots = textureList() != nullptr;
+    const bool slots = ctx.slots;
     forPairs(index, [&](const UV& uv, const Quad& q) {
         const double xy[8] = {q.c[0], q.c[1], q.c[2], q.c[3], q.c[4], q.c[5], q.c[6], q.c[7]};
         const float t[8] = {float(uv.c[0]), float(uv.c[1]), float(uv.c[2]), float(uv.c[3]),
@@ -366,7 +366,11 @@ void DrawContext::drawRay(double x, double y, double dx, double dy)
 
 void DrawContext::drawRect(double x0, double y0, double x1, double y1)
 {
-    drawLine({x0, y0, x1, y0, x1, y1, x0, y1, x0, y0});
+    // Segment by segment: vector drawings are redrawn every frame and should not allocate.
+    segment(x0, y0, x1, y0);
+    segment(x1, y0, x1, y1);
+    segment(x1, y1, x0, y1);
+    segment(x0, y1, x0, y0);
 }
 
 void DrawContext::fillRect(double x0, double y0, double x1, double y1)

@@ -67,6 +67,8 @@ struct DrawItem {
     const Texture* texture = nullptr;
     const TextureList* textureList = nullptr;
     const Object* shader = nullptr;
+    // A deck that draws without any texture (vector drawings, meshes).
+    bool untextured = false;
     Blend blend;
     std::optional<PixelRect> scissor;
     std::uint32_t firstIndex = 0;
@@ -102,6 +104,9 @@ struct EmitContext {
     std::array<std::uint8_t, 4> color{255, 255, 255, 255};
     std::array<float, 4> colorF{1, 1, 1, 1};
     float attr[SHADER_ATTR_SLOTS]{0, 0, 0, 0};
+    // Whether the draw goes through a texture list (its own or its prop's): then every region
+    // carries the list slot it names.
+    bool slots = false;
     // The prop's own transform scale (used by stretch patches to keep borders at pixel size).
     double modelScaleX = 1;
     double modelScaleY = 1;

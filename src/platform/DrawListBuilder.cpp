@@ -1,6 +1,7 @@
 #include "platform/DrawListBuilder.h"
 
 #include "platform/Layer.h"
+#include "platform/Shader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +86,8 @@ void DrawListBuilder::buildLayer(const Layer& layer, DrawList& out, int w, int h
         item.color = {static_cast<float>(r * a), static_cast<float>(g * a), static_cast<float>(b * a),
                       static_cast<float>(a)};
         item.deckIndex = prop->getIndex();
-        if (!deck->untextured()) {
+        item.untextured = deck->untextured();
+        if (!item.untextured) {
             if (prop->textureList() || prop->texture()) {
                 item.textureList = prop->textureList().get();
                 item.texture = prop->texture().get();
@@ -102,8 +104,16 @@ void DrawListBuilder::buildLayer(const Layer& layer, DrawList& out, int w, int h
         ctx.toWindow = item.transform;
         ctx.colorF = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)};
         ctx.color = {toByte(r * a), toByte(g * a), toByte(b * a), toByte(a)};
-        for (int i = 0; i < SHADER_ATTR_SLOTS; ++i)
-            ctx.attr[i] = static_cast<float>(prop->getShaderAttr(i + 1).value_or(0));
+        // Each slot: the prop's own value, else the shader's current value of that float
+        // uniform (set by setUniforms or declared), else 0.
+        const auto* shader = item.shader ? dynamic_cast<const Shader*>(item.shader) : nullptr;
+        for (int i = 0; i < SHADER_ATTR_SLOTS; ++i) {
+            if (auto own = prop->getShaderAttr(i + 1))
+                ctx.attr[i] = static_cast<float>(*own);
+            else
+                ctx.attr[i] = shader ? shader->attrDefault(i + 1).value_or(0.0f) : 0.0f;
+        }
+        ctx.slots = item.textureList != nullptr;
         if (prop->hasLinear()) {
             Affine own = prop->localMatrix();
             ctx.modelScaleX = own.scaleX();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <epoxy/gl.h>
+#include <algorithm>
 #include <vector>
 
 namespace plat {
@@ -86,6 +87,9 @@ bool Window::makeFrameBuffer()
 void Window::close()
 {
     if (m_context) {
+        makeCurrent();
+        if (m_closeHook)
+            m_closeHook();
         if (m_fbo)
             glDeleteFramebuffers(1, &m_fbo);
         if (m_colour)
@@ -134,6 +138,30 @@ void Window::renderFrame()
     glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+}
+
+bool Window::readPixels(std::vector<std::uint8_t>& rgba) const
+{
+    if (!m_window)
+        return false;
+    const std::size_t row = static_cast<std::size_t>(m_width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * m_height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < m_height; ++y)
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(m_height - 1 - y) * row, row,
+                    rgba.data() + static_cast<std::size_t>(y) * row);
+    return true;
+}
+
+bool Window::makeCurrent()
+{
+    if (!m_window || !m_context)
+        return false;
+    return SDL_GL_MakeCurrent(static_cast<SDL_Window*>(m_window), static_cast<SDL_GLContext>(m_context)) == 0;
 }
 
 bool Window::capture(const std::string& pngPath)

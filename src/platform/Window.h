@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -34,6 +36,12 @@ public:
     void renderFrame();
     // Writes the last drawn frame as a PNG file.
     bool capture(const std::string& pngPath);
+    // The last drawn frame as RGBA8 rows, top row first (alpha as drawn).
+    bool readPixels(std::vector<std::uint8_t>& rgba) const;
+    // Makes the window's context current again (after another context was used).
+    bool makeCurrent();
+    // Runs before the context goes, so GL objects are freed while it still exists.
+    void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
 
     // "GL_VERSION / GL_RENDERER" of the context, for logs and probes.
     std::string rendererInfo() const;
@@ -54,6 +62,7 @@ private:
     unsigned m_depthStencil = 0;
     std::array<float, 4> m_clear{0, 0, 0, 1};
     RenderHook m_renderHook;
+    std::function<void()> m_closeHook;
 };
 
 } // namespace plat

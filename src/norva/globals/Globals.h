@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace norva {
 
 // The elapsed simulation time in seconds, stored by the frame loop at the start of every frame.
@@ -9,5 +11,9 @@ extern double CURRENT_TIME;
 // the bootstrap sets both before the game makes its first layer.
 extern double OFFSET_X;
 extern double OFFSET_Y;
+
+// The root of the framework's own files under the run-time root, ending with "/": the shader
+// folder is RES_DIR + "shader/".
+extern std::string RES_DIR;
 
 } // namespace norva

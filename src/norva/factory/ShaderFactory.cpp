@@ -1,0 +1,117 @@
+#include "norva/factory/ShaderFactory.h"
+
+#include "norva/globals/Globals.h"
+#include "norva/manager/ShaderManager.h"
+#include "norva/util/Logger.h"
+#include "platform/FileSystem.h"
+
+namespace norva {
+
+namespace {
+std::unique_ptr<ShaderFactory>& instance()
+{
+    static std::unique_ptr<ShaderFactory> f = std::make_unique<ShaderFactory>();
+    return f;
+}
+} // namespace
+
+ShaderFactory& ShaderFactory::get()
+{
+    return *instance();
+}
+
+void ShaderFactory::resetForTests()
+{
+    instance() = std::make_unique<ShaderFactory>();
+}
+
+void ShaderFactory::setVertexAttributes(plat::Shader& shader)
+{
+    shader.setVertexAttribute(1, "position");
+    shader.setVertexAttribute(2, "uv");
+    shader.setVertexAttribute(3, "color");
+}
+
+void ShaderFactory::declareFloatUniforms(plat::Shader& shader, const Table& list, const char* who)
+{
+    const std::size_t n = list.length();
+    shader.reserveUniforms(n);
+    for (std::size_t i = 1; i <= n; ++i) {
+        const Value& entry = list.at(i);
+        const TablePtr& pair = entry.isTable() ? entry.asTable() : nullptr;
+        if (!pair || !pair->at(1).isString()) {
+            Logger::warn(who, "uniform", static_cast<double>(i),
+                         "is not a pair of a name and a value:", entry);
+            continue;
+        }
+        shader.declareUniformFloat(i, pair->at(1).asString(), pair->at(2).asNumber(0));
+    }
+}
+
+const ShaderFactory::SourceRecord& ShaderFactory::getShaderFile_(const std::string& path)
+{
+    auto it = m_sources.find(path);
+    if (it != m_sources.end())
+        return it->second;
+    SourceRecord rec;
+    const auto& read = shaderSeams().readFile;
+    if (read)
+        rec.str = read(path);
+    return m_sources.emplace(path, std::move(rec)).first->second;
+}
+
+std::shared_ptr<plat::Shader> ShaderFactory::createShader(const std::string& name)
+{
+    // Names come from themes and pools: they stay inside the shader folder.
+    if (!plat::fs::isConfinedRelativePath(name)) {
+        Logger::error("ShaderFactory", "createShader()", "bad shader name:", name);
+        return nullptr;
+    }
+    const std::string folder = RES_DIR + "shader/";
+    const std::string vertexPath = folder + name + ".v";
+    const std::string fragmentPath = folder + name + ".f";
+    const SourceRecord& v = getShaderFile_(vertexPath);
+    const SourceRecord& f = getShaderFile_(fragmentPath);
+    if (!v.str || !f.str) {
+        Logger::error("ShaderFactory", "createShader()",
+                      "missing shader source:", !v.str ? vertexPath : fragmentPath);
+        return nullptr;
+    }
+    auto shader = plat::Shader::create();
+    shader->name = name;
+    shader->isNewShader = true;
+    setVertexAttributes(*shader);
+    if (!shader->load(*v.str, *f.str)) {
+        Logger::error("ShaderFactory", "createShader()", "the shader does not build:", name);
+        return nullptr;
+    }
+    return shader;
+}
+
+void ShaderFactory::setUniforms(const std::shared_ptr<plat::Shader>& shader, const TablePtr& list)
+{
+    if (!shader)
+        return;
+    if (list) {
+        if (shader->isNewShader) {
+            declareFloatUniforms(*shader, *list, "ShaderFactory");
+            shader->isNewShader = false;
+        } else {
+            for (std::size_t i = 1; i <= list->length(); ++i) {
+                const Value& entry = list->at(i);
+                if (entry.isTable())
+                    shader->setUniform(i, entry.asTable()->at(2).asNumber(0));
+            }
+        }
+    } else {
+        shader->reserveUniforms(0);
+    }
+    setVertexAttributes(*shader);
+}
+
+std::shared_ptr<plat::Object> ShaderFactory::createForPool(const std::string& subKey)
+{
+    return get().createShader(subKey);
+}
+
+} // namespace norva

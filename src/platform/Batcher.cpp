@@ -1,0 +1,135 @@
+#include "platform/Batcher.h"
+
+#include "platform/Shader.h"
+#include "platform/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace plat {
+
+namespace {
+
+// A vertex's list slot from 1; slot 0 (a region that names none) reads slot 1.
+int slotOf(const DrawList& list, std::uint32_t index)
+{
+    if (index >= list.indices.size())
+        return 1;
+    std::uint32_t v = list.indices[index];
+    if (v >= list.vertices.size())
+        return 1;
+    long s = std::lround(list.vertices[v].slot);
+    return s < 1 ? 1 : static_cast<int>(std::min<long>(s, 1L << 20));
+}
+
+bool sameState(const Batch& b, const Batch& s)
+{
+    return b.texture == s.texture && b.textureList == s.textureList && b.shader == s.shader &&
+           b.untextured == s.untextured && b.blend == s.blend && b.scissor == s.scissor &&
+           b.slotBase == s.slotBase && b.slotCount == s.slotCount;
+}
+
+void add(std::vector<Batch>& out, const Batch& seg)
+{
+    if (seg.indexCount == 0)
+        return;
+    if (!out.empty()) {
+        Batch& last = out.back();
+        if (last.firstIndex + last.indexCount == seg.firstIndex && sameState(last, seg)) {
+            last.indexCount += seg.indexCount;
+            return;
+        }
+    }
+    out.push_back(seg);
+}
+
+// Splits an item's triangles into runs whose `key` of the slot is the same, each run a call.
+template <class Key, class Fill>
+void splitBySlot(const DrawList& list, Batch seg, Key key, Fill fill, std::vector<Batch>& out)
+{
+    const std::uint32_t end = seg.firstIndex + seg.indexCount;
+    std::uint32_t runStart = seg.firstIndex;
+    int runKey = key(slotOf(list, runStart));
+    for (std::uint32_t i = seg.firstIndex + 3; i < end; i += 3) {
+        int k = key(slotOf(list, i));
+        if (k == runKey)
+            continue;
+        seg.firstIndex = runStart;
+        seg.indexCount = i - runStart;
+        fill(seg, runKey);
+        add(out, seg);
+        runStart = i;
+        runKey = k;
+    }
+    seg.firstIndex = runStart;
+    seg.indexCount = end - runStart;
+    fill(seg, runKey);
+    add(out, seg);
+}
+
+} // namespace
+
+void Batcher::plan(const DrawList& list, std::vector<Batch>& out)
+{
+    out.clear();
+    for (const DrawItem& item : list.items) {
+        if (item.indexCount == 0 || item.firstIndex + item.indexCount > list.indices.size())
+            continue;
+        Batch seg;
+        seg.shader = item.shader ? dynamic_cast<const Shader*>(item.shader) : nullptr;
+        seg.blend = item.blend;
+        seg.scissor = item.scissor;
+        seg.firstIndex = item.firstIndex;
+        seg.indexCount = item.indexCount;
+        if (item.textureList) {
+            seg.textureList = item.textureList;
+        } else {
+            seg.texture = item.texture;
+            seg.untextured = !item.texture && item.untextured;
+        }
+        if (!seg.textureList) {
+            add(out, seg);
+            continue;
+        }
+        const int size = std::max(1, static_cast<int>(item.textureList->size()));
+        if (seg.shader && seg.shader->declaresSamplers()) {
+            seg.slotCount = std::min(size, MAX_TEXTURE_UNITS);
+            add(out, seg);
+        } else if (seg.shader) {
+            splitBySlot(
+                list, seg, [](int slot) { return slot; },
+                [](Batch& b, int slot) {
+                    b.slotBase = slot;
+                    b.slotCount = 1;
+                },
+                out);
+        } else if (size <= MAX_TEXTURE_UNITS) {
+            seg.slotCount = size;
+            add(out, seg);
+        } else {
+            splitBySlot(
+                list, seg, [](int slot) { return (slot - 1) / MAX_TEXTURE_UNITS; },
+                [size](Batch& b, int window) {
+                    b.slotBase = window * MAX_TEXTURE_UNITS + 1;
+                    b.slotCount = std::clamp(size - window * MAX_TEXTURE_UNITS, 1, MAX_TEXTURE_UNITS);
+                },
+                out);
+        }
+    }
+}
+
+void Batcher::writeVertices(const DrawList& list, int w, int h, DrawVertex* out)
+{
+    const float sx = w > 0 ? 2.0f / static_cast<float>(w) : 0.0f;
+    const float sy = h > 0 ? -2.0f / static_cast<float>(h) : 0.0f;
+    const std::size_t n = list.vertices.size();
+    const DrawVertex* in = list.vertices.data();
+    for (std::size_t i = 0; i < n; ++i) {
+        DrawVertex v = in[i];
+        v.x = v.x * sx - 1.0f;
+        v.y = v.y * sy + 1.0f;
+        out[i] = v;
+    }
+}
+
+} // namespace plat
