@@ -1,7 +1,9 @@
 #include "norva/modules.h"
 
 #include "norva/core/Application.h"
+#include "norva/manager/InputManager.h"
 #include "norva/manager/SceneManager.h"
+#include "norva/util/MsgManager.h"
 
 namespace norva::modules {
 
@@ -14,7 +16,9 @@ void load()
     if (g_loaded)
         return;
     g_loaded = true;
+    Application::setManagerInitializer("InputManager", [] { InputManager::get().initialize(); });
     Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
+    Application::setManagerInitializer("MsgManager", [] { MsgManager::get().initialize(); });
 }
 
 bool loaded()
