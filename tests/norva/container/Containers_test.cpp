@@ -16,7 +16,8 @@ TEST(Queue, GivesTheOldestFirstAndNothingWhenEmpty)
     q.push("two");
     EXPECT_EQ(q.getSize(), 2u) << "absent values are not stored";
     EXPECT_EQ(q.getFirst(), Value(1));
-    q.getDatas().push_back(3);
+    std::deque<Value>& datas = q.getDatas();
+    datas.emplace_back(3);
     EXPECT_EQ(q.pop(), Value(1));
     EXPECT_EQ(q.pop(), Value("two"));
     EXPECT_EQ(q.pop(), Value(3));
