@@ -66,6 +66,9 @@ void Input::handleEvent(const SDL_Event& ev)
 
 void Input::finger(TouchPhase phase, std::int64_t device, std::int64_t fingerId, double nx, double ny)
 {
+    // Touches the window system makes from the mouse: the pointer has them already.
+    if (device == SDL_MOUSE_TOUCHID && pointerBound())
+        return;
     const auto k = std::make_pair(device, fingerId);
     int id = 0;
     auto it = m_fingerIds.find(k);

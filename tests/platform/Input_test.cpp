@@ -57,11 +57,11 @@ protected:
         ev.button.y = y;
         return ev;
     }
-    static SDL_Event finger(Uint32 type, SDL_FingerID id)
+    static SDL_Event finger(Uint32 type, SDL_FingerID id, SDL_TouchID device = 7)
     {
         SDL_Event ev{};
         ev.type = type;
-        ev.tfinger.touchId = 7;
+        ev.tfinger.touchId = device;
         ev.tfinger.fingerId = id;
         return ev;
     }
@@ -105,6 +105,8 @@ TEST_F(InputTest, MouseEventsMadeFromTouchesArriveOnlyWhileTouchesAreNotBound)
     in().handleEvent(mouseMotion(8, 9, SDL_TOUCH_MOUSEID));
     in().handleEvent(mouseButton(false, 8, 9, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));
     in().handleEvent(finger(SDL_FINGERDOWN, 1));
+    // Touches made from the mouse, while the pointer is bound, are the mouse's.
+    in().handleEvent(finger(SDL_FINGERDOWN, 0, SDL_MOUSE_TOUCHID));
     EXPECT_EQ(calls, (std::vector<std::string>{"touch down 2 tap 1"})) << "the touch arrives once";
 }
 

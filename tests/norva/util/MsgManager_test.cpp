@@ -80,6 +80,13 @@ TEST_F(MsgManagerTest, TheNewestHandlerIsAskedFirstAndAHandledMessageStops)
 
     // A handler without a function for the id reports false and the walk goes on.
     EXPECT_FALSE(bus().sendMsg("pong"));
+
+    testing_support::LogCapture logs;
+    bus().enterFrame();
+    bus().printHandlers();
+    EXPECT_TRUE(logs.contains("MsgManager.printHandlers:"));
+    EXPECT_TRUE(logs.contains("] 2 Object: 0x")) << "the newest handler at position 2";
+    EXPECT_TRUE(logs.contains("] ping function: 0x"));
 }
 
 TEST_F(MsgManagerTest, PeerToPeerAsksOnlyARegisteredTarget)
