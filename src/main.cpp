@@ -1,7 +1,10 @@
 #include "entry.h"
+#include "norva/core/Application.h"
+#include "norva/manager/InputManager.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/Env.h"
+#include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 #include "platform/Random.h"
@@ -12,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,18 +27,20 @@ struct Options {
     std::optional<std::string> screenshot;
     std::optional<std::uint64_t> seed;
     std::optional<std::pair<int, int>> window;
+    std::optional<std::string> input;
     bool probeGl = false;
 };
 
 void usage(FILE* out)
 {
     std::fputs("usage: velkin [--frames N] [--screenshot FILE.png] [--seed N] [--window WxH]\n"
-               "              [--launch KEY=VALUE]... [--probe-gl]\n"
+               "              [--launch KEY=VALUE]... [--input FILE] [--probe-gl]\n"
                "  --frames N          run N fixed steps of 1/60 s without waiting, then exit 0\n"
                "  --screenshot FILE   write the last frame as a PNG file\n"
                "  --seed N            seed the random generator\n"
                "  --window WxH        report a device resolution of W x H pixels\n"
                "  --launch KEY=VALUE  set a launch value of the host\n"
+               "  --input FILE        feed the timed touches and keys of an input script\n"
                "  --probe-gl          check that an OpenGL 3.3 core context comes up, then exit\n",
                out);
 }
@@ -100,6 +106,11 @@ std::optional<Options> parse(int argc, char** argv)
             if (eq == std::string_view::npos || eq == 0)
                 return std::nullopt;
             plat::Env::setLaunchValue(std::string(v->substr(0, eq)), std::string(v->substr(eq + 1)));
+        } else if (a == "--input") {
+            auto v = value();
+            if (!v || v->empty())
+                return std::nullopt;
+            o.input = std::string(*v);
         } else if (a == "--probe-gl") {
             o.probeGl = true;
         } else if (a == "--help" || a == "-h") {
@@ -126,6 +137,19 @@ int probeGl()
     return ok ? 0 : 1;
 }
 
+// The script's view points land on the window's pixels as the layers stretch the view.
+void playInputScript(plat::InputScript script)
+{
+    const norva::Application& app = norva::Application::get();
+    auto player = std::make_shared<plat::InputScriptPlayer>(std::move(script));
+    player->setScale(app.viewWidth > 0 ? app.screenWidth / app.viewWidth : 1,
+                     app.viewHeight > 0 ? app.screenHeight / app.viewHeight : 1);
+    player->setCustomTouchSink([](plat::TouchPhase phase, int id, double x, double y, int tapCount) {
+        norva::InputManager::get().onCustomTouch(phase, id, x, y, tapCount);
+    });
+    plat::InputScriptPlayer::install(std::move(player));
+}
+
 bool headlessDriver()
 {
     const char* d = SDL_getenv("SDL_VIDEODRIVER");
@@ -143,6 +167,16 @@ int main(int argc, char** argv)
     }
     if (options->probeGl)
         return probeGl();
+    // Read before the entry, which may change the working directory.
+    std::optional<plat::InputScript> script;
+    if (options->input) {
+        std::string error;
+        script = plat::InputScript::load(*options->input, &error);
+        if (!script) {
+            std::fprintf(stderr, "velkin: input script %s: %s\n", options->input->c_str(), error.c_str());
+            return 2;
+        }
+    }
 
     if (options->seed)
         plat::random::seed(*options->seed);
@@ -160,6 +194,8 @@ int main(int argc, char** argv)
     }
 
     velkin::runEntry();
+    if (script)
+        playInputScript(std::move(*script));
     plat::App& app = plat::App::get();
     int code = app.run(options->frames, !options->frames.has_value());
     if (options->screenshot && !plat::Window::get().capture(*options->screenshot)) {

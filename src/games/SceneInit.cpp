@@ -2,6 +2,7 @@
 
 #include "games/globals/GameConst.h"
 #include "games/globals/GlobalVars.h"
+#include "games/model/FSMRoot.h"
 #include "games/scenes/SceneSplash.h"
 #include "norva/globals/Globals.h"
 #include "norva/manager/SceneManager.h"
@@ -63,6 +64,7 @@ void resetGlobalTickForTests()
 
 void SceneInit::onCreate(const norva::Params&)
 {
+    installFSMRoots();
     const BootSteps& steps = bootSteps();
     runStep(steps.extendFramework);
     runStep(steps.bindGameModules);

@@ -26,6 +26,8 @@ public:
     void setRot(double, double, double) override {}
 
     void onKeyDown(norva::Event& e) override;
+    void onTouchDown(norva::Event& e) override;
+    void onTouchUp(norva::Event& e) override;
 
     bool disposed() const { return m_disposed; }
 

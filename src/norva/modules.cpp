@@ -1,11 +1,13 @@
 #include "norva/modules.h"
 
 #include "norva/core/Application.h"
+#include "norva/manager/InputManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/SoundManager.h"
-#include "norva/network/Socket.h"
-#include "platform/CurlHttpTask.h"
 #include "norva/manager/TextureManager.h"
+#include "norva/network/Socket.h"
+#include "norva/util/MsgManager.h"
+#include "platform/CurlHttpTask.h"
 #include "platform/GLRenderer.h"
 
 namespace norva::modules {
@@ -21,12 +23,16 @@ void load()
     g_loaded = true;
     // The window draws the render table through the GL back end from its first frame.
     plat::GLRenderer::get().install();
-    Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
-    Application::setManagerInitializer("SoundManager", [] { SoundManager::get().initialize(); });
-    SceneManager::get().setSocketsUpdater([] { Socket::updateSockets(); });
     plat::curlHttp::install();
+    SceneManager::get().setSocketsUpdater([] { Socket::updateSockets(); });
+
+    // In the order the application starts them.
+    Application::setManagerInitializer("InputManager", [] { InputManager::get().initialize(); });
+    Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
     Application::setManagerInitializer("TextureManager", [] { TextureManager::get().initialize(); });
     Application::setManagerInitializer("ImageTextureManager", [] { ImageTextureManager::get().initialize(); });
+    Application::setManagerInitializer("SoundManager", [] { SoundManager::get().initialize(); });
+    Application::setManagerInitializer("MsgManager", [] { MsgManager::get().initialize(); });
 }
 
 bool loaded()

@@ -21,6 +21,8 @@ App& App::get()
 
 void App::pumpEvents()
 {
+    if (m_inputSourceHook)
+        m_inputSourceHook();
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     SDL_Event ev;

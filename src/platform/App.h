@@ -18,6 +18,10 @@ public:
     // Input layers see every window event (after the back button and quit are handled).
     using EventHook = std::function<void(const SDL_Event&)>;
     void setEventHook(EventHook hook) { m_eventHook = std::move(hook); }
+    // Runs once per frame where input is pumped, just before the window's events: scripted
+    // input enters the frame here.
+    using InputSourceHook = std::function<void()>;
+    void setInputSourceHook(InputSourceHook hook) { m_inputSourceHook = std::move(hook); }
 
     // One simulation frame without drawing.
     void step();
@@ -45,6 +49,7 @@ private:
     void pumpEvents();
 
     EventHook m_eventHook;
+    InputSourceHook m_inputSourceHook;
     bool m_exitRequested = false;
     int m_exitCode = 0;
     std::uint64_t m_frames = 0;

@@ -5,4 +5,40 @@ namespace velkin {
 // Global ticks per second; the bootstrap's tick runs every 60 / GLOBAL_FPS frames.
 constexpr int GLOBAL_FPS = 10;
 
+// The state ids that entities, skills, the battle world, managers and windows share, numbered
+// from 1 in this fixed order. Every state machine starts in ST_NONE, which has no handlers.
+enum : int {
+    ST_NONE = 1,
+    ST_CREATE,
+    ST_STANDBY,
+    ST_NORMAL,
+    ST_DEAD,
+    ST_DESTROY,
+    ST_EVOLVE,
+    ST_RESTORE,
+    ST_ARL_DST,
+    ST_BOOM,
+    ST_MOVE,
+    ST_STAND,
+    ST_OPENING,
+    ST_IN_CD,
+    ST_SEARCH_TARGET,
+    ST_PREPARE,
+    ST_ATTACK_BEFORE,
+    ST_ATTACK_IN,
+    ST_ATTACK_AFTER,
+    ST_REVIVE,
+    ST_GAME_SHOW,
+    ST_GAME_STORY,
+    ST_GAME_START,
+    ST_GAME_RUN,
+    ST_GAME_PAUSE,
+    ST_GAME_RESUME,
+    ST_GAME_OVER,
+    ST_UI_CREATE,
+    ST_UI_BUILD,
+    ST_UI_STANDBY,
+    ST_UI_LEAVE,
+};
+
 } // namespace velkin

@@ -39,6 +39,12 @@ public:
     Value(T n) noexcept : m_v(static_cast<double>(n))
     {
     }
+    // Enumerations become their number (an unscoped one would otherwise turn into a flag).
+    template <class T>
+        requires std::is_enum_v<T>
+    Value(T e) noexcept : m_v(static_cast<double>(static_cast<std::underlying_type_t<T>>(e)))
+    {
+    }
     Value(const char* s) : m_v(std::string(s ? s : "")) {}
     Value(std::string s) : m_v(std::move(s)) {}
     Value(std::string_view s) : m_v(std::string(s)) {}

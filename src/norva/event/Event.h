@@ -68,6 +68,8 @@ public:
     const Value& field(std::string_view name) const { return m_fields ? m_fields->get(name) : Value::nil(); }
     void setField(std::string_view name, Value v);
     void clearFields() { m_fields.reset(); }
+    // The open fields themselves (none until one is set), for copies of the event.
+    const TablePtr& fieldTable() const { return m_fields; }
 
     std::string type;
     Value data;
