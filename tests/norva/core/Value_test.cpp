@@ -158,3 +158,12 @@ TEST(ValueCallback, MemberCallbacksAreEqualPerObjectAndMethod)
     EXPECT_TRUE(a1.expired());
     a1(5); // a gone source is never called
 }
+
+TEST(ValueText, EnumerationsBecomeNumbersNotFlags)
+{
+    enum Unscoped { First = 7 };
+    enum class Scoped : int { Second = 98 };
+    EXPECT_TRUE(Value(First).isNumber());
+    EXPECT_EQ(Value(First).asNumber(), 7);
+    EXPECT_EQ(Value(Scoped::Second).asNumber(), 98);
+}
