@@ -1,6 +1,7 @@
 #include "norva/modules.h"
 
 #include "norva/core/Application.h"
+#include "norva/manager/ResourceManager.h"
 #include "norva/manager/SceneManager.h"
 
 namespace norva::modules {
@@ -15,6 +16,10 @@ void load()
         return;
     g_loaded = true;
     Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
+    Application::setManagerInitializer("ResourceManager", [] {
+        ResourceManager::get().initialize();
+        SceneManager::get().setResourceUpdater([] { ResourceManager::get().update(); });
+    });
 }
 
 bool loaded()
