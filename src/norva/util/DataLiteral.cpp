@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -399,7 +401,12 @@ private:
             return fail("tables nested too deep");
         ++m_p;
         auto t = std::make_shared<Table>();
-        std::vector<Value>& list = t->listPart();
+        // Positional entries gather in a buffer kept per depth, so a long list is moved into
+        // its table once, at its exact size, instead of growing there step by step.
+        while (m_scratch.size() < static_cast<std::size_t>(m_depth))
+            m_scratch.emplace_back();
+        std::vector<Value>& list = m_scratch[static_cast<std::size_t>(m_depth - 1)];
+        list.clear();
         // Bracketed list positions are settled after the positional entries: a positional
         // entry wins over a bracketed key of the same position.
         std::vector<std::pair<std::size_t, Value>> positions;
@@ -462,6 +469,12 @@ private:
         const std::size_t positional = list.size();
         while (!list.empty() && list.back().isNil())
             list.pop_back();
+        if (!list.empty()) {
+            std::vector<Value>& own = t->listPart();
+            own.reserve(list.size());
+            own.insert(own.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
+            list.clear();
+        }
         for (auto& [i, v] : positions)
             if (i > positional)
                 t->set(Value(static_cast<double>(i)), std::move(v));
@@ -603,6 +616,8 @@ private:
     int m_depth = 0;
     bool m_module = false;
     std::vector<std::pair<std::string, Value>> m_bindings;
+    // A deque: growing it at the end keeps the buffers of the outer tables where they are.
+    std::deque<std::vector<Value>> m_scratch;
     std::string m_error;
     const char* m_failAt = nullptr;
 };
