@@ -268,4 +268,5 @@ TEST(DataLiteral, TheWriterRefusesWhatCannotReadBack)
     }
     auto shared = Table::list({1});
     EXPECT_TRUE(writeDataFile(Table::list({shared, shared}))) << "a table met twice is not a cycle";
+    cyclic->set("self", Value());
 }
