@@ -6,14 +6,13 @@
 #include "util/JsonParser.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <sqlite3.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -39,15 +38,14 @@ const std::string& literalFile()
             out += "            blend = \"normal\",\n            rows = {\n";
             for (int row = 0; row < 40; ++row) {
                 out += "                {tick = " + std::to_string(row * 2) + ", tex = \"hero_" +
-                       std::to_string(small(rng)) + ".png\", visible = true, pos = {" + num(real(rng)) + ", " +
-                       num(real(rng)) + ", 0}, m = {" + num(real(rng) / 500) + ", " + num(real(rng) / 500) + ", " +
-                       num(real(rng) / 500) + ", " + num(real(rng) / 500) + "}, alpha = " + num(small(rng) / 999.0) +
-                       "},\n";
+                       std::to_string(small(rng)) + ".png\", visible = true, pos = {" + num(real(rng)) +
+                       ", " + num(real(rng)) + ", 0}, m = {" + num(real(rng) / 500) + ", " +
+                       num(real(rng) / 500) + ", " + num(real(rng) / 500) + ", " + num(real(rng) / 500) +
+                       "}, alpha = " + num(small(rng) / 999.0) + "},\n";
             }
             out += "            },\n            keys = {";
             for (int k = 0; k < 400; ++k) {
-                if (k)
-                    out += ", ";
+                if (k) out += ", ";
                 out += k % 3 ? std::to_string(small(rng)) : num(real(rng));
             }
             out += "},\n        },\n";
@@ -62,15 +60,16 @@ const std::string& literalFile()
 const std::string& tableFile()
 {
     static const std::string text = [] {
-        std::string out = R"({"fields":["ID","Name","Desc","Type","Price","Count","Limit","Page","Weight","Tip","Data","Rate"],)"
-                          R"("types":["I","S","S","I","I","I","I","I","I","S","T","F"],"values":[)";
+        std::string out =
+            R"({"fields":["ID","Name","Desc","Type","Price","Count","Limit","Page","Weight","Tip","Data","Rate"],)"
+            R"("types":["I","S","S","I","I","I","I","I","I","S","T","F"],"values":[)";
         for (int id = 1; out.size() < TARGET_BYTES; ++id) {
-            if (id > 1)
-                out += ',';
-            out += "[\"" + std::to_string(id) + "\",\"商品" + std::to_string(id) + "\",\"一件很好的商品，用来测试\",\"" +
-                   std::to_string(id % 7) + "\",\"" + std::to_string(id * 3 % 1000) + "\",\"" + std::to_string(id % 50) +
-                   "\",\"-1\",\"" + std::to_string(id % 4) + "\",\"" + std::to_string(id % 100) +
-                   "\",\"N\",\"{" + std::to_string(id) + ", 2, {x = 1}}\",\"0." + std::to_string(id % 97) + "\"]";
+            if (id > 1) out += ',';
+            out += "[\"" + std::to_string(id) + "\",\"商品" + std::to_string(id) +
+                   "\",\"一件很好的商品，用来测试\",\"" + std::to_string(id % 7) + "\",\"" +
+                   std::to_string(id * 3 % 1000) + "\",\"" + std::to_string(id % 50) + "\",\"-1\",\"" +
+                   std::to_string(id % 4) + "\",\"" + std::to_string(id % 100) + "\",\"N\",\"{" +
+                   std::to_string(id) + ", 2, {x = 1}}\",\"0." + std::to_string(id % 97) + "\"]";
         }
         out += "]}";
         return out;
@@ -86,8 +85,7 @@ void BM_ParseTableLiteralFile(benchmark::State& state)
     const bool withDrop = state.range(0) == 1;
     for (auto _ : state) {
         auto v = norva::parseDataFile(text);
-        if (!v)
-            state.SkipWithError("the generated file did not parse");
+        if (!v) state.SkipWithError("the generated file did not parse");
         benchmark::DoNotOptimize(v);
         if (!withDrop) {
             state.PauseTiming();
@@ -106,8 +104,7 @@ void BM_ParseDataTableJson(benchmark::State& state)
     for (auto _ : state) {
         auto decoded = norva::parseJson(text);
         norva::Value t = velkin::JsonParser::parseTwoDimension(decoded ? *decoded : norva::Value());
-        if (!t.isTable())
-            state.SkipWithError("the generated table did not parse");
+        if (!t.isTable()) state.SkipWithError("the generated table did not parse");
         benchmark::DoNotOptimize(t);
     }
     norva::Logger::reset();
@@ -131,8 +128,10 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
         // Filled in one transaction, as the patcher's unpacking would; the reads are measured.
         sqlite3* db = nullptr;
         sqlite3_open("res", &db);
-        sqlite3_exec(db, "CREATE TABLE `filelib`(`filename` STRING PRIMARY KEY ASC,`content` BLOB,`md5` TEXT);"
-                     "BEGIN;", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     "CREATE TABLE `filelib`(`filename` STRING PRIMARY KEY ASC,`content` BLOB,`md5` TEXT);"
+                     "BEGIN;",
+                     nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO filelib VALUES(?,?,'')", -1, &insert, nullptr);
         for (int i = 0; i < FILES; ++i) {

@@ -21,17 +21,14 @@ namespace {
 
 std::string cellText(const Value& cell)
 {
-    if (cell.isNil())
-        return "";
+    if (cell.isNil()) return "";
     return cell.isString() ? cell.asString() : norva::toText(cell);
 }
 
 Value toNumber(const Value& cell)
 {
-    if (cell.isNumber())
-        return cell;
-    if (!cell.isString())
-        return {};
+    if (cell.isNumber()) return cell;
+    if (!cell.isString()) return {};
     Value n = norva::lstring::toNumber(cell);
     return n.isNumber() ? n : Value();
 }
@@ -62,9 +59,10 @@ private:
             bool known = false;
             Value v = letter.isString() ? JsonParser::convertCell(raw, letter.asString(), known) : Value();
             if (!known) {
-                Log::c(Value("getData - no such type, index: " + std::to_string(c) + " " + norva::toText(letter)));
-                Log::e("key value err, index - row - value:", static_cast<double>(c), static_cast<double>(r + 1),
-                       norva::toText(raw));
+                Log::c(Value("getData - no such type, index: " + std::to_string(c) + " " +
+                             norva::toText(letter)));
+                Log::e("key value err, index - row - value:", static_cast<double>(c),
+                       static_cast<double>(r + 1), norva::toText(raw));
                 return false;
             }
             m_cache[at] = std::move(v);
@@ -81,8 +79,7 @@ private:
         container = result;
         for (std::size_t c = 1; c < L; ++c) {
             const Value* key;
-            if (!cell(r, c, key))
-                return false;
+            if (!cell(r, c, key)) return false;
             TablePtr next = key->isValidKey() ? container->get(*key).asTable() : nullptr;
             if (!next) {
                 Log::w("_findValue worning", static_cast<double>(r + 1), static_cast<double>(c));
@@ -98,10 +95,8 @@ private:
     {
         for (std::size_t c = 1; c <= m_columns; ++c) {
             const Value* v;
-            if (!cell(r, c, v))
-                return false;
-            if (!v->isNil())
-                into.set(m_fields->at(c), *v);
+            if (!cell(r, c, v)) return false;
+            if (!v->isNil()) into.set(m_fields->at(c), *v);
         }
         return true;
     }
@@ -109,36 +104,29 @@ private:
     bool level(std::size_t L)
     {
         const char c = L <= m_layout.size() ? m_layout[L - 1] : '\0';
-        if (c != 'm' && c != 'a' && c != '\0')
-            return true;
+        if (c != 'm' && c != 'a' && c != '\0') return true;
         for (std::size_t r = 0; r < m_rows.size(); ++r) {
             TablePtr container;
-            if (!reach(r, L, container))
-                return false;
-            if (!container)
-                continue;
+            if (!reach(r, L, container)) return false;
+            if (!container) continue;
             if (c == 'm') {
                 const Value* key;
-                if (!cell(r, L, key))
-                    return false;
+                if (!cell(r, L, key)) return false;
                 if (!key->truthy() || !key->isValidKey()) {
                     Log::e("key value err, index - row:", static_cast<double>(L), static_cast<double>(r + 1),
                            "key - value:", m_fields->at(L), norva::toText(*key));
                     return false;
                 }
-                if (!container->has(*key))
-                    container->set(*key, Value(Table::make()));
+                if (!container->has(*key)) container->set(*key, Value(Table::make()));
             } else if (c == 'a') {
                 auto record = Table::make();
-                if (!putColumns(r, *record))
-                    return false;
+                if (!putColumns(r, *record)) return false;
                 container->push(Value(record));
             } else if (!putColumns(r, *container)) {
                 return false;
             }
         }
-        if (c == 'm' && L + 1 <= m_columns)
-            return level(L + 1);
+        if (c == 'm' && L + 1 <= m_columns) return level(L + 1);
         return true;
     }
 
@@ -154,19 +142,15 @@ private:
 bool validTable(const Value& data, TablePtr& fields, TablePtr& types, TablePtr& values)
 {
     const TablePtr& t = data.asTable();
-    if (!t)
-        return false;
+    if (!t) return false;
     fields = t->table("fields");
     types = t->table("types");
     values = t->table("values");
-    if (!fields || !types || !values)
-        return false;
+    if (!fields || !types || !values) return false;
     for (const Value& f : fields->listPart())
-        if (!f.isString())
-            return false;
+        if (!f.isString()) return false;
     for (const Value& row : values->listPart())
-        if (!row.isTable())
-            return false;
+        if (!row.isTable()) return false;
     return true;
 }
 
@@ -188,19 +172,14 @@ Value JsonParser::convertCell(const Value& cell, std::string_view letter, bool& 
         return Value(std::move(out));
     }
     if (letter == "I" || letter == "F") {
-        if (cell.isNil() || (cell.isString() && cell.asString().empty()))
-            return Value(0);
+        if (cell.isNil() || (cell.isString() && cell.asString().empty())) return Value(0);
         Value n = toNumber(cell);
-        if (!n.isNumber())
-            return {};
+        if (!n.isNumber()) return {};
         return letter == "I" ? Value(std::trunc(n.asNumber())) : n;
     }
-    if (letter == "T")
-        return gfParseStringToTable(cell);
-    if (letter == "B")
-        return Value(cell.isString() && cell.asString() == "true");
-    if (letter == "N")
-        return {};
+    if (letter == "T") return gfParseStringToTable(cell);
+    if (letter == "B") return Value(cell.isString() && cell.asString() == "true");
+    if (letter == "N") return {};
     known = false;
     return {};
 }
@@ -209,8 +188,7 @@ Value JsonParser::parseJsonFile(const std::string& path, const ParseFn& parse)
 {
     Value decoded;
     if (auto text = norva::ResourceManager::get().readFile(path))
-        if (auto json = norva::parseJson(*text))
-            decoded = std::move(*json);
+        if (auto json = norva::parseJson(*text)) decoded = std::move(*json);
     Value result = parse ? parse(decoded) : decoded;
     if (!result.truthy()) {
         Log::e("parseJsonFile err! file:", path);
@@ -226,16 +204,14 @@ Value JsonParser::parseCommonFunc(const Value& data, const Value& layout)
         Log::e("data is invalid!");
         return Value(false);
     }
-    if (!layout.isString())
-        return data;
+    if (!layout.isString()) return data;
     if (types->length() < fields->length()) {
         Log::e("data is invalid!", "fewer types than fields:", static_cast<double>(types->length()),
                static_cast<double>(fields->length()));
         return Value(false);
     }
     Nester n(fields, types, values->listPart(), layout.asString());
-    if (!n.run())
-        return Value(false);
+    if (!n.run()) return Value(false);
     return Value(n.result);
 }
 
@@ -254,8 +230,7 @@ Value JsonParser::parseConstsJsonData(const Value& data)
     for (std::size_t c = 1; c <= fields->length(); ++c) {
         bool known = false;
         const Value& letter = types->at(c);
-        if (letter.isString())
-            convertCell(Value(""), letter.asString(), known);
+        if (letter.isString()) convertCell(Value(""), letter.asString(), known);
         knownColumn[c] = known;
     }
     Table records;
@@ -269,8 +244,7 @@ Value JsonParser::parseConstsJsonData(const Value& data)
             }
             bool known = false;
             Value v = convertCell(row.at(c), types->at(c).asString(), known);
-            if (!v.isNil())
-                record->set(fields->at(c), std::move(v));
+            if (!v.isNil()) record->set(fields->at(c), std::move(v));
         }
         Value id = fields->length() >= 1 ? record->get(fields->at(1)) : Value();
         if (!id.isValidKey()) {
@@ -307,8 +281,7 @@ Value JsonParser::parseConstsJsonData(const Value& data)
 Value gfParseStringToTable(const Value& text, const Value& def)
 {
     auto fallback = [&] { return def.isNil() ? Value(Table::make()) : def; };
-    if (text.isNil() || (text.isString() && text.asString().empty()))
-        return fallback();
+    if (text.isNil() || (text.isString() && text.asString().empty())) return fallback();
     std::string src = cellText(text);
     auto v = norva::parseDataValue(src, norva::DataDialect::gameLiteral());
     if (!v) {

@@ -45,9 +45,10 @@ TEST_F(GameReader, TypeLetters)
         Value expected;
     };
     const Case cases[] = {
-        {"3.7", "I", 3},     {"-3.7", "I", -3},  {"", "I", 0},     {Value(), "I", 0},     {"x", "I", Value()},
-        {"2.5", "F", 2.5},   {"", "F", 0},       {"x", "F", Value()}, {"true", "B", true}, {"TRUE", "B", false},
-        {"1", "B", false},   {"", "B", false},   {"a\nb", "S", "a\\nb"}, {Value(), "S", ""}, {"kept", "N", Value()},
+        {"3.7", "I", 3},        {"-3.7", "I", -3},    {"", "I", 0},           {Value(), "I", 0},
+        {"x", "I", Value()},    {"2.5", "F", 2.5},    {"", "F", 0},           {"x", "F", Value()},
+        {"true", "B", true},    {"TRUE", "B", false}, {"1", "B", false},      {"", "B", false},
+        {"a\nb", "S", "a\\nb"}, {Value(), "S", ""},   {"kept", "N", Value()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cell(c.raw, c.letter), c.expected) << toText(c.raw) << " " << c.letter;
@@ -73,7 +74,8 @@ TEST_F(GameReader, TableLiteralCells)
         TablePtr t = cell(bad, "T").asTable();
         ASSERT_TRUE(t) << bad;
         EXPECT_TRUE(t->empty()) << bad;
-        EXPECT_TRUE(log.contains(std::string("gfParseStringToTable err: srcStr is invalid( ") + bad + ")")) << bad;
+        EXPECT_TRUE(log.contains(std::string("gfParseStringToTable err: srcStr is invalid( ") + bad + ")"))
+            << bad;
     }
 }
 
@@ -108,7 +110,8 @@ TEST_F(GameReader, Layouts)
     TablePtr mm = JsonParser::parseThreeDimension(data(merged)).asTable();
     EXPECT_EQ(mm->get(Value(1)).asTable()->get("x").asTable()->get("B"), Value("y"));
 
-    TablePtr single = JsonParser::parseTwoDimension(data(R"({"fields":["Id"],"types":["I"],"values":[["5"]]})")).asTable();
+    TablePtr single =
+        JsonParser::parseTwoDimension(data(R"({"fields":["Id"],"types":["I"],"values":[["5"]]})")).asTable();
     ASSERT_TRUE(single->get(Value(5)).isTable());
     EXPECT_TRUE(single->get(Value(5)).asTable()->empty()) << "one column: each key maps to an empty record";
 
@@ -135,15 +138,19 @@ TEST_F(GameReader, RowIdsTakeTheirColumnsType)
 TEST_F(GameReader, RefusedTables)
 {
     StdoutCapture out;
-    EXPECT_EQ(JsonParser::parseTwoDimension(data(R"({"fields":["A","B"],"types":["I"],"values":[["1","2"]]})")),
-              Value(false));
+    EXPECT_EQ(
+        JsonParser::parseTwoDimension(data(R"({"fields":["A","B"],"types":["I"],"values":[["1","2"]]})")),
+        Value(false));
     EXPECT_TRUE(log.contains("data is invalid!")) << "types shorter than fields";
-    EXPECT_EQ(JsonParser::parseTwoDimension(data(R"({"fields":["A"],"types":["Q"],"values":[["1"]]})")), Value(false));
+    EXPECT_EQ(JsonParser::parseTwoDimension(data(R"({"fields":["A"],"types":["Q"],"values":[["1"]]})")),
+              Value(false));
     EXPECT_TRUE(log.contains("key value err, index - row - value: 1 1 1"));
-    EXPECT_EQ(JsonParser::parseTwoDimension(data(R"({"fields":["A","B"],"types":["B","S"],"values":[["no","x"]]})")),
+    EXPECT_EQ(JsonParser::parseTwoDimension(
+                  data(R"({"fields":["A","B"],"types":["B","S"],"values":[["no","x"]]})")),
               Value(false));
     EXPECT_TRUE(log.contains("key value err, index - row: 1 1 key - value: A false"));
-    EXPECT_EQ(JsonParser::parseTwoDimension(data(R"({"fields":["A"],"types":["I"],"values":[["x"]]})")), Value(false))
+    EXPECT_EQ(JsonParser::parseTwoDimension(data(R"({"fields":["A"],"types":["I"],"values":[["x"]]})")),
+              Value(false))
         << "a key that gives no value";
     EXPECT_EQ(JsonParser::parseTwoDimension(Value()), Value(false));
     EXPECT_EQ(JsonParser::parseTwoDimension(data(R"({"fields":["A"],"types":["I"]})")), Value(false));

@@ -24,8 +24,7 @@ void setGamePoolConfig(std::shared_ptr<norva::PoolConfig> config)
 
 std::shared_ptr<norva::PoolConfig> gamePoolConfig()
 {
-    if (!poolConfig())
-        poolConfig() = norva::PoolConfig::create();
+    if (!poolConfig()) poolConfig() = norva::PoolConfig::create();
     return poolConfig();
 }
 

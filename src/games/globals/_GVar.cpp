@@ -48,8 +48,8 @@ std::string cfgPath(const char* file)
 Value parseTable(const char* file, const char* layout)
 {
     std::string l = layout;
-    return JsonParser::parseJsonFile(cfgPath(file),
-                                     [&l](const Value& data) { return JsonParser::parseCommonFunc(data, l); });
+    return JsonParser::parseJsonFile(
+        cfgPath(file), [&l](const Value& data) { return JsonParser::parseCommonFunc(data, l); });
 }
 
 Value parseConstants(const char* file)
@@ -72,19 +72,15 @@ TablePtr tableOf(const char* key)
 Value rowOf(const char* key, const Value& id)
 {
     TablePtr t = tableOf(key);
-    if (!t || !id.isValidKey())
-        return {};
+    if (!t || !id.isValidKey()) return {};
     return t->get(id);
 }
 
 bool isEmptyCell(const Value& v)
 {
-    if (v.isNil())
-        return true;
-    if (v.isString())
-        return v.asString().empty();
-    if (v.isTable())
-        return v.asTable()->empty();
+    if (v.isNil()) return true;
+    if (v.isString()) return v.asString().empty();
+    if (v.isTable()) return v.asTable()->empty();
     return false;
 }
 
@@ -93,33 +89,27 @@ void appendDropCells(const Table& row, Table& into)
 {
     for (int i = 1; i <= 8; ++i) {
         const Value& cell = row.get("data" + std::to_string(i));
-        if (!isEmptyCell(cell))
-            into.push(cell);
+        if (!isEmptyCell(cell)) into.push(cell);
     }
 }
 
 void linkNextMissions()
 {
     TablePtr missions = tableOf(DATA_KEY_MISSION);
-    if (!missions)
-        return;
+    if (!missions) return;
     missions->forEach([&](const Value& id, const Value& rowValue) {
         const TablePtr& row = rowValue.asTable();
-        if (!row)
-            return;
+        if (!row) return;
         const Value& pre = row->get("preID");
-        if (pre.isNil())
-            return;
+        if (pre.isNil()) return;
         if (!pre.isTable()) {
             Log::w("MissionData: preID is not a list, mission:", norva::toText(id));
             return;
         }
         for (const Value& preId : pre.asTable()->listPart()) {
-            if (!preId.isValidKey())
-                continue;
+            if (!preId.isValidKey()) continue;
             const TablePtr& target = missions->get(preId).asTable();
-            if (!target)
-                continue;
+            if (!target) continue;
             TablePtr next = target->table("NextMission");
             if (!next || next->empty()) {
                 next = Table::make();
@@ -133,20 +123,19 @@ void linkNextMissions()
 void loadDropLists()
 {
     Value drops = parseTable("DropData.json", "m");
-    if (!drops.isTable())
-        return;
+    if (!drops.isTable()) return;
     auto list = Table::make();
     auto server = Table::make();
     drops.asTable()->forEach([&](const Value& id, const Value& rowValue) {
         const TablePtr& row = rowValue.asTable();
-        if (!row)
-            return;
+        if (!row) return;
         auto cells = Table::make();
         auto serverCells = Table::make();
         appendDropCells(*row, *cells);
         appendDropCells(*row, *serverCells);
         list->set(id, Value(cells));
-        server->set(id, Value(Table::record({{"Datas", Value(serverCells)}, {"RandomMethod", row->get("randomMethod")}})));
+        server->set(id, Value(Table::record(
+                            {{"Datas", Value(serverCells)}, {"RandomMethod", row->get("randomMethod")}})));
     });
     gfInitOneDataTable(DATA_KEY_DROP_LIST, Value(list));
     gfInitOneDataTable(DATA_KEY_DROP_LIST4Server, Value(server));
@@ -158,8 +147,7 @@ void loadConstants()
         Value consts = parseConstants(file);
         if (const TablePtr& t = consts.asTable())
             t->forEachKeyed([](const Value& name, const Value& v) {
-                if (name.isString())
-                    NamedValues::set(name.asString(), v);
+                if (name.isString()) NamedValues::set(name.asString(), v);
             });
     }
 }
@@ -178,7 +166,8 @@ void loadGuideScripts()
     auto out = Table::make();
     if (const TablePtr& t = scripts.asTable()) {
         const auto& make = dataTableSeams().makeGuideScript;
-        t->forEach([&](const Value& id, const Value& steps) { out->set(id, make ? make(id, steps) : steps); });
+        t->forEach(
+            [&](const Value& id, const Value& steps) { out->set(id, make ? make(id, steps) : steps); });
     }
     gfInitOneDataTable(DATA_KEY_GUIDE_SCRIPT, Value(out));
 }
@@ -188,8 +177,7 @@ std::vector<TablePtr> listRows(const Value& parsed)
     std::vector<TablePtr> rows;
     if (const TablePtr& t = parsed.asTable())
         for (const Value& r : t->listPart())
-            if (r.isTable())
-                rows.push_back(r.asTable());
+            if (r.isTable()) rows.push_back(r.asTable());
     return rows;
 }
 
@@ -198,8 +186,7 @@ void loadStaticAwards()
     auto bundles = Table::make();
     for (const TablePtr& row : listRows(parseTable("StaticAward.json", "a"))) {
         const Value& id = row->get("ID");
-        if (!id.isValidKey())
-            continue;
+        if (!id.isValidKey()) continue;
         TablePtr bundle = bundles->get(id).asTable();
         if (!bundle) {
             bundle = Table::record({{"ID", id}, {"Desc", row->get("Desc")}, {"Datas", Value(Table::make())}});
@@ -215,11 +202,11 @@ void loadShopGroups()
     auto groups = Table::make();
     for (const TablePtr& row : listRows(parseTable("ShopData.json", "a"))) {
         const Value& type = row->get("type");
-        if (!type.isValidKey())
-            continue;
+        if (!type.isValidKey()) continue;
         TablePtr group = groups->get(type).asTable();
         if (!group) {
-            group = Table::record({{"Type", type}, {"Paras", Value(Table::make())}, {"CountLimit", Value(0)}});
+            group =
+                Table::record({{"Type", type}, {"Paras", Value(Table::make())}, {"CountLimit", Value(0)}});
             groups->set(type, Value(group));
         }
         TablePtr paras = group->table("Paras");
@@ -233,8 +220,7 @@ void loadShopGroups()
 Value quickBuyInfo(double storeId, double baseType, double convertType)
 {
     Value row = rowOf(DATA_KEY_STORE, Value(storeId));
-    if (!row.isTable())
-        return {};
+    if (!row.isTable()) return {};
     const Table& r = *row.asTable();
     return Value(Table::record({{"baseType", Value(baseType)},
                                 {"baseCount", r.get("Price")},
@@ -296,23 +282,33 @@ void gfInitAllDataTable()
         const char* layout;
     };
     static constexpr Plain plain[] = {
-        {DATA_KEY_SERVER_TEXT, "TextData.json", "m"},   {DATA_KEY_PATH, "PathData.json", "m"},
-        {DATA_KEY_ENEMY_GROUP, "EnemyGroupData.json", "m"}, {DATA_KEY_GAMELEVEL, "GameLevelData.json", "m"},
-        {DATA_KEY_PLAYER_SRC, "PlayerSrcData.json", "m"}, {DATA_KEY_BUFF, "BuffData.json", "m"},
-        {DATA_KEY_MISSION, "MissionData.json", "m"},    {DATA_KEY_TOWER, "TowerData.json", "m"},
-        {DATA_KEY_ENEMY, "EnemyData.json", "m"},        {DATA_KEY_BULLET, "BulletData.json", "m"},
-        {DATA_KEY_SKILL, "SkillData.json", "m"},        {DATA_KEY_VIEW, "ViewData.json", "mm"},
-        {DATA_KEY_TOWER_GROUP, "TowerGroupData.json", "m"}, {DATA_KEY_ITEM, "ItemData.json", "m"},
-        {DATA_KEY_SOUND, "SoundData.json", "mm"},       {DATA_KEY_SOUND_SRC, "SoundSrcData.json", "m"},
-        {DATA_KEY_DIAMOND_SHOP, "ui_DiamondShop.json", "m"}, {DATA_KEY_MAIN_MENU, "ui_MainMenu.json", "m"},
-        {DATA_KEY_TOWER_BASE, "ui_TowerBase.json", "m"}, {DATA_KEY_ANIM, "AnimData.json", "m"},
-        {DATA_KEY_GUIDE, "GuideData.json", "m"},        {DATA_KEY_DROP_VELKIN, "TowerDropData.json", "m"},
+        {DATA_KEY_SERVER_TEXT, "TextData.json", "m"},
+        {DATA_KEY_PATH, "PathData.json", "m"},
+        {DATA_KEY_ENEMY_GROUP, "EnemyGroupData.json", "m"},
+        {DATA_KEY_GAMELEVEL, "GameLevelData.json", "m"},
+        {DATA_KEY_PLAYER_SRC, "PlayerSrcData.json", "m"},
+        {DATA_KEY_BUFF, "BuffData.json", "m"},
+        {DATA_KEY_MISSION, "MissionData.json", "m"},
+        {DATA_KEY_TOWER, "TowerData.json", "m"},
+        {DATA_KEY_ENEMY, "EnemyData.json", "m"},
+        {DATA_KEY_BULLET, "BulletData.json", "m"},
+        {DATA_KEY_SKILL, "SkillData.json", "m"},
+        {DATA_KEY_VIEW, "ViewData.json", "mm"},
+        {DATA_KEY_TOWER_GROUP, "TowerGroupData.json", "m"},
+        {DATA_KEY_ITEM, "ItemData.json", "m"},
+        {DATA_KEY_SOUND, "SoundData.json", "mm"},
+        {DATA_KEY_SOUND_SRC, "SoundSrcData.json", "m"},
+        {DATA_KEY_DIAMOND_SHOP, "ui_DiamondShop.json", "m"},
+        {DATA_KEY_MAIN_MENU, "ui_MainMenu.json", "m"},
+        {DATA_KEY_TOWER_BASE, "ui_TowerBase.json", "m"},
+        {DATA_KEY_ANIM, "AnimData.json", "m"},
+        {DATA_KEY_GUIDE, "GuideData.json", "m"},
+        {DATA_KEY_DROP_VELKIN, "TowerDropData.json", "m"},
         {DATA_KEY_STORE, "Store.json", "m"},
     };
     for (const Plain& p : plain) {
         Value t = parseTable(p.file, p.layout);
-        if (t.isTable())
-            gfInitOneDataTable(p.key, t);
+        if (t.isTable()) gfInitOneDataTable(p.key, t);
     }
     gfInitOneDataTable(DATA_KEY_STORY, parseTable("StoryData.json", "ma"));
     linkNextMissions();
@@ -332,15 +328,14 @@ void gfInitAllDataTable()
     globals().buyGoldInfo = quickBuyInfo(constant("ID_STORE_QUICK_GOLD", ID_STORE_QUICK_GOLD),
                                          constant("buy_TYPE_DIAMOND", buy_TYPE_DIAMOND),
                                          constant("buy_TYPE_GOLD", buy_TYPE_GOLD));
-    globals().buyDiamondInfo = quickBuyInfo(constant("ID_STORE_QUICK_DIAMOND", ID_STORE_QUICK_DIAMOND),
-                                            constant("buy_TYPE_RMB", buy_TYPE_RMB),
-                                            constant("buy_TYPE_DIAMOND", buy_TYPE_DIAMOND));
+    globals().buyDiamondInfo =
+        quickBuyInfo(constant("ID_STORE_QUICK_DIAMOND", ID_STORE_QUICK_DIAMOND),
+                     constant("buy_TYPE_RMB", buy_TYPE_RMB), constant("buy_TYPE_DIAMOND", buy_TYPE_DIAMOND));
 }
 
 Value gfGetData(const Value& key, const Value& id)
 {
-    if (key.isNil())
-        return {};
+    if (key.isNil()) return {};
     Value result;
     const Value& data = key.isValidKey() ? registry().get(key) : Value::nil();
     if (!data.isTable())
@@ -478,12 +473,10 @@ namespace {
 Value firstTower(const std::function<bool(const Table&)>& match)
 {
     TablePtr towers = tableOf(DATA_KEY_TOWER);
-    if (!towers)
-        return {};
+    if (!towers) return {};
     Value found;
     towers->forEach([&](const Value&, const Value& row) {
-        if (found.isNil() && row.isTable() && match(*row.asTable()))
-            found = row;
+        if (found.isNil() && row.isTable() && match(*row.asTable())) found = row;
     });
     return found;
 }

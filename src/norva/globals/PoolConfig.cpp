@@ -35,8 +35,10 @@ template <class T> PoolContextDef plainContext()
 std::map<std::string, PoolContextDef> builtInDefinitions()
 {
     return {
-        {"cCurve", plainContext<plat::AnimCurve>()},   {"cCurveVec", plainContext<plat::AnimCurveVec>()},
-        {"cCurveQuat", plainContext<plat::AnimCurveQuat>()}, {"cTimer", plainContext<plat::Timer>()},
+        {"cCurve", plainContext<plat::AnimCurve>()},
+        {"cCurveVec", plainContext<plat::AnimCurveVec>()},
+        {"cCurveQuat", plainContext<plat::AnimCurveQuat>()},
+        {"cTimer", plainContext<plat::Timer>()},
         {"cAnim", plainContext<plat::Animator>()},
     };
 }
@@ -58,8 +60,7 @@ PoolConfig::Config PoolConfig::getConfig()
 
 void PoolConfig::initPoolContext(const PoolLimitTable* table)
 {
-    if (!table)
-        return;
+    if (!table) return;
     for (const auto& [name, limit] : *table)
         (*limitTable())[name] = limit;
 }
@@ -69,8 +70,7 @@ void PoolConfig::initPoolFunc()
     PoolManager& pools = PoolManager::get();
     for (const char* name : FRAMEWORK_CONTEXTS) {
         auto it = definitions().find(name);
-        if (it == definitions().end())
-            continue;
+        if (it == definitions().end()) continue;
         const PoolContextDef& def = it->second;
         pools.register_(name, def.creator, def.initer, def.resetter, def.destroyer, def.shared);
     }

@@ -26,9 +26,9 @@ struct PoolContextDef {
 class PoolConfig : public plat::Object {
 public:
     static constexpr const char* FRAMEWORK_CONTEXTS[] = {
-        "cFlipBookSprite", "cTweenedSprite", "cCurve",   "cCurveVec",    "cCurveQuat", "cSprite",
-        "cDispObj",        "cTimer",         "cExDeck",  "cLayer",       "cTexture",   "cTextureList",
-        "cAnim",           "cQuad",          "cShader",  "sShader"};
+        "cFlipBookSprite", "cTweenedSprite", "cCurve",  "cCurveVec", "cCurveQuat", "cSprite",
+        "cDispObj",        "cTimer",         "cExDeck", "cLayer",    "cTexture",   "cTextureList",
+        "cAnim",           "cQuad",          "cShader", "sShader"};
 
     struct Config {
         PoolLimitTablePtr limits;

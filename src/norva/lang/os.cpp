@@ -10,27 +10,23 @@ namespace norva::os {
 std::string dataFilePath(std::string_view path)
 {
     std::string out(path);
-    if (!path.ends_with(DATA_FILE_EXT))
-        out += DATA_FILE_EXT;
+    if (!path.ends_with(DATA_FILE_EXT)) out += DATA_FILE_EXT;
     return out;
 }
 
 std::optional<Value> dofile(const std::string& path)
 {
     std::string file = dataFilePath(path);
-    if (auto root = plat::Env::launchValue("_bm_scriptPath_"))
-        file = *root + "/" + file;
+    if (auto root = plat::Env::launchValue("_bm_scriptPath_")) file = *root + "/" + file;
     auto text = plat::fs::readFile(file);
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     return parseDataFile(*text);
 }
 
 std::optional<Value> dofileRes(const std::string& path)
 {
     auto text = ResourceManager::get().readFile(dataFilePath(path));
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     return parseDataFile(*text);
 }
 

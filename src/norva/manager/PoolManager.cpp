@@ -51,8 +51,7 @@ void PoolManager::resetForTests()
 void PoolManager::init(PoolLimitTablePtr limits, const std::function<void()>& registration)
 {
     m_limits = limits ? std::move(limits) : std::make_shared<PoolLimitTable>();
-    if (registration)
-        registration();
+    if (registration) registration();
 }
 
 void PoolManager::register_(const std::string& context, Creator creator, Initer initer, Resetter resetter,
@@ -63,10 +62,8 @@ void PoolManager::register_(const std::string& context, Creator creator, Initer 
         return;
     }
     PoolLimit& limit = (*m_limits)[context];
-    if (limit.maxFree < 0)
-        limit.maxFree = POOL_UNLIMITED;
-    if (m_contexts.count(context))
-        Logger::info("PoolManager:register overwrite:", context);
+    if (limit.maxFree < 0) limit.maxFree = POOL_UNLIMITED;
+    if (m_contexts.count(context)) Logger::info("PoolManager:register overwrite:", context);
     auto op = std::make_shared<Context>();
     op->context = context;
     op->creator = std::move(creator);
@@ -82,8 +79,7 @@ std::vector<PoolManager::SubPoolPtr> PoolManager::poolsOf(const Context& op) con
     std::vector<SubPoolPtr> out;
     out.reserve(op.pools.size());
     for (const auto& weak : op.pools)
-        if (auto sp = weak.lock())
-            out.push_back(std::move(sp));
+        if (auto sp = weak.lock()) out.push_back(std::move(sp));
     return out;
 }
 
@@ -96,8 +92,7 @@ void PoolManager::dropSubPool(const SubPoolPtr& sp)
 void PoolManager::unregister(const std::string& context)
 {
     auto it = m_contexts.find(context);
-    if (it == m_contexts.end())
-        return;
+    if (it == m_contexts.end()) return;
     std::shared_ptr<Context> op = it->second;
     for (const SubPoolPtr& sp : poolsOf(*op)) {
         dropSubPool(sp);
@@ -117,7 +112,8 @@ ObjectPtr PoolManager::getEx(const std::string& context, const Value& subKey, Ar
     auto it = m_contexts.find(context);
     if (it == m_contexts.end()) {
         errorWithTrace(
-            fill("PoolManager:Get %s before Register(className,func_creator,func_resetter,func_destroyer)", {context}));
+            fill("PoolManager:Get %s before Register(className,func_creator,func_resetter,func_destroyer)",
+                 {context}));
         return nullptr;
     }
     std::string id = context + (subKey.isNil() ? std::string() : toText(subKey));
@@ -149,8 +145,7 @@ ObjectPtr PoolManager::getEx(const std::string& context, const Value& subKey, Ar
         sp->free.pop_back();
         --op.cached;
     }
-    if (op.initer)
-        op.initer(object, args);
+    if (op.initer) op.initer(object, args);
     object->setPoolName(id);
     object->setPoolState(PS_USING);
     ++sp->totalGet;
@@ -175,7 +170,8 @@ void PoolManager::put(const ObjectPtr& object)
     }
     auto found = m_subPools.find(object->poolName());
     if (found == m_subPools.end()) {
-        errorWithTrace(fill("PoolManager:Puting %s (%s) to a non-exist pool", {object->toString(), object->poolName()}));
+        errorWithTrace(
+            fill("PoolManager:Puting %s (%s) to a non-exist pool", {object->toString(), object->poolName()}));
         return;
     }
     SubPool& sp = *found->second;
@@ -199,14 +195,12 @@ void PoolManager::put(const ObjectPtr& object)
 long long PoolManager::trim(SubPool& sp, long long keep)
 {
     Context& op = *sp.op;
-    if (keep < 0)
-        return op.cached;
+    if (keep < 0) return op.cached;
     while (static_cast<long long>(sp.free.size()) > keep) {
         ObjectPtr object = std::move(sp.free.back());
         sp.free.pop_back();
         --op.cached;
-        if (op.destroyer)
-            op.destroyer(object);
+        if (op.destroyer) op.destroyer(object);
     }
     return op.cached;
 }
@@ -218,8 +212,7 @@ void PoolManager::recycle(SubPool& sp, PoolLimit limit)
         std::vector<ObjectPtr> pending = std::move(sp.pending);
         sp.pending.clear();
         for (ObjectPtr& object : pending) {
-            if (op.resetter)
-                op.resetter(object);
+            if (op.resetter) op.resetter(object);
             object->setPoolState(PS_IDLE);
             sp.free.push_back(std::move(object));
             ++op.cached;
@@ -267,8 +260,7 @@ void PoolManager::update()
 void PoolManager::gcOperator(Context& op)
 {
     for (const SubPoolPtr& sp : poolsOf(op)) {
-        if (op.bShareObj && sp->totalGet != 0)
-            continue;
+        if (op.bShareObj && sp->totalGet != 0) continue;
         recycle(*sp, {0, 0});
         trim(*sp, 0);
     }
@@ -309,11 +301,12 @@ void PoolManager::status() const
 {
     char line[512];
     Logger::info("---------------------PoolManager status---------------------");
-    std::snprintf(line, sizeof line, "%8s %8s %8s %8s %s", "[Max]", "[totalGet]", "[cached]", "[MAXED]", "[context]");
+    std::snprintf(line, sizeof line, "%8s %8s %8s %8s %s", "[Max]", "[totalGet]", "[cached]", "[MAXED]",
+                  "[context]");
     Logger::info(std::string(line));
     for (const auto& [name, op] : m_contexts) {
-        std::snprintf(line, sizeof line, "%8lld|%8lld|%8lld|%8lld|  %s", limitOf(name).maxCached, op->totalGet,
-                      op->cached, op->maxed, name.c_str());
+        std::snprintf(line, sizeof line, "%8lld|%8lld|%8lld|%8lld|  %s", limitOf(name).maxCached,
+                      op->totalGet, op->cached, op->maxed, name.c_str());
         Logger::info(std::string(line));
     }
     Logger::info("------------------------------------------------------------");
@@ -328,15 +321,13 @@ void PoolManager::statusSetting(int interval, bool enabled)
 void PoolManager::debugLeaks() const
 {
     for (const SubPoolPtr& sp : m_subPoolOrder)
-        if (sp->totalGet > 0)
-            Logger::info("PoolManager Possible leaks:", sp->id, sp->totalGet);
+        if (sp->totalGet > 0) Logger::info("PoolManager Possible leaks:", sp->id, sp->totalGet);
 }
 
 std::optional<PoolManager::ContextStats> PoolManager::contextStats(const std::string& context) const
 {
     auto it = m_contexts.find(context);
-    if (it == m_contexts.end())
-        return std::nullopt;
+    if (it == m_contexts.end()) return std::nullopt;
     const Context& op = *it->second;
     return ContextStats{op.cached, op.totalGet, op.maxed, op.bShareObj, poolsOf(op).size()};
 }
@@ -356,8 +347,7 @@ std::size_t PoolManager::pendingCount(const std::string& subPoolId) const
 std::optional<long long> PoolManager::subPoolTotalGet(const std::string& subPoolId) const
 {
     auto it = m_subPools.find(subPoolId);
-    if (it == m_subPools.end())
-        return std::nullopt;
+    if (it == m_subPools.end()) return std::nullopt;
     return it->second->totalGet;
 }
 

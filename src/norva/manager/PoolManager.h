@@ -57,8 +57,8 @@ public:
 
     // Keeps the limit table (registration writes into it) and runs the registration.
     void init(PoolLimitTablePtr limits, const std::function<void()>& registration);
-    void register_(const std::string& context, Creator creator, Initer initer = nullptr, Resetter resetter = nullptr,
-                   Destroyer destroyer = nullptr, bool bShareObj = false);
+    void register_(const std::string& context, Creator creator, Initer initer = nullptr,
+                   Resetter resetter = nullptr, Destroyer destroyer = nullptr, bool bShareObj = false);
     void unregister(const std::string& context);
 
     // An object of the context's sub-pool for the sub-key (its text names the sub-pool); the
@@ -74,12 +74,14 @@ public:
     {
         return getEx(context, Value(""), Args(args.begin(), args.size()));
     }
-    template <class T> std::shared_ptr<T> getAs(const std::string& context, std::initializer_list<Value> args = {})
+    template <class T>
+    std::shared_ptr<T> getAs(const std::string& context, std::initializer_list<Value> args = {})
     {
         return std::dynamic_pointer_cast<T>(get(context, args));
     }
     template <class T>
-    std::shared_ptr<T> getExAs(const std::string& context, const Value& subKey, std::initializer_list<Value> args = {})
+    std::shared_ptr<T> getExAs(const std::string& context, const Value& subKey,
+                               std::initializer_list<Value> args = {})
     {
         return std::dynamic_pointer_cast<T>(getEx(context, subKey, args));
     }

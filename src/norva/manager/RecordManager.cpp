@@ -61,7 +61,8 @@ std::string RecordManager::filePath() const
     return os::dataFilePath(m_savePath);
 }
 
-bool RecordManager::initialize(const std::string& fileName, TablePtr defaults, std::optional<std::string> folder)
+bool RecordManager::initialize(const std::string& fileName, TablePtr defaults,
+                               std::optional<std::string> folder)
 {
     if (fileName.empty()) {
         Logger::error("RecordManager", "initialize()", "a record file needs a file name");
@@ -91,8 +92,7 @@ bool RecordManager::initialize(const std::string& fileName, TablePtr defaults, s
         m_datas = content->asTable();
         return true;
     }
-    if (plat::fs::exists(file))
-        moveAside(file);
+    if (plat::fs::exists(file)) moveAside(file);
     if (defaults) {
         m_datas = defaults;
         saveAllData();
@@ -110,8 +110,8 @@ void RecordManager::moveAside(const std::string& file)
         target = file + ".corrupt-" + timeStamp() + "-" + std::to_string(n);
     if (std::rename(file.c_str(), target.c_str()) != 0) {
         // The file cannot be moved: keep it, and write nothing over it.
-        Logger::error("RecordManager", "initialize()", "the record file is unreadable and cannot be moved aside:",
-                      file);
+        Logger::error("RecordManager", "initialize()",
+                      "the record file is unreadable and cannot be moved aside:", file);
         m_writable = false;
         return;
     }
@@ -130,14 +130,12 @@ void RecordManager::write(const Value& value, const Value& name)
         return;
     }
     m_datas->set(name, value);
-    if (m_saveLock)
-        return;
+    if (m_saveLock) return;
     m_saveLock = true;
     std::weak_ptr<RecordManager> weak = std::static_pointer_cast<RecordManager>(shared_from_this());
     Executors::callLater([weak] {
         auto self = weak.lock();
-        if (!self || !self->m_saveLock)
-            return;
+        if (!self || !self->m_saveLock) return;
         self->saveAllData();
         self->m_saveLock = false;
     });
@@ -177,8 +175,7 @@ void RecordManager::saveAllData()
 
 void RecordManager::flushPending()
 {
-    if (!m_saveLock)
-        return;
+    if (!m_saveLock) return;
     saveAllData();
     m_saveLock = false;
 }

@@ -5,9 +5,8 @@
 #include "platform/Env.h"
 #include "platform/FileSystem.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace norva {
 
@@ -16,7 +15,8 @@ namespace {
 constexpr const char* SQL_CREATEDB =
     "CREATE TABLE `filelib`(`filename` STRING PRIMARY KEY ASC,`content` BLOB,`md5` TEXT);";
 constexpr const char* SQL_LOAD = "SELECT `content`,`md5` FROM `filelib` WHERE `filename` = #FILENAME";
-constexpr const char* SQL_SAVE = "REPLACE INTO `filelib`(`filename`,`content`,`md5`) VALUES(#FILENAME,#CONTENT,#MD5)";
+constexpr const char* SQL_SAVE =
+    "REPLACE INTO `filelib`(`filename`,`content`,`md5`) VALUES(#FILENAME,#CONTENT,#MD5)";
 constexpr const char* SQL_DELETE = "DELETE FROM `filelib` WHERE `filename` = #FILENAME";
 constexpr const char* SQL_MD5LOAD = "SELECT `md5` FROM `filelib` WHERE `filename` = #FILENAME";
 constexpr const char* SQL_MD5SAVE = "UPDATE `filelib` set `md5` = #MD5 WHERE `filename` = #FILENAME";
@@ -100,24 +100,22 @@ void ResourceManager::initialize()
 void ResourceManager::closeDB()
 {
     for (Statement& s : m_statements) {
-        if (s.stmt)
-            sqlite3_finalize(s.stmt);
+        if (s.stmt) sqlite3_finalize(s.stmt);
         s.stmt = nullptr;
     }
-    if (m_db)
-        sqlite3_close(m_db);
+    if (m_db) sqlite3_close(m_db);
     m_db = nullptr;
 }
 
-bool ResourceManager::setDB(bool useDB, bool dbFirst, const std::string& fileName, std::optional<std::string> folder)
+bool ResourceManager::setDB(bool useDB, bool dbFirst, const std::string& fileName,
+                            std::optional<std::string> folder)
 {
     bUseDB = useDB;
     bDBFirst = dbFirst;
     m_dbFileName = fileName;
     dbdir = std::move(folder);
     closeDB();
-    if (!bUseDB)
-        return false;
+    if (!bUseDB) return false;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(fileName.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -143,8 +141,7 @@ bool ResourceManager::setDB(bool useDB, bool dbFirst, const std::string& fileNam
 
 bool ResourceManager::createDB()
 {
-    if (!bUseDB)
-        return false;
+    if (!bUseDB) return false;
     if (!m_db) {
         Logger::error("cannot find sqlite db!");
         return false;
@@ -163,28 +160,25 @@ void ResourceManager::config(const Table& settings)
 {
     auto text = [&](const char* key, std::optional<std::string>& field) {
         const Value& v = settings.get(key);
-        if (v.isString())
-            field = v.asString();
+        if (v.isString()) field = v.asString();
     };
     auto count = [&](const char* key, int& field) {
         const Value& v = settings.get(key);
-        if (v.isNumber())
-            field = static_cast<int>(std::clamp<long long>(v.asInteger(), 0, 1 << 20));
+        if (v.isNumber()) field = static_cast<int>(std::clamp<long long>(v.asInteger(), 0, 1 << 20));
     };
     text("remoteRoot", resRemoteRoot);
     text("resHTTP", resHTTP);
     text("resHost", resHost);
     if (const TablePtr& table = settings.get("md5Table").asTable()) {
         table->forEachKeyed([&](const Value& k, const Value& v) {
-            if (k.isString() && v.isString())
-                md5Table[k.asString()] = v.asString();
+            if (k.isString() && v.isString()) md5Table[k.asString()] = v.asString();
         });
     }
     count("maxConcurrentTask_WIFI", maxConcurrentTask_WIFI);
     count("maxConcurrentTask_3G", maxConcurrentTask_3G);
     count("maxRetry", maxRetry);
-    maxConcurrentTask =
-        plat::Env::info().connection == plat::ConnectionType::Wifi ? maxConcurrentTask_WIFI : maxConcurrentTask_3G;
+    maxConcurrentTask = plat::Env::info().connection == plat::ConnectionType::Wifi ? maxConcurrentTask_WIFI
+                                                                                   : maxConcurrentTask_3G;
 }
 
 std::string ResourceManager::normalizePath(std::string_view path)
@@ -192,15 +186,13 @@ std::string ResourceManager::normalizePath(std::string_view path)
     std::string out;
     out.reserve(path.size());
     for (char c : path)
-        if (!(c == '/' && !out.empty() && out.back() == '/'))
-            out += c;
+        if (!(c == '/' && !out.empty() && out.back() == '/')) out += c;
     return out;
 }
 
 bool ResourceManager::confined(const std::string& name, const char* operation) const
 {
-    if (plat::fs::isConfinedRelativePath(name))
-        return true;
+    if (plat::fs::isConfinedRelativePath(name)) return true;
     Logger::error("ResourceManager", operation, "refused a name outside the working directory:", name);
     return false;
 }
@@ -234,8 +226,7 @@ std::optional<std::string> ResourceManager::dbRead(const std::string& path, int&
     StepGuard guard{stmt};
     bindText(stmt, 1, path);
     code = 0;
-    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) == SQLITE_NULL)
-        return std::nullopt;
+    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) == SQLITE_NULL) return std::nullopt;
     const void* blob = sqlite3_column_blob(stmt, 0);
     int n = sqlite3_column_bytes(stmt, 0);
     return std::string(static_cast<const char*>(blob), static_cast<std::size_t>(n));
@@ -260,8 +251,7 @@ ResourceManager::LoadResult ResourceManager::loadFile(const std::string& rawPath
     std::string path = normalizePath(rawPath);
     if (!confined(path, "loadFile()")) {
         r.code = 404;
-        if (callback && !noDownload)
-            callback(std::nullopt, true);
+        if (callback && !noDownload) callback(std::nullopt, true);
         return r;
     }
     bool localOk = true;
@@ -273,17 +263,14 @@ ResourceManager::LoadResult ResourceManager::loadFile(const std::string& rawPath
     if (localOk) {
         if (bDBFirst) {
             r.bytes = dbRead(path, r.code);
-            if (!r.bytes)
-                r.bytes = diskRead(path, r.code);
+            if (!r.bytes) r.bytes = diskRead(path, r.code);
         } else {
             r.bytes = diskRead(path, r.code);
-            if (!r.bytes)
-                r.bytes = dbRead(path, r.code);
+            if (!r.bytes) r.bytes = dbRead(path, r.code);
         }
     }
     if (r.bytes) {
-        if (callback)
-            callback(r.bytes, false);
+        if (callback) callback(r.bytes, false);
         return r;
     }
     if (!noDownload) {
@@ -295,12 +282,12 @@ ResourceManager::LoadResult ResourceManager::loadFile(const std::string& rawPath
     return r;
 }
 
-bool ResourceManager::saveFile(const std::string& diskPath, std::string_view bytes, const std::string& libName)
+bool ResourceManager::saveFile(const std::string& diskPath, std::string_view bytes,
+                               const std::string& libName)
 {
     std::string disk = normalizePath(diskPath);
     std::string lib = normalizePath(libName);
-    if (!confined(disk, "saveFile()") || !confined(lib, "saveFile()"))
-        return false;
+    if (!confined(disk, "saveFile()") || !confined(lib, "saveFile()")) return false;
     if (bDBFirst && isInDB(lib)) {
         sqlite3_stmt* stmt = prepared(ST_SAVE);
         if (!stmt) {
@@ -313,13 +300,11 @@ bool ResourceManager::saveFile(const std::string& diskPath, std::string_view byt
         sqlite3_bind_blob(stmt, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
         bindText(stmt, 3, digest);
         int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE)
-            Logger::error("ResourceManager", "saveFile()", lib, sqlite3_errmsg(m_db));
+        if (rc != SQLITE_DONE) Logger::error("ResourceManager", "saveFile()", lib, sqlite3_errmsg(m_db));
         return rc == SQLITE_DONE;
     }
     std::string folder = parentFolder(disk);
-    if (!folder.empty() && !plat::fs::isDirectory(folder))
-        plat::fs::makePath(folder);
+    if (!folder.empty() && !plat::fs::isDirectory(folder)) plat::fs::makePath(folder);
     std::string why;
     if (!plat::fs::writeFileAtomic(disk, bytes, &why)) {
         Logger::error("ResourceManager", "saveFile()", disk, why);
@@ -332,8 +317,7 @@ bool ResourceManager::deleteFile(const std::string& diskPath, const std::string&
 {
     std::string disk = normalizePath(diskPath);
     std::string lib = normalizePath(libName);
-    if (!confined(disk, "deleteFile()") || !confined(lib, "deleteFile()"))
-        return false;
+    if (!confined(disk, "deleteFile()") || !confined(lib, "deleteFile()")) return false;
     if (bDBFirst && isInDB(lib)) {
         sqlite3_stmt* stmt = prepared(ST_DELETE);
         if (!stmt) {
@@ -345,8 +329,7 @@ bool ResourceManager::deleteFile(const std::string& diskPath, const std::string&
         return sqlite3_step(stmt) == SQLITE_DONE;
     }
     bool removed = plat::fs::remove(disk);
-    if (plat::fs::isFile(md5SidecarPath(disk)))
-        plat::fs::remove(md5SidecarPath(disk));
+    if (plat::fs::isFile(md5SidecarPath(disk))) plat::fs::remove(md5SidecarPath(disk));
     return removed;
 }
 
@@ -363,48 +346,40 @@ std::optional<std::string> ResourceManager::dbMD5(const std::string& path)
     }
     StepGuard guard{stmt};
     bindText(stmt, 1, path);
-    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) == SQLITE_NULL)
-        return std::nullopt;
+    if (sqlite3_step(stmt) != SQLITE_ROW || sqlite3_column_type(stmt, 0) == SQLITE_NULL) return std::nullopt;
     const unsigned char* text = sqlite3_column_text(stmt, 0);
     int n = sqlite3_column_bytes(stmt, 0);
-    if (!text || n == 0)
-        return std::nullopt;
+    if (!text || n == 0) return std::nullopt;
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(n));
 }
 
 std::optional<std::string> ResourceManager::diskMD5(const std::string& path)
 {
-    if (!plat::fs::isFile(path))
-        return std::nullopt;
+    if (!plat::fs::isFile(path)) return std::nullopt;
     auto text = plat::fs::readFile(md5SidecarPath(path));
-    if (!text)
-        return std::nullopt;
+    if (!text) return std::nullopt;
     std::string digest = lstring::trim(*text);
-    if (digest.empty())
-        return std::nullopt;
+    if (digest.empty()) return std::nullopt;
     return digest;
 }
 
 std::optional<std::string> ResourceManager::loadMD5(const std::string& rawPath)
 {
     std::string path = normalizePath(rawPath);
-    if (!confined(path, "loadMD5()"))
-        return std::nullopt;
+    if (!confined(path, "loadMD5()")) return std::nullopt;
     if (bDBFirst) {
         auto digest = dbMD5(path);
         return digest ? digest : diskMD5(path);
     }
     auto digest = diskMD5(path);
-    if (!digest && bUseDB)
-        digest = dbMD5(path);
+    if (!digest && bUseDB) digest = dbMD5(path);
     return digest;
 }
 
 bool ResourceManager::saveMD5(const std::string& rawPath, const std::string& md5)
 {
     std::string path = normalizePath(rawPath);
-    if (!confined(path, "saveMD5()"))
-        return false;
+    if (!confined(path, "saveMD5()")) return false;
     if (bDBFirst) {
         sqlite3_stmt* stmt = prepared(ST_MD5SAVE);
         if (!stmt) {
@@ -430,12 +405,11 @@ DownloadTaskPtr ResourceManager::downloadingTask(const std::string& fileName) co
     return it == m_downloading.end() ? nullptr : it->second;
 }
 
-DownloadTaskPtr ResourceManager::newTask(const std::string& rawName, const std::string& savePath, bool allowCancel,
-                                         Callback callback)
+DownloadTaskPtr ResourceManager::newTask(const std::string& rawName, const std::string& savePath,
+                                         bool allowCancel, Callback callback)
 {
     std::string fileName = normalizePath(rawName);
-    if (!confined(fileName, "newTask()") || !confined(normalizePath(savePath), "newTask()"))
-        return nullptr;
+    if (!confined(fileName, "newTask()") || !confined(normalizePath(savePath), "newTask()")) return nullptr;
     auto it = m_downloading.find(fileName);
     if (it != m_downloading.end()) {
         addCallback(it->second, std::move(callback));
@@ -447,8 +421,7 @@ DownloadTaskPtr ResourceManager::newTask(const std::string& rawName, const std::
     task->url = resHTTP.value_or("") + "/" + resRemoteRoot.value_or("") + "/" + fileName;
     task->out = normalizePath(savePath);
     task->allowCancel = allowCancel;
-    if (callback)
-        task->callbacks.push_back(std::move(callback));
+    if (callback) task->callbacks.push_back(std::move(callback));
     task->owner = std::static_pointer_cast<ResourceManager>(shared_from_this());
     m_downloading[fileName] = task;
     (allowCancel ? m_pendingNorm : m_pendingHigh)[task->id] = task;
@@ -458,16 +431,13 @@ DownloadTaskPtr ResourceManager::newTask(const std::string& rawName, const std::
 
 void ResourceManager::addCallback(const DownloadTaskPtr& task, Callback callback)
 {
-    if (task && callback)
-        task->callbacks.push_back(std::move(callback));
+    if (task && callback) task->callbacks.push_back(std::move(callback));
 }
 
 void ResourceManager::update()
 {
-    if (m_pendingTotal > 0)
-        startFrom(m_pendingHigh);
-    if (m_pendingTotal > 0)
-        startFrom(m_pendingNorm);
+    if (m_pendingTotal > 0) startFrom(m_pendingHigh);
+    if (m_pendingTotal > 0) startFrom(m_pendingNorm);
 }
 
 void ResourceManager::startFrom(std::map<long long, DownloadTaskPtr>& queue)
@@ -478,16 +448,15 @@ void ResourceManager::startFrom(std::map<long long, DownloadTaskPtr>& queue)
         auto http = plat::HttpTask::create();
         http->setVerb("GET");
         http->setUrl(task->url);
-        if (resHost)
-            http->setHeader("Host", *resHost);
+        if (resHost) http->setHeader("Host", *resHost);
         http->setHeader("Cache-Control", "no-cache");
-        std::weak_ptr<ResourceManager> weakSelf = std::static_pointer_cast<ResourceManager>(shared_from_this());
+        std::weak_ptr<ResourceManager> weakSelf =
+            std::static_pointer_cast<ResourceManager>(shared_from_this());
         std::weak_ptr<DownloadTask> weakTask = task;
         http->setCompletion([weakSelf, weakTask](plat::HttpTask& t, int code) {
             auto self = weakSelf.lock();
             auto dl = weakTask.lock();
-            if (self && dl)
-                self->onTaskComplete(dl, t, code);
+            if (self && dl) self->onTaskComplete(dl, t, code);
         });
         task->httpTask = http;
         m_workingTasks[task->id] = task;
@@ -500,14 +469,12 @@ void ResourceManager::startFrom(std::map<long long, DownloadTaskPtr>& queue)
 void ResourceManager::forget(const DownloadTaskPtr& task)
 {
     auto it = m_downloading.find(task->fileName);
-    if (it != m_downloading.end() && it->second == task)
-        m_downloading.erase(it);
+    if (it != m_downloading.end() && it->second == task) m_downloading.erase(it);
 }
 
 void ResourceManager::onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask& http, int code)
 {
-    if (m_workingTasks.erase(task->id) == 0)
-        return;
+    if (m_workingTasks.erase(task->id) == 0) return;
     const std::string& body = http.getString();
     std::size_t expected = body.size();
     if (auto header = http.responseHeader("Content-Length"))
@@ -531,8 +498,7 @@ void ResourceManager::onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask
     }
     --m_workingTaskTotal;
     forget(task);
-    if (!ended)
-        return;
+    if (!ended) return;
     std::vector<Callback> callbacks = std::move(task->callbacks);
     std::optional<std::string> data = std::move(task->data);
     task->callbacks.clear();
@@ -551,8 +517,7 @@ void ResourceManager::resetPendingTask(bool all)
         queue.clear();
     };
     drop(m_pendingNorm);
-    if (all)
-        drop(m_pendingHigh);
+    if (all) drop(m_pendingHigh);
 }
 
 void ResourceManager::resetWorkingTask()

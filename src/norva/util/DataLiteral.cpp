@@ -28,10 +28,8 @@ const std::shared_ptr<DataClassRef>& DataClassRef::ninePatch()
 
 std::shared_ptr<DataClassRef> DataClassRef::forModule(std::string_view modulePath)
 {
-    if (modulePath == sprite()->modulePath())
-        return sprite();
-    if (modulePath == ninePatch()->modulePath())
-        return ninePatch();
+    if (modulePath == sprite()->modulePath()) return sprite();
+    if (modulePath == ninePatch()->modulePath()) return ninePatch();
     return nullptr;
 }
 
@@ -54,23 +52,19 @@ inline bool isNameChar(char c)
 
 inline int hexDigit(char c)
 {
-    if (isDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (isDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
 bool isKeyword(std::string_view w)
 {
     static constexpr std::string_view words[] = {
-        "and",   "break", "do",  "else", "elseif", "end",    "false", "for",  "function", "goto", "if",
-        "in",    "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
+        "and", "break", "do",  "else", "elseif", "end",    "false",  "for",  "function", "goto",  "if",
+        "in",  "local", "nil", "not",  "or",     "repeat", "return", "then", "true",     "until", "while"};
     for (std::string_view k : words)
-        if (w == k)
-            return true;
+        if (w == k) return true;
     return false;
 }
 
@@ -87,8 +81,7 @@ public:
     {
         skip();
         if (word("return")) {
-            if (!value(out))
-                return false;
+            if (!value(out)) return false;
             skip();
             return atEnd() || fail("text after the returned value");
         }
@@ -98,13 +91,10 @@ public:
 
     bool single(Value& out)
     {
-        if (!value(out))
-            return false;
+        if (!value(out)) return false;
         skip();
-        if (!atEnd())
-            return fail("text after the value");
-        if (m_d.tableOnly && !out.isTable())
-            return fail("the value is not a table");
+        if (!atEnd()) return fail("text after the value");
+        if (m_d.tableOnly && !out.isTable()) return fail("the value is not a table");
         return true;
     }
 
@@ -112,8 +102,7 @@ public:
     {
         int line = 1;
         for (const char* q = m_begin; q < m_failAt && q < m_end; ++q)
-            if (*q == '\n')
-                ++line;
+            if (*q == '\n') ++line;
         return "line " + std::to_string(line) + ": " + m_error;
     }
 
@@ -149,10 +138,8 @@ private:
     bool word(std::string_view w)
     {
         auto n = static_cast<std::ptrdiff_t>(w.size());
-        if (m_end - m_p < n || std::string_view(m_p, w.size()) != w)
-            return false;
-        if (m_p + n < m_end && isNameChar(m_p[n]))
-            return false;
+        if (m_end - m_p < n || std::string_view(m_p, w.size()) != w) return false;
+        if (m_p + n < m_end && isNameChar(m_p[n])) return false;
         m_p += n;
         return true;
     }
@@ -189,15 +176,11 @@ private:
     bool value(Value& out)
     {
         skip();
-        if (atEnd())
-            return fail("a value expected, the text ends");
+        if (atEnd()) return fail("a value expected, the text ends");
         char c = *m_p;
-        if (c == '{')
-            return table(out);
-        if (c == '"' || c == '\'')
-            return text(out);
-        if (isDigit(c) || c == '-' || (c == '+' && m_d.plusSign))
-            return number(out);
+        if (c == '{') return table(out);
+        if (c == '"' || c == '\'') return text(out);
+        if (isDigit(c) || c == '-' || (c == '+' && m_d.plusSign)) return number(out);
         if (isNameStart(c)) {
             std::string_view w = name();
             if (w == "true") {
@@ -242,8 +225,7 @@ private:
             std::uint64_t n = 0;
             const char* h = m_p;
             while (m_p < m_end && hexDigit(*m_p) >= 0) {
-                if (n >> 60)
-                    return fail("a hexadecimal number too large");
+                if (n >> 60) return fail("a hexadecimal number too large");
                 n = n * 16 + static_cast<std::uint64_t>(hexDigit(*m_p));
                 ++m_p;
             }
@@ -260,8 +242,7 @@ private:
             ++count;
             ++m_p;
         }
-        if (count == 0)
-            return fail("a malformed number");
+        if (count == 0) return fail("a malformed number");
         bool plain = true;
         if (m_p < m_end && *m_p == '.') {
             plain = false;
@@ -269,23 +250,19 @@ private:
             const char* f = m_p;
             while (m_p < m_end && isDigit(*m_p))
                 ++m_p;
-            if (m_p == f)
-                return fail("a malformed number");
+            if (m_p == f) return fail("a malformed number");
         }
         bool negativeExponent = false;
         if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
             plain = false;
             ++m_p;
-            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
-                negativeExponent = *m_p++ == '-';
+            if (m_p < m_end && (*m_p == '+' || *m_p == '-')) negativeExponent = *m_p++ == '-';
             const char* e = m_p;
             while (m_p < m_end && isDigit(*m_p))
                 ++m_p;
-            if (m_p == e)
-                return fail("a malformed number");
+            if (m_p == e) return fail("a malformed number");
         }
-        if (m_p < m_end && (isNameChar(*m_p) || *m_p == '.'))
-            return fail("a malformed number");
+        if (m_p < m_end && (isNameChar(*m_p) || *m_p == '.')) return fail("a malformed number");
         // Integers of up to 15 digits are exact as doubles; everything else is read by the
         // locale-free converter, which rounds to the nearest double.
         if (plain && count <= 15) {
@@ -296,8 +273,7 @@ private:
         double d = 0;
         auto res = std::from_chars(digits, m_p, d, std::chars_format::general);
         if (res.ec == std::errc::result_out_of_range) {
-            if (!negativeExponent)
-                return fail("a number beyond the range of doubles");
+            if (!negativeExponent) return fail("a number beyond the range of doubles");
             d = 0;
         } else if (res.ec != std::errc() || res.ptr != m_p) {
             return fail("a malformed number");
@@ -317,8 +293,7 @@ private:
                 ++m_p;
                 return true;
             }
-            if (c == '\\' || c == '\n' || c == '\r')
-                break;
+            if (c == '\\' || c == '\n' || c == '\r') break;
             ++m_p;
         }
         std::string buf(s, static_cast<std::size_t>(m_p - s));
@@ -329,16 +304,14 @@ private:
                 out = Value(std::move(buf));
                 return true;
             }
-            if (c == '\n' || c == '\r')
-                return fail("a text that runs past the end of its line");
+            if (c == '\n' || c == '\r') return fail("a text that runs past the end of its line");
             if (c != '\\') {
                 buf += c;
                 ++m_p;
                 continue;
             }
             ++m_p;
-            if (atEnd())
-                break;
+            if (atEnd()) break;
             char e = *m_p;
             switch (e) {
             case 'n':
@@ -360,13 +333,11 @@ private:
                 ++m_p;
                 break;
             default: {
-                if (!isDigit(e))
-                    return fail("an unknown escape in a text");
+                if (!isDigit(e)) return fail("an unknown escape in a text");
                 int code = 0;
                 for (int i = 0; i < 3 && m_p < m_end && isDigit(*m_p); ++i)
                     code = code * 10 + (*m_p++ - '0');
-                if (code > 255)
-                    return fail("a decimal escape above 255");
+                if (code > 255) return fail("a decimal escape above 255");
                 buf += static_cast<char>(code);
             }
             }
@@ -377,28 +348,23 @@ private:
     // A key of a bracketed entry: a number or a text, and a flag where the dialect allows it.
     bool key(Value& out)
     {
-        if (!value(out))
-            return false;
-        if (out.isNumber() || out.isString() || (out.isBool() && m_d.booleanKeys))
-            return true;
+        if (!value(out)) return false;
+        if (out.isNumber() || out.isString() || (out.isBool() && m_d.booleanKeys)) return true;
         return fail("a key that is not a number or a text");
     }
 
     static bool isListKey(const Value& k, std::size_t& i)
     {
-        if (!k.isNumber())
-            return false;
+        if (!k.isNumber()) return false;
         double d = k.asNumber();
-        if (!(d >= 1) || d != std::floor(d) || d > 4e15)
-            return false;
+        if (!(d >= 1) || d != std::floor(d) || d > 4e15) return false;
         i = static_cast<std::size_t>(d);
         return true;
     }
 
     bool table(Value& out)
     {
-        if (++m_depth > m_d.maxDepth)
-            return fail("tables nested too deep");
+        if (++m_depth > m_d.maxDepth) return fail("tables nested too deep");
         ++m_p;
         auto t = std::make_shared<Table>();
         // Positional entries gather in a buffer kept per depth, so a long list is moved into
@@ -412,8 +378,7 @@ private:
         std::vector<std::pair<std::size_t, Value>> positions;
         for (;;) {
             skip();
-            if (atEnd())
-                return fail("a table that is not closed");
+            if (atEnd()) return fail("a table that is not closed");
             if (*m_p == '}') {
                 ++m_p;
                 break;
@@ -421,8 +386,7 @@ private:
             if (*m_p == '[') {
                 ++m_p;
                 Value k, v;
-                if (!key(k) || !expect(']', "']' expected") || !expectAssign() || !value(v))
-                    return false;
+                if (!key(k) || !expect(']', "']' expected") || !expectAssign() || !value(v)) return false;
                 std::size_t i;
                 if (isListKey(k, i))
                     positions.emplace_back(i, std::move(v));
@@ -433,29 +397,24 @@ private:
                 std::string_view w = name();
                 skip();
                 if (m_p < m_end && *m_p == '=' && !(m_p + 1 < m_end && m_p[1] == '=')) {
-                    if (isKeyword(w))
-                        return fail("a keyword used as a key");
+                    if (isKeyword(w)) return fail("a keyword used as a key");
                     ++m_p;
                     Value v;
-                    if (!value(v))
-                        return false;
+                    if (!value(v)) return false;
                     t->set(Value(w), std::move(v));
                 } else {
                     m_p = at;
                     Value v;
-                    if (!value(v))
-                        return false;
+                    if (!value(v)) return false;
                     list.push_back(std::move(v));
                 }
             } else {
                 Value v;
-                if (!value(v))
-                    return false;
+                if (!value(v)) return false;
                 list.push_back(std::move(v));
             }
             skip();
-            if (atEnd())
-                return fail("a table that is not closed");
+            if (atEnd()) return fail("a table that is not closed");
             if (*m_p == ',' || *m_p == ';') {
                 ++m_p;
                 continue;
@@ -476,8 +435,7 @@ private:
             list.clear();
         }
         for (auto& [i, v] : positions)
-            if (i > positional)
-                t->set(Value(static_cast<double>(i)), std::move(v));
+            if (i > positional) t->set(Value(static_cast<double>(i)), std::move(v));
         --m_depth;
         out = Value(std::move(t));
         return true;
@@ -486,8 +444,7 @@ private:
     const Value* lookup(std::string_view n) const
     {
         for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it)
-            if (it->first == n)
-                return &it->second;
+            if (it->first == n) return &it->second;
         return nullptr;
     }
 
@@ -499,16 +456,12 @@ private:
         while (!stack.empty()) {
             const Table* t = stack.back();
             stack.pop_back();
-            if (t == target)
-                return true;
-            if (!seen.insert(t).second)
-                continue;
+            if (t == target) return true;
+            if (!seen.insert(t).second) continue;
             for (const Value& v : t->listPart())
-                if (v.isTable())
-                    stack.push_back(v.asTable().get());
+                if (v.isTable()) stack.push_back(v.asTable().get());
             t->forEachKeyed([&](const Value&, const Value& v) {
-                if (v.isTable())
-                    stack.push_back(v.asTable().get());
+                if (v.isTable()) stack.push_back(v.asTable().get());
             });
         }
         return false;
@@ -516,8 +469,7 @@ private:
 
     bool store(const Value& target, const Value& k, Value v)
     {
-        if (!target.isTable())
-            return fail("a store into a name that is not a table");
+        if (!target.isTable()) return fail("a store into a name that is not a table");
         if (v.isTable() && reaches(v.asTable(), target.asTable().get()))
             return fail("a table stored into itself");
         target.asTable()->set(k, std::move(v));
@@ -528,50 +480,38 @@ private:
     {
         for (;;) {
             skip();
-            if (atEnd())
-                return fail("the file ends without 'return'");
-            if (!isNameStart(*m_p))
-                return fail("a statement expected");
+            if (atEnd()) return fail("the file ends without 'return'");
+            if (!isNameStart(*m_p)) return fail("a statement expected");
             std::string_view w = name();
             if (w == "return") {
                 skip();
-                if (atEnd() || !isNameStart(*m_p))
-                    return fail("'return' of a bound name expected");
+                if (atEnd() || !isNameStart(*m_p)) return fail("'return' of a bound name expected");
                 std::string_view n = name();
                 const Value* v = isKeyword(n) ? nullptr : lookup(n);
-                if (!v)
-                    return fail("a name that stands for nothing");
+                if (!v) return fail("a name that stands for nothing");
                 out = *v;
                 skip();
-                if (m_p < m_end && *m_p == ';')
-                    ++m_p;
+                if (m_p < m_end && *m_p == ';') ++m_p;
                 skip();
                 return atEnd() || fail("text after 'return'");
             }
             if (w == "local") {
                 skip();
-                if (atEnd() || !isNameStart(*m_p))
-                    return fail("a name expected after 'local'");
+                if (atEnd() || !isNameStart(*m_p)) return fail("a name expected after 'local'");
                 std::string_view n = name();
-                if (isKeyword(n))
-                    return fail("a keyword used as a name");
-                if (!expectAssign())
-                    return false;
+                if (isKeyword(n)) return fail("a keyword used as a name");
+                if (!expectAssign()) return false;
                 skip();
                 Value v;
                 if (word("require")) {
                     Value path;
                     skip();
-                    if (!expect('(', "'(' expected after 'require'"))
-                        return false;
+                    if (!expect('(', "'(' expected after 'require'")) return false;
                     skip();
-                    if (atEnd() || (*m_p != '"' && *m_p != '\''))
-                        return fail("a module path expected");
-                    if (!text(path) || !expect(')', "')' expected"))
-                        return false;
+                    if (atEnd() || (*m_p != '"' && *m_p != '\'')) return fail("a module path expected");
+                    if (!text(path) || !expect(')', "')' expected")) return false;
                     auto ref = DataClassRef::forModule(path.asString());
-                    if (!ref)
-                        return fail("a module that the reader does not know");
+                    if (!ref) return fail("a module that the reader does not know");
                     v = Value(ref);
                 } else if (!value(v)) {
                     return false;
@@ -579,33 +519,27 @@ private:
                 m_bindings.emplace_back(std::string(n), std::move(v));
             } else {
                 const Value* target = isKeyword(w) ? nullptr : lookup(w);
-                if (!target)
-                    return fail("a name that stands for nothing");
+                if (!target) return fail("a name that stands for nothing");
                 Value tv = *target;
                 skip();
                 Value k, v;
                 if (m_p < m_end && *m_p == '.') {
                     ++m_p;
                     skip();
-                    if (atEnd() || !isNameStart(*m_p))
-                        return fail("a key name expected after '.'");
+                    if (atEnd() || !isNameStart(*m_p)) return fail("a key name expected after '.'");
                     std::string_view kn = name();
-                    if (isKeyword(kn))
-                        return fail("a keyword used as a key");
+                    if (isKeyword(kn)) return fail("a keyword used as a key");
                     k = Value(kn);
                 } else if (m_p < m_end && *m_p == '[') {
                     ++m_p;
-                    if (!key(k) || !expect(']', "']' expected"))
-                        return false;
+                    if (!key(k) || !expect(']', "']' expected")) return false;
                 } else {
                     return fail("'.' or '[' expected");
                 }
-                if (!expectAssign() || !value(v) || !store(tv, k, std::move(v)))
-                    return false;
+                if (!expectAssign() || !value(v) || !store(tv, k, std::move(v))) return false;
             }
             skip();
-            if (m_p < m_end && *m_p == ';')
-                ++m_p;
+            if (m_p < m_end && *m_p == ';') ++m_p;
         }
     }
 
@@ -652,15 +586,13 @@ public:
 private:
     bool fail(std::string why)
     {
-        if (error.empty())
-            error = std::move(why);
+        if (error.empty()) error = std::move(why);
         return false;
     }
 
     bool number(double d)
     {
-        if (!std::isfinite(d))
-            return fail("a number that is not finite");
+        if (!std::isfinite(d)) return fail("a number that is not finite");
         m_out += numberToRoundTripText(d);
         return true;
     }
@@ -688,8 +620,8 @@ private:
                 break;
             default:
                 if (c < 0x20 || c == 0x7f) {
-                    char esc[5] = {'\\', static_cast<char>('0' + c / 100), static_cast<char>('0' + c / 10 % 10),
-                                   static_cast<char>('0' + c % 10), 0};
+                    char esc[5] = {'\\', static_cast<char>('0' + c / 100),
+                                   static_cast<char>('0' + c / 10 % 10), static_cast<char>('0' + c % 10), 0};
                     m_out += esc;
                 } else {
                     m_out += ch;
@@ -701,25 +633,18 @@ private:
 
     static bool isPlainName(const std::string& s)
     {
-        if (s.empty() || !isNameStart(s[0]))
-            return false;
+        if (s.empty() || !isNameStart(s[0])) return false;
         for (char c : s)
-            if (!isNameChar(c))
-                return false;
+            if (!isNameChar(c)) return false;
         return !isKeyword(s);
     }
 
-    void indent(int depth)
-    {
-        m_out.append(static_cast<std::size_t>(depth) * 4, ' ');
-    }
+    void indent(int depth) { m_out.append(static_cast<std::size_t>(depth) * 4, ' '); }
 
     bool table(const Table& t, int depth)
     {
-        if (depth > DATA_MAX_DEPTH)
-            return fail("tables nested too deep");
-        if (!m_open.insert(&t).second)
-            return fail("a table that contains itself");
+        if (depth > DATA_MAX_DEPTH) return fail("tables nested too deep");
+        if (!m_open.insert(&t).second) return fail("a table that contains itself");
         bool ok = t.keyedSize() == 0 ? list(t, depth) : record(t, depth);
         m_open.erase(&t);
         return ok;
@@ -741,8 +666,7 @@ private:
                 m_out += ", ";
             }
             first = false;
-            if (!value(v, depth))
-                return false;
+            if (!value(v, depth)) return false;
         }
         if (nested) {
             m_out += '\n';
@@ -758,13 +682,11 @@ private:
         bool ok = true;
         for (const Value& v : t.listPart()) {
             indent(depth);
-            if (!value(v, depth))
-                return false;
+            if (!value(v, depth)) return false;
             m_out += ",\n";
         }
         t.forEachKeyed([&](const Value& k, const Value& v) {
-            if (!ok)
-                return;
+            if (!ok) return;
             indent(depth);
             if (k.isString() && isPlainName(k.asString())) {
                 m_out += k.asString();
@@ -787,8 +709,7 @@ private:
             ok = value(v, depth);
             m_out += ",\n";
         });
-        if (!ok)
-            return false;
+        if (!ok) return false;
         indent(depth - 1);
         m_out += '}';
         return true;
@@ -807,8 +728,7 @@ std::optional<Value> parseDataFile(std::string_view text, std::string* error, in
     Reader r(text, d);
     Value out;
     if (!r.file(out)) {
-        if (error)
-            *error = r.error();
+        if (error) *error = r.error();
         return std::nullopt;
     }
     return out;
@@ -819,8 +739,7 @@ std::optional<Value> parseDataValue(std::string_view text, const DataDialect& di
     Reader r(text, dialect);
     Value out;
     if (!r.single(out)) {
-        if (error)
-            *error = r.error();
+        if (error) *error = r.error();
         return std::nullopt;
     }
     return out;
@@ -831,8 +750,7 @@ std::optional<std::string> writeDataValue(const Value& value, std::string* error
     std::string out;
     Writer w(out);
     if (!w.value(value, 0)) {
-        if (error)
-            *error = w.error;
+        if (error) *error = w.error;
         return std::nullopt;
     }
     return out;
@@ -841,8 +759,7 @@ std::optional<std::string> writeDataValue(const Value& value, std::string* error
 std::optional<std::string> writeDataFile(const Value& value, std::string* error)
 {
     auto body = writeDataValue(value, error);
-    if (!body)
-        return std::nullopt;
+    if (!body) return std::nullopt;
     return "return " + *body + "\n";
 }
 

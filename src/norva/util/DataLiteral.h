@@ -59,7 +59,8 @@ struct DataDialect {
 std::optional<Value> parseDataFile(std::string_view text, std::string* error = nullptr,
                                    int maxDepth = DATA_MAX_DEPTH);
 // Exactly one value of the value grammar, with only white space and comments around it.
-std::optional<Value> parseDataValue(std::string_view text, const DataDialect& dialect = DataDialect::framework(),
+std::optional<Value> parseDataValue(std::string_view text,
+                                    const DataDialect& dialect = DataDialect::framework(),
                                     std::string* error = nullptr);
 
 // The literal form of a value, which parseDataFile reads back as the same tree: "return "

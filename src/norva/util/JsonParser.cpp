@@ -43,8 +43,7 @@ std::string number(std::size_t n)
 
 std::string withEscapedLineFeeds(const Value& cell)
 {
-    if (cell.isNil())
-        return "";
+    if (cell.isNil()) return "";
     std::string in = cellText(cell);
     std::string out;
     out.reserve(in.size());
@@ -60,11 +59,9 @@ std::string withEscapedLineFeeds(const Value& cell)
 TablePtr splitList(const Value& cell, std::string_view sep, bool numbers)
 {
     std::string text = withEscapedLineFeeds(cell);
-    if (text.empty())
-        return Table::make();
+    if (text.empty()) return Table::make();
     TablePtr parts = lstring::split(text, sep);
-    if (!numbers)
-        return parts;
+    if (!numbers) return parts;
     auto out = Table::make();
     auto& list = out->listPart();
     for (const Value& piece : parts->listPart()) {
@@ -89,8 +86,7 @@ Outcome convert(const Value& cell, std::string_view letter, Value& out, std::str
         out = Value(withEscapedLineFeeds(cell));
     } else if (letter == "T") {
         out = Value(Table::make());
-        if (cell.isNil() || isEmptyText(cell))
-            return Outcome::Ok;
+        if (cell.isNil() || isEmptyText(cell)) return Outcome::Ok;
         std::string text = cellText(cell);
         auto v = os::readDataText(text);
         if (v && v->isTable())
@@ -110,7 +106,8 @@ Outcome convert(const Value& cell, std::string_view letter, Value& out, std::str
         }
         Value n = cell.isNumber() || cell.isString() ? lstring::toNumber(cell) : Value();
         if (!n.isNumber()) {
-            error = fill(letter == "I" ? "parseInt err: value:[%s]" : "parseNum err: value:[%s]", {toText(cell)});
+            error =
+                fill(letter == "I" ? "parseInt err: value:[%s]" : "parseNum err: value:[%s]", {toText(cell)});
             return Outcome::Failed;
         }
         out = letter == "I" ? Value(std::trunc(n.asNumber())) : n;
@@ -119,8 +116,7 @@ Outcome convert(const Value& cell, std::string_view letter, Value& out, std::str
     } else if (letter == "R") {
         std::string name = cellText(cell);
         out = NamedValues::get(name);
-        if (out.isNil())
-            Logger::warn("warn: parseRef has a nil value!", name);
+        if (out.isNil()) Logger::warn("warn: parseRef has a nil value!", name);
     } else {
         return Outcome::Unknown;
     }
@@ -156,7 +152,8 @@ struct Arranger {
             const Value& key = row.at(j);
             TablePtr next = key.isValidKey() ? container->get(key).asTable() : nullptr;
             if (!next)
-                return fail(fill("_findValue worning, row:%s, index:%s, key:%s", {number(j), number(level), toText(key)}));
+                return fail(fill("_findValue worning, row:%s, index:%s, key:%s",
+                                 {number(j), number(level), toText(key)}));
             container = next;
         }
         return true;
@@ -169,8 +166,7 @@ struct Arranger {
         for (std::size_t r = 0; r < rows->size(); ++r) {
             const Table& row = *(*rows)[r].asTable();
             TablePtr container;
-            if (!findContainer(row, L, container))
-                return false;
+            if (!findContainer(row, L, container)) return false;
             std::size_t first = dash ? L : 1;
             if (c == 'a') {
                 auto record = Table::make();
@@ -184,7 +180,8 @@ struct Arranger {
                     return fail(fill("invalid map key in row: %s, index: %s", {number(r + 1), number(L)}));
                 if (container->has(key)) {
                     if (last)
-                        return fail(fill("Data will be overwrite in row: %s, index: %s", {number(r + 1), number(L)}));
+                        return fail(
+                            fill("Data will be overwrite in row: %s, index: %s", {number(r + 1), number(L)}));
                 } else {
                     container->set(key, Value(Table::make()));
                 }
@@ -192,8 +189,7 @@ struct Arranger {
                 return true;
             }
         }
-        if (c == 'm' && L + 1 <= columns)
-            return level(L + 1);
+        if (c == 'm' && L + 1 <= columns) return level(L + 1);
         return true;
     }
 };
@@ -219,10 +215,8 @@ Value JsonParser::parseValue(const Value& cell, const std::string& letter)
 
 JsonParser::Result JsonParser::parseRawValues(const TablePtr& types, const TablePtr& row)
 {
-    if (!types || !row)
-        return {nullptr, "#types ~= #values"};
-    if (types->length() != row->length())
-        return {nullptr, "#types ~= #values"};
+    if (!types || !row) return {nullptr, "#types ~= #values"};
+    if (types->length() != row->length()) return {nullptr, "#types ~= #values"};
     auto out = Table::make();
     auto& list = out->listPart();
     list.reserve(row->length());
@@ -248,8 +242,7 @@ JsonParser::Result JsonParser::parseRawValues(const TablePtr& types, const Table
 
 JsonParser::Result JsonParser::parseRawData(const TablePtr& data)
 {
-    if (!data)
-        return {nullptr, "no data table"};
+    if (!data) return {nullptr, "no data table"};
     TablePtr types = data->table("types");
     TablePtr values = data->table("values");
     if (!types || !values || !data->table("fields"))
@@ -259,8 +252,7 @@ JsonParser::Result JsonParser::parseRawData(const TablePtr& data)
     converted.reserve(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         Result one = parseRawValues(types, rows[r].asTable());
-        if (!one)
-            return {nullptr, fill("%s, row:%s", {one.error, number(r + 1)})};
+        if (!one) return {nullptr, fill("%s, row:%s", {one.error, number(r + 1)})};
         converted.emplace_back(one.table);
     }
     // Nothing is changed until every row has converted.
@@ -274,8 +266,7 @@ JsonParser::Result JsonParser::arrange(const Value& layout, const TablePtr& data
     Arranger a;
     a.fields = data ? data->table("fields") : nullptr;
     TablePtr values = data ? data->table("values") : nullptr;
-    if (!a.fields || !values)
-        return {nullptr, "a data table needs fields and values"};
+    if (!a.fields || !values) return {nullptr, "a data table needs fields and values"};
     a.rows = &values->listPart();
     a.columns = a.fields->length();
     for (std::size_t c = 1; c <= a.columns; ++c)
@@ -283,8 +274,7 @@ JsonParser::Result JsonParser::arrange(const Value& layout, const TablePtr& data
             return {nullptr, fill("the name of column %s is not a text", {number(c)})};
     for (std::size_t r = 0; r < a.rows->size(); ++r) {
         const TablePtr& row = (*a.rows)[r].asTable();
-        if (!row)
-            return {nullptr, fill("row %s is not a list", {number(r + 1)})};
+        if (!row) return {nullptr, fill("row %s is not a list", {number(r + 1)})};
         if (row->length() > a.columns)
             return {nullptr, fill("row %s has more cells than fields", {number(r + 1)})};
     }
@@ -293,8 +283,7 @@ JsonParser::Result JsonParser::arrange(const Value& layout, const TablePtr& data
         a.dash = true;
         a.layout.erase(0, 1);
     }
-    if (!a.level(1))
-        return {nullptr, a.error};
+    if (!a.level(1)) return {nullptr, a.error};
     return {a.result, {}};
 }
 
@@ -315,8 +304,7 @@ TablePtr JsonParser::getRawData(const std::string& path, const TablePtr& fieldMa
         if (TablePtr fields = data->table("fields"))
             for (Value& name : fields->listPart())
                 if (name.isValidKey())
-                    if (const Value& renamed = fieldMap->get(name); !renamed.isNil())
-                        name = renamed;
+                    if (const Value& renamed = fieldMap->get(name); !renamed.isNil()) name = renamed;
     return data;
 }
 
@@ -340,8 +328,7 @@ Value convertAndArrange(const std::string& path, const TablePtr& data, const Val
 Value JsonParser::parseFile(const std::string& path, const Value& layout, const TablePtr& fieldMap)
 {
     TablePtr data = getRawData(path, fieldMap);
-    if (!data)
-        return {};
+    if (!data) return {};
     return convertAndArrange(path, data, layout);
 }
 

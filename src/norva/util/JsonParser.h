@@ -28,7 +28,8 @@ public:
     };
 
     // The arranged table of a JSON data table file, or nil after one error line.
-    static Value parseFile(const std::string& path, const Value& layout = Value(), const TablePtr& fieldMap = nullptr);
+    static Value parseFile(const std::string& path, const Value& layout = Value(),
+                           const TablePtr& fieldMap = nullptr);
     // The same for a table-literal data file (read with dofileRes).
     static Value parseDataFile(const std::string& path, const Value& layout = Value());
     // The decoded file with field names replaced through the map; nothing after an error line.

@@ -38,21 +38,27 @@ protected:
         plat::fs::setWorkingDirectory(m_oldCwd);
     }
 
-    void cfg(const std::string& file, const std::string& json) { dir.write(std::string("games/r/cfg/") + file, json); }
+    void cfg(const std::string& file, const std::string& json)
+    {
+        dir.write(std::string("games/r/cfg/") + file, json);
+    }
 
     // A small data set covering the derived tables.
     void writeFixtures()
     {
         cfg("MissionData.json", R"({"fields":["ID","preID","NextMission"],"types":["I","T","T"],
             "values":[["70001","",""],["70002","{70001}",""],["70003","{70001, 70002, 79999}","{}"]]})");
-        cfg("DropData.json", R"({"fields":["ID","randomMethod","data1","data2","data3","data4","data5","data6","data7","data8"],
+        cfg("DropData.json",
+            R"({"fields":["ID","randomMethod","data1","data2","data3","data4","data5","data6","data7","data8"],
             "types":["I","I","T","T","T","T","T","T","T","T"],
             "values":[["5001","2","{1, 10}","{2, 20}","","","","","",""]]})");
         cfg("StaticAward.json", R"({"fields":["ID","Desc","data1","data2"],"types":["I","S","T","T"],
             "values":[["900","first","{1}","{2}"],["900","second","{3}",""],["901","other","",""]]})");
-        cfg("ShopData.json", R"({"fields":["id","type","times","amount","price"],"types":["I","I","I","I","I"],
+        cfg("ShopData.json",
+            R"({"fields":["id","type","times","amount","price"],"types":["I","I","I","I","I"],
             "values":[["1","3","1","100","0"],["2","3","2","200","0"],["3","3","3","300","0"],["4","1","1","50","5"]]})");
-        cfg("Store.json", R"({"fields":["StoreID","ItemID","Type","PriceType","Price","Count"],"types":["I","I","I","I","I","I"],
+        cfg("Store.json",
+            R"({"fields":["StoreID","ItemID","Type","PriceType","Price","Count"],"types":["I","I","I","I","I","I"],
             "values":[["23","0","1","2","10","1000"],["1","0","2","3","6","60"]]})");
         cfg("Consts.json", R"({"fields":["ID","type","name","value"],"types":["I","S","S","S"],
             "values":[["1","I","GOLD_LIMIT","100"],["2","I","POWER_MAX","50"]]})");
@@ -149,7 +155,8 @@ TEST_F(DataRegistry, LoadsTheTablesAndDerivesWhatOthersNeed)
     EXPECT_EQ(row(gfGetTowerByGroup(1))->get("ID"), Value(1001));
     EXPECT_EQ(row(gfGetTowerByGroupAndStar(1, 2))->get("ID"), Value(1002));
     EXPECT_TRUE(gfGetTowerByGroup(9).isNil());
-    EXPECT_TRUE(row(gfGetData(DATA_KEY_GUIDE_SCRIPT))->get(Value(1)).isTable()) << "rows kept without the seam";
+    EXPECT_TRUE(row(gfGetData(DATA_KEY_GUIDE_SCRIPT))->get(Value(1)).isTable())
+        << "rows kept without the seam";
     EXPECT_TRUE(gModelActive().isNil());
     EXPECT_TRUE(gfGetStore().isTable());
     EXPECT_TRUE(gfGetDiamondShop().isNil());
@@ -188,8 +195,10 @@ TEST_F(DataRegistry, MissesAreLoggedBetweenStarLines)
 
 TEST_F(DataRegistry, MissingFilesLeaveTheirTablesUnset)
 {
-    cfg("Store.json", R"({"fields":["StoreID","Price","Count"],"types":["I","I","I"],"values":[["1","6","60"]]})");
-    cfg("MissionData.json", R"({"fields":["ID","preID"],"types":["I","I"],"values":[["70001","0"],["70002","70001"]]})");
+    cfg("Store.json",
+        R"({"fields":["StoreID","Price","Count"],"types":["I","I","I"],"values":[["1","6","60"]]})");
+    cfg("MissionData.json",
+        R"({"fields":["ID","preID"],"types":["I","I"],"values":[["70001","0"],["70002","70001"]]})");
     StdoutCapture out;
     gfInitAllDataTable();
     out.finish();

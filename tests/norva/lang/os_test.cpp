@@ -58,8 +58,8 @@ TEST_F(DataFiles, DofileReadsUnderTheScriptRootWhenItIsSet)
 
 TEST_F(DataFiles, DofileResReadsThroughTheLibraryAndNeverLogs)
 {
-    dir.write("games/r/ui/skins/default/Theme.dat",
-              "local Sprite = require(\"norva/display/Sprite\")\nlocal t = {}\nt.Icon = {cls = Sprite}\nreturn t\n");
+    dir.write("games/r/ui/skins/default/Theme.dat", "local Sprite = require(\"norva/display/Sprite\")\nlocal "
+                                                    "t = {}\nt.Icon = {cls = Sprite}\nreturn t\n");
     dir.write("games/r/broken.dat", "return {");
     auto theme = os::dofileRes("games/r/ui/skins/default/Theme");
     ASSERT_TRUE(theme && theme->isTable());

@@ -320,13 +320,13 @@ TEST_F(Pools, AGameConfigurationMergesItsLimitsAndRegistersAfterTheFramework)
         {
             PoolConfig::initPoolFunc();
             order->push_back(PoolManager::get().isRegistered("cTimer") ? "framework first" : "game first");
-            PoolManager::get().register_("cGameThing",
-                                         [](const Value&, Args) -> ObjectPtr { return std::make_shared<Thing>(); });
+            PoolManager::get().register_(
+                "cGameThing", [](const Value&, Args) -> ObjectPtr { return std::make_shared<Thing>(); });
         }
     };
     PoolConfig::defineFrameworkContext(
-        "cSprite", {[](const Value&, Args) -> ObjectPtr { return std::make_shared<Thing>(); }, nullptr, nullptr,
-                    nullptr, false});
+        "cSprite", {[](const Value&, Args) -> ObjectPtr { return std::make_shared<Thing>(); }, nullptr,
+                    nullptr, nullptr, false});
     std::vector<std::string> order;
     auto game = std::make_shared<GameConfig>();
     game->order = &order;

@@ -8,9 +8,8 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace norva;
 using testing_support::ActionRootScope;
@@ -141,7 +140,8 @@ TEST_F(RecordStore, DefaultsAreWrittenAtOnceForANewFile)
     TempDir other;
     auto empty = RecordManager::create();
     empty->initialize("RMS_TEST", nullptr, other.path().string());
-    EXPECT_FALSE(std::filesystem::exists(other.file("RMS_TEST.dat"))) << "without defaults nothing is written";
+    EXPECT_FALSE(std::filesystem::exists(other.file("RMS_TEST.dat")))
+        << "without defaults nothing is written";
     EXPECT_TRUE(empty->datas()->empty());
 }
 

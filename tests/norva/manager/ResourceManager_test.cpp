@@ -5,7 +5,6 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 using namespace norva;
@@ -31,8 +30,7 @@ public:
     {
         m_response = std::move(body);
         m_responseHeaders.clear();
-        if (contentLength)
-            m_responseHeaders["content-length"] = *contentLength;
+        if (contentLength) m_responseHeaders["content-length"] = *contentLength;
         complete(code);
     }
 };
@@ -101,7 +99,8 @@ TEST_F(ResourceLib, BothReadOrdersWithALibraryDatabase)
     EXPECT_FALSE(r.bytes);
     EXPECT_EQ(r.code, 404) << "the disk was asked last and had no file";
     ASSERT_TRUE(rm().setDB(true, false, "res", std::string("games/r")));
-    EXPECT_EQ(rm().loadFile("games/r/cfg/nothing.json").code, 0) << "the database was asked last and had no row";
+    EXPECT_EQ(rm().loadFile("games/r/cfg/nothing.json").code, 0)
+        << "the database was asked last and had no row";
 }
 
 TEST_F(ResourceLib, ADiskMissWithoutADatabaseLogsAndGivesNothing)
@@ -173,7 +172,8 @@ TEST_F(ResourceLib, IsInDBByPrefix)
 
 TEST_F(ResourceLib, AFileThatIsNotADatabaseIsLoggedAndLeftClosed)
 {
-    dir.write("res", "this is not an SQLite database, just text that is long enough to look like a header.....");
+    dir.write("res",
+              "this is not an SQLite database, just text that is long enough to look like a header.....");
     dir.write("games/r/a.txt", "disk");
     EXPECT_FALSE(rm().setDB(true, true, "res", std::string("games/r")));
     EXPECT_FALSE(rm().isDBOpen());
@@ -181,14 +181,15 @@ TEST_F(ResourceLib, AFileThatIsNotADatabaseIsLoggedAndLeftClosed)
     EXPECT_EQ(rm().readFile("games/r/a.txt"), "disk");
     EXPECT_FALSE(rm().readFile("games/r/b.txt"));
     EXPECT_FALSE(rm().saveFile("games/r/b.txt", "x", "games/r/b.txt"));
-    EXPECT_EQ(testing_support::readFileBytes(dir.file("res")).substr(0, 8), "this is ") << "the file is untouched";
+    EXPECT_EQ(testing_support::readFileBytes(dir.file("res")).substr(0, 8), "this is ")
+        << "the file is untouched";
 }
 
 TEST_F(ResourceLib, NamesOutsideTheWorkingDirectoryAreRefused)
 {
     TempDir outside;
     std::string victim = outside.write("victim.txt", "keep me");
-    const std::string names[] = {"../escape.txt", "games/../../escape.txt", victim, "/tmp/x.txt",
+    const std::string names[] = {"../escape.txt",   "games/../../escape.txt",        victim, "/tmp/x.txt",
                                  "games\\r\\a.txt", std::string("games/r/a\0b", 11), ""};
     makeLibrary({}, false);
     for (const std::string& name : names) {
@@ -223,7 +224,9 @@ TEST_F(ResourceLib, AMissingFileIsQueuedAndSavedWhenItArrives)
 {
     serve();
     std::vector<std::pair<std::optional<std::string>, bool>> results;
-    auto cb = [&](const std::optional<std::string>& bytes, bool failed) { results.emplace_back(bytes, failed); };
+    auto cb = [&](const std::optional<std::string>& bytes, bool failed) {
+        results.emplace_back(bytes, failed);
+    };
     auto r = rm().loadFile("games/r/new.json", false, cb);
     ASSERT_TRUE(r.task);
     auto again = rm().loadFile("games//r/new.json", false, cb);
@@ -267,7 +270,8 @@ TEST_F(ResourceLib, AShortBodyIsRetriedAndAnErrorCodeFailsAtOnce)
     EXPECT_EQ(task->retry, 1);
     EXPECT_EQ(rm().pendingTotal(), 1) << "back in its queue";
     EXPECT_TRUE(log.contains("code 200,http://files.test/r1/games/r/short.bin"));
-    EXPECT_FALSE(rm().downloadingTask("games/r/short.bin")) << "while it waits for a retry it is not found by name";
+    EXPECT_FALSE(rm().downloadingTask("games/r/short.bin"))
+        << "while it waits for a retry it is not found by name";
     auto second = rm().newTask("games/r/short.bin", "games/r/short.bin", false, nullptr);
     EXPECT_NE(second, task);
 

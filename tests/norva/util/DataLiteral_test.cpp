@@ -1,9 +1,8 @@
 #include "norva/core/Table.h"
 #include "norva/util/DataLiteral.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace norva;
@@ -13,14 +12,14 @@ namespace {
 TablePtr fileTable(std::string_view text)
 {
     auto v = parseDataFile(text);
-    if (!v || !v->isTable())
-        return nullptr;
+    if (!v || !v->isTable()) return nullptr;
     return v->asTable();
 }
 
 std::string nested(int depth)
 {
-    return "return " + std::string(static_cast<std::size_t>(depth), '{') + std::string(static_cast<std::size_t>(depth), '}');
+    return "return " + std::string(static_cast<std::size_t>(depth), '{') +
+           std::string(static_cast<std::size_t>(depth), '}');
 }
 
 } // namespace
@@ -54,13 +53,14 @@ TEST(DataLiteral, LiteralFormsGiveTheirValues)
 
 TEST(DataLiteral, EveryEntryFormAndSeparator)
 {
-    TablePtr t = fileTable("-- a content file\n"
-                           "return {\n"
-                           "  name = \"层 1\", ['key with space'] = 'q\\'s', [7] = true, [-1.5] = false;\n"
-                           "  \"first\", nil, {x = 1, [\"y\"] = {}},\n"
-                           "  big = 12345678901234567, tiny = 2.2250738585072014e-308, e = 1E+3, -- trailing\n"
-                           "  esc = \"\\n\\r\\t\\65\\0066\\255\",\n"
-                           "}");
+    TablePtr t =
+        fileTable("-- a content file\n"
+                  "return {\n"
+                  "  name = \"层 1\", ['key with space'] = 'q\\'s', [7] = true, [-1.5] = false;\n"
+                  "  \"first\", nil, {x = 1, [\"y\"] = {}},\n"
+                  "  big = 12345678901234567, tiny = 2.2250738585072014e-308, e = 1E+3, -- trailing\n"
+                  "  esc = \"\\n\\r\\t\\65\\0066\\255\",\n"
+                  "}");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->get("name"), Value("层 1")) << "UTF-8 passes unchanged";
     EXPECT_EQ(t->get("key with space"), Value("q's"));
@@ -75,7 +75,9 @@ TEST(DataLiteral, EveryEntryFormAndSeparator)
     EXPECT_EQ(t->get("big"), Value(12345678901234567.0));
     EXPECT_EQ(t->get("tiny"), Value(2.2250738585072014e-308));
     EXPECT_EQ(t->get("e"), Value(1000));
-    EXPECT_EQ(t->get("esc"), Value(std::string("\n\r\tA\x06" "6\xff", 7)));
+    EXPECT_EQ(t->get("esc"), Value(std::string("\n\r\tA\x06"
+                                               "6\xff",
+                                               7)));
 }
 
 TEST(DataLiteral, APositionalEntryWinsOverABracketedKeyOfItsPosition)
@@ -101,12 +103,14 @@ TEST(DataLiteral, ModuleFormBindsClassesAndATableFilledByName)
     ASSERT_TRUE(cls);
     EXPECT_EQ(cls->name(), "NinePatch");
     EXPECT_EQ(cls, DataClassRef::ninePatch()) << "one reference object per class";
-    EXPECT_EQ(v->asTable()->table("Label")->get("iconSkinClass").asObjectOf<DataClassRef>(), DataClassRef::sprite());
+    EXPECT_EQ(v->asTable()->table("Label")->get("iconSkinClass").asObjectOf<DataClassRef>(),
+              DataClassRef::sprite());
 }
 
 TEST(DataLiteral, ModuleFormStoresIntoNestedBoundTables)
 {
-    auto v = parseDataFile("local inner = {}\nlocal outer = {a = inner, b = inner}\ninner.x = 5\nreturn outer");
+    auto v =
+        parseDataFile("local inner = {}\nlocal outer = {a = inner, b = inner}\ninner.x = 5\nreturn outer");
     ASSERT_TRUE(v && v->isTable());
     EXPECT_EQ(v->asTable()->table("a"), v->asTable()->table("b")) << "a bound table is one node";
     EXPECT_EQ(v->asTable()->table("a")->get("x"), Value(5));

@@ -21,19 +21,18 @@ TablePtr json(const std::string& text)
 }
 
 const char* kIdName = R"({"fields":["Id","Name"],"types":["I","S"],"values":[["1","a"],["2","b"]]})";
-const char* kRepeated = R"({"fields":["Id","Name"],"types":["I","S"],"values":[["1","a"],["1","b"],["2","c"]]})";
+const char* kRepeated =
+    R"({"fields":["Id","Name"],"types":["I","S"],"values":[["1","a"],["1","b"],["2","c"]]})";
 
 Value arranged(const char* text, const char* layout, std::string* error = nullptr)
 {
     auto converted = JsonParser::parseRawData(json(text));
     if (!converted) {
-        if (error)
-            *error = converted.error;
+        if (error) *error = converted.error;
         return {};
     }
     auto a = JsonParser::arrange(layout ? Value(layout) : Value(), converted.table);
-    if (error)
-        *error = a.error;
+    if (error) *error = a.error;
     return a ? Value(a.table) : Value();
 }
 
@@ -87,7 +86,9 @@ TEST_F(FrameworkReader, Layouts)
     std::string error;
     EXPECT_TRUE(arranged(kRepeated, "m", &error).isNil());
     EXPECT_EQ(error, "Data will be overwrite in row: 2, index: 1");
-    EXPECT_TRUE(arranged(R"({"fields":["A","B"],"types":["I","I"],"values":[["1","2"],["1","2"]]})", "mm", &error).isNil());
+    EXPECT_TRUE(
+        arranged(R"({"fields":["A","B"],"types":["I","I"],"values":[["1","2"],["1","2"]]})", "mm", &error)
+            .isNil());
     EXPECT_EQ(error, "Data will be overwrite in row: 2, index: 2");
 }
 
@@ -100,10 +101,11 @@ TEST_F(FrameworkReader, TypeLetters)
         Value expected;
     };
     const Case cases[] = {
-        {"2.7", "I", 2},        {Value(-2.7), "I", -2}, {"", "I", 0},          {"0x10", "I", 16},
-        {"1.5", "F", 1.5},      {"", "F", 0},           {"TRUE", "B", true},   {"true", "B", true},
-        {"yes", "B", false},    {Value(true), "B", false}, {Value(), "B", false}, {"a\nb", "S", "a\\nb"},
-        {Value(), "S", ""},     {Value(5), "N", "5"},   {"GOLD_LIMIT", "R", 999},
+        {"2.7", "I", 2},           {Value(-2.7), "I", -2}, {"", "I", 0},
+        {"0x10", "I", 16},         {"1.5", "F", 1.5},      {"", "F", 0},
+        {"TRUE", "B", true},       {"true", "B", true},    {"yes", "B", false},
+        {Value(true), "B", false}, {Value(), "B", false},  {"a\nb", "S", "a\\nb"},
+        {Value(), "S", ""},        {Value(5), "N", "5"},   {"GOLD_LIMIT", "R", 999},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JsonParser::parseValue(c.cell, c.letter), c.expected) << toText(c.cell) << " " << c.letter;
@@ -156,7 +158,8 @@ TEST_F(FrameworkReader, RowErrorsNameTheRowAndColumn)
 TEST_F(FrameworkReader, MapKeysThatConvertToNothingAreArrangementErrors)
 {
     std::string error;
-    EXPECT_TRUE(arranged(R"({"fields":["K","V"],"types":["R","S"],"values":[["NOPE","a"]]})", "m", &error).isNil());
+    EXPECT_TRUE(
+        arranged(R"({"fields":["K","V"],"types":["R","S"],"values":[["NOPE","a"]]})", "m", &error).isNil());
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(arranged(R"({"fields":["K"],"types":["I","S"],"values":[["1","a"]]})", "a", &error).isNil());
     EXPECT_EQ(error, "row 1 has more cells than fields");
