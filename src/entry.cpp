@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "games/SceneInit.h"
+#include "games/data/DataWiring.h"
 #include "norva/core/Application.h"
 #include "norva/core/Value.h"
 #include "norva/manager/SceneManager.h"
@@ -55,6 +56,7 @@ bool isReleasedPatchPresent()
 void runEntry()
 {
     norva::Logger::installPlatformSink();
+    wireFilesAndData();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
     if (patched && !launchFlag("__run_from_2client__").value_or(false))

@@ -2,6 +2,7 @@
 
 #include "norva/core/Application.h"
 #include "norva/manager/InputManager.h"
+#include "norva/manager/ResourceManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/SoundManager.h"
 #include "norva/manager/TextureManager.h"
@@ -29,6 +30,10 @@ void load()
     // In the order the application starts them.
     Application::setManagerInitializer("InputManager", [] { InputManager::get().initialize(); });
     Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
+    Application::setManagerInitializer("ResourceManager", [] {
+        ResourceManager::get().initialize();
+        SceneManager::get().setResourceUpdater([] { ResourceManager::get().update(); });
+    });
     Application::setManagerInitializer("TextureManager", [] { TextureManager::get().initialize(); });
     Application::setManagerInitializer("ImageTextureManager", [] { ImageTextureManager::get().initialize(); });
     Application::setManagerInitializer("SoundManager", [] { SoundManager::get().initialize(); });

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 using namespace norva;
+using ::testing::ElementsAre;
 using testing_support::FakeLayer;
 using testing_support::FakeScene;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -154,9 +154,9 @@ TEST_F(SceneManagerTest, LoadingStepsUntilTheSceneClearsItsFlag)
     log->clear();
     for (int i = 0; i < 5; ++i)
         mgr().frameStep();
-    EXPECT_THAT(*log, ElementsAre("A.onLoading", "A.\"loading\"", "A.onLoading", "A.\"loading\"", "A.onLoading",
-                                  "A.\"loading\"", "A.onEnterFrame", "A.\"enterFrame\"", "A.onEnterFrame",
-                                  "A.\"enterFrame\""));
+    EXPECT_THAT(*log, ElementsAre("A.onLoading", "A.\"loading\"", "A.onLoading", "A.\"loading\"",
+                                  "A.onLoading", "A.\"loading\"", "A.onEnterFrame", "A.\"enterFrame\"",
+                                  "A.onEnterFrame", "A.\"enterFrame\""));
 }
 
 TEST_F(SceneManagerTest, AStuckLoadingSceneNeverEntersFrames)
@@ -284,8 +284,7 @@ TEST_F(SceneManagerTest, InputGoesToListenersThenToTheHookUnlessStopped)
     bool stop = false;
     a->addEventListener(Event::TOUCH_DOWN, EventCallback([&](Event& ev) {
                             a->record("listener");
-                            if (stop)
-                                ev.stop();
+                            if (stop) ev.stop();
                         }));
     mgr().routeInput(e);
     EXPECT_THAT(*log, ElementsAre("A.listener", "A.onTouchDown"));
@@ -299,8 +298,7 @@ TEST_F(SceneManagerTest, GlobalUpdateCallbackRunsEachFrameAndAFailingOneIsLogged
 {
     int calls = 0;
     mgr().registerGlobalUpdateCB([&] {
-        if (++calls == 2)
-            throw std::runtime_error("boom");
+        if (++calls == 2) throw std::runtime_error("boom");
     });
     mgr().frameStep();
     mgr().frameStep();

@@ -1,0 +1,46 @@
+#include "games/data/DataWiring.h"
+
+#include "entry.h"
+#include "games/SceneInit.h"
+#include "games/globals/_GVar.h"
+#include "norva/manager/PoolManager.h"
+#include "norva/manager/ResourceManager.h"
+#include "util/RecordStore.h"
+
+namespace velkin {
+
+namespace {
+std::shared_ptr<norva::PoolConfig>& poolConfig()
+{
+    static std::shared_ptr<norva::PoolConfig> c;
+    return c;
+}
+} // namespace
+
+void setGamePoolConfig(std::shared_ptr<norva::PoolConfig> config)
+{
+    poolConfig() = std::move(config);
+}
+
+std::shared_ptr<norva::PoolConfig> gamePoolConfig()
+{
+    if (!poolConfig()) poolConfig() = norva::PoolConfig::create();
+    return poolConfig();
+}
+
+void wireFilesAndData()
+{
+    entrySeams().useResourceLibrary = [](const char* dbPath, const char* folder) {
+        norva::ResourceManager::get().setDB(true, true, dbPath, std::string(folder));
+    };
+    BootSteps& steps = bootSteps();
+    steps.configurePools = [] {
+        norva::PoolConfig::Config c = gamePoolConfig()->getConfig();
+        norva::PoolManager::get().init(c.limits, c.registration);
+    };
+    steps.openRecordStore = [] { initData(); };
+    steps.loadDataTables = [] { gfInitAllDataTable(); };
+    globalTickSlots().pools = [] { norva::PoolManager::get().update(); };
+}
+
+} // namespace velkin

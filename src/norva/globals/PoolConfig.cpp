@@ -1,0 +1,100 @@
+#include "norva/globals/PoolConfig.h"
+
+#include "platform/Animator.h"
+#include "platform/Curve.h"
+#include "platform/Timer.h"
+
+#include <map>
+
+namespace norva {
+
+namespace {
+
+PoolLimitTablePtr makeLimitTable()
+{
+    auto table = std::make_shared<PoolLimitTable>();
+    for (const char* name : PoolConfig::FRAMEWORK_CONTEXTS)
+        (*table)[name] = PoolLimit{};
+    return table;
+}
+
+PoolLimitTablePtr& sharedLimitTable()
+{
+    static PoolLimitTablePtr table = makeLimitTable();
+    return table;
+}
+
+template <class T> PoolContextDef plainContext()
+{
+    PoolContextDef def;
+    def.creator = [](const Value&, Args) -> ObjectPtr { return T::create(); };
+    def.destroyer = [](const ObjectPtr&) {};
+    return def;
+}
+
+std::map<std::string, PoolContextDef> builtInDefinitions()
+{
+    return {
+        {"cCurve", plainContext<plat::AnimCurve>()},
+        {"cCurveVec", plainContext<plat::AnimCurveVec>()},
+        {"cCurveQuat", plainContext<plat::AnimCurveQuat>()},
+        {"cTimer", plainContext<plat::Timer>()},
+        {"cAnim", plainContext<plat::Animator>()},
+    };
+}
+
+std::map<std::string, PoolContextDef>& definitions()
+{
+    static std::map<std::string, PoolContextDef> defs = builtInDefinitions();
+    return defs;
+}
+
+} // namespace
+
+PoolConfig::Config PoolConfig::getConfig()
+{
+    initPoolContext();
+    auto self = std::static_pointer_cast<PoolConfig>(shared_from_this());
+    return {limitTable(), [self] { self->initPoolFunc(); }, self};
+}
+
+void PoolConfig::initPoolContext(const PoolLimitTable* table)
+{
+    if (!table) return;
+    for (const auto& [name, limit] : *table)
+        (*limitTable())[name] = limit;
+}
+
+void PoolConfig::initPoolFunc()
+{
+    PoolManager& pools = PoolManager::get();
+    for (const char* name : FRAMEWORK_CONTEXTS) {
+        auto it = definitions().find(name);
+        if (it == definitions().end()) continue;
+        const PoolContextDef& def = it->second;
+        pools.register_(name, def.creator, def.initer, def.resetter, def.destroyer, def.shared);
+    }
+}
+
+const PoolLimitTablePtr& PoolConfig::limitTable()
+{
+    return sharedLimitTable();
+}
+
+void PoolConfig::defineFrameworkContext(const std::string& name, PoolContextDef def)
+{
+    definitions()[name] = std::move(def);
+}
+
+bool PoolConfig::isFrameworkContextDefined(const std::string& name)
+{
+    return definitions().count(name) != 0;
+}
+
+void PoolConfig::resetForTests()
+{
+    sharedLimitTable() = makeLimitTable();
+    definitions() = builtInDefinitions();
+}
+
+} // namespace norva

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "norva/core/Value.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace norva {
+
+// A framework class that a module-form data file binds with `require`. The reader knows two,
+// by module path; it hands them out as values and leaves making objects of them to the
+// display classes. There is one reference object per class, so references compare by identity.
+class DataClassRef : public plat::Object {
+public:
+    // "norva/display/Sprite" and "norva/display/NinePatch"; nothing for any other path.
+    static std::shared_ptr<DataClassRef> forModule(std::string_view modulePath);
+    static const std::shared_ptr<DataClassRef>& sprite();
+    static const std::shared_ptr<DataClassRef>& ninePatch();
+
+    DataClassRef(std::string name, std::string modulePath)
+        : m_name(std::move(name)), m_modulePath(std::move(modulePath))
+    {
+    }
+    std::string className() const override { return "DataClassRef"; }
+    std::string toString() const override { return "class: " + m_name; }
+    // "Sprite" or "NinePatch".
+    const std::string& name() const { return m_name; }
+    const std::string& modulePath() const { return m_modulePath; }
+
+private:
+    std::string m_name;
+    std::string m_modulePath;
+};
+
+// Nesting deeper than this makes a text unreadable; the writer refuses the same depth, so
+// whatever it writes reads back.
+constexpr int DATA_MAX_DEPTH = 256;
+
+// What the one value grammar accepts beyond the data files' own form. The game's table
+// literal cells take hexadecimal integers ("0x1F"), a "+" sign, flags as bracketed keys, and
+// want a table as their one value.
+struct DataDialect {
+    bool hexNumbers = false;
+    bool plusSign = false;
+    bool booleanKeys = false;
+    bool tableOnly = false;
+    int maxDepth = DATA_MAX_DEPTH;
+
+    static DataDialect framework() { return {}; }
+    static DataDialect gameLiteral() { return {true, true, true, true, DATA_MAX_DEPTH}; }
+};
+
+// A whole data file, in the literal form (`return` and one value) or the module form
+// (`local` bindings of tables and of the two classes, stores into bound tables, `return` of a
+// bound name). Nothing is ever run. Any deviation from the grammar gives nothing for the
+// whole text, never a part of it; *error then says what and on which line.
+std::optional<Value> parseDataFile(std::string_view text, std::string* error = nullptr,
+                                   int maxDepth = DATA_MAX_DEPTH);
+// Exactly one value of the value grammar, with only white space and comments around it.
+std::optional<Value> parseDataValue(std::string_view text,
+                                    const DataDialect& dialect = DataDialect::framework(),
+                                    std::string* error = nullptr);
+
+// The literal form of a value, which parseDataFile reads back as the same tree: "return "
+// followed by the value. Refused (nothing, with the reason in *error): numbers that are not
+// finite, a table that contains itself, keys other than texts and numbers, values that are not
+// data (functions, objects) and nesting deeper than DATA_MAX_DEPTH. Texts keep their bytes;
+// control bytes, quotes and backslashes are escaped.
+std::optional<std::string> writeDataFile(const Value& value, std::string* error = nullptr);
+// The value alone, without "return".
+std::optional<std::string> writeDataValue(const Value& value, std::string* error = nullptr);
+
+} // namespace norva

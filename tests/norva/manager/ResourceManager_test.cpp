@@ -1,0 +1,334 @@
+#include "norva/lang/string.h"
+#include "norva/manager/ResourceManager.h"
+#include "platform/FileSystem.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace norva;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+namespace {
+
+// A transfer that waits until the test answers it, the way a real one waits for the network.
+class FakeHttp : public plat::HttpTask {
+public:
+    static std::vector<std::shared_ptr<FakeHttp>>& started()
+    {
+        static std::vector<std::shared_ptr<FakeHttp>> s;
+        return s;
+    }
+    void performAsync() override
+    {
+        m_busy = true;
+        started().push_back(std::static_pointer_cast<FakeHttp>(shared_from_this()));
+    }
+    void respond(int code, std::string body, std::optional<std::string> contentLength = std::nullopt)
+    {
+        m_response = std::move(body);
+        m_responseHeaders.clear();
+        if (contentLength) m_responseHeaders["content-length"] = *contentLength;
+        complete(code);
+    }
+};
+
+class ResourceLib : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_oldCwd = plat::fs::workingDirectory();
+        ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
+        ResourceManager::resetForTests();
+        rm().initialize();
+        FakeHttp::started().clear();
+        plat::HttpTask::setFactory([] { return std::make_shared<FakeHttp>(); });
+    }
+    void TearDown() override
+    {
+        plat::HttpTask::setFactory(nullptr);
+        FakeHttp::started().clear();
+        ResourceManager::resetForTests();
+        plat::fs::setWorkingDirectory(m_oldCwd);
+    }
+
+    static ResourceManager& rm() { return ResourceManager::get(); }
+
+    // A library database with rows, then the manager in the given mode on it.
+    void makeLibrary(const std::vector<std::pair<std::string, std::string>>& rows, bool dbFirst)
+    {
+        ASSERT_TRUE(rm().setDB(true, true, "res", std::string("games/r")));
+        ASSERT_TRUE(rm().createDB());
+        for (const auto& [name, bytes] : rows)
+            ASSERT_TRUE(rm().saveFile(name, bytes, name));
+        ASSERT_TRUE(rm().setDB(true, dbFirst, "res", std::string("games/r")));
+    }
+
+    void serve()
+    {
+        Table settings;
+        settings.set("resHTTP", "http://files.test");
+        settings.set("remoteRoot", "r1");
+        settings.set("resHost", "files.test");
+        rm().config(settings);
+    }
+
+    TempDir dir;
+    LogCapture log;
+    std::string m_oldCwd;
+};
+
+} // namespace
+
+TEST_F(ResourceLib, BothReadOrdersWithALibraryDatabase)
+{
+    dir.write("games/r/cfg/a.json", "from disk");
+    makeLibrary({{"games/r/cfg/a.json", "from library"}, {"games/r/cfg/only_db.json", "db only"}}, false);
+    EXPECT_EQ(rm().readFile("games/r/cfg/a.json"), "from disk") << "disk first";
+    EXPECT_EQ(rm().readFile("games/r/cfg/only_db.json"), "db only");
+
+    ASSERT_TRUE(rm().setDB(true, true, "res", std::string("games/r")));
+    EXPECT_EQ(rm().readFile("games/r/cfg/a.json"), "from library") << "database first";
+    dir.write("games/r/cfg/only_disk.json", "disk only");
+    EXPECT_EQ(rm().readFile("games/r/cfg/only_disk.json"), "disk only");
+    EXPECT_EQ(rm().readFile("games//r///cfg/a.json"), "from library") << "runs of '/' read the same file";
+
+    auto r = rm().loadFile("games/r/cfg/nothing.json");
+    EXPECT_FALSE(r.bytes);
+    EXPECT_EQ(r.code, 404) << "the disk was asked last and had no file";
+    ASSERT_TRUE(rm().setDB(true, false, "res", std::string("games/r")));
+    EXPECT_EQ(rm().loadFile("games/r/cfg/nothing.json").code, 0)
+        << "the database was asked last and had no row";
+}
+
+TEST_F(ResourceLib, ADiskMissWithoutADatabaseLogsAndGivesNothing)
+{
+    dir.write("games//r/x.txt", "x");
+    EXPECT_EQ(rm().readFile("games//r//x.txt"), "x");
+    auto r = rm().loadFile("games/r/none.txt");
+    EXPECT_FALSE(r.bytes);
+    EXPECT_FALSE(r.task) << "no server is configured";
+    EXPECT_EQ(r.code, 404);
+    EXPECT_TRUE(log.contains("file not found: games/r/none.txt"));
+
+    int calls = 0;
+    rm().loadFile("games/r/none.txt", false, [&](const std::optional<std::string>& bytes, bool failed) {
+        ++calls;
+        EXPECT_FALSE(bytes);
+        EXPECT_TRUE(failed);
+    });
+    EXPECT_EQ(calls, 1) << "called once, at once";
+    rm().loadFile("games/r/x.txt", false, [&](const std::optional<std::string>& bytes, bool failed) {
+        ++calls;
+        EXPECT_EQ(bytes, "x");
+        EXPECT_FALSE(failed);
+    });
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(rm().pendingTotal(), 0);
+}
+
+TEST_F(ResourceLib, SavesGoToTheLibraryWithTheirMD5OnlyInsideItsFolder)
+{
+    makeLibrary({}, true);
+    ASSERT_TRUE(rm().saveFile("games/r/cfg/new.json", "payload", "games/r/cfg/new.json"));
+    EXPECT_FALSE(plat::fs::exists("games/r/cfg/new.json")) << "database-first saves go to the library";
+    EXPECT_EQ(rm().loadMD5("games/r/cfg/new.json"), lstring::md5("payload"));
+    EXPECT_EQ(rm().readFile("games/r/cfg/new.json"), "payload");
+
+    ASSERT_TRUE(rm().saveFile("other/out.bin", "disk bytes", "other/out.bin"));
+    EXPECT_EQ(testing_support::readFileBytes(dir.file("other/out.bin")), "disk bytes")
+        << "a name outside dbdir goes to the disk path";
+
+    EXPECT_TRUE(rm().saveMD5("games/r/cfg/new.json", "feed"));
+    EXPECT_EQ(rm().loadMD5("games/r/cfg/new.json"), "feed");
+    EXPECT_TRUE(rm().deleteFile("games/r/cfg/new.json", "games/r/cfg/new.json"));
+    EXPECT_FALSE(rm().readFile("games/r/cfg/new.json"));
+}
+
+TEST_F(ResourceLib, AnExpectedMD5PassesOverAStaleCopy)
+{
+    dir.write("games/r/a.txt", "old");
+    ASSERT_TRUE(rm().saveMD5("games/r/a.txt", lstring::md5("old")));
+    Table settings;
+    auto md5s = Table::make();
+    md5s->set("games/r/a.txt", lstring::md5("new"));
+    settings.set("md5Table", md5s);
+    rm().config(settings);
+    EXPECT_FALSE(rm().readFile("games/r/a.txt")) << "the stored MD5 differs from the expected one";
+    ASSERT_TRUE(rm().saveMD5("games/r/a.txt", lstring::md5("new")));
+    EXPECT_EQ(rm().readFile("games/r/a.txt"), "old") << "only the stored MD5 is compared";
+    EXPECT_FALSE(rm().loadMD5("games/r/missing.txt"));
+}
+
+TEST_F(ResourceLib, IsInDBByPrefix)
+{
+    EXPECT_TRUE(rm().isInDB("anything")) << "no dbdir: every name";
+    rm().setDB(false, true, "", std::string("games/r"));
+    EXPECT_TRUE(rm().isInDB("games/r/cfg/SoundSrcData.json"));
+    EXPECT_FALSE(rm().isInDB("x/games/r/cfg/SoundSrcData.json"));
+}
+
+TEST_F(ResourceLib, AFileThatIsNotADatabaseIsLoggedAndLeftClosed)
+{
+    dir.write("res",
+              "this is not an SQLite database, just text that is long enough to look like a header.....");
+    dir.write("games/r/a.txt", "disk");
+    EXPECT_FALSE(rm().setDB(true, true, "res", std::string("games/r")));
+    EXPECT_FALSE(rm().isDBOpen());
+    EXPECT_TRUE(log.contains("not a resource library database:"));
+    EXPECT_EQ(rm().readFile("games/r/a.txt"), "disk");
+    EXPECT_FALSE(rm().readFile("games/r/b.txt"));
+    EXPECT_FALSE(rm().saveFile("games/r/b.txt", "x", "games/r/b.txt"));
+    EXPECT_EQ(testing_support::readFileBytes(dir.file("res")).substr(0, 8), "this is ")
+        << "the file is untouched";
+}
+
+TEST_F(ResourceLib, NamesOutsideTheWorkingDirectoryAreRefused)
+{
+    TempDir outside;
+    std::string victim = outside.write("victim.txt", "keep me");
+    const std::string names[] = {"../escape.txt",   "games/../../escape.txt",        victim, "/tmp/x.txt",
+                                 "games\\r\\a.txt", std::string("games/r/a\0b", 11), ""};
+    makeLibrary({}, false);
+    for (const std::string& name : names) {
+        log.clear();
+        EXPECT_FALSE(rm().readFile(name)) << name;
+        EXPECT_FALSE(rm().saveFile(name, "x", name)) << name;
+        EXPECT_FALSE(rm().deleteFile(name, name)) << name;
+        EXPECT_FALSE(rm().saveMD5(name, "0")) << name;
+        EXPECT_FALSE(rm().newTask(name, name, false, nullptr)) << name;
+        EXPECT_TRUE(log.contains("refused a name outside the working directory")) << name;
+    }
+    EXPECT_EQ(testing_support::readFileBytes(victim), "keep me");
+    EXPECT_FALSE(plat::fs::exists(dir.path().parent_path().string() + "/escape.txt"));
+}
+
+TEST_F(ResourceLib, TheLibraryUsesBoundStatementsOnly)
+{
+    makeLibrary({{"games/r/it's \"odd\"; DROP TABLE filelib;--", "odd"}}, true);
+    EXPECT_EQ(rm().readFile("games/r/it's \"odd\"; DROP TABLE filelib;--"), "odd");
+    EXPECT_FALSE(rm().readFile("games/r/' OR '1'='1"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("res", &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM filelib", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
+TEST_F(ResourceLib, AMissingFileIsQueuedAndSavedWhenItArrives)
+{
+    serve();
+    std::vector<std::pair<std::optional<std::string>, bool>> results;
+    auto cb = [&](const std::optional<std::string>& bytes, bool failed) {
+        results.emplace_back(bytes, failed);
+    };
+    auto r = rm().loadFile("games/r/new.json", false, cb);
+    ASSERT_TRUE(r.task);
+    auto again = rm().loadFile("games//r/new.json", false, cb);
+    EXPECT_EQ(again.task, r.task) << "a second request joins the queued task";
+    EXPECT_EQ(rm().pendingTotal(), 1);
+    EXPECT_TRUE(FakeHttp::started().empty()) << "nothing starts before the frame's update";
+
+    rm().update();
+    ASSERT_EQ(FakeHttp::started().size(), 1u);
+    auto http = FakeHttp::started()[0];
+    EXPECT_EQ(http->verb(), "GET");
+    EXPECT_EQ(http->url(), "http://files.test/r1/games/r/new.json");
+    EXPECT_EQ(http->headers().at("Host"), "files.test");
+    EXPECT_EQ(http->headers().at("Cache-Control"), "no-cache");
+    EXPECT_EQ(rm().workingTaskTotal(), 1);
+
+    http->respond(200, "{\"ok\":1}", "8");
+    ASSERT_EQ(results.size(), 2u);
+    for (const auto& [bytes, failed] : results) {
+        EXPECT_EQ(bytes, "{\"ok\":1}");
+        EXPECT_FALSE(failed);
+    }
+    EXPECT_EQ(testing_support::readFileBytes(dir.file("games/r/new.json")), "{\"ok\":1}");
+    EXPECT_EQ(rm().workingTaskTotal(), 0);
+    EXPECT_FALSE(rm().downloadingTask("games/r/new.json"));
+    EXPECT_EQ(rm().readFile("games/r/new.json"), "{\"ok\":1}");
+}
+
+TEST_F(ResourceLib, AShortBodyIsRetriedAndAnErrorCodeFailsAtOnce)
+{
+    serve();
+    int failures = 0;
+    auto cb = [&](const std::optional<std::string>& bytes, bool failed) {
+        EXPECT_FALSE(bytes);
+        failures += failed;
+    };
+    auto task = rm().newTask("games/r/short.bin", "games/r/short.bin", false, cb);
+    rm().update();
+    FakeHttp::started().back()->respond(200, "abc", "10");
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(task->retry, 1);
+    EXPECT_EQ(rm().pendingTotal(), 1) << "back in its queue";
+    EXPECT_TRUE(log.contains("code 200,http://files.test/r1/games/r/short.bin"));
+    EXPECT_FALSE(rm().downloadingTask("games/r/short.bin"))
+        << "while it waits for a retry it is not found by name";
+    auto second = rm().newTask("games/r/short.bin", "games/r/short.bin", false, nullptr);
+    EXPECT_NE(second, task);
+
+    auto failing = rm().newTask("games/r/missing.bin", "games/r/missing.bin", true, cb);
+    rm().update();
+    ASSERT_EQ(FakeHttp::started().size(), 4u);
+    FakeHttp::started()[3]->respond(404, "not found");
+    EXPECT_EQ(failures, 1) << "a 404 fails at once";
+    EXPECT_EQ(failing->retry, 0);
+    FakeHttp::started()[2]->respond(500, "");
+    EXPECT_FALSE(plat::fs::exists("games/r/short.bin"));
+}
+
+TEST_F(ResourceLib, TheRetryLimitBoundsTheFetches)
+{
+    serve();
+    Table limit;
+    limit.set("maxRetry", 10);
+    rm().config(limit);
+    int calls = 0;
+    rm().newTask("games/r/f.bin", "games/r/f.bin", false,
+                 [&](const std::optional<std::string>&, bool failed) { calls += failed ? 1 : 100; });
+    std::size_t fetches = 0;
+    for (int frame = 0; frame < 20 && calls == 0; ++frame) {
+        rm().update();
+        while (fetches < FakeHttp::started().size())
+            FakeHttp::started()[fetches++]->respond(200, "", "5");
+    }
+    EXPECT_EQ(fetches, 12u) << "with maxRetry 10 a file is fetched at most 12 times";
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ResourceLib, TheQueuesStartHighPriorityFirstUpToTheLimit)
+{
+    serve();
+    for (int i = 0; i < 4; ++i)
+        rm().newTask("games/r/n" + std::to_string(i), "games/r/n" + std::to_string(i), true, nullptr);
+    for (int i = 0; i < 4; ++i)
+        rm().newTask("games/r/h" + std::to_string(i), "games/r/h" + std::to_string(i), false, nullptr);
+    EXPECT_EQ(rm().maxConcurrentTask, 10) << "Wi-Fi";
+    Table three;
+    three.set("maxConcurrentTask_WIFI", 3);
+    rm().config(three);
+    rm().update();
+    ASSERT_EQ(FakeHttp::started().size(), 3u);
+    for (const auto& http : FakeHttp::started())
+        EXPECT_NE(http->url().find("/games/r/h"), std::string::npos) << http->url();
+    rm().update();
+    EXPECT_EQ(FakeHttp::started().size(), 3u);
+
+    rm().resetPendingTask(false);
+    EXPECT_EQ(rm().pendingTotal(), 1) << "the high-priority task stays";
+    EXPECT_FALSE(rm().downloadingTask("games/r/n0"));
+    rm().resetPendingTask(true);
+    EXPECT_EQ(rm().pendingTotal(), 0);
+    FakeHttp::started()[0]->respond(200, "x");
+    rm().update();
+    EXPECT_EQ(FakeHttp::started().size(), 3u);
+    EXPECT_EQ(rm().workingTaskTotal(), 2);
+}
