@@ -3,10 +3,13 @@
 #include "norva/core/Application.h"
 #include "norva/manager/InputManager.h"
 #include "norva/manager/ResourceManager.h"
+#include "norva/lang/os.h"
 #include "norva/manager/SceneManager.h"
+#include "norva/manager/ShaderManager.h"
 #include "norva/manager/SoundManager.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/network/Socket.h"
+#include "norva/sound/SoundMixer.h"
 #include "norva/util/MsgManager.h"
 #include "platform/CurlHttpTask.h"
 #include "platform/GLRenderer.h"
@@ -26,6 +29,19 @@ void load()
     plat::GLRenderer::get().install();
     plat::curlHttp::install();
     SceneManager::get().setSocketsUpdater([] { Socket::updateSockets(); });
+
+    // Textures, sounds and shaders read their files through the resource library.
+    TextureManager::setFileLoader([](const std::string& path, TextureManager::BytesCallback done) {
+        ResourceManager::get().loadFile(path, false, [done](const std::optional<std::string>& bytes, bool failed) {
+            done(bytes, failed);
+        });
+    });
+    SoundMixer::setFileReader([](const std::string& path) { return ResourceManager::get().readFile(path); });
+    shaderSeams().readFile = [](const std::string& path) { return ResourceManager::get().readFile(path); };
+    shaderSeams().readDataFile = [](const std::string& path) -> TablePtr {
+        auto v = os::dofileRes(path);
+        return v ? v->asTable() : nullptr;
+    };
 
     // In the order the application starts them.
     Application::setManagerInitializer("InputManager", [] { InputManager::get().initialize(); });

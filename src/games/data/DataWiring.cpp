@@ -3,6 +3,8 @@
 #include "entry.h"
 #include "games/SceneInit.h"
 #include "games/globals/_GVar.h"
+#include "games/model/Sound.h"
+#include "norva/manager/TextureManager.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/manager/ResourceManager.h"
 #include "util/RecordStore.h"
@@ -38,9 +40,11 @@ void wireFilesAndData()
         norva::PoolConfig::Config c = gamePoolConfig()->getConfig();
         norva::PoolManager::get().init(c.limits, c.registration);
     };
+    steps.configureTextures = [] { norva::TextureManager::setColorFmt("8888"); };
     steps.openRecordStore = [] { initData(); };
     steps.loadDataTables = [] { gfInitAllDataTable(); };
     globalTickSlots().pools = [] { norva::PoolManager::get().update(); };
+    Sound::setDataLookup([](const norva::Value& key, const norva::Value& id) { return gfGetData(key, id); });
 }
 
 } // namespace velkin

@@ -1,5 +1,7 @@
 #include "games/model/Sound.h"
 
+#include "games/globals/_GVar.h"
+
 #include "norva/core/Table.h"
 #include "norvaExt/norvaExtenders.h"
 
@@ -11,7 +13,7 @@ namespace velkin {
 namespace {
 
 // The key of the sound-source table among the data tables.
-constexpr const char* SOUND_SRC_TABLE_KEY = "SoundSrcData";
+constexpr const char* SOUND_SRC_TABLE_KEY = DATA_KEY_SOUND_SRC;
 
 struct ValueHash {
     std::size_t operator()(const norva::Value& v) const { return v.hash(); }

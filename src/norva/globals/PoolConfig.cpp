@@ -1,7 +1,11 @@
 #include "norva/globals/PoolConfig.h"
 
+#include "norva/factory/ShaderFactory.h"
 #include "platform/Animator.h"
 #include "platform/Curve.h"
+#include "platform/Deck.h"
+#include "platform/Layer.h"
+#include "platform/Texture.h"
 #include "platform/Timer.h"
 
 #include <map>
@@ -32,6 +36,18 @@ template <class T> PoolContextDef plainContext()
     return def;
 }
 
+// A shader from the shader folder named by the sub-key; the shared one is one per sub-key.
+PoolContextDef shaderContext(bool shared)
+{
+    PoolContextDef def;
+    def.creator = [](const Value& subKey, Args) -> ObjectPtr {
+        return ShaderFactory::createForPool(subKey.isString() ? subKey.asString() : std::string());
+    };
+    def.destroyer = [](const ObjectPtr&) {};
+    def.shared = shared;
+    return def;
+}
+
 std::map<std::string, PoolContextDef> builtInDefinitions()
 {
     return {
@@ -40,6 +56,13 @@ std::map<std::string, PoolContextDef> builtInDefinitions()
         {"cCurveQuat", plainContext<plat::AnimCurveQuat>()},
         {"cTimer", plainContext<plat::Timer>()},
         {"cAnim", plainContext<plat::Animator>()},
+        {"cExDeck", plainContext<plat::QuadListDeck>()},
+        {"cLayer", plainContext<plat::Layer>()},
+        {"cTexture", plainContext<plat::Texture>()},
+        {"cTextureList", plainContext<plat::TextureList>()},
+        {"cQuad", plainContext<plat::QuadDeck>()},
+        {"cShader", shaderContext(false)},
+        {"sShader", shaderContext(true)},
     };
 }
 
