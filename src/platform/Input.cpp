@@ -29,6 +29,12 @@ void Input::install()
 
 void Input::handleEvent(const SDL_Event& ev)
 {
+    if (m_filter) {
+        // Held for the call: the filter may replace itself (a keyboard closing on Return).
+        const EventFilter filter = m_filter;
+        if (filter(ev))
+            return;
+    }
     switch (ev.type) {
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID && touchBound())

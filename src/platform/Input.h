@@ -30,6 +30,9 @@ public:
     using TouchFn = std::function<void(TouchPhase phase, int id, double x, double y, int tapCount)>;
     using KeyFn = std::function<void(int key, bool down)>;
     using AccelerometerFn = std::function<void(double x, double y, double z)>;
+    // Sees every window event first and may take it (true): an open soft keyboard takes the
+    // text entry and the keys typed into it.
+    using EventFilter = std::function<bool(const SDL_Event&)>;
 
     // The pointer's id as a touch; device touches get other ids.
     static constexpr int POINTER_TOUCH_ID = 1;
@@ -57,7 +60,12 @@ public:
     void setKeyCallback(KeyFn fn) { m_key = std::move(fn); }
     // The accelerometer reports only while a callback is bound; a desktop reports nothing.
     void setAccelerometerCallback(AccelerometerFn fn) { m_accelerometer = std::move(fn); }
-    bool pointerBound() const { return static_cast<bool>(m_pointerMove) || static_cast<bool>(m_pointerButton); }
+    void setEventFilter(EventFilter fn) { m_filter = std::move(fn); }
+    bool hasEventFilter() const { return static_cast<bool>(m_filter); }
+    bool pointerBound() const
+    {
+        return static_cast<bool>(m_pointerMove) || static_cast<bool>(m_pointerButton);
+    }
     bool touchBound() const { return static_cast<bool>(m_touch); }
 
     bool isKeyDown(int key) const { return m_keysDown.count(key) != 0; }
@@ -91,6 +99,7 @@ private:
     TouchFn m_touch;
     KeyFn m_key;
     AccelerometerFn m_accelerometer;
+    EventFilter m_filter;
     std::set<int> m_keysDown;
     double m_pointerX = 0;
     double m_pointerY = 0;
