@@ -62,10 +62,7 @@ public:
     void setAccelerometerCallback(AccelerometerFn fn) { m_accelerometer = std::move(fn); }
     void setEventFilter(EventFilter fn) { m_filter = std::move(fn); }
     bool hasEventFilter() const { return static_cast<bool>(m_filter); }
-    bool pointerBound() const
-    {
-        return static_cast<bool>(m_pointerMove) || static_cast<bool>(m_pointerButton);
-    }
+    bool pointerBound() const { return static_cast<bool>(m_pointerMove) || static_cast<bool>(m_pointerButton); }
     bool touchBound() const { return static_cast<bool>(m_touch); }
 
     bool isKeyDown(int key) const { return m_keysDown.count(key) != 0; }
