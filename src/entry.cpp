@@ -1,6 +1,7 @@
 #include "entry.h"
 
 #include "config.h"
+#include "games/ProfilerWiring.h"
 #include "games/SceneInit.h"
 #include "games/data/DataWiring.h"
 #include "norva/core/Application.h"
@@ -57,6 +58,7 @@ void runEntry()
 {
     norva::Logger::installPlatformSink();
     wireFilesAndData();
+    wireProfiler();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
     if (patched && !launchFlag("__run_from_2client__").value_or(false))

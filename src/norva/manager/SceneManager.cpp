@@ -3,6 +3,7 @@
 #include "norva/core/Table.h"
 #include "norva/globals/Globals.h"
 #include "norva/util/Logger.h"
+#include "norva/util/Profiler.h"
 #include "platform/Action.h"
 #include "platform/Clock.h"
 #include "platform/RenderTable.h"
@@ -472,6 +473,7 @@ Value SceneManager::transitionValue(TransitionFn fn)
 
 void SceneManager::frameStep()
 {
+    const Profiler::Scope profiled("SceneManager.frameStep");
     CURRENT_TIME = plat::Clock::elapsed();
     if (m_updateSockets)
         guarded("updateSockets()", m_updateSockets);
