@@ -75,6 +75,7 @@ public:
     // The touch list last reported with at least one finger down.
     event::TouchList last_move_event;
 
+    // Made by create.
     Hammer() = default;
 
 protected:
