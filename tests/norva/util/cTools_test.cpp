@@ -315,8 +315,9 @@ TEST_F(ToolkitKeyboard, EntriesTheWidgetRefuses)
         android->typeText(c.typed);
         android->pressReturn();
         EXPECT_EQ(b->text, c.after);
-        if (!c.check)
+        if (!c.check) {
             EXPECT_EQ(checked, (std::vector<std::string>{"bad"})) << "the check sees the cleaned entry";
+        }
     }
 }
 

@@ -79,8 +79,9 @@ TEST(Hammer, OptionsOverlayTheDetectorsDefaults)
     EXPECT_TRUE(defaults.boolean("release"));
     EXPECT_EQ(quick.hammer->numberOption("hold_timeout"), 0.25);
     defaults.forEachKeyed([&](const Value& key, const Value& value) {
-        if (key.asString() != "hold_timeout")
+        if (key.asString() != "hold_timeout") {
             EXPECT_EQ(quick.hammer->option(key.asString()), value) << key.asString();
+        }
     });
 
     std::vector<std::string> order;
