@@ -189,7 +189,7 @@ public:
     void addLoc(double dx, double dy, double dz = 0);
     std::array<double, 3> getPiv() const { return m_node->getPiv(); }
     void setPiv(double x, double y, double z = 0) { m_node->setPiv(x, y, z); }
-    std::array<double, 3> getScl() const { return m_node->getScl(); }
+    virtual std::array<double, 3> getScl() const { return m_node->getScl(); }
     virtual void setScl(double x, double y, double z = 1) { m_node->setScl(x, y, z); }
     std::array<double, 3> getRot() const { return m_node->getRot(); }
     void setRot(double x, double y, double z) { m_node->setRot(x, y, z); }
