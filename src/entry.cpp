@@ -72,7 +72,7 @@ void runEntry()
             entrySeams().useResourceLibrary(c.RES_DB_PATH.c_str(), c.RES_ROOT.c_str());
     }
 
-    norva::SceneManager::get().openNextScene("scene_init", std::make_shared<SceneInit>());
+    norva::SceneManager::get().openNextScene("scene_init", norva::DisplayObject::make<SceneInit>());
 }
 
 } // namespace velkin
