@@ -1,6 +1,11 @@
 #include "support/DisplayFixture.h"
 
 #include "norva/core/Application.h"
+#include "norva/display/DisplayObject.h"
+#include "norva/gui/FocusManager.h"
+#include "norva/gui/LayoutManager.h"
+#include "norva/gui/RadioButtonManager.h"
+#include "norva/gui/ThemeManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/TextureManager.h"
 #include "platform/Image.h"
@@ -16,6 +21,12 @@ void resetWorld()
     norva::SceneManager::resetForTests();
     norva::TextureManager::resetForTests();
     norva::Application::resetForTests();
+    norva::LayoutManager::resetForTests();
+    norva::ThemeManager::resetForTests();
+    norva::ThemeManager::setFileReader(nullptr);
+    norva::FocusManager::resetForTests();
+    norva::RadioButtonManager::resetForTests();
+    norva::DisplayObject::setMsgDelivery(nullptr);
 }
 
 } // namespace
@@ -23,6 +34,7 @@ void resetWorld()
 DisplayFixture::DisplayFixture(double windowWidth, double windowHeight)
 {
     resetWorld();
+    norva::LayoutManager::get().start();
     norva::Application& app = norva::Application::get();
     app.screenWidth = windowWidth;
     app.screenHeight = windowHeight;

@@ -13,7 +13,8 @@
 namespace testing_support {
 
 // A fresh display world for one test: the application reports a 960 × 640 view over a window of
-// the chosen size, the scene, texture, layout, theme and focus managers start afresh, a fresh
+// the chosen size, the scene, texture, layout, theme, focus and radio managers start afresh (the
+// layout manager's pass runs on the test's action root), a fresh
 // action root is current, log lines are captured, and image files are served from memory.
 class DisplayFixture : public ::testing::Test {
 protected:
