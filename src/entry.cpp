@@ -1,6 +1,7 @@
 #include "entry.h"
 
 #include "config.h"
+#include "games/DisplayWiring.h"
 #include "games/SceneInit.h"
 #include "norva/core/Application.h"
 #include "norva/core/Value.h"
@@ -55,6 +56,7 @@ bool isReleasedPatchPresent()
 void runEntry()
 {
     norva::Logger::installPlatformSink();
+    wireDisplay();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
     if (patched && !launchFlag("__run_from_2client__").value_or(false))

@@ -1,6 +1,7 @@
 #include "norva/modules.h"
 
 #include "norva/core/Application.h"
+#include "norva/gui/LayoutManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/TextureManager.h"
 
@@ -15,6 +16,8 @@ void load()
     if (g_loaded)
         return;
     g_loaded = true;
+    // The widgets' validation pass runs every frame from here on, before the application starts.
+    LayoutManager::get().start();
     Application::setManagerInitializer("SceneManager", [] { SceneManager::get().initialize(); });
     Application::setManagerInitializer("TextureManager", [] { TextureManager::get().initialize(); });
     Application::setManagerInitializer("ImageTextureManager", [] { ImageTextureManager::get().initialize(); });
