@@ -41,8 +41,11 @@ void PropUtil::setTop(double y)
 
 void PropUtil::setPos(double x, double y)
 {
-    setLeft(x);
-    setTop(y);
+    // setLeft then setTop, with the bounds read once.
+    plat::Node& n = propNode();
+    const auto [mx, my] = minima();
+    const auto piv = n.getPiv();
+    n.setLoc(x + piv[0] - mx, y + piv[1] - my, n.getLoc()[2]);
 }
 
 std::pair<double, double> PropUtil::getCenterPos() const

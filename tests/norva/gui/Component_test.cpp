@@ -299,10 +299,12 @@ TEST_F(ComponentTest, FocusGoesOnlyToWidgetsThatEnableIt)
 {
     auto a = Component::create(), b = Component::create(Table::record({{"focusEnabled", true}}));
     std::vector<std::string> events;
-    for (auto& c : {a, b})
+    for (auto& c : {a, b}) {
+        const std::string tag = c == a ? "a." : "b.";
         for (const char* type : {Component::EVENT_FOCUS_IN, Component::EVENT_FOCUS_OUT})
-            c->addEventListener(
-                type, EventCallback([&, c](Event& e) { events.push_back((c == a ? "a." : "b.") + e.type); }));
+            c->addEventListener(type,
+                                EventCallback([&events, tag](Event& e) { events.push_back(tag + e.type); }));
+    }
     a->setFocus(true);
     EXPECT_FALSE(a->isFocus());
     b->setFocus(true);
