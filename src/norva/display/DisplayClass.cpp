@@ -32,7 +32,17 @@ std::shared_ptr<DisplayClass> DisplayClass::fromValue(const Value& v)
 {
     if (v.isString())
         return byName(v.asStringView());
-    return v.asObjectOf<DisplayClass>();
+    if (auto c = v.asObjectOf<DisplayClass>())
+        return c;
+    // The data-only reader's class references ("class: NinePatch") name the same classes.
+    const ObjectPtr& o = v.asObject();
+    if (o && o->className() == "DataClassRef") {
+        const std::string text = o->toString();
+        constexpr std::string_view prefix = "class: ";
+        if (text.starts_with(prefix))
+            return byName(std::string_view(text).substr(prefix.size()));
+    }
+    return nullptr;
 }
 
 } // namespace norva

@@ -26,7 +26,8 @@ public:
     static const std::shared_ptr<DisplayClass>& ninePatch();
     // "Sprite" or "NinePatch"; nothing for any other name.
     static std::shared_ptr<DisplayClass> byName(std::string_view name);
-    // A class value, or a class name given as a text; nothing for anything else.
+    // A class value, a class name given as a text, or the data-only reader's reference to one of
+    // the two classes; nothing for anything else.
     static std::shared_ptr<DisplayClass> fromValue(const Value& v);
 
     const std::string& name() const { return m_name; }

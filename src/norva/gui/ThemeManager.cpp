@@ -90,8 +90,8 @@ TablePtr ThemeManager::withClasses(const TablePtr& entry)
             return;
         for (const char* key : CLASS_KEYS) {
             const Value& v = styles->get(key);
-            if (v.isString())
-                if (auto cls = DisplayClass::byName(v.asStringView()))
+            if (v.isString() || v.isObject())
+                if (auto cls = DisplayClass::fromValue(v))
                     styles->set(key, Value(cls));
         }
     });

@@ -16,7 +16,8 @@ namespace norva {
 class ThemeManager : public EventDispatcher {
 public:
     static constexpr const char* EVENT_THEME_CHANGED = "themeChanged";
-    // The style keys whose values are drawable classes ("NinePatch" or "Sprite" in skin files).
+    // The style keys whose values are drawable classes ("NinePatch" or "Sprite", or the data-only
+    // reader's references to them, in skin files).
     static constexpr const char* CLASS_KEYS[] = {"skinClass",    "activeSkinClass", "backgroundSkinClass",
                                                  "barSkinClass", "maskSkinClass",   "cursorSkinClass"};
 

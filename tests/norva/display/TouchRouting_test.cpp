@@ -299,3 +299,23 @@ TEST_F(ScaledTouchTest, WindowPixelsBecomeViewPoints)
     EXPECT_EQ(last, (std::array<double, 4>{480, 320, 0, 0}));
     EXPECT_DOUBLE_EQ(l->getViewScale(), 0.5);
 }
+
+TEST_F(TouchRoutingTest, TheTouchDownCarriesTheActivePointsAndAClearedButtonMark)
+{
+    auto l = layer();
+    auto a = box("a", 0, 0, 500, 500);
+    a->setLayer(l);
+    std::vector<std::size_t> counts;
+    std::vector<bool> marks;
+    a->addEventListener(Scene::EVENT_TOUCH_DOWN, EventCallback([&](Event& e) {
+                            auto& te = static_cast<TouchEvent&>(e);
+                            counts.push_back(te.points ? te.points->size() : 0);
+                            marks.push_back(te.componentStoped);
+                            te.componentStoped = true;
+                        }));
+    touch("touchDown", 1, 10, 10);
+    touch("touchDown", 2, 20, 20);
+    EXPECT_EQ(counts, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(marks, (std::vector<bool>{false, false}));
+    EXPECT_EQ(l->getTouchProcessor()->points()[1].screenX, 20);
+}

@@ -11,6 +11,15 @@ using namespace norva;
 
 namespace {
 
+// What the data-only reader gives for a class a skin file requires.
+class ReaderClassRef : public plat::Object {
+public:
+    explicit ReaderClassRef(std::string n) : name(std::move(n)) {}
+    std::string className() const override { return "DataClassRef"; }
+    std::string toString() const override { return "class: " + name; }
+    std::string name;
+};
+
 class ThemeManagerTest : public testing_support::DisplayFixture {
 protected:
     ThemeManagerTest()
@@ -59,6 +68,12 @@ TEST_F(ThemeManagerTest, AUserThemeReplacesWholeEntriesAndLeavesTheOthers)
         << "the caller's table keeps its names";
     EXPECT_EQ(ThemeManager::get().getComponentTheme("Other")->table("normal")->get("x"), Value(1));
 
+    ThemeManager::get().addUserTheme(Value(Table::record(
+        {{"Ref", entry({{"skinClass", Value(std::make_shared<ReaderClassRef>("NinePatch"))}})}})));
+    EXPECT_EQ(DisplayClass::fromValue(
+                  ThemeManager::get().getComponentTheme("Ref")->table("normal")->get("skinClass")),
+              DisplayClass::ninePatch());
+    changes = 1;
     ThemeManager::get().addUserTheme(Value(5));
     ThemeManager::get().addUserTheme(Value());
     EXPECT_EQ(changes, 1) << "anything but a table does nothing";
