@@ -420,3 +420,16 @@ TEST_F(ClickTest, ClicksBecomeBusMessages)
     touch("touchUp", 1, 10, 10);
     EXPECT_EQ(sent, std::vector<std::string>{"open:7"});
 }
+
+TEST_F(ComponentTest, AFailingUpdateIsLoggedAndThePassGoesOn)
+{
+    auto good = Probe::create("good", &updates), bad = Probe::create("bad", &updates);
+    bad->onDisplay = [] { throw std::runtime_error("broken skin"); };
+    frames(1);
+    EXPECT_TRUE(log.contains("broken skin"));
+    EXPECT_NE(std::find(updates.begin(), updates.end(), "good.display"), updates.end());
+    updates.clear();
+    good->invalidateDisplay();
+    frames(1);
+    EXPECT_EQ(updates, std::vector<std::string>{"good.display"}) << "the per-frame pass still runs";
+}
