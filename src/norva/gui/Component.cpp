@@ -47,10 +47,8 @@ const PropertyTable& Component::properties()
         using C = Component;
         t.on<C>("setThemeName",
                 [](C& c, const SetterArgs& a) {
-                    auto n = firstText(a.value(0));
-                    if (!n && a.size() > 0)
-                        n = firstText(Value(Table::list({a.value(0)})));
-                    if (n)
+                    // A list of names was spread: its first name is the first argument.
+                    if (auto n = firstText(a.value(0)))
                         c.setThemeName(*n);
                 })
             .on<C>("setStyles", [](C& c, const SetterArgs& a) { c.setStyles(a.table(0)); })
