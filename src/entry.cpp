@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "games/ProfilerWiring.h"
+#include "games/DisplayWiring.h"
 #include "games/SceneInit.h"
 #include "games/data/DataWiring.h"
 #include "norva/core/Application.h"
@@ -59,6 +60,7 @@ void runEntry()
     norva::Logger::installPlatformSink();
     wireFilesAndData();
     wireProfiler();
+    wireDisplay();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
     if (patched && !launchFlag("__run_from_2client__").value_or(false))
@@ -76,7 +78,7 @@ void runEntry()
             entrySeams().useResourceLibrary(c.RES_DB_PATH.c_str(), c.RES_ROOT.c_str());
     }
 
-    norva::SceneManager::get().openNextScene("scene_init", std::make_shared<SceneInit>());
+    norva::SceneManager::get().openNextScene("scene_init", norva::DisplayObject::make<SceneInit>());
 }
 
 } // namespace velkin

@@ -90,7 +90,7 @@ void SceneInit::onCreate(const norva::Params&)
 
 void SceneInit::onStart()
 {
-    norva::SceneManager::get().openNextScene("scenes/Splash", std::make_shared<SceneSplash>());
+    norva::SceneManager::get().openNextScene("scenes/Splash", norva::DisplayObject::make<SceneSplash>());
     if (!IS_CONN_SERVER)
         runStep(bootSteps().startLocalServer);
 }

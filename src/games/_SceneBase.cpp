@@ -4,20 +4,6 @@
 
 namespace velkin {
 
-void SceneBase_::dispose()
-{
-    m_disposed = true;
-    clearEventListeners();
-}
-
-void SceneBase_::setColor(double r, double g, double b, double a)
-{
-    m_color[0] = r;
-    m_color[1] = g;
-    m_color[2] = b;
-    m_color[3] = a;
-}
-
 void SceneBase_::onKeyDown(norva::Event& e)
 {
     norva::Logger::debug("key down:", e.key);

@@ -4,6 +4,7 @@
 #include "norva/manager/InputManager.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/lang/os.h"
+#include "norva/gui/LayoutManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/ShaderManager.h"
 #include "norva/manager/SoundManager.h"
@@ -42,6 +43,9 @@ void load()
         auto v = os::dofileRes(path);
         return v ? v->asTable() : nullptr;
     };
+
+    // The widgets' validation pass runs every frame from here on, before the application starts.
+    LayoutManager::get().start();
 
     // In the order the application starts them.
     Application::setManagerInitializer("InputManager", [] { InputManager::get().initialize(); });

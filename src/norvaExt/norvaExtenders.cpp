@@ -1,5 +1,7 @@
 #include "norvaExt/norvaExtenders.h"
 
+#include "norva/gui/ThemeManager.h"
+#include "norva/gui/ext/EaseType.h"
 #include "norva/lang/string.h"
 
 #include <cstdio>
@@ -22,5 +24,51 @@ void c(const Value& text)
 
 } // namespace norva::Log
 
-// The extension step gfExtendNorvaFramework() belongs below, in namespace norva, once the
-// classes it changes exist.
+namespace norva {
+
+namespace {
+bool g_extended = false;
+
+void run(const std::function<void()>& step)
+{
+    if (step)
+        step();
+}
+} // namespace
+
+ExtensionSeams& extensionSeams()
+{
+    static ExtensionSeams s;
+    return s;
+}
+
+void gfExtendNorvaFramework()
+{
+    if (g_extended)
+        return;
+    g_extended = true;
+    // math.even and the Log facade are the lmath and Log modules' own.
+    Ease::useEngineTable();
+    // Panels hand out their group ids themselves.
+    const ExtensionSeams& seams = extensionSeams();
+    run(seams.extendSpriteSheetTweened);
+    run(seams.extendAnimation);
+    run(seams.extendTMXMapView);
+    // Layers place themselves at the letterbox offset when they are made.
+    if (auto skin = ThemeManager::readThemeFile(SKIN_THEME_PATH))
+        ThemeManager::get().addUserTheme(*skin);
+    // Views switch their layer's touch, priority and scene themselves; C++ binds no names.
+}
+
+bool isFrameworkExtended()
+{
+    return g_extended;
+}
+
+void resetFrameworkExtensionForTests()
+{
+    g_extended = false;
+    Ease::resetForTests();
+}
+
+} // namespace norva

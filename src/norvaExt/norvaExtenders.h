@@ -7,6 +7,7 @@
 #include "norva/core/Value.h"
 #include "norva/util/Logger.h"
 
+#include <functional>
 #include <utility>
 
 namespace norva::Log {
@@ -40,3 +41,34 @@ void t(const Value& value, const Value& name = Value(), const Value& unsorted = 
 void c(const Value& text);
 
 } // namespace norva::Log
+
+namespace norva {
+
+// The data file of the game's skin theme (read without its extension by the data-only reader).
+inline constexpr const char* SKIN_THEME_PATH = "games/r/ui/skins/default/Theme";
+
+// The steps of the extension that belong to classes of other modules: each module fills its
+// slot; an empty slot is skipped.
+struct ExtensionSeams {
+    // The tweened sprite sheet's setVisible and isBusy.
+    std::function<void()> extendSpriteSheetTweened;
+    // The command animation's dispose (stop, then clear).
+    std::function<void()> extendAnimation;
+    // The tile-map view's setViewSize, setScl and findDataObjectsByName.
+    std::function<void()> extendTMXMapView;
+};
+ExtensionSeams& extensionSeams();
+
+// Adapts the framework once at start-up, before any game module is loaded or any display
+// object other than the bootstrap scene is made; a second call does nothing. The steps, in
+// order: math.even, the Log facade and the platform's ease table in place of the short names,
+// the panels' group ids, the tweened sheet, the command animation, the tile-map view, the
+// layers' letterbox offset, the game's skin theme merged into the widget theme (a missing or
+// unreadable file leaves the default theme, silently), the views' layer operations, and the
+// process-wide names. Several steps are the changed classes' own behaviour here: the panels,
+// the layers and the views are built that way, and C++ has no names to bind.
+void gfExtendNorvaFramework();
+bool isFrameworkExtended();
+void resetFrameworkExtensionForTests();
+
+} // namespace norva

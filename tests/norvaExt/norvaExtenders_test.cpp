@@ -1,5 +1,12 @@
+#include "games/DisplayWiring.h"
+#include "games/SceneInit.h"
 #include "norva/core/Table.h"
+#include "norva/display/Layer.h"
+#include "norva/globals/Globals.h"
+#include "norva/gui/ThemeManager.h"
+#include "norva/gui/ext/EaseType.h"
 #include "norvaExt/norvaExtenders.h"
+#include "support/DisplayFixture.h"
 #include "support/LogCapture.h"
 
 #include <functional>
@@ -77,4 +84,66 @@ TEST_F(LogFacade, ConsolePrintGoesStraightToStandardOutput)
     Log::c(2.5);
     EXPECT_EQ(out.finish(), "\xE4\xB8\xAD 100%\nnil\n2.5\n");
     EXPECT_TRUE(log.lines().empty()) << "not through the logger";
+}
+
+namespace {
+
+class ExtensionStep : public testing_support::DisplayFixture {
+protected:
+    ExtensionStep() { resetFrameworkExtensionForTests(); }
+    ~ExtensionStep() override
+    {
+        resetFrameworkExtensionForTests();
+        extensionSeams() = {};
+    }
+};
+
+} // namespace
+
+TEST_F(ExtensionStep, RunsItsStepsOnceAndMergesTheSkinTheme)
+{
+    std::vector<std::string> steps;
+    extensionSeams().extendSpriteSheetTweened = [&] { steps.push_back("sheet"); };
+    extensionSeams().extendAnimation = [&] { steps.push_back("animation"); };
+    extensionSeams().extendTMXMapView = [&] { steps.push_back("tmx"); };
+    std::vector<std::string> read;
+    ThemeManager::setFileReader([&](const std::string& path) -> std::optional<Value> {
+        read.push_back(path);
+        return Value(Table::record(
+            {{"Panel", Table::record({{"normal", Table::record({{"backgroundSkin", "pnl_bg1.png"}})}})}}));
+    });
+    EXPECT_EQ(Ease::find("smooth"), plat::Ease::Smooth) << "the short names before the step";
+    gfExtendNorvaFramework();
+    gfExtendNorvaFramework();
+    EXPECT_EQ(steps, (std::vector<std::string>{"sheet", "animation", "tmx"}));
+    EXPECT_EQ(read, std::vector<std::string>{"games/r/ui/skins/default/Theme"});
+    EXPECT_EQ(ThemeManager::get().getComponentTheme("Panel")->table("normal")->string("backgroundSkin"),
+              "pnl_bg1.png");
+    EXPECT_FALSE(Ease::find("smooth")) << "a short name finds nothing afterwards";
+    EXPECT_EQ(Ease::find("SMOOTH"), plat::Ease::Smooth);
+    EXPECT_TRUE(isFrameworkExtended());
+}
+
+TEST_F(ExtensionStep, AMissingSkinFileLeavesTheDefaultThemeSilently)
+{
+    ThemeManager::setFileReader([](const std::string&) -> std::optional<Value> { return std::nullopt; });
+    auto before = ThemeManager::get().getComponentTheme("Panel");
+    gfExtendNorvaFramework();
+    EXPECT_EQ(ThemeManager::get().getComponentTheme("Panel"), before);
+    EXPECT_TRUE(log.lines().empty());
+
+    // A layer made after the step sits at the letterbox offset.
+    OFFSET_X = 12;
+    EXPECT_EQ(Layer::create()->getLoc(), (std::array<double, 3>{12, 0, 0}));
+    OFFSET_X = 0;
+}
+
+TEST_F(ExtensionStep, TheBootstrapRunsTheStepFromItsSlot)
+{
+    velkin::bootSteps() = {};
+    velkin::wireDisplay();
+    ASSERT_TRUE(velkin::bootSteps().extendFramework);
+    velkin::bootSteps().extendFramework();
+    EXPECT_TRUE(isFrameworkExtended());
+    velkin::bootSteps() = {};
 }

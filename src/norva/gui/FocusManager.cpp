@@ -1,0 +1,39 @@
+#include "norva/gui/FocusManager.h"
+
+#include "norva/gui/Component.h"
+
+namespace norva {
+
+namespace {
+std::shared_ptr<FocusManager>& instance()
+{
+    static std::shared_ptr<FocusManager> m = std::make_shared<FocusManager>();
+    return m;
+}
+} // namespace
+
+FocusManager& FocusManager::get()
+{
+    return *instance();
+}
+
+void FocusManager::resetForTests()
+{
+    instance() = std::make_shared<FocusManager>();
+}
+
+void FocusManager::setFocus(const std::shared_ptr<Component>& component)
+{
+    auto current = m_focus.lock();
+    if (component == current)
+        return;
+    if (component && !component->isFocusEnabled())
+        return;
+    m_focus = component;
+    if (current)
+        current->dispatchEvent(std::string_view(Component::EVENT_FOCUS_OUT));
+    if (component)
+        component->dispatchEvent(std::string_view(Component::EVENT_FOCUS_IN));
+}
+
+} // namespace norva

@@ -1,0 +1,126 @@
+#include "norva/gui/LayoutManager.h"
+
+#include "norva/gui/Component.h"
+#include "norva/util/Executors.h"
+#include "norva/util/Logger.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace norva {
+
+namespace {
+
+std::uint64_t g_generations = 0;
+
+std::unique_ptr<LayoutManager>& instance()
+{
+    static std::unique_ptr<LayoutManager> m = std::make_unique<LayoutManager>();
+    return m;
+}
+
+} // namespace
+
+LayoutManager& LayoutManager::get()
+{
+    return *instance();
+}
+
+void LayoutManager::resetForTests()
+{
+    instance() = std::make_unique<LayoutManager>();
+    instance()->m_generation = ++g_generations;
+}
+
+void LayoutManager::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    const std::uint64_t generation = m_generation;
+    Executors::callLoop([generation] {
+        LayoutManager& m = get();
+        if (m.m_generation != generation)
+            return true;
+        m.step();
+        return false;
+    });
+}
+
+void LayoutManager::enqueue(int q, const std::shared_ptr<Component>& component)
+{
+    if (!component)
+        return;
+    Queue& queue = m_queues[q];
+    if (component->m_pending[q]) {
+        // Moved to the end: the widget registered last is validated first.
+        auto it = std::find_if(queue.pending.begin(), queue.pending.end(),
+                               [&](const std::weak_ptr<Component>& w) { return w.lock() == component; });
+        if (it != queue.pending.end())
+            queue.pending.erase(it);
+    }
+    queue.pending.push_back(component);
+    component->m_pending[q] = true;
+    queue.mark = true;
+}
+
+void LayoutManager::invalidateDisplay(const std::shared_ptr<Component>& component)
+{
+    enqueue(DISPLAY, component);
+}
+
+void LayoutManager::invalidateLayout(const std::shared_ptr<Component>& component)
+{
+    enqueue(LAYOUT, component);
+}
+
+void LayoutManager::remove(Component& component)
+{
+    for (int q : {DISPLAY, LAYOUT}) {
+        if (!component.m_pending[q])
+            continue;
+        std::erase_if(m_queues[q].pending, [&](const std::weak_ptr<Component>& w) {
+            auto c = w.lock();
+            return !c || c.get() == &component;
+        });
+        component.m_pending[q] = false;
+    }
+}
+
+void LayoutManager::run(int q)
+{
+    Queue& queue = m_queues[q];
+    if (!queue.mark)
+        return;
+    queue.mark = false;
+    // Swapped, not copied: registrations made during the pass collect in a fresh list.
+    queue.working.swap(queue.pending);
+    queue.pending.clear();
+    for (const auto& w : queue.working)
+        if (auto c = w.lock())
+            c->m_pending[q] = false;
+    for (auto it = queue.working.rbegin(); it != queue.working.rend(); ++it) {
+        auto c = it->lock();
+        if (!c || c->isDisposed())
+            continue;
+        // A widget whose update fails is logged; the rest of the pass goes on.
+        try {
+            if (q == DISPLAY)
+                c->validateDisplay();
+            else
+                c->validateLayout();
+        } catch (const std::exception& e) {
+            Logger::error("LayoutManager", q == DISPLAY ? "validateDisplay()" : "validateLayout()",
+                          c->className(), e.what());
+        }
+    }
+    queue.working.clear();
+}
+
+void LayoutManager::step()
+{
+    run(DISPLAY);
+    run(LAYOUT);
+}
+
+} // namespace norva

@@ -1,0 +1,153 @@
+#include "norva/util/PropertyUtil.h"
+
+#include "norva/util/Logger.h"
+
+#include <exception>
+#include <vector>
+
+namespace norva {
+
+std::optional<double> SetterArgs::optNumber(std::size_t i) const
+{
+    const Value& v = value(i);
+    if (v.isNil())
+        return std::nullopt;
+    if (!v.isNumber())
+        fail(i, "a number");
+    return v.asNumber();
+}
+
+std::optional<bool> SetterArgs::optFlag(std::size_t i) const
+{
+    const Value& v = value(i);
+    if (v.isNil())
+        return std::nullopt;
+    if (!v.isBool())
+        fail(i, "a flag");
+    return v.asBool();
+}
+
+std::optional<std::string> SetterArgs::optText(std::size_t i) const
+{
+    const Value& v = value(i);
+    if (v.isNil())
+        return std::nullopt;
+    if (!v.isString())
+        fail(i, "a text");
+    return v.asString();
+}
+
+TablePtr SetterArgs::table(std::size_t i) const
+{
+    const Value& v = value(i);
+    if (v.isNil())
+        return nullptr;
+    if (!v.isTable())
+        fail(i, "a table");
+    return v.asTable();
+}
+
+void SetterArgs::fail(std::size_t i, const char* wanted) const
+{
+    throw PropertyArgError("argument " + std::to_string(i + 1) + " must be " + wanted + ", not " +
+                           typeName(value(i)) + " " + toText(value(i)));
+}
+
+const PropertyTable::Fn* PropertyTable::find(std::string_view name) const
+{
+    for (const PropertyTable* t = this; t; t = t->m_base) {
+        auto it = t->m_fns.find(name);
+        if (it != t->m_fns.end())
+            return &it->second;
+    }
+    return nullptr;
+}
+
+namespace PropertyUtil {
+
+namespace {
+
+std::string prefixed(const char* prefix, std::string_view key)
+{
+    std::string out = prefix;
+    out.reserve(out.size() + key.size());
+    if (!key.empty()) {
+        char c = key.front();
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        out += c;
+        out.append(key.substr(1));
+    }
+    return out;
+}
+
+Value call(PropertyHost& object, const std::string& name, const PropertyTable::Fn& fn, Args args)
+{
+    try {
+        return fn(object, SetterArgs(args));
+    } catch (const std::exception& e) {
+        Logger::error("PropertyUtil", name, "failed:", e.what());
+    } catch (...) {
+        Logger::error("PropertyUtil", name, "failed");
+    }
+    return Value();
+}
+
+} // namespace
+
+std::string getSetterName(std::string_view key)
+{
+    return prefixed("set", key);
+}
+
+std::string getGetterName(std::string_view key)
+{
+    return prefixed("get", key);
+}
+
+Value setProperty(PropertyHost& object, std::string_view key, const Value& value, bool spread)
+{
+    const std::string name = getSetterName(key);
+    const PropertyTable::Fn* fn = object.propertyTable().find(name);
+    if (!fn) {
+        Logger::warn("calling invalid setter: " + name);
+        return Value();
+    }
+    if (spread && value.isTable()) {
+        const std::vector<Value>& list = value.asTable()->listPart();
+        return call(object, name, *fn, Args(list.data(), list.size()));
+    }
+    return call(object, name, *fn, Args(&value, 1));
+}
+
+Value setProperty(PropertyHost& object, const Value& key, const Value& value, bool spread)
+{
+    if (key.isString())
+        return setProperty(object, key.asStringView(), value, spread);
+    Logger::warn("calling invalid setter: " + getSetterName(toText(key)));
+    return Value();
+}
+
+void setProperties(PropertyHost& object, const Table& params, bool spread)
+{
+    // Taken first: a setter may write into the table it came from.
+    std::vector<std::pair<Value, Value>> entries;
+    params.forEach([&](const Value& k, const Value& v) { entries.emplace_back(k, v); });
+    for (const auto& [k, v] : entries)
+        setProperty(object, k, v, spread);
+}
+
+Value getProperty(PropertyHost& object, std::string_view key)
+{
+    const std::string name = getGetterName(key);
+    const PropertyTable::Fn* fn = object.propertyTable().find(name);
+    if (!fn) {
+        Logger::warn("calling invalid getter: " + name);
+        return Value();
+    }
+    return call(object, name, *fn, Args());
+}
+
+} // namespace PropertyUtil
+
+} // namespace norva
