@@ -5,7 +5,6 @@
 #include "platform/DrawList.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -14,8 +14,10 @@ norva::PoolContextDef playerSpriteContext()
         const std::string prefix = !args.empty() && args[0].isString() ? args[0].asString() : std::string();
         const bool flipBook = args.size() > 1 && args[1] == norva::Value("cFlipBook");
         std::optional<std::string> format;
-        if (args.size() > 2 && args[2].isString()) format = args[2].asString();
-        if (flipBook) return norva::FlipSprite::loadFile(path, prefix, format);
+        if (args.size() > 2 && args[2].isString())
+            format = args[2].asString();
+        if (flipBook)
+            return norva::FlipSprite::loadFile(path, prefix, format);
         return norva::AniLib::loadFile(path, prefix);
     };
     def.destroyer = [](const norva::ObjectPtr& o) {

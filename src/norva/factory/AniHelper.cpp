@@ -37,11 +37,16 @@ HelperState& state()
 
 ObjectPtr defaultCreate(const std::string& kind)
 {
-    if (kind == "cCurveVec") return plat::AnimCurveVec::create();
-    if (kind == "cCurveQuat") return plat::AnimCurveQuat::create();
-    if (kind == "cExDeck") return plat::QuadListDeck::create();
-    if (kind == "cTextureList") return plat::TextureList::create();
-    if (kind == "cTimer") return plat::Timer::create();
+    if (kind == "cCurveVec")
+        return plat::AnimCurveVec::create();
+    if (kind == "cCurveQuat")
+        return plat::AnimCurveQuat::create();
+    if (kind == "cExDeck")
+        return plat::QuadListDeck::create();
+    if (kind == "cTextureList")
+        return plat::TextureList::create();
+    if (kind == "cTimer")
+        return plat::Timer::create();
     return nullptr;
 }
 
@@ -53,7 +58,8 @@ std::shared_ptr<plat::Texture> emptyTexture()
 
 bool loadEnded(const plat::Texture& t)
 {
-    if (auto image = dynamic_cast<const plat::ImageTexture*>(&t)) return image->bLoadEnd;
+    if (auto image = dynamic_cast<const plat::ImageTexture*>(&t))
+        return image->bLoadEnd;
     return t.loaded;
 }
 
@@ -61,7 +67,8 @@ void stopHolding(const plat::Texture* t)
 {
     auto& loading = state().loading;
     auto it = std::find_if(loading.begin(), loading.end(), [t](const auto& held) { return held.get() == t; });
-    if (it != loading.end()) loading.erase(it);
+    if (it != loading.end())
+        loading.erase(it);
 }
 
 } // namespace
@@ -73,27 +80,31 @@ ObjectPtr AniHelper::createObject_(const std::string& kind)
 
 void AniHelper::destroyObject_(const ObjectPtr& object)
 {
-    if (object && state().destroyer) state().destroyer(object);
+    if (object && state().destroyer)
+        state().destroyer(object);
 }
 
 std::shared_ptr<plat::Texture> AniHelper::createTexture_(const std::string& path,
                                                          const std::optional<std::string>& colorFormat,
                                                          TextureCallback callback)
 {
-    std::optional<std::string> format = colorFormat ? colorFormat : std::optional(TextureManager::getColorFmt());
+    std::optional<std::string> format =
+        colorFormat ? colorFormat : std::optional(TextureManager::getColorFmt());
     return ImageTextureManager::get().getTexture(path, format, false, std::move(callback));
 }
 
 ObjectPtr AniHelper::onCreateNestedPlayer(const std::string& name, const std::string& folder,
                                           const std::string& texturePrefix)
 {
-    if (!state().nestedCreator) return nullptr;
+    if (!state().nestedCreator)
+        return nullptr;
     return state().nestedCreator(name, folder, texturePrefix);
 }
 
 void AniHelper::onDestroyNestedPlayer(const ObjectPtr& player)
 {
-    if (player && state().nestedDestroyer) state().nestedDestroyer(player);
+    if (player && state().nestedDestroyer)
+        state().nestedDestroyer(player);
 }
 
 bool AniHelper::hasNestedPlayerCreator()
@@ -126,7 +137,8 @@ std::optional<std::string> AniHelper::nestedFilePath(const std::string& name, co
     bool bad = name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos;
     std::string path = folder + name + std::string(os::DATA_FILE_EXT);
     if (bad || !plat::fs::isConfinedRelativePath(path)) {
-        Logger::error("AniHelper", "nested animation refused, its file leaves the content folder:", folder + name);
+        Logger::error("AniHelper",
+                      "nested animation refused, its file leaves the content folder:", folder + name);
         return std::nullopt;
     }
     return path;
@@ -137,17 +149,20 @@ ObjectPtr AniHelper::createNestedPlayer(const std::string& name, const std::stri
 {
     HelperState& s = state();
     const std::string key = folder + name;
-    if (s.failedNested.count(key)) return nullptr;
+    if (s.failedNested.count(key))
+        return nullptr;
     if (depth > MAX_NESTED_DEPTH) {
         if (s.reportedCuts.insert(key).second)
-            Logger::error("AniHelper", "nested animations cut at depth", MAX_NESTED_DEPTH, "(a file nests itself?):", key);
+            Logger::error("AniHelper", "nested animations cut at depth", MAX_NESTED_DEPTH,
+                          "(a file nests itself?):", key);
         return nullptr;
     }
     if (!nestedFilePath(name, folder)) {
         s.failedNested.insert(key);
         return nullptr;
     }
-    if (!s.nestedCreator) return nullptr;
+    if (!s.nestedCreator)
+        return nullptr;
     ObjectPtr player = s.nestedCreator(name, folder, texturePrefix);
     if (!player) {
         Logger::error("AniHelper", "no player for the nested animation file:", key);
@@ -156,7 +171,8 @@ ObjectPtr AniHelper::createNestedPlayer(const std::string& name, const std::stri
     return player;
 }
 
-std::string AniHelper::getTextureListKey(const std::string& texturePrefix, const std::vector<std::string>& names)
+std::string AniHelper::getTextureListKey(const std::string& texturePrefix,
+                                         const std::vector<std::string>& names)
 {
     std::string joined;
     for (const std::string& n : names)
@@ -175,7 +191,8 @@ std::shared_ptr<plat::TextureList> AniHelper::buildTextureList(const std::vector
     HelperState& s = state();
     const std::string key = getTextureListKey(texturePrefix, names);
     if (auto it = s.textureLists.find(key); it != s.textureLists.end()) {
-        if (auto cached = it->second.lock()) return cached;
+        if (auto cached = it->second.lock())
+            return cached;
         s.textureLists.erase(it);
     }
     auto list = createObjectAs<plat::TextureList>("cTextureList");
@@ -194,18 +211,23 @@ std::shared_ptr<plat::TextureList> AniHelper::buildTextureList(const std::vector
             Logger::error("AniHelper.buildTextureList: texture refused, it leaves the working root:", path);
             continue;
         }
-        auto texture = createTexture_(
-            path, colorFormat, [weakList, i, path](const std::shared_ptr<plat::Texture>& texture, bool failed) {
-                if (!texture) return;
-                if (!failed && !loadEnded(*texture)) return;
-                stopHolding(texture.get());
-                if (failed || !texture->loaded) {
-                    Logger::error("AniHelper.buildTextureList: texture failed to load:", path);
-                    return;
-                }
-                if (auto target = weakList.lock()) target->setTexture(i, texture);
-            });
-        if (texture && !loadEnded(*texture)) s.loading.push_back(texture);
+        auto texture =
+            createTexture_(path, colorFormat,
+                           [weakList, i, path](const std::shared_ptr<plat::Texture>& texture, bool failed) {
+                               if (!texture)
+                                   return;
+                               if (!failed && !loadEnded(*texture))
+                                   return;
+                               stopHolding(texture.get());
+                               if (failed || !texture->loaded) {
+                                   Logger::error("AniHelper.buildTextureList: texture failed to load:", path);
+                                   return;
+                               }
+                               if (auto target = weakList.lock())
+                                   target->setTexture(i, texture);
+                           });
+        if (texture && !loadEnded(*texture))
+            s.loading.push_back(texture);
     }
     s.textureLists[key] = list;
     return list;
@@ -222,7 +244,8 @@ std::size_t AniHelper::cachedTextureListCount()
 {
     std::size_t n = 0;
     for (const auto& [key, weak] : state().textureLists)
-        if (!weak.expired()) ++n;
+        if (!weak.expired())
+            ++n;
     return n;
 }
 

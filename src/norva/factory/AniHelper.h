@@ -18,8 +18,8 @@ class AniHelper {
 public:
     using ObjectCreator = std::function<ObjectPtr(const std::string& kind)>;
     using ObjectDestroyer = std::function<void(const ObjectPtr& object)>;
-    using NestedPlayerCreator =
-        std::function<ObjectPtr(const std::string& name, const std::string& folder, const std::string& texturePrefix)>;
+    using NestedPlayerCreator = std::function<ObjectPtr(const std::string& name, const std::string& folder,
+                                                        const std::string& texturePrefix)>;
     using NestedPlayerDestroyer = std::function<void(const ObjectPtr& player)>;
     using TextureCallback = std::function<void(const std::shared_ptr<plat::Texture>& texture, bool failed)>;
 
@@ -70,12 +70,12 @@ public:
     // Slot i shows the empty texture until the prefix followed by name i has loaded; a name that
     // would leave the working root, or a texture that fails, keeps the empty texture (logged).
     // Without names (asserted) it logs and gives nothing.
-    static std::shared_ptr<plat::TextureList> buildTextureList(const std::vector<std::string>& names,
-                                                               const std::string& texturePrefix,
-                                                               const std::optional<std::string>& colorFormat =
-                                                                   std::nullopt);
+    static std::shared_ptr<plat::TextureList>
+    buildTextureList(const std::vector<std::string>& names, const std::string& texturePrefix,
+                     const std::optional<std::string>& colorFormat = std::nullopt);
     // "%s/%s" of the prefix and the names joined without a separator.
-    static std::string getTextureListKey(const std::string& texturePrefix, const std::vector<std::string>& names);
+    static std::string getTextureListKey(const std::string& texturePrefix,
+                                         const std::vector<std::string>& names);
     // Forgets every cached texture list (and the nested paths that failed).
     static void clean();
     static std::size_t cachedTextureListCount();

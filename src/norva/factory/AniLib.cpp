@@ -56,12 +56,15 @@ bool finite(const Value& v)
 bool numberList(const Value& v, std::vector<double>& out)
 {
     out.clear();
-    if (v.isNil()) return true;
-    if (!v.isTable()) return false;
+    if (v.isNil())
+        return true;
+    if (!v.isTable())
+        return false;
     const auto& list = v.asTable()->listPart();
     out.reserve(list.size());
     for (const Value& e : list) {
-        if (!finite(e)) return false;
+        if (!finite(e))
+            return false;
         out.push_back(e.asNumber());
     }
     return true;
@@ -75,9 +78,10 @@ bool isIndex(double x, std::size_t max)
 // A brush index as a layer keys it: -1 hidden, 1..count a brush. Anything else is hidden.
 double checkedBrush(double id, std::size_t brushCount, const std::string& anim, std::size_t layer)
 {
-    if (id == -1 || isIndex(id, brushCount)) return id;
-    Logger::error("AniLib", "brush index out of range, the frame is hidden:", id, "anim:", anim, "layer:",
-                  static_cast<double>(layer));
+    if (id == -1 || isIndex(id, brushCount))
+        return id;
+    Logger::error("AniLib", "brush index out of range, the frame is hidden:", id, "anim:", anim,
+                  "layer:", static_cast<double>(layer));
     return -1;
 }
 
@@ -105,7 +109,8 @@ std::optional<std::array<std::string, 3>> threeParts(const std::string& text)
 int addNestedList(std::vector<std::string>& list, const std::string& file, const std::string& anim)
 {
     for (std::size_t i = 0; i + 1 < list.size(); i += 2)
-        if (list[i] == file && list[i + 1] == anim) return static_cast<int>(i + 1);
+        if (list[i] == file && list[i + 1] == anim)
+            return static_cast<int>(i + 1);
     list.push_back(file);
     list.push_back(anim);
     return static_cast<int>(list.size() - 1);
@@ -127,11 +132,12 @@ void refuseLayer(const char* why, const std::string& anim, std::size_t layer)
     Logger::error("AniLib", "layer shows nothing,", why, "anim:", anim, "layer:", static_cast<double>(layer));
 }
 
-std::optional<LayerPlan> planLayerV1(const Value& layerValue, const std::string& anim, std::size_t index, double step,
-                                     std::size_t brushCount)
+std::optional<LayerPlan> planLayerV1(const Value& layerValue, const std::string& anim, std::size_t index,
+                                     double step, std::size_t brushCount)
 {
     const Value frames = layerValue.get("frames");
-    if (!frames.isNil() && !frames.isTable()) return std::nullopt;
+    if (!frames.isNil() && !frames.isTable())
+        return std::nullopt;
     const std::vector<Value> empty;
     const auto& list = frames.isTable() ? frames.asTable()->listPart() : empty;
     LayerPlan layer;
@@ -144,7 +150,8 @@ std::optional<LayerPlan> planLayerV1(const Value& layerValue, const std::string&
             return std::nullopt;
         const double start = f.get("start").asNumber();
         const double length = f.get("length").asNumber();
-        if (start < 0 || length < 0) return std::nullopt;
+        if (start < 0 || length < 0)
+            return std::nullopt;
         if (k > 0 && start < lastStart) {
             refuseLayer("frame starts out of order,", anim, index);
             return hiddenLayer(0, 0);
@@ -152,7 +159,8 @@ std::optional<LayerPlan> planLayerV1(const Value& layerValue, const std::string&
         const Value transform = f.get("transform");
         if (!transform.isNil()) {
             std::vector<double> t;
-            if (!numberList(transform, t) || t.size() < 9) return std::nullopt;
+            if (!numberList(transform, t) || t.size() < 9)
+                return std::nullopt;
             running.trans = {t[0], t[1], 0};
             running.rot = {0, 0, t[2]};
             running.scale = {t[3], t[4], 1};
@@ -165,7 +173,8 @@ std::optional<LayerPlan> planLayerV1(const Value& layerValue, const std::string&
         lastStart = start;
         lastEnd = (start + length) * step;
     }
-    if (layer.keys.empty()) return hiddenLayer(0, 0);
+    if (layer.keys.empty())
+        return hiddenLayer(0, 0);
     KeyPlan closing = layer.keys.back();
     closing.time = lastEnd;
     layer.keys.push_back(closing);
@@ -175,22 +184,27 @@ std::optional<LayerPlan> planLayerV1(const Value& layerValue, const std::string&
 struct RowCells {
     const Value* cells;
     std::size_t size;
-    const Value& at(std::size_t column) const { return column >= 1 && column <= size ? cells[column - 1] : Value::nil(); }
+    const Value& at(std::size_t column) const
+    {
+        return column >= 1 && column <= size ? cells[column - 1] : Value::nil();
+    }
     bool numbers(std::size_t from, std::size_t to) const
     {
         for (std::size_t c = from; c <= to; ++c)
-            if (!finite(at(c))) return false;
+            if (!finite(at(c)))
+                return false;
         return true;
     }
     double n(std::size_t column) const { return at(column).asNumber(); }
 };
 
-std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string& anim, std::size_t index, double step,
-                                     double lengthSeconds, std::size_t brushCount, const std::string& folder,
-                                     std::vector<EventPlan>& events)
+std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string& anim, std::size_t index,
+                                     double step, double lengthSeconds, std::size_t brushCount,
+                                     const std::string& folder, std::vector<EventPlan>& events)
 {
     const Value frames = layerValue.get("frames");
-    if (!frames.isNil() && !frames.isTable()) return std::nullopt;
+    if (!frames.isNil() && !frames.isTable())
+        return std::nullopt;
     const std::vector<Value> empty;
     const auto& list = frames.isTable() ? frames.asTable()->listPart() : empty;
 
@@ -198,7 +212,8 @@ std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string&
     std::vector<RowCells> rows;
     rows.reserve(list.size());
     for (std::size_t k = 0; k < list.size(); ++k) {
-        if (!list[k].isTable()) return std::nullopt;
+        if (!list[k].isTable())
+            return std::nullopt;
         const auto& cells = list[k].asTable()->listPart();
         RowCells row{cells.data(), cells.size()};
         if (row.size < AniLib::V2_ROW_COLUMNS) {
@@ -209,7 +224,8 @@ std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string&
         if (!finite(row.at(1)) || !(finite(row.at(3)) || row.at(3).isString()) || !row.numbers(4, 16) ||
             !row.numbers(24, 29) || (hasBlend && !row.numbers(20, 23)))
             return std::nullopt;
-        if (row.n(1) < 0) return std::nullopt;
+        if (row.n(1) < 0)
+            return std::nullopt;
         if (k > 0 && row.n(1) < rows.back().n(1)) {
             refuseLayer("frame starts out of order,", anim, index);
             return hiddenLayer(lengthSeconds, 1);
@@ -229,10 +245,12 @@ std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string&
         brushes[k] = -2;
         auto parts = threeParts(cell.asString());
         if (!parts) {
-            Logger::error("AniLib", "nested reference without three parts shows nothing:", cell, "anim:", anim);
+            Logger::error("AniLib", "nested reference without three parts shows nothing:", cell,
+                          "anim:", anim);
             continue;
         }
-        if (!AniHelper::nestedFilePath((*parts)[1], folder)) continue;
+        if (!AniHelper::nestedFilePath((*parts)[1], folder))
+            continue;
         positions[k] = addNestedList(layer.nested, (*parts)[1], (*parts)[2]);
     }
 
@@ -256,20 +274,23 @@ std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string&
         key.scale = {row.n(10), row.n(11), row.n(12)};
         key.rgba = {row.n(13), row.n(14), row.n(15), row.n(16)};
         const Value& blendName = row.at(19);
-        if (!blendName.isNil()) key.orgba = {row.n(20), row.n(21), row.n(22), row.n(23)};
-        if (brush != -1) layer.blend = AniLib::blendFor(blendName.isString() ? blendName.asString() : "normal");
+        if (!blendName.isNil())
+            key.orgba = {row.n(20), row.n(21), row.n(22), row.n(23)};
+        if (brush != -1)
+            layer.blend = AniLib::blendFor(blendName.isString() ? blendName.asString() : "normal");
         auto angles = AniLib::matrixAngles(row.n(24), row.n(25), row.n(26), row.n(27), row.n(10), row.n(11));
         key.mat1 = {angles[0], angles[1], angles[2]};
         key.mat2 = {angles[3], row.n(28), row.n(29)};
         layer.keys.push_back(key);
     }
-    if (layer.keys.empty()) return hiddenLayer(lengthSeconds, 1);
+    if (layer.keys.empty())
+        return hiddenLayer(lengthSeconds, 1);
     KeyPlan closing = layer.keys.back();
     closing.mode = Ease::Flat;
     closing.time = lengthSeconds;
     if (closing.time < layer.keys.back().time) {
-        Logger::warn("AniLib", "animation ends before its last frame starts; anim:", anim, "layer:",
-                     static_cast<double>(index));
+        Logger::warn("AniLib", "animation ends before its last frame starts; anim:", anim,
+                     "layer:", static_cast<double>(index));
         closing.time = layer.keys.back().time;
     }
     layer.keys.push_back(closing);
@@ -293,8 +314,8 @@ bool buildLayer(const LayerPlan& plan, FlashLayer& out)
     out.CurveMat2 = takeCurve<plat::AnimCurveVec>("cCurveVec");
     out.NestedList = plan.nested;
     out.BlendCfg = plan.blend;
-    if (!out.CurveDeck || !out.CurveTrans || !out.CurveRot || !out.CurveScale || !out.CurveRGBA || !out.CurveORGBA ||
-        !out.CurveMat1 || !out.CurveMat2)
+    if (!out.CurveDeck || !out.CurveTrans || !out.CurveRot || !out.CurveScale || !out.CurveRGBA ||
+        !out.CurveORGBA || !out.CurveMat1 || !out.CurveMat2)
         return false;
     const std::size_t n = plan.keys.size();
     for (auto* c : {out.CurveDeck.get(), out.CurveRGBA.get(), out.CurveORGBA.get()})
@@ -339,7 +360,8 @@ bool buildAnims(const std::vector<AnimPlan>& plans, AnimMap& out)
         anim = TweenedAnim{plan.length, {}};
         for (const LayerPlan& lp : plan.layers) {
             anim.FlashLayers.emplace_back();
-            if (!buildLayer(lp, anim.FlashLayers.back())) return false;
+            if (!buildLayer(lp, anim.FlashLayers.back()))
+                return false;
         }
     }
     return true;
@@ -374,7 +396,8 @@ std::shared_ptr<AniLib> AniLib::create()
 void AniLib::init()
 {
     m_deck = AniHelper::createObjectAs<plat::QuadListDeck>("cExDeck");
-    if (!m_deck) Logger::error("AniLib", "no deck was made; the library stays empty");
+    if (!m_deck)
+        Logger::error("AniLib", "no deck was made; the library stays empty");
 }
 
 std::shared_ptr<AniLib> AniLib::loadFile(const std::string& path, const std::string& texturePrefix)
@@ -417,8 +440,10 @@ bool AniLib::LoadFromData(const Value& data, const std::string&)
     }
     const Table& t = *data.asTable();
     const Value& ver = t.get("ver");
-    if (ver == Value(2)) return loadFromDataV2_(t);
-    if (ver.isNil() || ver == Value(1)) return loadFromDataV1_(t);
+    if (ver == Value(2))
+        return loadFromDataV2_(t);
+    if (ver.isNil() || ver == Value(1))
+        return loadFromDataV1_(t);
     Logger::error("AniLib", "content file refused, unknown ver:", ver);
     return false;
 }
@@ -455,14 +480,16 @@ bool AniLib::buildBrushDeck(const std::vector<double>& values, std::size_t recor
     }
     m_brushCount = n;
     if (badSlots > 0)
-        Logger::error("AniLib", "brushes naming a texture slot out of range draw nothing:", static_cast<double>(badSlots));
+        Logger::error("AniLib", "brushes naming a texture slot out of range draw nothing:",
+                      static_cast<double>(badSlots));
     return true;
 }
 
 bool AniLib::loadFromDataV1_(const Table& data)
 {
     auto fps = frameRate(data);
-    if (!fps) return false;
+    if (!fps)
+        return false;
     std::vector<double> brushes;
     if (!numberList(data.get("brushDeck"), brushes) || brushes.size() % V1_BRUSH_RECORD != 0) {
         Logger::error("AniLib", "content file refused, its brushDeck is not whole records of 7 numbers");
@@ -506,7 +533,8 @@ bool AniLib::loadFromDataV1_(const Table& data)
     m_fps = *fps;
     m_step = step;
     const Value& texture = data.get("texture");
-    if (!texture.isString()) Logger::error("AniLib", "format 1 file without a texture name");
+    if (!texture.isString())
+        Logger::error("AniLib", "format 1 file without a texture name");
     m_textureNames = {texture.isString() ? texture.asString() : std::string()};
     buildBrushDeck(brushes, V1_BRUSH_RECORD, 1);
     AnimMap built;
@@ -516,7 +544,8 @@ bool AniLib::loadFromDataV1_(const Table& data)
 bool AniLib::loadFromDataV2_(const Table& data)
 {
     auto fps = frameRate(data);
-    if (!fps) return false;
+    if (!fps)
+        return false;
     std::vector<double> brushes;
     if (!numberList(data.get("brushDeck"), brushes) || brushes.size() % V2_BRUSH_RECORD != 0) {
         Logger::error("AniLib", "content file refused, its brushDeck is not whole records of 8 numbers");
@@ -534,7 +563,8 @@ bool AniLib::loadFromDataV2_(const Table& data)
     std::vector<std::string> names;
     if (textures.isTable()) {
         for (const Value& n : textures.asTable()->listPart()) {
-            if (!n.isString()) Logger::error("AniLib", "a texture name that is not a text leaves its slot empty");
+            if (!n.isString())
+                Logger::error("AniLib", "a texture name that is not a text leaves its slot empty");
             names.push_back(n.isString() ? n.asString() : std::string());
         }
     }
@@ -552,15 +582,16 @@ bool AniLib::loadFromDataV2_(const Table& data)
                     Logger::error("AniLib", "an animation without a name is skipped; group:", groupKey);
                     return;
                 }
-                AnimPlan plan{groupKey.asString(), nameKey.asString(), a.get("length").asNumber(0) * step, {}};
+                AnimPlan plan{
+                    groupKey.asString(), nameKey.asString(), a.get("length").asNumber(0) * step, {}};
                 const Value layers = a.get("layers");
                 if (layers.isTable()) {
                     std::size_t index = 0;
                     for (const Value& l : layers.asTable()->listPart()) {
                         ++index;
                         std::vector<EventPlan> layerEvents;
-                        auto layer = planLayerV2(l, plan.name, index, step, plan.length, brushCount, m_filePath,
-                                                 layerEvents);
+                        auto layer = planLayerV2(l, plan.name, index, step, plan.length, brushCount,
+                                                 m_filePath, layerEvents);
                         if (!layer) {
                             refuseLayer("its frame rows are malformed,", plan.name, index);
                             layer = hiddenLayer(plan.length, 1);
@@ -581,7 +612,8 @@ bool AniLib::loadFromDataV2_(const Table& data)
     m_textureNames = std::move(names);
     buildBrushDeck(brushes, V2_BRUSH_RECORD, m_textureNames.size());
     AnimMap built;
-    if (!takeBuilt(built, buildAnims(plans, built))) return false;
+    if (!takeBuilt(built, buildAnims(plans, built)))
+        return false;
     for (const EventPlan& e : events)
         EventsReg(e.name, e.tick);
     return true;
@@ -601,7 +633,8 @@ bool AniLib::takeBuilt(AnimMap& built, bool ok)
 void AniLib::EventsReg(const std::string& name, double startTick)
 {
     auto& names = m_events[startTick];
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
 }
 
 void AniLib::releaseAnims(std::map<std::string, std::map<std::string, TweenedAnim>>& anims)
@@ -624,7 +657,8 @@ void AniLib::clearContent()
 const TweenedAnim* AniLib::findAnim(const std::string& name, const std::string& group) const
 {
     auto g = m_anims.find(group);
-    if (g == m_anims.end()) return nullptr;
+    if (g == m_anims.end())
+        return nullptr;
     auto a = g->second.find(name);
     return a == g->second.end() ? nullptr : &a->second;
 }
@@ -651,11 +685,14 @@ void AniLib::dispose()
 
 BlendEntry AniLib::blendFor(const std::string& name)
 {
-    if (name == "add") return {"add", plat::Blend{plat::BlendFactor::One, plat::BlendFactor::One, plat::BlendEquation::Add}};
-    static const char* const known[] = {"normal", "lighten", "hardLight", "overlay", "layer",  "darken", "multiply",
-                                        "screen", "subtract", "difference", "invert", "alpha", "erase"};
+    if (name == "add")
+        return {"add", plat::Blend{plat::BlendFactor::One, plat::BlendFactor::One, plat::BlendEquation::Add}};
+    static const char* const known[] = {"normal", "lighten",  "hardLight", "overlay",  "layer",
+                                        "darken", "multiply", "screen",    "subtract", "difference",
+                                        "invert", "alpha",    "erase"};
     for (const char* k : known)
-        if (name == k) return {name, std::nullopt};
+        if (name == k)
+            return {name, std::nullopt};
     return {"normal", std::nullopt};
 }
 
@@ -675,7 +712,8 @@ std::array<double, 4> AniLib::matrixAngles(double a, double b, double c, double 
 
 std::array<double, 4> AniLib::matrixFromAngles(const std::array<double, 4>& angles, double sx, double sy)
 {
-    return {std::cos(angles[0]) * sx, std::sin(angles[1]) * sx, std::sin(angles[2]) * sy, std::cos(angles[3]) * sy};
+    return {std::cos(angles[0]) * sx, std::sin(angles[1]) * sx, std::sin(angles[2]) * sy,
+            std::cos(angles[3]) * sy};
 }
 
 } // namespace norva

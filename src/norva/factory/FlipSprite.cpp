@@ -43,12 +43,15 @@ bool finite(const Value& v)
 bool numberList(const Value& v, std::vector<double>& out)
 {
     out.clear();
-    if (v.isNil()) return true;
-    if (!v.isTable()) return false;
+    if (v.isNil())
+        return true;
+    if (!v.isTable())
+        return false;
     const auto& list = v.asTable()->listPart();
     out.reserve(list.size());
     for (const Value& e : list) {
-        if (!finite(e)) return false;
+        if (!finite(e))
+            return false;
         out.push_back(e.asNumber());
     }
     return true;
@@ -81,7 +84,8 @@ void warnPart(const char* what, double value, const std::string& anim)
 // list is not well formed; extra or missing records are logged and the count is kept.
 bool readQuads(const std::vector<double>& q, AnimPlan& plan)
 {
-    if (q.empty()) return true;
+    if (q.empty())
+        return true;
     const double count = q[0];
     // Every record takes at least five numbers, so a larger count cannot be real.
     if (!isCount(count) || count > static_cast<double>((q.size() - 1) / 5)) {
@@ -93,7 +97,8 @@ bool readQuads(const std::vector<double>& q, AnimPlan& plan)
         const double code = q[i];
         const std::size_t need = code == 4 ? 4 : code == 8 ? 8 : 0;
         if (need == 0) {
-            Logger::error("FlipSprite", "content file refused, unknown geometry code:", code, "anim:", plan.name);
+            Logger::error("FlipSprite", "content file refused, unknown geometry code:", code,
+                          "anim:", plan.name);
             return false;
         }
         if (i + need >= q.size()) {
@@ -108,9 +113,11 @@ bool readQuads(const std::vector<double>& q, AnimPlan& plan)
         i += need + 1;
     }
     if (plan.quads.size() != plan.quadCount)
-        Logger::warn("FlipSprite", "quad count", count, "differs from the records read:",
-                     static_cast<double>(plan.quads.size()), "anim:", plan.name);
-    if (plan.quads.size() > plan.quadCount) plan.quads.resize(plan.quadCount);
+        Logger::warn("FlipSprite", "quad count", count,
+                     "differs from the records read:", static_cast<double>(plan.quads.size()),
+                     "anim:", plan.name);
+    if (plan.quads.size() > plan.quadCount)
+        plan.quads.resize(plan.quadCount);
     return true;
 }
 
@@ -134,13 +141,15 @@ std::optional<AnimPlan> planAnim(const Value& a, const std::vector<Region>& regi
         refuse("a list of pairs has an odd length;", plan.name);
         return std::nullopt;
     }
-    if (!readQuads(quads, plan)) return std::nullopt;
+    if (!readQuads(quads, plan))
+        return std::nullopt;
 
     for (std::size_t p = 0; p < prims.size(); p += 2) {
         const double r = prims[p], q = prims[p + 1];
         if (!isIndex(r, regions.size()) || regions[static_cast<std::size_t>(r) - 1].slot == 0 ||
             !isIndex(q, plan.quadCount)) {
-            warnPart("a pair naming a missing region or quad, pair", static_cast<double>(p / 2 + 1), plan.name);
+            warnPart("a pair naming a missing region or quad, pair", static_cast<double>(p / 2 + 1),
+                     plan.name);
             plan.pairs.push_back({0, 0});
             continue;
         }
@@ -177,13 +186,15 @@ std::optional<AnimPlan> planAnim(const Value& a, const std::vector<Region>& regi
 template <class T> std::shared_ptr<T> takeFromPool(const char* context)
 {
     auto object = PoolManager::get().getAs<T>(context);
-    if (!object) Logger::error("FlipSprite", "the pool gave nothing:", context);
+    if (!object)
+        Logger::error("FlipSprite", "the pool gave nothing:", context);
     return object;
 }
 
 void giveBack(const ObjectPtr& object)
 {
-    if (object) PoolManager::get().put(object);
+    if (object)
+        PoolManager::get().put(object);
 }
 
 } // namespace
@@ -220,7 +231,8 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
                               const std::optional<std::string>& colorFormat)
 {
     if (!m_textureList) {
-        Logger::error("FlipSprite", "LoadFromData on a sheet without a texture list (reset, or none was made)");
+        Logger::error("FlipSprite",
+                      "LoadFromData on a sheet without a texture list (reset, or none was made)");
         return false;
     }
     const Value source = data.get("source");
@@ -277,7 +289,8 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
                 continue;
             }
             auto plan = planAnim(a, regions);
-            if (!plan) return false;
+            if (!plan)
+                return false;
             plans.push_back(std::move(*plan));
         }
     }
@@ -296,8 +309,13 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
             Logger::error("FlipSprite", "texture refused, it leaves the working root:", path);
             texture = TextureManager::get().getTexture("", std::nullopt);
         } else {
-            texture = TextureManager::get().getTexture(path, colorFormat);
-            if (texture) texture->setFilter(plat::TextureFilter::Linear, plat::TextureFilter::Linear);
+            texture = TextureManager::get().getTexture(
+                path, colorFormat, false, [path](const std::shared_ptr<plat::Texture>&, bool failed) {
+                    if (failed)
+                        Logger::error("FlipSprite", "texture failed to load:", path);
+                });
+            if (texture)
+                texture->setFilter(plat::TextureFilter::Linear, plat::TextureFilter::Linear);
         }
         m_textureList->setTexture(i, texture);
     }
@@ -320,7 +338,8 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
                 deck->setUVQuad(k, {u[0], u[1], u[0], u[3], u[2], u[3], u[2], u[1]});
             else
                 deck->setUVRect(k, u[0], u[1], u[2], u[3]);
-            if (r.slot > 0) deck->setUVSlot(k, r.slot);
+            if (r.slot > 0)
+                deck->setUVSlot(k, r.slot);
         }
         deck->reserveQuads(plan.quadCount);
         for (std::size_t q = 1; q <= plan.quads.size(); ++q)
@@ -337,7 +356,8 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
         curve->reserveKeys(f + 1);
         for (std::size_t k = 1; k <= f; ++k) {
             const Frame& fr = plan.frames[k - 1];
-            curve->setKey(k, fr.start * interval, {fr.sprite, fr.sprite == -1 ? 0.0 : 1.0, 0}, plat::Ease::Flat);
+            curve->setKey(k, fr.start * interval, {fr.sprite, fr.sprite == -1 ? 0.0 : 1.0, 0},
+                          plat::Ease::Flat);
         }
         const double lengthSeconds = plan.length * interval;
         const Frame last = f > 0 ? plan.frames.back() : Frame{0, -1};
@@ -362,13 +382,16 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
 
 void FlipSprite::setTexture(std::size_t slot, const std::shared_ptr<plat::Texture>& texture)
 {
-    if (m_textureList) m_textureList->setTexture(slot, texture);
+    if (m_textureList)
+        m_textureList->setTexture(slot, texture);
 }
 
-void FlipSprite::setAvatar(const std::string& part, const std::vector<std::shared_ptr<plat::Texture>>& textures)
+void FlipSprite::setAvatar(const std::string& part,
+                           const std::vector<std::shared_ptr<plat::Texture>>& textures)
 {
     const Value slots = m_flashData.get("avatar").get(std::string_view(part));
-    if (!slots.isTable()) return;
+    if (!slots.isTable())
+        return;
     const auto& list = slots.asTable()->listPart();
     for (std::size_t i = 0; i < list.size() && i < textures.size(); ++i) {
         const double slot = list[i].asNumber(0);

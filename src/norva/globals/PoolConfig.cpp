@@ -55,7 +55,8 @@ PoolContextDef flipBookSpriteContext()
     PoolContextDef def;
     def.creator = [](const Value&, Args) -> ObjectPtr { return FlipSprite::create(); };
     def.resetter = [](const ObjectPtr& o) {
-        if (auto sheet = std::dynamic_pointer_cast<FlipSprite>(o)) sheet->dispose();
+        if (auto sheet = std::dynamic_pointer_cast<FlipSprite>(o))
+            sheet->dispose();
     };
     def.destroyer = def.resetter;
     return def;
@@ -97,7 +98,8 @@ PoolConfig::Config PoolConfig::getConfig()
 
 void PoolConfig::initPoolContext(const PoolLimitTable* table)
 {
-    if (!table) return;
+    if (!table)
+        return;
     for (const auto& [name, limit] : *table)
         (*limitTable())[name] = limit;
 }
@@ -107,7 +109,8 @@ void PoolConfig::initPoolFunc()
     PoolManager& pools = PoolManager::get();
     for (const char* name : FRAMEWORK_CONTEXTS) {
         auto it = definitions().find(name);
-        if (it == definitions().end()) continue;
+        if (it == definitions().end())
+            continue;
         const PoolContextDef& def = it->second;
         pools.register_(name, def.creator, def.initer, def.resetter, def.destroyer, def.shared);
     }

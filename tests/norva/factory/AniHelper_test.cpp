@@ -1,5 +1,4 @@
 #include "norva/factory/AniHelper.h"
-
 #include "norva/manager/TextureManager.h"
 #include "platform/Curve.h"
 #include "platform/Deck.h"
@@ -10,7 +9,6 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 using namespace norva;
@@ -84,7 +82,8 @@ TEST_F(AniHelperTest, DefaultCreatorMakesTheKnownKindsAndReplacedHooksTakeOver)
     EXPECT_EQ(back[0], o);
 
     AniHelper::setCreator(nullptr);
-    EXPECT_TRUE(AniHelper::createObjectAs<plat::Timer>("cTimer")) << "an empty function puts the default back";
+    EXPECT_TRUE(AniHelper::createObjectAs<plat::Timer>("cTimer"))
+        << "an empty function puts the default back";
 }
 
 TEST_F(AniHelperTest, TextureListsAreSharedByPrefixAndNamesAndFillTheirSlotsWhenLoaded)
@@ -162,28 +161,32 @@ TEST_F(AniHelperTest, NestedFilePathsStayInTheContentFolder)
 TEST_F(AniHelperTest, NestedPlayersAreCutAtTheDepthLimitAndFailedFilesAreNotAskedAgain)
 {
     std::vector<std::string> asked;
-    AniHelper::setNestedPlayerCreater([&](const std::string& name, const std::string& folder,
-                                          const std::string& prefix) -> ObjectPtr {
-        asked.push_back(folder + name + "|" + prefix);
-        if (name == "missing") return nullptr;
-        return std::make_shared<Player>();
-    });
+    AniHelper::setNestedPlayerCreater(
+        [&](const std::string& name, const std::string& folder, const std::string& prefix) -> ObjectPtr {
+            asked.push_back(folder + name + "|" + prefix);
+            if (name == "missing")
+                return nullptr;
+            return std::make_shared<Player>();
+        });
     EXPECT_TRUE(AniHelper::createNestedPlayer("self", "fx/", "tex/", 1));
     EXPECT_TRUE(AniHelper::createNestedPlayer("self", "fx/", "tex/", AniHelper::MAX_NESTED_DEPTH));
     EXPECT_FALSE(AniHelper::createNestedPlayer("self", "fx/", "tex/", AniHelper::MAX_NESTED_DEPTH + 1));
     EXPECT_FALSE(AniHelper::createNestedPlayer("self", "fx/", "tex/", AniHelper::MAX_NESTED_DEPTH + 1));
     int cuts = 0;
     for (const auto& line : log.texts())
-        if (line.find("cut at depth") != std::string::npos) ++cuts;
+        if (line.find("cut at depth") != std::string::npos)
+            ++cuts;
     EXPECT_EQ(cuts, 1) << "a cut is logged once per file";
-    EXPECT_TRUE(AniHelper::createNestedPlayer("self", "fx/", "tex/", 2)) << "a cut does not refuse shallower levels";
+    EXPECT_TRUE(AniHelper::createNestedPlayer("self", "fx/", "tex/", 2))
+        << "a cut does not refuse shallower levels";
     EXPECT_EQ(asked.size(), 3u);
 
     asked.clear();
     EXPECT_FALSE(AniHelper::createNestedPlayer("missing", "fx/", "tex/", 1));
     EXPECT_FALSE(AniHelper::createNestedPlayer("missing", "fx/", "tex/", 1));
     EXPECT_FALSE(AniHelper::createNestedPlayer("..", "fx/", "tex/", 1));
-    EXPECT_EQ(asked, std::vector<std::string>{"fx/missing|tex/"}) << "the creator is asked once per failing file";
+    EXPECT_EQ(asked, std::vector<std::string>{"fx/missing|tex/"})
+        << "the creator is asked once per failing file";
     EXPECT_TRUE(log.contains("no player for the nested animation file: fx/missing"));
     AniHelper::clean();
     EXPECT_FALSE(AniHelper::createNestedPlayer("missing", "fx/", "tex/", 1));

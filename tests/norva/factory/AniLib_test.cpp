@@ -1,15 +1,13 @@
-#include "norva/factory/AniLib.h"
-
 #include "norva/factory/AniHelper.h"
+#include "norva/factory/AniLib.h"
 #include "norva/manager/ResourceManager.h"
-#include "support/AnimFixtures.h"
 #include "platform/FileSystem.h"
+#include "support/AnimFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
@@ -24,7 +22,9 @@ constexpr double STEP = 1.0 / 16;
 
 // One format 2 frame row of 29 columns (30 with an event name).
 struct Row {
-    Row(double start = 0, std::string brush = "1", double x = 0) : start(start), brush(std::move(brush)), x(x) {}
+    Row(double start = 0, std::string brush = "1", double x = 0) : start(start), brush(std::move(brush)), x(x)
+    {
+    }
     double start;
     std::string brush;
     double x, y = 0;
@@ -44,13 +44,14 @@ struct Row {
             s << v;
             return s.str();
         };
-        c = {n(start), "1", brush, n(x), n(y), "0", "0", "0", "0", n(sx), n(sy), "1", "1", "1", "1", "1", "0", "0",
-             blend};
+        c = {n(start), "1", brush, n(x), n(y), "0", "0", "0", "0",  n(sx),
+             n(sy),    "1", "1",   "1",  "1",  "1", "0", "0", blend};
         for (double o : offset)
             c.push_back(n(o));
         for (double m : matrix)
             c.push_back(n(m));
-        if (!event.empty()) c.push_back(event);
+        if (!event.empty())
+            c.push_back(event);
         c.resize(c.size() - dropColumns);
         std::string out = "{";
         for (std::size_t i = 0; i < c.size(); ++i)
@@ -69,7 +70,8 @@ std::string layerOf(const std::vector<Row>& rows)
 
 // A format 2 file: two textures, three brushes (the third on slot 2), the given layers of
 // animation "a" in group "T" (length in ticks).
-std::string v2File(const std::vector<std::vector<Row>>& layers, int length = 8, const std::string& extraAnims = "")
+std::string v2File(const std::vector<std::vector<Row>>& layers, int length = 8,
+                   const std::string& extraAnims = "")
 {
     std::string out = R"({ ver = 2, fps = 16, textures = { "png/a.png", "png/b.png" },
         brushDeck = { 1, 0, 0, 0.5, 0.5, 20, 10, 0,
@@ -283,7 +285,8 @@ TEST_F(AniLibTest, ALayersBlendComesFromItsLastShownRow)
     const auto& first = layer(*lib, 1).BlendCfg;
     EXPECT_EQ(first.name, "add") << "a hidden row's blend name is ignored";
     ASSERT_TRUE(first.blend);
-    EXPECT_EQ(*first.blend, (plat::Blend{plat::BlendFactor::One, plat::BlendFactor::One, plat::BlendEquation::Add}));
+    EXPECT_EQ(*first.blend,
+              (plat::Blend{plat::BlendFactor::One, plat::BlendFactor::One, plat::BlendEquation::Add}));
     EXPECT_EQ(layer(*lib, 2).BlendCfg.name, "normal");
     EXPECT_FALSE(layer(*lib, 2).BlendCfg.blend);
     EXPECT_EQ(layer(*lib, 3).BlendCfg.name, "normal") << "an unknown name counts as normal";
@@ -313,7 +316,8 @@ TEST_F(AniLibTest, MatrixAnglesRecombineToTheRowsMatrixAndRatiosPastOneAreClampe
         const double phi = c.degrees * M_PI / 180;
         Row r{0, "1"};
         r.sx = r.sy = c.s;
-        r.matrix = {c.s * std::cos(phi), c.s * std::sin(phi), -c.s * std::sin(phi), c.s * std::cos(phi), 7, 9};
+        r.matrix = {
+            c.s * std::cos(phi), c.s * std::sin(phi), -c.s * std::sin(phi), c.s * std::cos(phi), 7, 9};
         auto lib = load(v2File({{r}}));
         ASSERT_TRUE(loaded);
         const FlashLayer& l = layer(*lib, 1);
@@ -393,17 +397,18 @@ TEST_F(AniLibTest, BadInputIsRefusedOrShowsNothingWithALog)
         std::function<void(const AniLib&)> check;
     } cases[] = {
         {"format 1 brush deck not whole records",
-         R"({ fps = 16, texture = "a.png", brushDeck = { 0, 0, 1, 1, 2, 2, 0, 1 }, anim = {} })", false, "records of 7",
-         nullptr},
+         R"({ fps = 16, texture = "a.png", brushDeck = { 0, 0, 1, 1, 2, 2, 0, 1 }, anim = {} })", false,
+         "records of 7", nullptr},
         {"format 2 brush deck not whole records",
          R"({ ver = 2, fps = 16, textures = { "a.png" }, brushDeck = { 1, 0, 0, 1, 1, 2, 2, 0, 1 }, anims = {} })",
          false, "records of 8", nullptr},
         {"a brush deck holding a text",
-         R"({ fps = 16, texture = "a.png", brushDeck = { 0, 0, 1, 1, 2, 2, "x" }, anim = {} })", false, "records of 7",
+         R"({ fps = 16, texture = "a.png", brushDeck = { 0, 0, 1, 1, 2, 2, "x" }, anim = {} })", false,
+         "records of 7", nullptr},
+        {"a frame rate of 0", R"({ fps = 0, texture = "a.png", brushDeck = {}, anim = {} })", false, "fps",
          nullptr},
-        {"a frame rate of 0", R"({ fps = 0, texture = "a.png", brushDeck = {}, anim = {} })", false, "fps", nullptr},
-        {"a frame rate as text", R"({ fps = "16", texture = "a.png", brushDeck = {}, anim = {} })", false, "fps",
-         nullptr},
+        {"a frame rate as text", R"({ fps = "16", texture = "a.png", brushDeck = {}, anim = {} })", false,
+         "fps", nullptr},
         {"a row shorter than 29 columns", v2File({{shortRow}}), true, "shorter than 29",
          [](const AniLib& lib) { EXPECT_TRUE(hidden(layer(lib, 1))); }},
         {"format 2 rows out of order", v2File({{{2, "1"}, {1, "1"}}}), true, "out of order",
@@ -427,8 +432,9 @@ TEST_F(AniLibTest, BadInputIsRefusedOrShowsNothingWithALog)
              { name = "kept", length = 1, layers = {} } } })",
          true, "without a name", [](const AniLib& lib) { EXPECT_TRUE(lib.findAnim("kept")); }},
         {"a brush naming a texture slot past the list",
-         R"({ ver = 2, fps = 16, textures = { "a.png" }, brushDeck = { 2, 0, 0, 1, 1, 4, 4, 0 }, anims = {} })", true,
-         "texture slot out of range", [](const AniLib& lib) { EXPECT_TRUE(corners(*lib.getDeck(), 1).empty()); }},
+         R"({ ver = 2, fps = 16, textures = { "a.png" }, brushDeck = { 2, 0, 0, 1, 1, 4, 4, 0 }, anims = {} })",
+         true, "texture slot out of range",
+         [](const AniLib& lib) { EXPECT_TRUE(corners(*lib.getDeck(), 1).empty()); }},
         {"no table", "7", false, "without a table", nullptr},
     };
     for (const Case& c : cases) {
@@ -436,7 +442,8 @@ TEST_F(AniLibTest, BadInputIsRefusedOrShowsNothingWithALog)
         auto lib = load(c.text);
         EXPECT_EQ(loaded, c.loads) << c.what;
         EXPECT_TRUE(log.contains(c.logged)) << c.what;
-        if (c.check && loaded) c.check(*lib);
+        if (c.check && loaded)
+            c.check(*lib);
     }
 }
 
@@ -447,9 +454,12 @@ TEST_F(AniLibTest, EveryPlatformObjectComesThroughTheHooksAndGoesBackOnDispose)
     std::shared_ptr<plat::QuadListDeck> deck;
     AniHelper::setCreator([&](const std::string& kind) -> ObjectPtr {
         ++made[kind];
-        if (kind == "cExDeck") return deck = plat::QuadListDeck::create();
-        if (kind == "cCurveVec") return plat::AnimCurveVec::create();
-        if (kind == "cCurveQuat") return plat::AnimCurveQuat::create();
+        if (kind == "cExDeck")
+            return deck = plat::QuadListDeck::create();
+        if (kind == "cCurveVec")
+            return plat::AnimCurveVec::create();
+        if (kind == "cCurveQuat")
+            return plat::AnimCurveQuat::create();
         return nullptr;
     });
     AniHelper::setDestroyer([&](const ObjectPtr& o) { returned.push_back(o); });
@@ -472,13 +482,17 @@ TEST_F(AniLibTest, ACurveTheHookCannotMakeLeavesTheLibraryEmptyAndGivesBackWhatW
 {
     int curves = 0, back = 0;
     AniHelper::setCreator([&](const std::string& kind) -> ObjectPtr {
-        if (kind == "cExDeck") return plat::QuadListDeck::create();
-        if (++curves > 10) return nullptr;
-        if (kind == "cCurveVec") return plat::AnimCurveVec::create();
+        if (kind == "cExDeck")
+            return plat::QuadListDeck::create();
+        if (++curves > 10)
+            return nullptr;
+        if (kind == "cCurveVec")
+            return plat::AnimCurveVec::create();
         return plat::AnimCurveQuat::create();
     });
     AniHelper::setDestroyer([&](const ObjectPtr& o) {
-        if (o) ++back;
+        if (o)
+            ++back;
     });
     auto lib = load(v2File({{{0, "1"}}, {{0, "2"}}}));
     EXPECT_FALSE(loaded);

@@ -1,5 +1,4 @@
 #include "norva/factory/FlipSprite.h"
-
 #include "norva/globals/PoolConfig.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/manager/TextureManager.h"
@@ -9,7 +8,6 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 using namespace norva;
@@ -39,8 +37,9 @@ std::string sheetWith(const std::string& quads, const std::string& prims, const 
                       const std::string& frames, const std::string& uvRects = "1, 0, 0, 1, 1, 0")
 {
     return R"({ source = { fps = 16, textures = { "hero.png" }, uvRects = { )" + uvRects +
-           R"( } }, anim = { { name = "A", length = 4, spriteDeck = { quads = { )" + quads + " }, prims = { " + prims +
-           " }, sprites = { " + sprites + " } }, frames = { " + frames + " } } } }";
+           R"( } }, anim = { { name = "A", length = 4, spriteDeck = { quads = { )" + quads +
+           " }, prims = { " + prims + " }, sprites = { " + sprites + " } }, frames = { " + frames +
+           " } } } }";
 }
 
 class FlipSpriteTest : public ::testing::Test {
@@ -59,13 +58,14 @@ protected:
         const std::string png = dir.file("a.png");
         ASSERT_TRUE(plat::writePng(img, png));
         const std::string bytes = testing_support::readFileBytes(png);
-        TextureManager::setFileLoader([this, bytes](const std::string& path, TextureManager::BytesCallback done) {
-            requested.push_back(path);
-            if (path.starts_with("tex/"))
-                done(bytes, false);
-            else
-                done(std::nullopt, true);
-        });
+        TextureManager::setFileLoader(
+            [this, bytes](const std::string& path, TextureManager::BytesCallback done) {
+                requested.push_back(path);
+                if (path.starts_with("tex/"))
+                    done(bytes, false);
+                else
+                    done(std::nullopt, true);
+            });
         TextureManager::get().setFilter(plat::TextureFilter::Nearest);
     }
     void TearDown() override
@@ -177,10 +177,17 @@ TEST_F(FlipSpriteTest, TexturesArePrefixedFilteredAndSharedByEveryDeckOfTheFile)
     sheet->setAvatar("weapon", {plat::Texture::create()});
     EXPECT_EQ(list->getTexture(2), head) << "a part the map lacks changes nothing";
 
+    auto missing = FlipSprite::create();
+    ASSERT_TRUE(missing->LoadFromData(literal(kSheet), "gone/"));
+    EXPECT_EQ(missing->getTextureList()->getTexture(1)->width(), 1)
+        << "a missing texture shows the empty image";
+    EXPECT_TRUE(log.contains("texture failed to load: gone/hero.png"));
+
     auto copy = sheet->Clone();
     ASSERT_TRUE(copy->getCurve("StandSE"));
     EXPECT_NE(copy->getTextureList(), list);
-    EXPECT_EQ(copy->getTextureList()->getTexture(2), TextureManager::get().getTexture("tex/extra.png", std::nullopt))
+    EXPECT_EQ(copy->getTextureList()->getTexture(2),
+              TextureManager::get().getTexture("tex/extra.png", std::nullopt))
         << "the copy loads the same textures through the manager";
 }
 
@@ -217,26 +224,33 @@ TEST_F(FlipSpriteTest, BadInputIsRefusedOrShowsNothingWithALog)
          "quad count", nullptr},
         {"a record cut short", sheetWith("1, 8, 0, 0, 1, 1", "1, 1", "1, 1", "0, 1"), false, "cut short",
          nullptr},
-        {"uvRects not whole records", sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 1", "0, 1", "1, 0, 0, 1, 1, 0, 1"),
-         false, "records of 6", nullptr},
-        {"pairs of an odd length", sheetWith("1, 4, 0, 0, 1, 1", "1, 1, 1", "1, 1", "0, 1"), false, "odd length",
+        {"uvRects not whole records",
+         sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 1", "0, 1", "1, 0, 0, 1, 1, 0, 1"), false, "records of 6",
          nullptr},
+        {"pairs of an odd length", sheetWith("1, 4, 0, 0, 1, 1", "1, 1, 1", "1, 1", "0, 1"), false,
+         "odd length", nullptr},
         {"no source", R"({ anim = {} })", false, "no source", nullptr},
         {"a frame rate of 0", R"({ source = { fps = 0 }, anim = {} })", false, "fps", nullptr},
         {"a pair naming a missing region", sheetWith("1, 4, 0, 0, 1, 1", "4, 1", "1, 1", "0, 1"), true,
          "missing region or quad",
          [](const FlipSprite& s) { EXPECT_TRUE(corners(*s.getDeck("A"), 1).empty()); }},
         {"a pair naming a missing quad", sheetWith("1, 4, 0, 0, 1, 1", "1, 2", "1, 1", "0, 1"), true,
-         "missing region or quad", [](const FlipSprite& s) { EXPECT_TRUE(corners(*s.getDeck("A"), 1).empty()); }},
-        {"a region naming a missing texture slot",
-         sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 1", "0, 1", "3, 0, 0, 1, 1, 0"), true, "texture slot out of range",
+         "missing region or quad",
          [](const FlipSprite& s) { EXPECT_TRUE(corners(*s.getDeck("A"), 1).empty()); }},
-        {"a sprite past the pairs", sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 3", "0, 1"), true, "sprite past the pairs",
+        {"a region naming a missing texture slot",
+         sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 1", "0, 1", "3, 0, 0, 1, 1, 0"), true,
+         "texture slot out of range",
+         [](const FlipSprite& s) { EXPECT_TRUE(corners(*s.getDeck("A"), 1).empty()); }},
+        {"a sprite past the pairs", sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 3", "0, 1"), true,
+         "sprite past the pairs",
          [](const FlipSprite& s) { EXPECT_TRUE(corners(*s.getDeck("A"), 1).empty()); }},
         {"a frame naming a missing sprite", sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 1", "0, 2"), true,
          "missing sprite",
-         [](const FlipSprite& s) { EXPECT_EQ(s.getCurve("A")->getKey(1)->value, (plat::AnimCurveVec::Values{-1, 0, 0})); }},
-        {"frames out of order", sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 1", "2, 1, 1, 1"), true, "out of order",
+         [](const FlipSprite& s) {
+             EXPECT_EQ(s.getCurve("A")->getKey(1)->value, (plat::AnimCurveVec::Values{-1, 0, 0}));
+         }},
+        {"frames out of order", sheetWith("1, 4, 0, 0, 1, 1", "1, 1", "1, 1", "2, 1, 1, 1"), true,
+         "out of order",
          [](const FlipSprite& s) {
              auto c = s.getCurve("A");
              EXPECT_EQ(c->getKeyCount(), 2u);
@@ -247,7 +261,8 @@ TEST_F(FlipSpriteTest, BadInputIsRefusedOrShowsNothingWithALog)
          true, "without a name", [](const FlipSprite& s) { EXPECT_EQ(s.getCurves().size(), 1u); }},
         {"a texture name leaving the root",
          R"({ source = { fps = 16, textures = { "../../secret.png" }, uvRects = {} }, anim = {} })", true,
-         "texture refused", [](const FlipSprite& s) { EXPECT_EQ(s.getTextureList()->getTexture(1)->width(), 1); }},
+         "texture refused",
+         [](const FlipSprite& s) { EXPECT_EQ(s.getTextureList()->getTexture(1)->width(), 1); }},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -255,7 +270,8 @@ TEST_F(FlipSpriteTest, BadInputIsRefusedOrShowsNothingWithALog)
         auto sheet = load(c.text);
         EXPECT_EQ(loaded, c.loads) << c.what;
         EXPECT_TRUE(log.contains(c.logged)) << c.what;
-        if (c.check && loaded) c.check(*sheet);
+        if (c.check && loaded)
+            c.check(*sheet);
     }
     EXPECT_TRUE(requested.empty()) << "a refused texture name is never requested";
 }
