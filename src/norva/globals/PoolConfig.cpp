@@ -98,8 +98,7 @@ PoolConfig::Config PoolConfig::getConfig()
 
 void PoolConfig::initPoolContext(const PoolLimitTable* table)
 {
-    if (!table)
-        return;
+    if (!table) return;
     for (const auto& [name, limit] : *table)
         (*limitTable())[name] = limit;
 }
@@ -109,8 +108,7 @@ void PoolConfig::initPoolFunc()
     PoolManager& pools = PoolManager::get();
     for (const char* name : FRAMEWORK_CONTEXTS) {
         auto it = definitions().find(name);
-        if (it == definitions().end())
-            continue;
+        if (it == definitions().end()) continue;
         const PoolContextDef& def = it->second;
         pools.register_(name, def.creator, def.initer, def.resetter, def.destroyer, def.shared);
     }
