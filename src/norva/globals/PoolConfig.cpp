@@ -1,5 +1,6 @@
 #include "norva/globals/PoolConfig.h"
 
+#include "norva/factory/FlipSprite.h"
 #include "norva/factory/ShaderFactory.h"
 #include "platform/Animator.h"
 #include "platform/Curve.h"
@@ -48,9 +49,23 @@ PoolContextDef shaderContext(bool shared)
     return def;
 }
 
+// A flip-book sheet that nothing shares; it is taken apart when it comes back and when trimmed.
+PoolContextDef flipBookSpriteContext()
+{
+    PoolContextDef def;
+    def.creator = [](const Value&, Args) -> ObjectPtr { return FlipSprite::create(); };
+    def.resetter = [](const ObjectPtr& o) {
+        if (auto sheet = std::dynamic_pointer_cast<FlipSprite>(o))
+            sheet->dispose();
+    };
+    def.destroyer = def.resetter;
+    return def;
+}
+
 std::map<std::string, PoolContextDef> builtInDefinitions()
 {
     return {
+        {"cFlipBookSprite", flipBookSpriteContext()},
         {"cCurve", plainContext<plat::AnimCurve>()},
         {"cCurveVec", plainContext<plat::AnimCurveVec>()},
         {"cCurveQuat", plainContext<plat::AnimCurveQuat>()},

@@ -1,0 +1,719 @@
+#include "norva/factory/AniLib.h"
+
+#include "norva/core/Table.h"
+#include "norva/factory/AniHelper.h"
+#include "norva/lang/os.h"
+#include "norva/util/Logger.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace norva {
+
+namespace {
+
+using plat::Ease;
+
+struct KeyPlan {
+    double time = 0;
+    std::array<double, 4> deck{-1, 0, 0, 0};
+    std::array<double, 3> trans{0, 0, 0};
+    std::array<double, 3> rot{0, 0, 0};
+    std::array<double, 3> scale{1, 1, 1};
+    std::array<double, 4> rgba{1, 1, 1, 1};
+    std::array<double, 4> orgba{0, 0, 0, 0};
+    std::array<double, 3> mat1{1, 0, 0};
+    std::array<double, 3> mat2{1, 0, 0};
+    plat::KeyMode mode = Ease::Linear;
+};
+
+struct LayerPlan {
+    std::vector<KeyPlan> keys;
+    std::vector<std::string> nested;
+    BlendEntry blend;
+};
+
+struct AnimPlan {
+    std::string group;
+    std::string name;
+    double length = 0;
+    std::vector<LayerPlan> layers;
+};
+
+struct EventPlan {
+    std::string name;
+    double tick;
+};
+
+bool finite(const Value& v)
+{
+    return v.isNumber() && std::isfinite(v.asNumber());
+}
+
+// The list part of a table as numbers; false when the value is not a table or an entry is not
+// a finite number. Nothing at all counts as an empty list.
+bool numberList(const Value& v, std::vector<double>& out)
+{
+    out.clear();
+    if (v.isNil())
+        return true;
+    if (!v.isTable())
+        return false;
+    const auto& list = v.asTable()->listPart();
+    out.reserve(list.size());
+    for (const Value& e : list) {
+        if (!finite(e))
+            return false;
+        out.push_back(e.asNumber());
+    }
+    return true;
+}
+
+bool isIndex(double x, std::size_t max)
+{
+    return x >= 1 && x <= static_cast<double>(max) && x == std::floor(x);
+}
+
+// A brush index as a layer keys it: -1 hidden, 1..count a brush. Anything else is hidden.
+double checkedBrush(double id, std::size_t brushCount, const std::string& anim, std::size_t layer)
+{
+    if (id == -1 || isIndex(id, brushCount))
+        return id;
+    Logger::error("AniLib", "brush index out of range, the frame is hidden:", id, "anim:", anim,
+                  "layer:", static_cast<double>(layer));
+    return -1;
+}
+
+double clampUnit(double x)
+{
+    return std::clamp(x, -1.0, 1.0);
+}
+
+// The first run of three non-empty parts separated by "/", as a pattern match would find it.
+std::optional<std::array<std::string, 3>> threeParts(const std::string& text)
+{
+    std::vector<std::string> segments(1);
+    for (char c : text) {
+        if (c == '/')
+            segments.emplace_back();
+        else
+            segments.back() += c;
+    }
+    for (std::size_t i = 0; i + 2 < segments.size(); ++i)
+        if (!segments[i].empty() && !segments[i + 1].empty() && !segments[i + 2].empty())
+            return std::array<std::string, 3>{segments[i], segments[i + 1], segments[i + 2]};
+    return std::nullopt;
+}
+
+int addNestedList(std::vector<std::string>& list, const std::string& file, const std::string& anim)
+{
+    for (std::size_t i = 0; i + 1 < list.size(); i += 2)
+        if (list[i] == file && list[i + 1] == anim)
+            return static_cast<int>(i + 1);
+    list.push_back(file);
+    list.push_back(anim);
+    return static_cast<int>(list.size() - 1);
+}
+
+// A layer that shows nothing: its closing key alone, hidden.
+LayerPlan hiddenLayer(double time, double matrixFlag)
+{
+    LayerPlan layer;
+    KeyPlan key;
+    key.time = time;
+    key.deck = {-1, 0, matrixFlag, 0};
+    layer.keys.push_back(key);
+    return layer;
+}
+
+void refuseLayer(const char* why, const std::string& anim, std::size_t layer)
+{
+    Logger::error("AniLib", "layer shows nothing,", why, "anim:", anim, "layer:", static_cast<double>(layer));
+}
+
+std::optional<LayerPlan> planLayerV1(const Value& layerValue, const std::string& anim, std::size_t index,
+                                     double step, std::size_t brushCount)
+{
+    const Value frames = layerValue.get("frames");
+    if (!frames.isNil() && !frames.isTable())
+        return std::nullopt;
+    const std::vector<Value> empty;
+    const auto& list = frames.isTable() ? frames.asTable()->listPart() : empty;
+    LayerPlan layer;
+    KeyPlan running;
+    running.mode = Ease::Linear;
+    double lastStart = 0, lastEnd = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const Value& f = list[k];
+        if (!f.isTable() || !finite(f.get("start")) || !finite(f.get("length")) || !finite(f.get("id")))
+            return std::nullopt;
+        const double start = f.get("start").asNumber();
+        const double length = f.get("length").asNumber();
+        if (start < 0 || length < 0)
+            return std::nullopt;
+        if (k > 0 && start < lastStart) {
+            refuseLayer("frame starts out of order,", anim, index);
+            return hiddenLayer(0, 0);
+        }
+        const Value transform = f.get("transform");
+        if (!transform.isNil()) {
+            std::vector<double> t;
+            if (!numberList(transform, t) || t.size() < 9)
+                return std::nullopt;
+            running.trans = {t[0], t[1], 0};
+            running.rot = {0, 0, t[2]};
+            running.scale = {t[3], t[4], 1};
+            running.rgba = {t[6], t[7], t[8], t[5]};
+        }
+        KeyPlan key = running;
+        key.time = start * step;
+        key.deck = {checkedBrush(f.get("id").asNumber(), brushCount, anim, index), 0, 0, 0};
+        layer.keys.push_back(key);
+        lastStart = start;
+        lastEnd = (start + length) * step;
+    }
+    if (layer.keys.empty())
+        return hiddenLayer(0, 0);
+    KeyPlan closing = layer.keys.back();
+    closing.time = lastEnd;
+    layer.keys.push_back(closing);
+    return layer;
+}
+
+struct RowCells {
+    const Value* cells;
+    std::size_t size;
+    const Value& at(std::size_t column) const
+    {
+        return column >= 1 && column <= size ? cells[column - 1] : Value::nil();
+    }
+    bool numbers(std::size_t from, std::size_t to) const
+    {
+        for (std::size_t c = from; c <= to; ++c)
+            if (!finite(at(c)))
+                return false;
+        return true;
+    }
+    double n(std::size_t column) const { return at(column).asNumber(); }
+};
+
+std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string& anim, std::size_t index,
+                                     double step, double lengthSeconds, std::size_t brushCount,
+                                     const std::string& folder, std::vector<EventPlan>& events)
+{
+    const Value frames = layerValue.get("frames");
+    if (!frames.isNil() && !frames.isTable())
+        return std::nullopt;
+    const std::vector<Value> empty;
+    const auto& list = frames.isTable() ? frames.asTable()->listPart() : empty;
+
+    // Every row is checked before any key is made, so a broken layer registers no events.
+    std::vector<RowCells> rows;
+    rows.reserve(list.size());
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        if (!list[k].isTable())
+            return std::nullopt;
+        const auto& cells = list[k].asTable()->listPart();
+        RowCells row{cells.data(), cells.size()};
+        if (row.size < AniLib::V2_ROW_COLUMNS) {
+            refuseLayer("a frame row is shorter than 29 columns,", anim, index);
+            return hiddenLayer(lengthSeconds, 1);
+        }
+        const bool hasBlend = !row.at(19).isNil();
+        if (!finite(row.at(1)) || !(finite(row.at(3)) || row.at(3).isString()) || !row.numbers(4, 16) ||
+            !row.numbers(24, 29) || (hasBlend && !row.numbers(20, 23)))
+            return std::nullopt;
+        if (row.n(1) < 0)
+            return std::nullopt;
+        if (k > 0 && row.n(1) < rows.back().n(1)) {
+            refuseLayer("frame starts out of order,", anim, index);
+            return hiddenLayer(lengthSeconds, 1);
+        }
+        rows.push_back(row);
+    }
+
+    LayerPlan layer;
+    std::vector<double> brushes(rows.size());
+    std::vector<int> positions(rows.size(), 0);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const Value& cell = rows[k].at(3);
+        if (!cell.isString()) {
+            brushes[k] = checkedBrush(cell.asNumber(), brushCount, anim, index);
+            continue;
+        }
+        brushes[k] = -2;
+        auto parts = threeParts(cell.asString());
+        if (!parts) {
+            Logger::error("AniLib", "nested reference without three parts shows nothing:", cell,
+                          "anim:", anim);
+            continue;
+        }
+        if (!AniHelper::nestedFilePath((*parts)[1], folder))
+            continue;
+        positions[k] = addNestedList(layer.nested, (*parts)[1], (*parts)[2]);
+    }
+
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const RowCells& row = rows[k];
+        const double start = row.n(1);
+        const Value& event = row.at(30);
+        if (event.isString())
+            events.push_back({event.asString(), start});
+        else if (!event.isNil())
+            Logger::warn("AniLib", "user event name is not a text, ignored; anim:", anim);
+
+        const double brush = brushes[k];
+        const double next = k + 1 < rows.size() ? brushes[k + 1] : -1;
+        KeyPlan key;
+        key.time = start * step;
+        key.mode = (brush == -1 || brush != next) ? Ease::Flat : Ease::Linear;
+        key.deck = {brush, static_cast<double>(positions[k]), 1, start};
+        key.trans = {row.n(4), row.n(5), row.n(6)};
+        key.rot = {row.n(7), row.n(8), row.n(9)};
+        key.scale = {row.n(10), row.n(11), row.n(12)};
+        key.rgba = {row.n(13), row.n(14), row.n(15), row.n(16)};
+        const Value& blendName = row.at(19);
+        if (!blendName.isNil())
+            key.orgba = {row.n(20), row.n(21), row.n(22), row.n(23)};
+        if (brush != -1)
+            layer.blend = AniLib::blendFor(blendName.isString() ? blendName.asString() : "normal");
+        auto angles = AniLib::matrixAngles(row.n(24), row.n(25), row.n(26), row.n(27), row.n(10), row.n(11));
+        key.mat1 = {angles[0], angles[1], angles[2]};
+        key.mat2 = {angles[3], row.n(28), row.n(29)};
+        layer.keys.push_back(key);
+    }
+    if (layer.keys.empty())
+        return hiddenLayer(lengthSeconds, 1);
+    KeyPlan closing = layer.keys.back();
+    closing.mode = Ease::Flat;
+    closing.time = lengthSeconds;
+    if (closing.time < layer.keys.back().time) {
+        Logger::warn("AniLib", "animation ends before its last frame starts; anim:", anim,
+                     "layer:", static_cast<double>(index));
+        closing.time = layer.keys.back().time;
+    }
+    layer.keys.push_back(closing);
+    return layer;
+}
+
+template <class Curve> std::shared_ptr<Curve> takeCurve(const char* kind)
+{
+    return AniHelper::createObjectAs<Curve>(kind);
+}
+
+bool buildLayer(const LayerPlan& plan, FlashLayer& out)
+{
+    out.CurveDeck = takeCurve<plat::AnimCurveQuat>("cCurveQuat");
+    out.CurveTrans = takeCurve<plat::AnimCurveVec>("cCurveVec");
+    out.CurveRot = takeCurve<plat::AnimCurveVec>("cCurveVec");
+    out.CurveScale = takeCurve<plat::AnimCurveVec>("cCurveVec");
+    out.CurveRGBA = takeCurve<plat::AnimCurveQuat>("cCurveQuat");
+    out.CurveORGBA = takeCurve<plat::AnimCurveQuat>("cCurveQuat");
+    out.CurveMat1 = takeCurve<plat::AnimCurveVec>("cCurveVec");
+    out.CurveMat2 = takeCurve<plat::AnimCurveVec>("cCurveVec");
+    out.NestedList = plan.nested;
+    out.BlendCfg = plan.blend;
+    if (!out.CurveDeck || !out.CurveTrans || !out.CurveRot || !out.CurveScale || !out.CurveRGBA ||
+        !out.CurveORGBA || !out.CurveMat1 || !out.CurveMat2)
+        return false;
+    const std::size_t n = plan.keys.size();
+    for (auto* c : {out.CurveDeck.get(), out.CurveRGBA.get(), out.CurveORGBA.get()})
+        c->reserveKeys(n);
+    for (auto* c : {out.CurveTrans.get(), out.CurveRot.get(), out.CurveScale.get(), out.CurveMat1.get(),
+                    out.CurveMat2.get()})
+        c->reserveKeys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const KeyPlan& k = plan.keys[i];
+        const std::size_t key = i + 1;
+        out.CurveDeck->setKey(key, k.time, k.deck, Ease::Flat);
+        out.CurveTrans->setKey(key, k.time, k.trans, k.mode);
+        out.CurveRot->setKey(key, k.time, k.rot, k.mode);
+        out.CurveScale->setKey(key, k.time, k.scale, k.mode);
+        out.CurveRGBA->setKey(key, k.time, k.rgba, k.mode);
+        out.CurveORGBA->setKey(key, k.time, k.orgba, k.mode);
+        out.CurveMat1->setKey(key, k.time, k.mat1, k.mode);
+        out.CurveMat2->setKey(key, k.time, k.mat2, k.mode);
+    }
+    return true;
+}
+
+void releaseLayer(FlashLayer& layer)
+{
+    for (ObjectPtr c : {ObjectPtr(layer.CurveDeck), ObjectPtr(layer.CurveTrans), ObjectPtr(layer.CurveRot),
+                        ObjectPtr(layer.CurveScale), ObjectPtr(layer.CurveRGBA), ObjectPtr(layer.CurveORGBA),
+                        ObjectPtr(layer.CurveMat1), ObjectPtr(layer.CurveMat2)})
+        AniHelper::destroyObject_(c);
+    layer = FlashLayer{};
+}
+
+using AnimMap = std::map<std::string, std::map<std::string, TweenedAnim>>;
+
+// The curves of every planned animation; false when a hook gave no curve (what was made so far
+// stays in `out` for the caller to give back).
+bool buildAnims(const std::vector<AnimPlan>& plans, AnimMap& out)
+{
+    for (const AnimPlan& plan : plans) {
+        TweenedAnim& anim = out[plan.group][plan.name];
+        for (FlashLayer& old : anim.FlashLayers)
+            releaseLayer(old);
+        anim = TweenedAnim{plan.length, {}};
+        for (const LayerPlan& lp : plan.layers) {
+            anim.FlashLayers.emplace_back();
+            if (!buildLayer(lp, anim.FlashLayers.back()))
+                return false;
+        }
+    }
+    return true;
+}
+
+std::optional<double> frameRate(const Table& data)
+{
+    const Value& fps = data.get("fps");
+    if (!finite(fps) || fps.asNumber() <= 0) {
+        Logger::error("AniLib", "content file refused, its fps is not a positive number:", fps);
+        return std::nullopt;
+    }
+    return fps.asNumber();
+}
+
+} // namespace
+
+std::optional<std::pair<std::string, std::string>> FlashLayer::nestedPair(int position) const
+{
+    if (position < 1 || position % 2 == 0 || static_cast<std::size_t>(position) + 1 > NestedList.size())
+        return std::nullopt;
+    return std::make_pair(NestedList[position - 1], NestedList[position]);
+}
+
+std::shared_ptr<AniLib> AniLib::create()
+{
+    auto lib = std::make_shared<AniLib>();
+    lib->init();
+    return lib;
+}
+
+void AniLib::init()
+{
+    m_deck = AniHelper::createObjectAs<plat::QuadListDeck>("cExDeck");
+    if (!m_deck)
+        Logger::error("AniLib", "no deck was made; the library stays empty");
+}
+
+std::shared_ptr<AniLib> AniLib::loadFile(const std::string& path, const std::string& texturePrefix)
+{
+    if (!plat::fs::isConfinedRelativePath(path)) {
+        Logger::error("AniLib", "content file refused, it leaves the working root:", path);
+        return nullptr;
+    }
+    auto data = os::dofileRes(path);
+    if (!data || !data->isTable()) {
+        Logger::error("AniLib", "cannot read the content file as a table:", path);
+        return nullptr;
+    }
+    auto lib = create();
+    const auto slash = path.rfind('/');
+    lib->setFilePath(slash == std::string::npos ? std::string() : path.substr(0, slash + 1), texturePrefix);
+    if (!lib->LoadFromData(*data, texturePrefix)) {
+        Logger::error("AniLib", "content file refused:", path);
+        lib->dispose();
+        return nullptr;
+    }
+    return lib;
+}
+
+void AniLib::setFilePath(const std::string& folder, const std::string& texturePrefix)
+{
+    m_filePath = folder;
+    m_texturePath = texturePrefix;
+}
+
+bool AniLib::LoadFromData(const Value& data, const std::string&)
+{
+    if (!data.isTable()) {
+        Logger::error("AniLib", "LoadFromData without a table");
+        return false;
+    }
+    if (!m_deck) {
+        Logger::error("AniLib", "LoadFromData on a library without a deck");
+        return false;
+    }
+    const Table& t = *data.asTable();
+    const Value& ver = t.get("ver");
+    if (ver == Value(2))
+        return loadFromDataV2_(t);
+    if (ver.isNil() || ver == Value(1))
+        return loadFromDataV1_(t);
+    Logger::error("AniLib", "content file refused, unknown ver:", ver);
+    return false;
+}
+
+bool AniLib::buildBrushDeck(const std::vector<double>& values, std::size_t record, std::size_t textureCount)
+{
+    const bool v1 = record == V1_BRUSH_RECORD;
+    const std::size_t n = values.size() / record;
+    plat::QuadListDeck& deck = *m_deck;
+    deck.reserveUVRects(n);
+    deck.reserveQuads(n);
+    deck.reservePairs(n);
+    deck.reserveLists(n);
+    std::size_t badSlots = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const double* r = values.data() + (i - 1) * record;
+        const double* g = v1 ? r : r + 1;
+        const double slot = v1 ? 1 : r[0];
+        const double w = g[4] / 2, h = g[5] / 2;
+        const bool rotated = g[6] == 1;
+        deck.setUVRect(i, g[0], g[1], g[2], g[3]);
+        const double off = v1 ? 0.5 : 0;
+        if (rotated)
+            deck.setQuad(i, {h - off, w - off, h, -w, -h, -w, -h, w});
+        else
+            deck.setRect(i, -w - off, -h - off, w, h);
+        deck.setList(i, i, 1);
+        if (!isIndex(slot, textureCount)) {
+            ++badSlots;
+            continue; // pair i stays unset and draws nothing
+        }
+        deck.setUVSlot(i, static_cast<int>(slot));
+        deck.setPair(i, i, i);
+    }
+    m_brushCount = n;
+    if (badSlots > 0)
+        Logger::error("AniLib", "brushes naming a texture slot out of range draw nothing:",
+                      static_cast<double>(badSlots));
+    return true;
+}
+
+bool AniLib::loadFromDataV1_(const Table& data)
+{
+    auto fps = frameRate(data);
+    if (!fps)
+        return false;
+    std::vector<double> brushes;
+    if (!numberList(data.get("brushDeck"), brushes) || brushes.size() % V1_BRUSH_RECORD != 0) {
+        Logger::error("AniLib", "content file refused, its brushDeck is not whole records of 7 numbers");
+        return false;
+    }
+    const Value anims = data.get("anim");
+    if (!anims.isNil() && !anims.isTable()) {
+        Logger::error("AniLib", "content file refused, its anim is not a list");
+        return false;
+    }
+    const double step = 1 / *fps;
+    const std::size_t brushCount = brushes.size() / V1_BRUSH_RECORD;
+
+    std::vector<AnimPlan> plans;
+    if (anims.isTable()) {
+        for (const Value& a : anims.asTable()->listPart()) {
+            const Value name = a.get("name");
+            if (!a.isTable() || !name.isString() || name.asString().empty()) {
+                Logger::error("AniLib", "an animation without a name is skipped");
+                continue;
+            }
+            AnimPlan plan{DEFAULT_GROUP, name.asString(), a.get("length").asNumber(0) * step, {}};
+            const Value layers = a.get("layers");
+            if (layers.isTable()) {
+                std::size_t index = 0;
+                for (const Value& l : layers.asTable()->listPart()) {
+                    ++index;
+                    auto layer = planLayerV1(l, plan.name, index, step, brushCount);
+                    if (!layer) {
+                        refuseLayer("its frames are malformed,", plan.name, index);
+                        layer = hiddenLayer(0, 0);
+                    }
+                    plan.layers.push_back(std::move(*layer));
+                }
+            }
+            plans.push_back(std::move(plan));
+        }
+    }
+
+    clearContent();
+    m_fps = *fps;
+    m_step = step;
+    const Value& texture = data.get("texture");
+    if (!texture.isString())
+        Logger::error("AniLib", "format 1 file without a texture name");
+    m_textureNames = {texture.isString() ? texture.asString() : std::string()};
+    buildBrushDeck(brushes, V1_BRUSH_RECORD, 1);
+    AnimMap built;
+    return takeBuilt(built, buildAnims(plans, built));
+}
+
+bool AniLib::loadFromDataV2_(const Table& data)
+{
+    auto fps = frameRate(data);
+    if (!fps)
+        return false;
+    std::vector<double> brushes;
+    if (!numberList(data.get("brushDeck"), brushes) || brushes.size() % V2_BRUSH_RECORD != 0) {
+        Logger::error("AniLib", "content file refused, its brushDeck is not whole records of 8 numbers");
+        return false;
+    }
+    const Value textures = data.get("textures");
+    const Value anims = data.get("anims");
+    if ((!textures.isNil() && !textures.isTable()) || (!anims.isNil() && !anims.isTable())) {
+        Logger::error("AniLib", "content file refused, its textures or anims are not tables");
+        return false;
+    }
+    const double step = 1 / *fps;
+    const std::size_t brushCount = brushes.size() / V2_BRUSH_RECORD;
+
+    std::vector<std::string> names;
+    if (textures.isTable()) {
+        for (const Value& n : textures.asTable()->listPart()) {
+            if (!n.isString())
+                Logger::error("AniLib", "a texture name that is not a text leaves its slot empty");
+            names.push_back(n.isString() ? n.asString() : std::string());
+        }
+    }
+
+    std::vector<AnimPlan> plans;
+    std::vector<EventPlan> events;
+    if (anims.isTable()) {
+        anims.asTable()->forEachKeyed([&](const Value& groupKey, const Value& group) {
+            if (!groupKey.isString() || !group.isTable()) {
+                Logger::error("AniLib", "a layer group that is not a named table is skipped:", groupKey);
+                return;
+            }
+            group.asTable()->forEachKeyed([&](const Value& nameKey, const Value& a) {
+                if (!nameKey.isString() || nameKey.asString().empty() || !a.isTable()) {
+                    Logger::error("AniLib", "an animation without a name is skipped; group:", groupKey);
+                    return;
+                }
+                AnimPlan plan{
+                    groupKey.asString(), nameKey.asString(), a.get("length").asNumber(0) * step, {}};
+                const Value layers = a.get("layers");
+                if (layers.isTable()) {
+                    std::size_t index = 0;
+                    for (const Value& l : layers.asTable()->listPart()) {
+                        ++index;
+                        std::vector<EventPlan> layerEvents;
+                        auto layer = planLayerV2(l, plan.name, index, step, plan.length, brushCount,
+                                                 m_filePath, layerEvents);
+                        if (!layer) {
+                            refuseLayer("its frame rows are malformed,", plan.name, index);
+                            layer = hiddenLayer(plan.length, 1);
+                            layerEvents.clear();
+                        }
+                        events.insert(events.end(), layerEvents.begin(), layerEvents.end());
+                        plan.layers.push_back(std::move(*layer));
+                    }
+                }
+                plans.push_back(std::move(plan));
+            });
+        });
+    }
+
+    clearContent();
+    m_fps = *fps;
+    m_step = step;
+    m_textureNames = std::move(names);
+    buildBrushDeck(brushes, V2_BRUSH_RECORD, m_textureNames.size());
+    AnimMap built;
+    if (!takeBuilt(built, buildAnims(plans, built)))
+        return false;
+    for (const EventPlan& e : events)
+        EventsReg(e.name, e.tick);
+    return true;
+}
+
+bool AniLib::takeBuilt(AnimMap& built, bool ok)
+{
+    if (!ok) {
+        Logger::error("AniLib", "a curve could not be made; the library stays empty");
+        releaseAnims(built);
+        return false;
+    }
+    m_anims = std::move(built);
+    return true;
+}
+
+void AniLib::EventsReg(const std::string& name, double startTick)
+{
+    auto& names = m_events[startTick];
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
+
+void AniLib::releaseAnims(std::map<std::string, std::map<std::string, TweenedAnim>>& anims)
+{
+    for (auto& [group, byName] : anims)
+        for (auto& [name, anim] : byName)
+            for (FlashLayer& layer : anim.FlashLayers)
+                releaseLayer(layer);
+    anims.clear();
+}
+
+void AniLib::clearContent()
+{
+    releaseAnims(m_anims);
+    m_events.clear();
+    m_textureNames.clear();
+    m_brushCount = 0;
+}
+
+const TweenedAnim* AniLib::findAnim(const std::string& name, const std::string& group) const
+{
+    auto g = m_anims.find(group);
+    if (g == m_anims.end())
+        return nullptr;
+    auto a = g->second.find(name);
+    return a == g->second.end() ? nullptr : &a->second;
+}
+
+const std::vector<std::string>* AniLib::eventsAt(double key) const
+{
+    auto it = m_events.find(key);
+    return it == m_events.end() ? nullptr : &it->second;
+}
+
+void AniLib::dispose()
+{
+    clearContent();
+    if (m_deck) {
+        m_deck->reserveUVRects(0);
+        m_deck->reserveQuads(0);
+        m_deck->reservePairs(0);
+        m_deck->reserveLists(0);
+        m_deck->setTexture(nullptr);
+        AniHelper::destroyObject_(m_deck);
+        m_deck.reset();
+    }
+}
+
+BlendEntry AniLib::blendFor(const std::string& name)
+{
+    if (name == "add")
+        return {"add", plat::Blend{plat::BlendFactor::One, plat::BlendFactor::One, plat::BlendEquation::Add}};
+    static const char* const known[] = {"normal", "lighten",  "hardLight", "overlay",  "layer",
+                                        "darken", "multiply", "screen",    "subtract", "difference",
+                                        "invert", "alpha",    "erase"};
+    for (const char* k : known)
+        if (name == k)
+            return {name, std::nullopt};
+    return {"normal", std::nullopt};
+}
+
+std::array<double, 4> AniLib::matrixAngles(double a, double b, double c, double d, double sx, double sy)
+{
+    std::array<double, 4> out{0, 0, 0, 0};
+    if (sx != 0) {
+        out[0] = std::acos(clampUnit(a / sx));
+        out[1] = std::asin(clampUnit(b / sx));
+    }
+    if (sy != 0) {
+        out[2] = std::asin(clampUnit(c / sy));
+        out[3] = std::acos(clampUnit(d / sy));
+    }
+    return out;
+}
+
+std::array<double, 4> AniLib::matrixFromAngles(const std::array<double, 4>& angles, double sx, double sy)
+{
+    return {std::cos(angles[0]) * sx, std::sin(angles[1]) * sx, std::sin(angles[2]) * sy,
+            std::cos(angles[3]) * sy};
+}
+
+} // namespace norva

@@ -1,0 +1,188 @@
+#include "Drawings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace contentgen {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Colour colourOf(const Json& j, const char* key, const char* fallback)
+{
+    return parseColour(j.contains(key) ? j[key].get<std::string>() : std::string(fallback));
+}
+
+double rad(double degrees)
+{
+    return degrees * M_PI / 180;
+}
+
+// The points of a star around (cx, cy): `points` tips at radius `outer`, valleys at `inner`,
+// the first tip at `startDeg`.
+std::vector<std::array<double, 2>> star(double cx, double cy, int points, double inner, double outer,
+                                        double startDeg)
+{
+    std::vector<std::array<double, 2>> out;
+    for (int i = 0; i < points * 2; ++i) {
+        const double r = i % 2 ? inner : outer;
+        const double a = rad(startDeg + 180.0 * i / points);
+        out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return out;
+}
+
+} // namespace
+
+FigureStyle figureStyle(const Json& j)
+{
+    FigureStyle s;
+    s.body = colourOf(j, "body", "#3a6fd8");
+    s.trim = colourOf(j, "trim", "#f2c14e");
+    s.skin = colourOf(j, "skin", "#f1c9a5");
+    s.hair = colourOf(j, "hair", "#4a2c17");
+    s.weapon = colourOf(j, "weapon", "#d9dde3");
+    s.outline = colourOf(j, "outline", "#1b1b24");
+    s.height = j.value("height", 96.0);
+    return s;
+}
+
+FigureFrame figureFrame(const FigureStyle& style)
+{
+    const double k = style.height / 96;
+    const int w = int(std::ceil(180 * k)) & ~1, h = int(std::ceil(150 * k)) & ~1;
+    return {w, h, w / 2.0, h - 10 * k};
+}
+
+void drawFigure(Canvas& c, const FigureFrame& f, const FigureStyle& s, const Pose& p)
+{
+    const double k = s.height / 96;
+    const double ox = f.originX, oy = f.originY;
+    const double turn = 2 * M_PI * p.phase;
+    const bool front = p.facing == "F", back = p.facing == "NE";
+    const bool attack = p.action == "attack", move = p.action == "move", hurt = p.action == "hurt";
+    const double bob = (p.action == "stand" ? -1.5 * std::sin(turn) : 0) * k;
+    const double lean = hurt ? -6 * k : 0;
+    const double line = 1.6 * k;
+    Colour body = hurt ? s.body.mix(parseColour("#e03a3a"), 0.45) : s.body;
+    Colour trousers = body.mix(parseColour("#000000"), 0.35);
+
+    auto X = [&](double x) { return ox + x * k; };
+    auto Y = [&](double y) { return oy + y * k; };
+    auto limb = [&](double x0, double y0, double x1, double y1, double r, const Colour& col) {
+        c.capsule(X(x0), Y(y0), X(x1), Y(y1), r * k + line, s.outline);
+        c.capsule(X(x0), Y(y0), X(x1), Y(y1), r * k, col);
+    };
+
+    // Legs and feet.
+    const double stride = move ? 10 * std::sin(turn) : 0;
+    const double stance = attack ? 13 : front ? 8 : 9;
+    const double hipY = -38 + bob / k;
+    limb(-6 + lean / k, hipY, -stance + stride, -3, 4.2, trousers);
+    limb(6 + lean / k, hipY, stance - stride, -3 - (move ? 3 * std::max(0.0, std::cos(turn)) : 0), 4.2,
+         trousers);
+    limb(-stance + stride - 2, -2, -stance + stride + 3, -2, 3, s.outline);
+    limb(stance - stride - 2, -2, stance - stride + 3, -2, 3, s.outline);
+
+    // The weapon arm's angle: raised behind the head, then swung down in front.
+    const double swing = attack ? -150 + 190 * std::clamp(p.phase * 1.25, 0.0, 1.0) : 55 + 6 * std::sin(turn);
+    const double shoulderY = -66 + bob / k;
+    const double handFX = 15 + 22 * std::cos(rad(swing)), handFY = shoulderY + 22 * std::sin(rad(swing));
+    const double backHandX = front ? -19 : -17 + (move ? -4 * std::sin(turn) : 0);
+
+    // The arm behind the body.
+    limb(-14 + lean / k, shoulderY, backHandX + lean / k, -44 + bob / k, 3.6,
+         back ? body : s.skin.mix(body, 0.5));
+
+    // Body, belt and, from behind, a cape.
+    c.rect(X(-15) + lean - line, Y(-73) + bob - line, X(15) + lean + line, Y(-35) + bob + line, 6 * k + line,
+           s.outline);
+    c.rect(X(-15) + lean, Y(-73) + bob, X(15) + lean, Y(-35) + bob, 6 * k, body);
+    c.rect(X(-15) + lean, Y(-43) + bob, X(15) + lean, Y(-38) + bob, 1.5 * k, s.trim);
+    if (back)
+        c.polygon({{X(-13) + lean, Y(-70) + bob},
+                   {X(13) + lean, Y(-70) + bob},
+                   {X(17) + lean, Y(-30) + bob},
+                   {X(-17) + lean, Y(-30) + bob}},
+                  s.trim.mix(parseColour("#000000"), 0.25));
+    else
+        c.polygon({{X(-4) + lean, Y(-72) + bob}, {X(4) + lean, Y(-72) + bob}, {X(0) + lean, Y(-60) + bob}},
+                  s.trim);
+
+    // Head and hair.
+    const double hx = X(lean / k + (front ? 0 : 1)), hy = Y(-86) + bob;
+    c.circle(hx, hy, 12.5 * k + line, s.outline);
+    c.circle(hx, hy, 12.5 * k, back ? s.hair : s.skin);
+    if (!back) {
+        c.arc(hx, hy, 0, 12.5 * k, 180, 360, s.hair);
+        if (front) {
+            c.circle(hx - 4.5 * k, hy + 1 * k, 1.8 * k, s.outline);
+            c.circle(hx + 4.5 * k, hy + 1 * k, 1.8 * k, s.outline);
+            c.capsule(hx - 3 * k, hy + 6 * k, hx + 3 * k, hy + 6 * k, 0.8 * k, s.outline);
+        } else {
+            c.circle(hx + 6 * k, hy + 1 * k, 1.9 * k, s.outline);
+            c.capsule(hx + 9 * k, hy + 6 * k, hx + 11 * k, hy + 6 * k, 0.8 * k, s.outline);
+            c.circle(hx - 4 * k, hy - 2 * k, 4 * k, s.hair);
+        }
+    }
+
+    // The weapon arm, the sword and, at the blow, the slash.
+    const double sx = 15 + lean / k;
+    limb(sx, shoulderY, handFX + lean / k, handFY, 3.6, back ? body : s.skin);
+    const double tipX = handFX + 38 * std::cos(rad(swing)), tipY = handFY + 38 * std::sin(rad(swing));
+    limb(handFX + lean / k, handFY, tipX + lean / k, tipY, 2.2, s.weapon);
+    const double gx = 4 * std::cos(rad(swing + 90)), gy = 4 * std::sin(rad(swing + 90));
+    limb(handFX + lean / k - gx, handFY - gy, handFX + lean / k + gx, handFY + gy, 1.8, s.trim);
+    c.circle(X(handFX) + lean, Y(handFY), 3.4 * k, s.skin);
+    if (attack && p.phase >= 0.45 && p.phase <= 0.8)
+        c.arc(X(15), Y(shoulderY), 50 * k, 60 * k, -70, 50, s.trim.withAlpha(0.55));
+}
+
+bool drawEffect(Canvas& c, const std::string& kind, const Json& j, double phase)
+{
+    const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
+    const Colour core = colourOf(j, "core", "#ffffff");
+    const Colour colour = colourOf(j, "colour", "#ffb43a");
+    if (kind == "flash") {
+        const int spikes = j.value("spikes", 8);
+        c.radial(cx, cy, r, colour.withAlpha(0.55), colour.withAlpha(0));
+        c.polygon(star(cx, cy, spikes, r * 0.32, r * 0.95, -90 + 180.0 / spikes * phase),
+                  [&](double x, double y) {
+                      const double d = std::hypot(x - cx, y - cy) / r;
+                      return core.mix(colour, std::clamp(d * 1.4, 0.0, 1.0));
+                  });
+        c.radial(cx, cy, r * 0.35, core, core.withAlpha(0.6));
+        return true;
+    }
+    if (kind == "spark") {
+        c.radial(cx, cy, r, colour.withAlpha(0.6), colour.withAlpha(0));
+        c.polygon(star(cx, cy, 4, r * 0.16, r * 0.98, -90), [&](double x, double y) {
+            const double d = std::hypot(x - cx, y - cy) / r;
+            return core.mix(colour, std::clamp(d * 1.6, 0.0, 1.0));
+        });
+        c.circle(cx, cy, r * 0.18, core);
+        return true;
+    }
+    if (kind == "ring") {
+        const double inner = r * (0.55 + 0.25 * phase);
+        c.arc(cx, cy, inner, r, -180, 180, colour.withAlpha(0.85));
+        c.arc(cx, cy, inner + (r - inner) * 0.35, inner + (r - inner) * 0.65, -180, 180, core);
+        return true;
+    }
+    if (kind == "glow") {
+        c.radial(cx, cy, r, core, colour.withAlpha(0));
+        return true;
+    }
+    if (kind == "coin") {
+        const double squash = std::max(0.12, std::abs(std::cos(M_PI * phase)));
+        const Colour rim = colourOf(j, "rim", "#b07a12");
+        c.ellipse(cx, cy, r * squash, r, rim);
+        c.ellipse(cx, cy, r * squash * 0.8, r * 0.8, colour);
+        c.ellipse(cx - r * squash * 0.25, cy - r * 0.3, r * squash * 0.18, r * 0.25, core.withAlpha(0.8));
+        return true;
+    }
+    return false;
+}
+
+} // namespace contentgen

@@ -1,0 +1,547 @@
+#include "Generator.h"
+
+#include "Canvas.h"
+#include "Drawings.h"
+#include "norva/core/Table.h"
+#include "norva/core/Value.h"
+#include "norva/util/DataLiteral.h"
+#include "platform/FileSystem.h"
+#include "platform/Image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace contentgen {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using norva::Table;
+using norva::TablePtr;
+using norva::Value;
+
+constexpr int BORDER = 1;
+constexpr int GAP = 2;
+
+// One picture of an atlas: drawn upright, stored in the texture turned by a quarter turn when
+// `rotated`. `x`, `y` is where its stored pixels start.
+struct Picture {
+    std::string name;
+    Canvas image;
+    int texture = 1;
+    bool rotated = false;
+    int x = 0, y = 0;
+    int storedW() const { return rotated ? image.height() : image.width(); }
+    int storedH() const { return rotated ? image.width() : image.height(); }
+};
+
+// How a stored pixel maps back to the upright picture: a flip-book region lists its corners so
+// that the stored picture is the upright one transposed; a tweened brush turns it so that the
+// stored top row runs up the right edge of the drawn quad.
+enum class Turn { FlipBook, Tweened };
+
+struct Atlas {
+    int width = 0, height = 0;
+};
+
+int roundUpPow2(int v)
+{
+    int p = 1;
+    while (p < v)
+        p <<= 1;
+    return p;
+}
+
+// Shelves in the given order, one texel of border and two between pictures.
+std::optional<Atlas> pack(std::vector<Picture*>& pictures, int width, bool pow2)
+{
+    int x = BORDER, y = BORDER, shelf = 0;
+    for (Picture* p : pictures) {
+        const int w = p->storedW(), h = p->storedH();
+        if (w + 2 * BORDER > width)
+            return std::nullopt;
+        if (x + w + BORDER > width) {
+            y += shelf + GAP;
+            x = BORDER;
+            shelf = 0;
+        }
+        p->x = x;
+        p->y = y;
+        x += w + GAP;
+        shelf = std::max(shelf, h);
+    }
+    int height = y + shelf + BORDER;
+    height = pow2 ? roundUpPow2(height) : height + (height & 1);
+    return Atlas{width, height};
+}
+
+std::vector<std::uint8_t> compose(const std::vector<Picture*>& pictures, const Atlas& atlas, Turn turn)
+{
+    Canvas out(atlas.width, atlas.height);
+    for (const Picture* p : pictures) {
+        const int wd = p->image.width(), hd = p->image.height();
+        for (int j = 0; j < p->storedH(); ++j)
+            for (int i = 0; i < p->storedW(); ++i) {
+                Colour c;
+                if (!p->rotated)
+                    c = p->image.at(i, j);
+                else if (turn == Turn::FlipBook)
+                    c = p->image.at(j, i);
+                else
+                    c = p->image.at(wd - 1 - j, hd - 1 - i);
+                out.set(p->x + i, p->y + j, c);
+            }
+    }
+    return out.rgba8();
+}
+
+std::array<double, 4> uvOf(const Picture& p, const Atlas& a)
+{
+    return {double(p.x) / a.width, double(p.y) / a.height, double(p.x + p.storedW()) / a.width,
+            double(p.y + p.storedH()) / a.height};
+}
+
+// The picture inside a canvas's opaque bounds.
+Canvas crop(const Canvas& c, const std::array<int, 4>& b)
+{
+    Canvas out(std::max(1, b[2] - b[0]), std::max(1, b[3] - b[1]));
+    for (int y = b[1]; y < b[3]; ++y)
+        for (int x = b[0]; x < b[2]; ++x)
+            out.set(x - b[0], y - b[1], c.at(x, y));
+    return out;
+}
+
+// A number as the files hold it: a negative zero is written as 0.
+Value num(double d)
+{
+    return Value(d == 0 ? 0.0 : d);
+}
+
+TablePtr numbers(const std::vector<double>& v)
+{
+    auto t = Table::make();
+    for (double d : v)
+        t->push(num(d));
+    return t;
+}
+
+TablePtr texts(const std::vector<std::string>& v)
+{
+    auto t = Table::make();
+    for (const std::string& s : v)
+        t->push(Value(s));
+    return t;
+}
+
+std::string folderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string stemOf(const std::string& path)
+{
+    return path.substr(folderOf(path).size());
+}
+
+// What a tweened key shows and how, filled in from the key before it.
+struct KeyState {
+    double tick = 0;
+    std::string brush;
+    std::string nested;
+    bool hidden = false;
+    double x = 0, y = 0, sx = 1, sy = 1, rot = 0;
+    std::array<double, 3> rgb{1, 1, 1};
+    double alpha = 1;
+    std::array<double, 4> offset{0, 0, 0, 0};
+    std::string blend = "normal";
+    std::string event;
+};
+
+template <std::size_t N> std::array<double, N> arrayOf(const Json& j)
+{
+    std::array<double, N> out{};
+    for (std::size_t i = 0; i < N && i < j.size(); ++i)
+        out[i] = j[i].get<double>();
+    return out;
+}
+
+std::vector<KeyState> keysOf(const Json& layer)
+{
+    std::vector<KeyState> out;
+    KeyState s;
+    for (const Json& k : layer.at("keys")) {
+        s.tick = k.at("tick").get<double>();
+        s.hidden = k.value("hide", false);
+        if (k.contains("brush")) {
+            s.brush = k["brush"].get<std::string>();
+            s.nested.clear();
+        }
+        if (k.contains("nested")) {
+            s.nested = k["nested"].get<std::string>();
+            s.brush.clear();
+        }
+        s.x = k.value("x", s.x);
+        s.y = k.value("y", s.y);
+        if (k.contains("scale"))
+            s.sx = s.sy = k["scale"].get<double>();
+        s.sx = k.value("sx", s.sx);
+        s.sy = k.value("sy", s.sy);
+        s.rot = k.value("rot", s.rot);
+        if (k.contains("rgb"))
+            s.rgb = arrayOf<3>(k["rgb"]);
+        s.alpha = k.value("alpha", s.alpha);
+        if (k.contains("offset"))
+            s.offset = arrayOf<4>(k["offset"]);
+        s.blend = k.value("blend", s.blend);
+        s.event = k.value("event", std::string());
+        out.push_back(s);
+    }
+    return out;
+}
+
+// A data table with one row per line.
+std::string tableText(const Json& table)
+{
+    std::string out = "{\n\"fields\": " + table["fields"].dump() + ",\n\"types\": " + table["types"].dump() +
+                      ",\n\"values\": [";
+    const Json& values = table["values"];
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out += std::string(i ? "," : "") + "\n " + values[i].dump();
+    return out + "\n]\n}\n";
+}
+
+} // namespace
+
+bool Generator::fail(const std::string& why)
+{
+    m_error = why;
+    return false;
+}
+
+bool Generator::run(const Json& description)
+{
+    try {
+        for (const Json& sheet : description.value("flipbooks", Json::array()))
+            if (!flipbook(sheet))
+                return false;
+        for (const Json& file : description.value("tweened", Json::array()))
+            if (!tweened(file))
+                return false;
+    } catch (const nlohmann::json::exception& e) {
+        return fail(std::string("description: ") + e.what());
+    }
+    return writeTables();
+}
+
+bool Generator::writeText(const std::string& path, const std::string& text)
+{
+    const std::string full = m_root + "/" + path;
+    std::string error;
+    if (!plat::fs::makePath(folderOf(full)) || !plat::fs::writeFileAtomic(full, text, &error))
+        return fail("cannot write " + full + " " + error);
+    m_written.push_back(path);
+    return true;
+}
+
+bool Generator::writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba)
+{
+    const std::string full = m_root + "/" + path;
+    plat::Image image;
+    image.width = w;
+    image.height = h;
+    image.pixels = rgba;
+    if (!plat::fs::makePath(folderOf(full)) || !plat::writePng(image, full))
+        return fail("cannot write " + full);
+    m_written.push_back(path);
+    return true;
+}
+
+bool Generator::rows(const Json& entry, long long srcID, const std::string& path, const std::string& texpath,
+                     const std::string& pType)
+{
+    m_sources.push_back({srcID, path + ".dat", texpath, pType});
+    for (const Json& r : entry.value("rows", Json::array()))
+        m_anims.push_back({r.at("id").get<long long>(), srcID, r.at("name").get<std::string>(),
+                           r.value("group", std::string()), r.value("turn", false), r.value("scale", 1.0)});
+    return true;
+}
+
+bool Generator::flipbook(const Json& sheet)
+{
+    const std::string path = sheet.at("file").get<std::string>();
+    const std::string folder = folderOf(path), stem = stemOf(path);
+    const double fps = sheet.at("fps").get<double>();
+    const FigureStyle style = figureStyle(sheet.value("figure", Json::object()));
+    const FigureFrame frame = figureFrame(style);
+    const int rotateEvery = sheet.value("rotateEvery", 0);
+
+    std::vector<Json> anims(sheet.at("anims").begin(), sheet.at("anims").end());
+    std::stable_sort(anims.begin(), anims.end(), [](const Json& a, const Json& b) {
+        return a.at("name").get<std::string>() < b.at("name").get<std::string>();
+    });
+
+    // One image per key, in animation order; each keeps the rectangle of its opaque part.
+    std::vector<Picture> pictures;
+    std::vector<std::array<double, 4>> rects;
+    for (const Json& a : anims) {
+        const auto keys = a.at("keys").get<std::vector<double>>();
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            Canvas full(frame.width, frame.height);
+            Pose pose{a.value("action", std::string("stand")), a.value("facing", std::string("SE")),
+                      double(i) / keys.size()};
+            drawFigure(full, frame, style, pose);
+            const auto b = full.opaqueBounds();
+            Picture p{a.at("name").get<std::string>() + "#" + std::to_string(i + 1), crop(full, b)};
+            p.rotated = rotateEvery > 0 && (pictures.size() + 1) % rotateEvery == 0;
+            rects.push_back(
+                {b[0] - frame.originX, b[1] - frame.originY, b[2] - frame.originX, b[3] - frame.originY});
+            pictures.push_back(std::move(p));
+        }
+    }
+    std::vector<Picture*> order;
+    for (Picture& p : pictures)
+        order.push_back(&p);
+    auto atlas = pack(order, sheet.value("atlasWidth", 1024), false);
+    if (!atlas)
+        return fail(path + ": a picture is wider than the atlas");
+    const std::string textureName = stem + ".png";
+    if (!writeImage(folder + textureName, atlas->width, atlas->height,
+                    compose(order, *atlas, Turn::FlipBook)))
+        return false;
+
+    std::vector<double> uvRects;
+    for (const Picture& p : pictures) {
+        const auto uv = uvOf(p, *atlas);
+        uvRects.insert(uvRects.end(), {1, uv[0], uv[1], uv[2], uv[3], p.rotated ? 1.0 : 0.0});
+    }
+    auto animList = Table::make();
+    std::size_t firstImage = 1;
+    for (const Json& a : anims) {
+        const auto keys = a.at("keys").get<std::vector<double>>();
+        const double length = a.at("length").get<double>();
+        if (keys.empty() || keys.front() != 0 || keys.back() >= length)
+            return fail(path + ": keys must start at 0 and lie before the length");
+        // Images of one rectangle share it.
+        std::vector<std::array<double, 4>> quads;
+        std::vector<double> prims, sprites, frames;
+        auto quadOf = [&](const std::array<double, 4>& r) {
+            auto it = std::find(quads.begin(), quads.end(), r);
+            if (it == quads.end()) {
+                quads.push_back(r);
+                return double(quads.size());
+            }
+            return double(it - quads.begin() + 1);
+        };
+        std::vector<double> ticks = keys;
+        if (ticks.back() < length - 1)
+            ticks.push_back(length - 1);
+        for (std::size_t k = 0; k < ticks.size(); ++k) {
+            const std::size_t image = firstImage + std::min(k, keys.size() - 1);
+            prims.insert(prims.end(), {double(image), quadOf(rects[image - 1])});
+            sprites.insert(sprites.end(), {double(k + 1), 1});
+            frames.insert(frames.end(), {ticks[k], double(k + 1)});
+        }
+        std::vector<double> quadList{double(quads.size())};
+        for (const auto& r : quads)
+            quadList.insert(quadList.end(), {4, r[0], r[1], r[2], r[3]});
+        auto deck = Table::record({{"quads", Value(numbers(quadList))},
+                                   {"prims", Value(numbers(prims))},
+                                   {"sprites", Value(numbers(sprites))}});
+        animList->push(Value(Table::record({{"name", Value(a.at("name").get<std::string>())},
+                                            {"length", Value(length)},
+                                            {"spriteDeck", Value(deck)},
+                                            {"frames", Value(numbers(frames))}})));
+        firstImage += keys.size();
+    }
+    auto avatar = Table::record({{"body", Value(numbers({1}))},
+                                 {"head", Value(Table::make())},
+                                 {"weapon", Value(Table::make())},
+                                 {"hand", Value(Table::make())},
+                                 {"foot", Value(Table::make())}});
+    auto source = Table::record({{"fps", Value(fps)},
+                                 {"textures", Value(texts({textureName}))},
+                                 {"uvRects", Value(numbers(uvRects))}});
+    auto file =
+        Table::record({{"source", Value(source)}, {"anim", Value(animList)}, {"avatar", Value(avatar)}});
+    std::string error;
+    auto text = norva::writeDataFile(Value(file), &error);
+    if (!text)
+        return fail(path + ": " + error);
+    if (!writeText(path + ".dat", *text))
+        return false;
+    return rows(sheet, sheet.at("srcID").get<long long>(), path, folder, "cFlipBook");
+}
+
+bool Generator::tweened(const Json& spec)
+{
+    const std::string path = spec.at("file").get<std::string>();
+    const std::string folder = folderOf(path), stem = stemOf(path);
+    const int format = spec.value("format", 2);
+    const double fps = spec.at("fps").get<double>();
+    const int rotateEvery = spec.value("rotateEvery", 0);
+    if (format != 1 && format != 2)
+        return fail(path + ": format must be 1 or 2");
+
+    std::vector<Picture> pictures;
+    for (const auto& [name, image] : spec.at("images").items()) {
+        const int frames = image.value("frames", 1);
+        for (int i = 1; i <= frames; ++i) {
+            Picture p{frames > 1 ? name + "#" + std::to_string(i) : name,
+                      Canvas(image.at("w").get<int>(), image.at("h").get<int>())};
+            if (!drawEffect(p.image, image.at("draw").get<std::string>(), image, double(i - 1) / frames))
+                return fail(path + ": unknown drawing " + image.at("draw").get<std::string>());
+            p.texture = format == 1 ? 1 : image.value("texture", 1);
+            p.rotated = rotateEvery > 0 && (pictures.size() + 1) % rotateEvery == 0;
+            pictures.push_back(std::move(p));
+        }
+    }
+    int textureCount = 0;
+    for (const Picture& p : pictures)
+        textureCount = std::max(textureCount, p.texture);
+    std::vector<std::string> textureNames;
+    std::map<int, Atlas> atlases;
+    for (int t = 1; t <= textureCount; ++t) {
+        std::vector<Picture*> order;
+        for (Picture& p : pictures)
+            if (p.texture == t)
+                order.push_back(&p);
+        auto atlas = pack(order, spec.value("atlasWidth", 256), format == 1);
+        if (!atlas)
+            return fail(path + ": a picture is wider than the atlas");
+        const std::string name = "png/" + stem + (t == 1 ? std::string() : "_" + std::to_string(t)) + ".png";
+        if (!writeImage(folder + name, atlas->width, atlas->height, compose(order, *atlas, Turn::Tweened)))
+            return false;
+        textureNames.push_back(name);
+        atlases[t] = *atlas;
+    }
+
+    std::map<std::string, int> brushIndex;
+    std::vector<double> brushDeck;
+    for (const Picture& p : pictures) {
+        const auto uv = uvOf(p, atlases[p.texture]);
+        if (format == 2)
+            brushDeck.push_back(p.texture);
+        brushDeck.insert(brushDeck.end(), {uv[0], uv[1], uv[2], uv[3], double(p.storedW()),
+                                           double(p.storedH()), p.rotated ? 1.0 : 0.0});
+        brushIndex[p.name] = int(brushIndex.size()) + 1;
+    }
+
+    auto brushOf = [&](const KeyState& k) -> std::optional<Value> {
+        if (k.hidden)
+            return Value(-1);
+        if (!k.nested.empty())
+            return Value("nest/" + k.nested);
+        auto it = brushIndex.find(k.brush);
+        if (it == brushIndex.end())
+            return std::nullopt;
+        return Value(it->second);
+    };
+
+    auto groups = Table::make();
+    auto v1Anims = Table::make();
+    for (const auto& [group, byName] : spec.at("groups").items()) {
+        if (format == 1 && group != "T")
+            return fail(path + ": format 1 keeps its animations in group T");
+        auto groupTable = Table::make();
+        for (const auto& [name, anim] : byName.items()) {
+            const double length = anim.at("length").get<double>();
+            auto layers = Table::make();
+            int layerNo = 0;
+            for (const Json& layer : anim.at("layers")) {
+                ++layerNo;
+                const auto keys = keysOf(layer);
+                auto frames = Table::make();
+                for (std::size_t i = 0; i < keys.size(); ++i) {
+                    const KeyState& k = keys[i];
+                    const double duration = (i + 1 < keys.size() ? keys[i + 1].tick : length) - k.tick;
+                    auto brush = brushOf(k);
+                    if (!brush)
+                        return fail(path + ": unknown brush " + k.brush);
+                    if (format == 1 && brush->isString())
+                        return fail(path + ": format 1 has no nested animations");
+                    const double a = k.alpha;
+                    if (format == 1) {
+                        auto f = Table::record({{"start", Value(k.tick)},
+                                                {"length", Value(duration)},
+                                                {"id", *brush},
+                                                {"ease", Value(0)}});
+                        if (!k.hidden)
+                            f->set("transform", Value(numbers({k.x, k.y, k.rot, k.sx, k.sy, a, k.rgb[0] * a,
+                                                               k.rgb[1] * a, k.rgb[2] * a})));
+                        frames->push(Value(f));
+                        continue;
+                    }
+                    const double r = k.rot * M_PI / 180, cs = std::cos(r), sn = std::sin(r);
+                    auto row = numbers({k.tick, duration});
+                    row->push(*brush);
+                    for (double v : {k.x, k.y, 0.0, 0.0, 0.0, k.rot, k.sx, k.sy, 1.0, k.rgb[0] * a,
+                                     k.rgb[1] * a, k.rgb[2] * a, a, 0.0, 0.0})
+                        row->push(num(v));
+                    row->push(Value(k.blend));
+                    for (double v : {k.offset[0], k.offset[1], k.offset[2], k.offset[3], k.sx * cs, k.sx * sn,
+                                     -k.sy * sn, k.sy * cs, k.x, k.y})
+                        row->push(num(v));
+                    if (!k.event.empty())
+                        row->push(Value(k.event));
+                    frames->push(Value(row));
+                }
+                const std::string layerName = "Layer " + std::to_string(layerNo);
+                layers->push(Value(Table::record(
+                    {{"name", Value(layerName)}, {"length", Value(length)}, {"frames", Value(frames)}})));
+            }
+            if (format == 1)
+                v1Anims->push(Value(Table::record(
+                    {{"name", Value(name)}, {"length", Value(length)}, {"layers", Value(layers)}})));
+            else
+                groupTable->set(name,
+                                Value(Table::record({{"length", Value(length)}, {"layers", Value(layers)}})));
+        }
+        if (format == 2)
+            groups->set(group, Value(groupTable));
+    }
+
+    TablePtr file;
+    if (format == 1)
+        file = Table::record({{"fps", Value(fps)},
+                              {"texture", Value(textureNames.at(0))},
+                              {"brushDeck", Value(numbers(brushDeck))},
+                              {"anim", Value(v1Anims)}});
+    else
+        file = Table::record({{"ver", Value(2)},
+                              {"fps", Value(fps)},
+                              {"textures", Value(texts(textureNames))},
+                              {"brushDeck", Value(numbers(brushDeck))},
+                              {"anims", Value(groups)}});
+    std::string error;
+    auto text = norva::writeDataFile(Value(file), &error);
+    if (!text)
+        return fail(path + ": " + error);
+    if (!writeText(path + ".dat", *text))
+        return false;
+    return rows(spec, spec.at("srcID").get<long long>(), path, folder, "cTweened");
+}
+
+bool Generator::writeTables()
+{
+    std::sort(m_anims.begin(), m_anims.end(), [](const AnimRow& a, const AnimRow& b) { return a.id < b.id; });
+    std::sort(m_sources.begin(), m_sources.end(),
+              [](const SourceRow& a, const SourceRow& b) { return a.id < b.id; });
+    Json anim = {{"fields", {"ID", "srcID", "name", "turn", "layerGroup", "scale"}},
+                 {"types", {"I", "I", "S", "B", "S", "F"}},
+                 {"values", Json::array()}};
+    for (const AnimRow& r : m_anims)
+        anim["values"].push_back({std::to_string(r.id), std::to_string(r.srcID), r.name,
+                                  r.turn ? "true" : "false", r.group, norva::toText(Value(r.scale))});
+    Json source = {{"fields", {"ID", "file", "texpath", "pType"}},
+                   {"types", {"I", "S", "S", "S"}},
+                   {"values", Json::array()}};
+    for (const SourceRow& r : m_sources)
+        source["values"].push_back({std::to_string(r.id), r.file, r.texpath, r.pType});
+    return writeText("games/r/cfg/AnimData.json", tableText(anim)) &&
+           writeText("games/r/cfg/PlayerSrcData.json", tableText(source));
+}
+
+} // namespace contentgen
