@@ -8,6 +8,7 @@
 #include "norva/gui/ThemeManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/TextureManager.h"
+#include "norva/util/MsgManager.h"
 #include "platform/Image.h"
 #include "platform/MainQueue.h"
 
@@ -26,7 +27,7 @@ void resetWorld()
     norva::ThemeManager::setFileReader(nullptr);
     norva::FocusManager::resetForTests();
     norva::RadioButtonManager::resetForTests();
-    norva::DisplayObject::setMsgDelivery(nullptr);
+    norva::MsgManager::resetForTests();
 }
 
 } // namespace

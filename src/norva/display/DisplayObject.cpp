@@ -1,5 +1,7 @@
 #include "norva/display/DisplayObject.h"
 
+#include "platform/Shader.h"
+
 #include "norva/display/Group.h"
 #include "norva/display/Layer.h"
 #include "norva/util/Logger.h"
@@ -10,18 +12,6 @@
 namespace norva {
 
 namespace {
-
-DisplayObject::MsgDelivery& msgDelivery()
-{
-    static DisplayObject::MsgDelivery d;
-    return d;
-}
-
-DisplayObject::UniformCounter& uniformCounter()
-{
-    static DisplayObject::UniformCounter c;
-    return c;
-}
 
 constexpr std::string_view PRIORITY_KEYS[] = {"texture"};
 
@@ -238,18 +228,17 @@ void DisplayObject::setShader(const ObjectPtr& shader, bool reserveAttributes, b
         return;
     m_prop->setShader(shader);
     if (shader && reserveAttributes)
-        m_prop->reserveAttrs(uniformCounter() ? uniformCounter()(*shader) : plat::SHADER_ATTR_SLOTS);
+    {
+        // As many attribute slots as the shader declares uniforms.
+        auto* programmed = dynamic_cast<const plat::Shader*>(shader.get());
+        m_prop->reserveAttrs(programmed ? programmed->uniformCount() : plat::SHADER_ATTR_SLOTS);
+    }
 }
 
 void DisplayObject::setShaderAttr(std::size_t index, double value, bool)
 {
     if (m_prop)
         m_prop->setShaderAttr(index, value);
-}
-
-void DisplayObject::setShaderUniformCounter(UniformCounter counter)
-{
-    uniformCounter() = std::move(counter);
 }
 
 // ---- parent and layer ----
@@ -430,17 +419,6 @@ bool DisplayObject::setLayoutConfig(const Value& config)
 
 // ---- the message bus bridge ----
 
-void DisplayObject::MsgBinding::onEvent(Event& e)
-{
-    if (msgDelivery())
-        msgDelivery()(*this, e);
-}
-
-void DisplayObject::setMsgDelivery(MsgDelivery delivery)
-{
-    msgDelivery() = std::move(delivery);
-}
-
 void DisplayObject::registerMsg(const Value& msgId, std::string_view eventType, const Value& data,
                                 const std::weak_ptr<plat::Object>& targetHandler, bool isSend)
 {
@@ -448,19 +426,16 @@ void DisplayObject::registerMsg(const Value& msgId, std::string_view eventType, 
         Logger::error("DisplayObject:registerMsg, event type is nil!");
         return;
     }
-    auto record = std::make_shared<MsgBinding>();
-    record->eventType = std::string(eventType);
+    auto record = std::make_shared<MsgRegistration>();
     record->msgId = msgId;
     record->data = data;
     record->targetHandler = targetHandler;
     record->isSend = isSend;
-    EventCallback bridge = EventCallback::member(record, &MsgBinding::onEvent);
-    removeEventListenerNoSource(eventType, bridge);
-    addEventListener(eventType, bridge);
+    MsgManager::bridge(*this, eventType, record);
     m_msgBindings.insert_or_assign(std::string(eventType), std::move(record));
 }
 
-const DisplayObject::MsgBinding* DisplayObject::msgBinding(std::string_view eventType) const
+const MsgRegistration* DisplayObject::msgRegistration(std::string_view eventType) const
 {
     auto it = m_msgBindings.find(eventType);
     return it == m_msgBindings.end() ? nullptr : it->second.get();

@@ -4,6 +4,7 @@
 #include "norva/core/Value.h"
 #include "norva/display/ClipRect.h"
 #include "norva/event/EventDispatcher.h"
+#include "norva/util/MsgManager.h"
 #include "norva/util/PropUtil.h"
 #include "norva/util/PropertyUtil.h"
 #include "platform/Prop.h"
@@ -157,23 +158,11 @@ public:
     // ---- the message bus bridge ----
     // What one event type of an object turns into: a bus message with the arguments (a copy of
     // the event, data), sent at once or posted, to the target handler alone when one is given.
-    class MsgBinding : public plat::Object {
-    public:
-        std::string className() const override { return "MsgBinding"; }
-        std::string eventType;
-        Value msgId;
-        Value data;
-        std::weak_ptr<plat::Object> targetHandler;
-        bool isSend = false;
-        void onEvent(Event& e);
-    };
-    // One event type feeds at most one message: a new binding replaces the earlier one.
+    // Feeds one event type to the message bus (sent or posted, to one handler or all). One
+    // event type feeds at most one message: a new registration replaces the earlier one.
     void registerMsg(const Value& msgId, std::string_view eventType, const Value& data = Value(),
                      const std::weak_ptr<plat::Object>& targetHandler = {}, bool isSend = false);
-    const MsgBinding* msgBinding(std::string_view eventType) const;
-    // How bound events reach the bus; the bus module installs it.
-    using MsgDelivery = std::function<void(const MsgBinding& binding, Event& event)>;
-    static void setMsgDelivery(MsgDelivery delivery);
+    const MsgRegistration* msgRegistration(std::string_view eventType) const;
 
     // Leaves the parent and joins it again as its last child, then invalidates the layout of
     // the nearest ancestor view, whose next layout pass renumbers the draw priorities.
@@ -200,10 +189,6 @@ public:
     std::pair<double, double> getWorldLoc() const;
     std::pair<double, double> worldToModel(double x, double y) const;
     std::pair<double, double> modelToWorld(double x, double y) const;
-
-    // How many attribute slots a shader needs (its uniforms); the shader module installs it.
-    using UniformCounter = std::function<std::size_t(const plat::Object& shader)>;
-    static void setShaderUniformCounter(UniformCounter counter);
 
     // Whether a value is a layout configuration (the layout module's class).
     static bool isLayoutConfig(const Value& v);
@@ -233,7 +218,7 @@ private:
     std::optional<std::array<double, 4>> m_clipPadding;
     ObjectPtr m_layoutConfig;
     std::shared_ptr<DisplayObject> m_background;
-    std::map<std::string, std::shared_ptr<MsgBinding>, std::less<>> m_msgBindings;
+    std::map<std::string, std::shared_ptr<MsgRegistration>, std::less<>> m_msgBindings;
     bool m_visible = true;
     bool m_touchEnabled = true;
     bool m_keepClipRect = false;

@@ -1,5 +1,7 @@
 #include "norva/factory/AniHelper.h"
 
+#include "norva/display/DisplayObject.h"
+
 #include "norva/lang/os.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/util/Logger.h"
@@ -47,6 +49,8 @@ ObjectPtr defaultCreate(const std::string& kind)
         return plat::TextureList::create();
     if (kind == "cTimer")
         return plat::Timer::create();
+    if (kind == "cDispObj")
+        return DisplayObject::create();
     return nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "norva/globals/PoolConfig.h"
 
 #include "norva/factory/FlipSprite.h"
+#include "norva/display/Sprite.h"
 #include "norva/factory/ShaderFactory.h"
 #include "platform/Animator.h"
 #include "platform/Curve.h"
@@ -37,6 +38,17 @@ template <class T> PoolContextDef plainContext()
     return def;
 }
 
+// A display object that loses its texture when it comes back.
+PoolContextDef displayObjectContext()
+{
+    PoolContextDef def = plainContext<DisplayObject>();
+    def.resetter = [](const ObjectPtr& o) {
+        if (auto d = std::dynamic_pointer_cast<DisplayObject>(o); d && d->prop())
+            d->prop()->setTexture(nullptr);
+    };
+    return def;
+}
+
 // A shader from the shader folder named by the sub-key; the shared one is one per sub-key.
 PoolContextDef shaderContext(bool shared)
 {
@@ -69,6 +81,8 @@ std::map<std::string, PoolContextDef> builtInDefinitions()
         {"cCurve", plainContext<plat::AnimCurve>()},
         {"cCurveVec", plainContext<plat::AnimCurveVec>()},
         {"cCurveQuat", plainContext<plat::AnimCurveQuat>()},
+        {"cSprite", plainContext<Sprite>()},
+        {"cDispObj", displayObjectContext()},
         {"cTimer", plainContext<plat::Timer>()},
         {"cAnim", plainContext<plat::Animator>()},
         {"cExDeck", plainContext<plat::QuadListDeck>()},

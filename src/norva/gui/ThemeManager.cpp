@@ -1,5 +1,7 @@
 #include "norva/gui/ThemeManager.h"
 
+#include "norva/lang/os.h"
+
 #include "norva/display/DisplayClass.h"
 #include "norva/gui/Theme.h"
 
@@ -46,7 +48,7 @@ void ThemeManager::setFileReader(FileReader reader)
 std::optional<Value> ThemeManager::readThemeFile(const std::string& path)
 {
     if (!fileReader())
-        return std::nullopt;
+        return os::dofileRes(path);
     return fileReader()(path);
 }
 

@@ -3,6 +3,9 @@
 #include "norva/display/Layer.h"
 #include "support/DisplayFixture.h"
 
+#include "norva/util/MsgHandler.h"
+#include "norva/util/MsgManager.h"
+
 #include <gtest/gtest.h>
 
 using namespace norva;
@@ -233,21 +236,30 @@ TEST_F(DisplayObjectTest, AClipOnACentredDrawableCoversItsOwnRectangle)
 
 TEST_F(DisplayObjectTest, RegisterMsgKeepsOneBindingPerEventType)
 {
-    std::vector<std::string> sent;
-    DisplayObject::setMsgDelivery([&](const DisplayObject::MsgBinding& b, Event& e) {
-        sent.push_back(toText(b.msgId) + ":" + toText(b.data) + ":" + e.type +
-                       (b.isSend ? ":send" : ":post"));
-    });
+    MsgManager::resetForTests();
+    std::vector<std::string> got;
+    auto handler = MsgHandler::newAssembledHandler();
+    auto note = [&got](const char* id) {
+        return Function([&got, id](Args a) {
+            got.push_back(std::string(id) + ":" + toText(a.size() > 1 ? a[1] : Value()));
+            return Value(true);
+        });
+    };
+    handler->addListeners({{"first", note("first")}, {"second", note("second")}, {"other", note("other")}});
+    handler->startProcMsg();
     auto o = DisplayObject::create();
     o->registerMsg("first", "click", 1);
     o->registerMsg("second", "click", 2, {}, true);
     o->registerMsg("other", "touchDown", 3);
+    ASSERT_TRUE(o->msgRegistration("click"));
+    EXPECT_TRUE(o->msgRegistration("click")->isSend);
     o->dispatchEvent("click");
-    EXPECT_EQ(sent, std::vector<std::string>{"second:2:click:send"});
+    EXPECT_EQ(got, std::vector<std::string>{"second:2"}) << "sent at once, the later registration only";
     o->dispose();
     o->dispatchEvent("click");
-    EXPECT_EQ(sent.size(), 1u) << "disposal drops every listener";
-    DisplayObject::setMsgDelivery(nullptr);
+    EXPECT_EQ(got.size(), 1u) << "disposal drops every listener";
+    handler->stopProcMsg();
+    MsgManager::resetForTests();
 }
 
 TEST_F(DisplayObjectTest, HitTests)

@@ -8,6 +8,9 @@
 #include "norva/manager/SceneManager.h"
 #include "support/DisplayFixture.h"
 
+#include "norva/util/MsgHandler.h"
+#include "norva/util/MsgManager.h"
+
 #include <gtest/gtest.h>
 
 using namespace norva;
@@ -408,17 +411,24 @@ TEST_F(ClickTest, ADisabledPanelGetsNoTouchesWhileAnEnabledChildInsideStillClick
 
 TEST_F(ClickTest, ClicksBecomeBusMessages)
 {
-    std::vector<std::string> sent;
-    DisplayObject::setMsgDelivery([&](const DisplayObject::MsgBinding& b, Event&) {
-        sent.push_back(toText(b.msgId) + ":" + toText(b.data));
-    });
+    MsgManager::resetForTests();
+    std::vector<std::string> got;
+    auto handler = MsgHandler::newAssembledHandler();
+    handler->addListeners({{"open", Function([&got](Args a) {
+                                got.push_back("open:" + toText(a.size() > 1 ? a[1] : Value()));
+                                return Value(true);
+                            })}});
+    handler->startProcMsg();
     auto w = Component::create(Table::record({{"size", Table::list({50, 50})},
                                               {"needClick", true},
                                               {"clickMsg", Table::list({"open", 7})},
                                               {"layer", Value(layer)}}));
     touch("touchDown", 1, 10, 10);
     touch("touchUp", 1, 10, 10);
-    EXPECT_EQ(sent, std::vector<std::string>{"open:7"});
+    MsgManager::get().enterFrame();
+    EXPECT_EQ(got, std::vector<std::string>{"open:7"});
+    handler->stopProcMsg();
+    MsgManager::resetForTests();
 }
 
 TEST_F(ComponentTest, AFailingUpdateIsLoggedAndThePassGoesOn)

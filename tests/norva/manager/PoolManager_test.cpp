@@ -7,6 +7,9 @@
 #include "platform/Timer.h"
 #include "support/LogCapture.h"
 
+#include "norva/display/DisplayObject.h"
+#include "platform/Texture.h"
+
 #include <gtest/gtest.h>
 
 using namespace norva;
@@ -297,9 +300,17 @@ TEST_F(Pools, TheConfigurationRegistersTheContextsWhoseClassesExist)
         EXPECT_EQ(limit.maxCached, 20) << name;
     }
     pm().init(c.limits, c.registration);
-    for (const char* name : {"cCurve", "cCurveVec", "cCurveQuat", "cTimer", "cAnim"})
+    for (const char* name : {"cCurve", "cCurveVec", "cCurveQuat", "cSprite", "cDispObj", "cTimer", "cExDeck",
+                             "cLayer", "cTexture", "cTextureList", "cAnim", "cQuad", "cShader", "sShader",
+                             "cFlipBookSprite"})
         EXPECT_TRUE(pm().isRegistered(name)) << name;
-    EXPECT_FALSE(pm().isRegistered("cSprite")) << "defined by the display module";
+    EXPECT_FALSE(pm().isRegistered("cTweenedSprite")) << "defined by the older tweened player";
+    auto dispObj = pm().getAs<DisplayObject>("cDispObj");
+    ASSERT_TRUE(dispObj);
+    dispObj->prop()->setTexture(plat::Texture::create());
+    pm().put(dispObj);
+    pm().update();
+    EXPECT_EQ(dispObj->prop()->texture(), nullptr) << "a returned display object loses its texture";
     EXPECT_TRUE(pm().getAs<plat::AnimCurve>("cCurve"));
     EXPECT_TRUE(std::dynamic_pointer_cast<plat::AnimCurveVec>(pm().get("cCurveVec")));
     EXPECT_TRUE(std::dynamic_pointer_cast<plat::AnimCurveQuat>(pm().get("cCurveQuat")));

@@ -1,5 +1,7 @@
 #include "norva/event/hammer/event.h"
 
+#include "norva/display/TouchProcessor.h"
+
 #include "norva/event/hammer/Hammer.h"
 #include "platform/Clock.h"
 
@@ -39,6 +41,8 @@ TouchPoint touchPosition(const Event& e)
 {
     // The touch processor reports layer coordinates in x and y and the window's in screenX
     // and screenY; gestures measure in the window's.
+    if (auto* touch = dynamic_cast<const TouchEvent*>(&e))
+        return {touch->screenX, touch->screenY, e.idx};
     const Value& sx = e.field("screenX");
     const Value& sy = e.field("screenY");
     if (sx.isNumber() && sy.isNumber())
