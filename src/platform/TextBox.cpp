@@ -28,19 +28,26 @@ bool isCJK(char32_t c)
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
+// Where the punctuation below lives: ASCII, the middle dot, general punctuation to katakana, full
+// width forms.
+bool maybePunctuation(char32_t c)
+{
+    return c < 0x80 || c == 0xB7 || (c >= 0x2010 && c <= 0x30FF) || (c >= 0xFF01 && c <= 0xFF5E);
+}
+
 // Punctuation that never starts a line.
 bool isClosing(char32_t c)
 {
     static const std::u32string closing =
         U",.;:!?)]}%'\"，。、；：？！）》」』】〕〉〗｝］’”…—～·％ー々ぁぃぅぇぉっゃゅょァィゥェォッャュョ";
-    return closing.find(c) != std::u32string::npos;
+    return maybePunctuation(c) && closing.find(c) != std::u32string::npos;
 }
 
 // Punctuation that never ends a line.
 bool isOpening(char32_t c)
 {
     static const std::u32string opening = U"([{（《「『【〔〈〖｛［‘“";
-    return opening.find(c) != std::u32string::npos;
+    return maybePunctuation(c) && opening.find(c) != std::u32string::npos;
 }
 
 bool isNameChar(char c)
@@ -108,11 +115,11 @@ void TextBox::setRect(double x0, double y0, double x1, double y1)
     markDirty();
 }
 
-void TextBox::setString(std::string text)
+void TextBox::setString(std::string_view text)
 {
     if (text == m_text)
         return;
-    m_text = std::move(text);
+    m_text.assign(text);
     m_page = 0;
     m_reveal = -1;
     if (m_spool)
@@ -243,18 +250,20 @@ void TextBox::parse() const
     }
     m_runs.push_back(std::move(base));
 
-    std::vector<int> open{0};
+    std::vector<int>& open = m_open;
+    open.assign(1, 0);
     const std::string& s = m_text;
     std::size_t literalStart = 0;
     auto flush = [&](std::size_t end) {
         if (end <= literalStart)
             return;
-        for (char32_t c : decodeUtf8(std::string_view(s).substr(literalStart, end - literalStart))) {
+        const int run = open.back();
+        forEachCodePoint(std::string_view(s).substr(literalStart, end - literalStart), [&](char32_t c) {
             LaidChar lc;
             lc.code = c;
-            lc.run = open.back();
+            lc.run = run;
             m_chars.push_back(lc);
-        }
+        });
     };
     std::size_t i = 0;
     while (i < s.size()) {
@@ -457,7 +466,7 @@ void TextBox::placePage() const
             const LaidChar& c = m_chars[i];
             if (i > first)
                 pen += m_charSpacing;
-            PlacedChar p;
+            PlacedChar& p = m_placed.emplace_back();
             p.index = i + 1;
             p.code = c.code;
             p.line = l + 1;
@@ -506,7 +515,6 @@ void TextBox::placePage() const
             if (c.code == '\n' || isControl(c.code))
                 p.cellX1 = p.cellX0;
             pen += c.advance;
-            m_placed.push_back(p);
         }
         // Spaces that hang past the line's end take no room.
         for (int i = end - 1; i >= first; --i) {

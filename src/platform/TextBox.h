@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -63,7 +64,7 @@ public:
     void setRect(double x0, double y0, double x1, double y1);
     std::array<double, 4> getRect() const { return m_rect; }
     // The same text again changes nothing; a new text shows its first page, all revealed.
-    void setString(std::string text);
+    void setString(std::string_view text);
     const std::string& getString() const { return m_text; }
     void setStyle(std::shared_ptr<TextStyle> style);
     const std::shared_ptr<TextStyle>& getStyle() const { return m_style; }
@@ -206,6 +207,7 @@ private:
     mutable std::vector<Page> m_pages;
     mutable std::vector<PlacedChar> m_placed;
     mutable std::vector<int> m_slots;
+    mutable std::vector<int> m_open;
 };
 
 } // namespace plat
