@@ -462,6 +462,16 @@ void GLRenderer::upload(Texture& t)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, glFilter(t.magFilter()));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!paramsOnly && !fresh && t.keepsPixels() && t.partialUpload()) {
+        // A page edited in place: only its changed rows go.
+        const int y0 = t.changedRowsBegin(), y1 = t.changedRowsEnd();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, t.width(), y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        px.data() + static_cast<std::size_t>(y0) * t.width() * 4);
+        ++m_stats.uploads;
+        t.markUploaded(handle, true);
+        return;
+    }
     if (!paramsOnly) {
         while (glGetError() != GL_NO_ERROR) {
         }
@@ -484,7 +494,7 @@ void GLRenderer::upload(Texture& t)
         }
         ++m_stats.uploads;
     }
-    t.markUploaded(handle, false);
+    t.markUploaded(handle, t.keepsPixels());
 }
 
 unsigned GLRenderer::textureHandle(const Texture* t)

@@ -2,6 +2,8 @@
 
 #include "platform/MainQueue.h"
 
+#include <algorithm>
+
 namespace plat {
 
 namespace {
@@ -80,7 +82,26 @@ void Texture::takePixels(std::vector<std::uint8_t>&& rgba, int w, int h, unsigne
     m_hasAlpha = !((transforms & QUANTIZE) && !(transforms & PREMULTIPLY_ALPHA));
     m_needsUpload = true;
     m_uploadFailed = false;
+    m_partial = false;
     ++m_version;
+}
+
+void Texture::markRowsChanged(int y0, int y1)
+{
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, m_height);
+    if (y1 <= y0)
+        return;
+    if (!m_needsUpload) {
+        // Rows only go alone once the whole image is on the GPU.
+        m_partial = m_handle != 0;
+        m_rowsBegin = y0;
+        m_rowsEnd = y1;
+    } else if (m_partial) {
+        m_rowsBegin = std::min(m_rowsBegin, y0);
+        m_rowsEnd = std::max(m_rowsEnd, y1);
+    }
+    m_needsUpload = true;
 }
 
 void Texture::load(const Image& image, unsigned transforms)
@@ -131,6 +152,7 @@ void Texture::markUploaded(unsigned handle, bool keepPixels)
     m_handle = handle;
     m_needsUpload = false;
     m_uploadFailed = false;
+    m_partial = false;
     if (!keepPixels) {
         m_pixels.clear();
         m_pixels.shrink_to_fit();
@@ -141,6 +163,7 @@ void Texture::markUploadFailed()
 {
     m_needsUpload = false;
     m_uploadFailed = true;
+    m_partial = false;
 }
 
 void ImageTexture::loadAsync(std::string bytes, unsigned transforms, std::function<void(bool)> onEnd,

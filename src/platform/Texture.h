@@ -57,6 +57,14 @@ public:
     using HandleReleaser = std::function<void(unsigned handle)>;
     static void setHandleReleaser(HandleReleaser fn);
 
+    // A texture whose pixels are edited in place after their upload (a glyph atlas page) keeps
+    // them on the CPU, and the renderer then sends only the rows that changed.
+    virtual bool keepsPixels() const { return false; }
+    // Whether only rows [changedRowsBegin, changedRowsEnd) wait for upload.
+    bool partialUpload() const { return m_partial; }
+    int changedRowsBegin() const { return m_rowsBegin; }
+    int changedRowsEnd() const { return m_rowsEnd; }
+
     ~Texture() override;
 
     // Fields the texture managers keep on a texture.
@@ -66,6 +74,9 @@ public:
 
 protected:
     void takePixels(std::vector<std::uint8_t>&& rgba, int w, int h, unsigned transforms);
+    // For textures that keep their pixels: direct access, and the rows [y0, y1) just edited.
+    std::vector<std::uint8_t>& editablePixels() { return m_pixels; }
+    void markRowsChanged(int y0, int y1);
 
 private:
     std::vector<std::uint8_t> m_pixels;
@@ -75,6 +86,9 @@ private:
     bool m_hasAlpha = true;
     bool m_needsUpload = false;
     bool m_uploadFailed = false;
+    bool m_partial = false;
+    int m_rowsBegin = 0;
+    int m_rowsEnd = 0;
     unsigned m_handle = 0;
     std::uint64_t m_version = 0;
     TextureFilter m_min = TextureFilter::Linear;

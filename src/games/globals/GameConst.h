@@ -61,4 +61,17 @@ inline constexpr const char* SS = "\n"
                                   "  |   named in the error above.                      |\n"
                                   "  +--------------------------------------------------+\n";
 
+// The game's bitmap digit strips (made by tools/digit_strips) and the characters on each, in
+// cell order; the screens pass them to the bitmap label with size 1 and the flags false, true.
+inline constexpr const char* NUM1_PNG = "games/r/ui/skins/default/num_1.png";
+inline constexpr const char* NUM2_PNG = "games/r/ui/skins/default/num_2.png";
+inline constexpr const char* NUM3_PNG = "games/r/ui/skins/default/num_3.png";
+inline constexpr const char* NUM4_PNG = "games/r/ui/skins/default/num_4.png";
+inline constexpr const char* NUM5_PNG = "games/r/ui/skins/default/num_5.png";
+inline constexpr const char* NUM1_CODES = "0123456789-+";
+inline constexpr const char* NUM2_CODES = "0123456789./:";
+inline constexpr const char* NUM3_CODES = "0123456789";
+inline constexpr const char* NUM4_CODES = "0123456789";
+inline constexpr const char* NUM5_CODES = "0123456789";
+
 } // namespace velkin
