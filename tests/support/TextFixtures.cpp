@@ -1,5 +1,6 @@
 #include "support/TextFixtures.h"
 
+#include "norva/display/TextLabel.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/Image.h"
 #include "platform/TextStyle.h"
@@ -63,12 +64,14 @@ std::shared_ptr<plat::Font> blockFont(std::string_view codes, int cellWidth, int
 
 TextScope::TextScope()
 {
+    norva::TextLabel::DEFAULT_TEXT_STYLE.reset();
     plat::GlyphAtlas::get().reset();
     plat::StyleRegistry::get().clear();
 }
 
 TextScope::~TextScope()
 {
+    norva::TextLabel::DEFAULT_TEXT_STYLE.reset();
     plat::StyleRegistry::get().clear();
     plat::Font::setSystemFontFilesForTests(std::nullopt, std::nullopt);
     plat::GlyphAtlas::get().reset();

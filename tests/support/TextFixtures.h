@@ -23,7 +23,8 @@ std::string stripPng(const std::vector<int>& widths, int height, bool separated,
 // The strip draws one to one at a text size of `points` (the text box's default 24).
 std::shared_ptr<plat::Font> blockFont(std::string_view codes, int cellWidth, int height, double points = 24);
 
-// Resets the glyph atlas, the style registry and the system fonts around a test.
+// Resets the glyph atlas, the style registry, the labels' default style and the system fonts
+// around a test.
 class TextScope {
 public:
     TextScope();

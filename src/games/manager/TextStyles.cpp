@@ -1,5 +1,6 @@
 #include "games/manager/TextStyles.h"
 
+#include "norva/display/TextLabel.h"
 #include "norva/manager/FontManager.h"
 #include "norva/util/Logger.h"
 #include "platform/TextStyle.h"
@@ -45,6 +46,8 @@ TextStyleSetup registerTextStyles(const norva::Table& rows)
         if (name == "default")
             out.defaultStyle = style;
     });
+    if (out.defaultStyle)
+        norva::TextLabel::DEFAULT_TEXT_STYLE = out.defaultStyle;
     return out;
 }
 

@@ -22,7 +22,8 @@ struct TextStyleSetup {
 // `bg` and `bb` are all present and not negative, the font `font` (requested from the font
 // manager by path alone; empty or absent: the system font) and the size `size` in points (24
 // when negative or absent). A missing `a` or `ba` is opaque. A row that is not a record is
-// logged and skipped. The caller makes `defaultStyle` the labels' DEFAULT_TEXT_STYLE.
+// logged and skipped. The "default" row's style also becomes TextLabel::DEFAULT_TEXT_STYLE, the
+// style every label made afterwards starts with.
 TextStyleSetup registerTextStyles(const norva::Table& rows);
 
 } // namespace velkin

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +87,18 @@ std::optional<std::pair<std::size_t, std::size_t>> find(std::string_view text, s
                                                         std::size_t init = 1);
 // The text before the first match of the pattern; nothing when nothing matches.
 std::optional<std::string> lsub(std::string_view text, std::string_view pattern);
+
+// printf-style formatting over values, safe for formats that come from data (the text table,
+// content, patches): a format is read, never handed to the C library. Conversions: %d %i %u %c
+// %o %x %X %e %E %f %F %g %G %s and %%, each with at most five flags of "-+ #0", a width and a
+// precision of at most two digits. %s takes any value's text form (toText; a precision cuts it
+// at a character boundary); the others take a number or a text that reads as one (toNumber), the
+// integer conversions truncating towards zero and %c taking a byte code 0..255. Values past the
+// ones the format uses are ignored. A format that lacks a value for a conversion, gives a
+// conversion a value that is not a number it can take, or holds a conversion outside the list
+// is logged with the reason and gives nothing.
+std::optional<std::string> format(std::string_view fmt, Args values);
+std::optional<std::string> format(std::string_view fmt, std::initializer_list<Value> values);
 
 // The MD5 digest of the bytes as lower-case hexadecimal text.
 std::string md5(std::string_view bytes);

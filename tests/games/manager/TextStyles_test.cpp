@@ -1,4 +1,5 @@
 #include "games/manager/TextStyles.h"
+#include "norva/display/TextLabel.h"
 #include "norva/manager/FontManager.h"
 #include "norva/manager/ResourceManager.h"
 #include "platform/FileSystem.h"
@@ -72,6 +73,7 @@ TEST_F(TextStylesTest, RowsOfTheTableBecomeNamedStyles)
     auto def = reg.find("default");
     ASSERT_TRUE(def);
     EXPECT_EQ(setup.defaultStyle, def);
+    EXPECT_EQ(norva::TextLabel::DEFAULT_TEXT_STYLE, def) << "the style labels made from now on start with";
     EXPECT_EQ(def->getSize(), 24.0) << "a negative size is 24";
     EXPECT_EQ(def->getFont(), plat::Font::systemFont()) << "no font is the system font";
     expectColour(def->getColor(), {255, 255, 255, 255});
