@@ -49,7 +49,8 @@ std::optional<AniDriverData> AniDriver::getDriverData(const Value& animId, const
         return std::nullopt;
     }
     AniDriverData data;
-    data.name = row.get("name").isString() ? row.get("name").asString() : toText(row.get("name"));
+    // A row without a name finds no animation, like a name the file lacks.
+    data.name = row.get("name").isString() ? row.get("name").asString() : std::string();
     const Value group = row.get("layerGroup");
     if (group.isString() && !group.asString().empty())
         data.layerGroup = group.asString();

@@ -33,6 +33,7 @@ constexpr int HIT_ARIA = 990203;
 constexpr int COIN = 990401;
 constexpr int MISSING_NAME = 1;
 constexpr int MISSING_SOURCE = 2;
+constexpr int NO_NAME = 3;
 constexpr const char* KNIGHT_FILE = "games/r/ani/chr/1/f/demoknight001.dat";
 constexpr const char* HIT_FILE = "games/r/eff/sk/demohit.dat";
 
@@ -61,6 +62,7 @@ protected:
         if (anims) {
             anims->set(MISSING_NAME, Table::record({{"srcID", 990004}, {"name", "nope"}, {"turn", false},
                                                     {"layerGroup", ""}, {"scale", 1}}));
+            anims->set(NO_NAME, Table::record({{"srcID", 990004}, {"turn", false}, {"scale", 1}}));
             anims->set(MISSING_SOURCE, Table::record({{"srcID", 999}, {"name", "gold"}, {"turn", false},
                                                       {"layerGroup", ""}, {"scale", 1}}));
         }
@@ -239,6 +241,8 @@ TEST_F(AniDriverTest, APooledPlayerTakenForAMissingAnimationGoesBackButACallersS
     EXPECT_TRUE(log.contains("no such anim: nope"));
     EXPECT_TRUE(log.contains("no such anim: nope  in AnimData.json, ID: 1"));
     EXPECT_EQ(PoolManager::get().pendingCount(sub), 1u) << "the player taken for it is given back";
+    EXPECT_FALSE(AniDriver::create()->load(Value(NO_NAME))) << "a row without a name";
+    EXPECT_EQ(PoolManager::get().pendingCount(sub), 2u);
 
     PoolManager::get().update();
     auto own = PoolManager::get().getExAs<AniPlayerVK>("cGamePlayer", Value("games/r/ani/map/democoin.dat"),

@@ -490,6 +490,21 @@ TEST_F(AniPlayerTest, AFileThatNestsItselfIsCutAtTheDepthLimit)
         cuts += line.text.find("cut at depth") != std::string::npos;
     EXPECT_EQ(cuts, 1) << "logged once, however often the deepest layer asks";
     p->dispose();
+
+    // A nested file that does not exist: asked for once, logged once, the layer shows nothing.
+    Row missing;
+    missing.brush = "\"x/missing/a\"";
+    dir.write("outer.dat", "return " + v2File({Anim{"T", "a", 4, {{missing}}}}));
+    log.clear();
+    auto q = player(AniLib::loadFile("outer", ""));
+    ASSERT_TRUE(q->setAnim("a"));
+    q->start();
+    frames(30);
+    EXPECT_FALSE(q->getProps()[0].nested);
+    int reports = 0;
+    for (const auto& line : log.lines())
+        reports += line.text.find("no player for the nested animation file: missing") != std::string::npos;
+    EXPECT_EQ(reports, 1);
     ResourceManager::resetForTests();
     plat::fs::setWorkingDirectory(cwd);
 }
