@@ -62,10 +62,10 @@ std::string content()
             const double s = 0.6 + 0.3 * std::sin(phase), a = 0.5 * phase, x = 12 * std::cos(phase + l),
                          y = 12 * std::sin(phase * 1.3 + l);
             const double alpha = 0.6 + 0.4 * std::cos(phase);
-            out += "{ " + std::to_string(t) + ", 1, " + std::to_string(l % BRUSHES + 1) + ", " + num(x) + ", " +
-                   num(y) + ", 0, 0, 0, 0, " + num(s) + ", " + num(s) + ", 1, 1, 1, 1, " + num(alpha) +
-                   ", 0, 0, " + (add ? "\"add\"" : "\"normal\"") + ", " + num(0.3 * (1 + std::sin(phase))) + ", " +
-                   num(0.2 * (1 + std::cos(phase))) + ", 0, 0, " + num(s * std::cos(a)) + ", " +
+            out += "{ " + std::to_string(t) + ", 1, " + std::to_string(l % BRUSHES + 1) + ", " + num(x) +
+                   ", " + num(y) + ", 0, 0, 0, 0, " + num(s) + ", " + num(s) + ", 1, 1, 1, 1, " + num(alpha) +
+                   ", 0, 0, " + (add ? "\"add\"" : "\"normal\"") + ", " + num(0.3 * (1 + std::sin(phase))) +
+                   ", " + num(0.2 * (1 + std::cos(phase))) + ", 0, 0, " + num(s * std::cos(a)) + ", " +
                    num(s * std::sin(a)) + ", " + num(-s * std::sin(a)) + ", " + num(s * std::cos(a)) +
                    ", 0, 0 }, ";
         }
@@ -155,7 +155,8 @@ bool window()
 void perFrame(benchmark::State& state, std::uint64_t frames, std::uint64_t allocs)
 {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
 }
 
 void BM_AniPlayersSteppedAndDrawn(benchmark::State& state)

@@ -162,7 +162,8 @@ TEST_F(AnimationPlayersE2E, TheHitEffectAddsItsFlashOffsetsItsColourAndLeavesThe
 {
     auto hit = driver(HIT, 80, 60);
     int completes = 0;
-    hit->setCompleteListener([&](const std::shared_ptr<norva::DisplayObject>&, const std::string&) { ++completes; });
+    hit->setCompleteListener(
+        [&](const std::shared_ptr<norva::DisplayObject>&, const std::string&) { ++completes; });
     hit->play(ANIM_MODE_NORMAL);
     auto effect = std::dynamic_pointer_cast<norva::AniPlayer>(hit->getRealPlayer());
     ASSERT_TRUE(effect);
@@ -219,7 +220,8 @@ TEST_F(AnimationPlayersE2E, TheHitEffectAddsItsFlashOffsetsItsColourAndLeavesThe
     const auto flashWithoutOffset = show(false, true, false, false);
     int redder = 0, bluer = 0;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        redder += onlyFlash[i].r > flashWithoutOffset[i].r + 8 && onlyFlash[i].g > flashWithoutOffset[i].g + 4;
+        redder +=
+            onlyFlash[i].r > flashWithoutOffset[i].r + 8 && onlyFlash[i].g > flashWithoutOffset[i].g + 4;
         bluer += std::abs(onlyFlash[i].b - flashWithoutOffset[i].b) > 2;
     }
     EXPECT_GT(redder, 50);

@@ -33,10 +33,10 @@ struct Row {
     std::string text() const
     {
         const auto m = matrix.value_or(std::array<double, 4>{sx, 0, 0, sy});
-        std::vector<std::string> c = {num(start), "1",         brush,       num(x),      num(y),      "0",
-                                      "0",        "0",         num(rot),    num(sx),     num(sy),     "1",
-                                      num(rgba[0]), num(rgba[1]), num(rgba[2]), num(rgba[3]), "0", "0",
-                                      blend};
+        std::vector<std::string> c = {num(start),   "1", brush,        num(x),       num(y),
+                                      "0",          "0", "0",          num(rot),     num(sx),
+                                      num(sy),      "1", num(rgba[0]), num(rgba[1]), num(rgba[2]),
+                                      num(rgba[3]), "0", "0",          blend};
         for (double o : offset)
             c.push_back(num(o));
         for (double v : m)

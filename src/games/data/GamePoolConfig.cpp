@@ -32,7 +32,8 @@ void restartTransform(norva::DisplayObject& o)
 
 void registerContext(const char* name, const PoolContextDef& def)
 {
-    norva::PoolManager::get().register_(name, def.creator, def.initer, def.resetter, def.destroyer, def.shared);
+    norva::PoolManager::get().register_(name, def.creator, def.initer, def.resetter, def.destroyer,
+                                        def.shared);
 }
 
 } // namespace
@@ -109,7 +110,8 @@ PoolContextDef nestedPlayerContext()
         auto player = std::dynamic_pointer_cast<norva::AniPlayer>(o);
         if (!player)
             return;
-        if (auto lib = player->getAniLib(); lib && lib->poolState() == norva::PS_USING && !lib->poolName().empty())
+        if (auto lib = player->getAniLib();
+            lib && lib->poolState() == norva::PS_USING && !lib->poolName().empty())
             norva::PoolManager::get().put(lib);
         player->dispose();
     };

@@ -15,9 +15,10 @@ namespace velkin {
 class GamePoolConfig : public norva::PoolConfig {
 public:
     static constexpr const char* GAME_CONTEXTS[] = {
-        "cTextbox", "cFactionIcon", "cVipIcon", "cComQuad", "cBubble",       "cFlipBook",    "cTower",
-        "cBullet",  "cEnemy",       "cSkill",   "cBuff",    "cGameSprite",   "cAniPlayer",   "cAniDriver",
-        "sPlayerSprite", "cGamePlayer", "cItem", "cViewHandler", "cEndObject"};
+        "cTextbox",    "cFactionIcon", "cVipIcon",     "cComQuad",   "cBubble",
+        "cFlipBook",   "cTower",       "cBullet",      "cEnemy",     "cSkill",
+        "cBuff",       "cGameSprite",  "cAniPlayer",   "cAniDriver", "sPlayerSprite",
+        "cGamePlayer", "cItem",        "cViewHandler", "cEndObject"};
 
     static std::shared_ptr<GamePoolConfig> create() { return std::make_shared<GamePoolConfig>(); }
     std::string className() const override { return "GamePoolConfig"; }

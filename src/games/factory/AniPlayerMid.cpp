@@ -37,8 +37,8 @@ bool AniPlayerMid::load(const std::string& path, const std::string& texturePrefi
     if (!m_player)
         return false;
     norva::PoolManager& pools = norva::PoolManager::get();
-    norva::ObjectPtr content = pools.getEx("sPlayerSprite", norva::Value(path),
-                                           {norva::Value(texturePrefix), norva::Value(type)});
+    norva::ObjectPtr content =
+        pools.getEx("sPlayerSprite", norva::Value(path), {norva::Value(texturePrefix), norva::Value(type)});
     if (!content)
         return false;
     if (auto flip = flipPlayer()) {

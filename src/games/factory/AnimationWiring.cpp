@@ -15,8 +15,8 @@ namespace velkin {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> HOOK_KINDS = {"cCurveVec", "cCurveQuat", "cExDeck",
-                                                        "cTextureList", "cDispObj", "cTimer"};
+constexpr std::array<std::string_view, 6> HOOK_KINDS = {"cCurveVec",    "cCurveQuat", "cExDeck",
+                                                        "cTextureList", "cDispObj",   "cTimer"};
 
 void giveBack(const norva::ObjectPtr& object)
 {
@@ -36,13 +36,13 @@ void installAnimationHooks()
         return nullptr;
     });
     norva::AniHelper::setDestroyer(giveBack);
-    norva::AniHelper::setNestedPlayerCreater(
-        [](const std::string& name, const std::string& folder, const std::string& prefix) -> norva::ObjectPtr {
-            auto path = norva::AniHelper::nestedFilePath(name, folder);
-            if (!path)
-                return nullptr;
-            return norva::PoolManager::get().getEx("cAniPlayer", norva::Value(*path), {norva::Value(prefix)});
-        });
+    norva::AniHelper::setNestedPlayerCreater([](const std::string& name, const std::string& folder,
+                                                const std::string& prefix) -> norva::ObjectPtr {
+        auto path = norva::AniHelper::nestedFilePath(name, folder);
+        if (!path)
+            return nullptr;
+        return norva::PoolManager::get().getEx("cAniPlayer", norva::Value(*path), {norva::Value(prefix)});
+    });
     norva::AniHelper::setNestedPlayerDestroyer(giveBack);
 }
 

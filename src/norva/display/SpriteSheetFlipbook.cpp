@@ -111,7 +111,8 @@ void SpriteSheetFlipbook::loadDeck(const Table& file)
         d.setPair(i, i, i);
     }
     if (bad > 0)
-        Logger::error("SpriteSheetFlipbook", "frames with missing fields draw nothing:", static_cast<double>(bad));
+        Logger::error("SpriteSheetFlipbook",
+                      "frames with missing fields draw nothing:", static_cast<double>(bad));
 }
 
 void SpriteSheetFlipbook::createAnim(const Table& file)

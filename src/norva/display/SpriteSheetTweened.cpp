@@ -189,7 +189,8 @@ void SpriteSheetTweened::getAnimFromData(const Table& record, const std::shared_
 {
     const std::string name = record.get("name").asString();
     if (!wholeTick(record.get("length"), MAX_TICKS)) {
-        Logger::error("SpriteSheetTweened", "an animation whose length is not a tick count is skipped:", name);
+        Logger::error("SpriteSheetTweened",
+                      "an animation whose length is not a tick count is skipped:", name);
         return;
     }
     const auto length = static_cast<std::size_t>(record.get("length").asNumber());
@@ -210,7 +211,8 @@ void SpriteSheetTweened::getAnimFromData(const Table& record, const std::shared_
     auto timeline = plat::AnimCurve::create();
     timeline->reserveKeys(std::max<std::size_t>(length, 1));
     for (std::size_t i = 1; i <= std::max<std::size_t>(length, 1); ++i)
-        timeline->setKey(i, static_cast<double>(i - 1) * m_step, static_cast<double>(i - 1), plat::Ease::Flat);
+        timeline->setKey(i, static_cast<double>(i - 1) * m_step, static_cast<double>(i - 1),
+                         plat::Ease::Flat);
     a.anim = plat::Animator::create();
     a.anim->setMode(plat::Timer::Mode::Loop);
     std::weak_ptr<SpriteSheetTweened> weak = std::static_pointer_cast<SpriteSheetTweened>(shared_from_this());
@@ -258,8 +260,8 @@ void SpriteSheetTweened::getAnimFromData(const Table& record, const std::shared_
                 const Value& f = list[k];
                 if (!f.isTable() || !wholeTick(f.get("start"), MAX_TICKS) || !finite(f.get("length")) ||
                     !finite(f.get("id"))) {
-                    Logger::error("SpriteSheetTweened", "a malformed frame is skipped; anim:", name, "layer:",
-                                  static_cast<double>(layerId));
+                    Logger::error("SpriteSheetTweened", "a malformed frame is skipped; anim:", name,
+                                  "layer:", static_cast<double>(layerId));
                     continue;
                 }
                 KeyRecord key;
@@ -304,7 +306,8 @@ void SpriteSheetTweened::frameStep(Animation& a, long long tick)
     if (auto it = a.keys.find(tick); it != a.keys.end()) {
         for (const KeyRecord& r : it->second) {
             if (r.layerId < 1 || r.layerId > a.sprites.size()) {
-                Logger::error("cannot find sprite when draw find tweendAnim!!", static_cast<double>(r.layerId));
+                Logger::error("cannot find sprite when draw find tweendAnim!!",
+                              static_cast<double>(r.layerId));
                 continue;
             }
             SpriteSheet& sprite = *a.sprites[r.layerId - 1];
@@ -418,7 +421,8 @@ void SpriteSheetTweened::addEventListeners()
         const auto& sprite = m_sprites[m_listenedSprites];
         for (const char* type : {Event::TOUCH_DOWN, Event::TOUCH_MOVE, Event::TOUCH_UP}) {
             std::string key = type;
-            sprite->addEventListener(type, EventCallback::bind(self, [key](SpriteSheetTweened& sheet, Event& e) {
+            sprite->addEventListener(type,
+                                     EventCallback::bind(self, [key](SpriteSheetTweened& sheet, Event& e) {
                                          sheet.onTouch(key, e);
                                      }));
         }

@@ -57,7 +57,8 @@ void main()
 
 void timerMissing(const char* operation)
 {
-    Logger::error(std::string("Timer == nil. I guess you call ") + operation + "() of a Released TweenPlayer");
+    Logger::error(std::string("Timer == nil. I guess you call ") + operation +
+                  "() of a Released TweenPlayer");
     Logger::stackTrace();
 }
 
@@ -123,8 +124,8 @@ std::shared_ptr<plat::Shader> AniPlayer::defaultShader()
     static std::weak_ptr<plat::ShaderBackend> failedFor;
     if (!failedFor.expired() && failedFor.lock() == plat::shaderBackend())
         return nullptr;
-    auto uniforms = Table::list({Table::list({"oR", 0}), Table::list({"oG", 0}), Table::list({"oB", 0}),
-                                 Table::list({"oA", 0})});
+    auto uniforms = Table::list(
+        {Table::list({"oR", 0}), Table::list({"oG", 0}), Table::list({"oB", 0}), Table::list({"oA", 0})});
     auto config = Table::record({{"v", DEFAULT_VERTEX}, {"f", DEFAULT_FRAGMENT}, {"u", uniforms}});
     auto shader = manager.createShader(config, std::string(DEFAULT_SHADER_NAME));
     if (!shader)
@@ -480,7 +481,8 @@ void AniPlayer::drawNested(LayerProp& slot, const FlashLayer& layer, double t, d
             ObjectPtr made = AniHelper::createNestedPlayer(pair->first, folder, prefix, m_nestDepth + 1);
             auto nested = std::dynamic_pointer_cast<AniPlayer>(made);
             if (made && !nested) {
-                Logger::error("AniPlayer", "the nested player hook gave something that is not a tweened player");
+                Logger::error("AniPlayer",
+                              "the nested player hook gave something that is not a tweened player");
                 AniHelper::onDestroyNestedPlayer(made);
             }
             if (nested) {

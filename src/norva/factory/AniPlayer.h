@@ -121,7 +121,8 @@ public:
     void setColorMultiply(double r, double g, double b, double a);
     // The shader of every layer prop (none: the default shader), with one attribute slot per
     // uniform, passed on to the nested players; it becomes the player's shader.
-    void setShader(const ObjectPtr& shader, bool reserveAttributes = false, bool backgroundOnly = false) override;
+    void setShader(const ObjectPtr& shader, bool reserveAttributes = false,
+                   bool backgroundOnly = false) override;
     // The same for the prop of one layer (from 1) alone.
     void setShaderAt(const ObjectPtr& shader, std::size_t index);
     void setShaderAttrs(const ShaderAttrs& attrs);
@@ -161,7 +162,8 @@ private:
     const TweenedAnim* currentAnim() const;
     void onTimer();
     void drawLayers(double t);
-    void drawNested(LayerProp& slot, const FlashLayer& layer, double t, double brush, int position, bool matrix);
+    void drawNested(LayerProp& slot, const FlashLayer& layer, double t, double brush, int position,
+                    bool matrix);
     void applyShader(LayerProp& slot, std::size_t index);
     void applyBlend(DisplayObject& prop, const FlashLayer& layer) const;
     void bindTextureList();

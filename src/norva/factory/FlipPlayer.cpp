@@ -77,7 +77,8 @@ private:
 
 void timerMissing(const char* operation)
 {
-    Logger::error(std::string("Timer == nil. I guess you call ") + operation + "() of a Released TweenPlayer");
+    Logger::error(std::string("Timer == nil. I guess you call ") + operation +
+                  "() of a Released TweenPlayer");
     Logger::stackTrace();
 }
 
@@ -237,7 +238,8 @@ void FlipPlayer::setTexture(std::size_t slot, const std::shared_ptr<plat::Textur
         m_sprite->setTexture(slot, texture);
 }
 
-void FlipPlayer::setAvatar(const std::string& part, const std::vector<std::shared_ptr<plat::Texture>>& textures)
+void FlipPlayer::setAvatar(const std::string& part,
+                           const std::vector<std::shared_ptr<plat::Texture>>& textures)
 {
     if (m_sprite)
         m_sprite->setAvatar(part, textures);
@@ -258,9 +260,8 @@ void FlipPlayer::setDefaultColor(double alpha, double red, double green, double 
 std::shared_ptr<plat::Action> FlipPlayer::seekColor(double red, double green, double blue, double alpha,
                                                     double seconds, std::optional<plat::Ease>)
 {
-    auto action = StepColorSeek::create(node(), {m_defaultR * red, m_defaultG * green, m_defaultB * blue,
-                                                 m_defaultA * alpha},
-                                        seconds);
+    auto action = StepColorSeek::create(
+        node(), {m_defaultR * red, m_defaultG * green, m_defaultB * blue, m_defaultA * alpha}, seconds);
     action->setActionInterval(SEEK_COLOR_INTERVAL);
     action->start();
     m_seekColorAction = action;

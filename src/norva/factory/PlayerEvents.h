@@ -17,7 +17,8 @@ inline constexpr const char* EVENT_QUEUE_COMPLETE = "eventQueueComplete";
 inline constexpr const char* EVENT_ACTION_STOP = "actionStop";
 
 // A player callback: the player, and the key it was called for (a user event's name).
-using PlayerListener = std::function<void(const std::shared_ptr<DisplayObject>& player, const std::string& key)>;
+using PlayerListener =
+    std::function<void(const std::shared_ptr<DisplayObject>& player, const std::string& key)>;
 
 // One callback per key; a later one replaces the earlier. A call holds its own reference to the
 // callback, so a callback that replaces or clears itself (or disposes its player) finishes

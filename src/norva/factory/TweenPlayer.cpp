@@ -16,7 +16,8 @@ using plat::Timer;
 
 void timerMissing(const char* operation)
 {
-    Logger::error(std::string("Timer == nil. I guess you call ") + operation + "() of a Released TweenPlayer");
+    Logger::error(std::string("Timer == nil. I guess you call ") + operation +
+                  "() of a Released TweenPlayer");
     Logger::stackTrace();
 }
 

@@ -76,7 +76,8 @@ std::vector<Key> hiddenLayer()
 
 void refuseLayer(const char* why, const std::string& anim, std::size_t layer)
 {
-    Logger::error("TweenSprite", "layer shows nothing,", why, "anim:", anim, "layer:", static_cast<double>(layer));
+    Logger::error("TweenSprite", "layer shows nothing,", why, "anim:", anim,
+                  "layer:", static_cast<double>(layer));
 }
 
 std::vector<Key> planV1(const Value& layerValue, const std::string& anim, std::size_t index, double step,
@@ -151,7 +152,9 @@ std::vector<Key> planV2(const Value& layerValue, const std::string& anim, std::s
     for (std::size_t k = 0; k < list.size(); ++k) {
         const Value& row = list[k];
         const std::vector<Value>* cells = row.isTable() ? &row.asTable()->listPart() : nullptr;
-        auto at = [&](std::size_t c) -> const Value& { return c <= cells->size() ? (*cells)[c - 1] : Value::nil(); };
+        auto at = [&](std::size_t c) -> const Value& {
+            return c <= cells->size() ? (*cells)[c - 1] : Value::nil();
+        };
         bool ok = cells && cells->size() >= V2_COLUMNS && finite(at(1)) && at(1).asNumber() >= 0 &&
                   (finite(at(3)) || at(3).isString());
         for (std::size_t c = 4; ok && c <= 16; ++c)
@@ -224,7 +227,8 @@ bool buildLayer(const std::vector<Key>& keys, TweenLayer& out)
     out.CurveScale = take<plat::AnimCurveVec>("cCurveVec");
     out.CurveRGB = take<plat::AnimCurveVec>("cCurveVec");
     out.CurveA = take<plat::AnimCurve>("cCurve");
-    if (!out.CurveDeckId || !out.CurveTrans || !out.CurveRot || !out.CurveScale || !out.CurveRGB || !out.CurveA)
+    if (!out.CurveDeckId || !out.CurveTrans || !out.CurveRot || !out.CurveScale || !out.CurveRGB ||
+        !out.CurveA)
         return false;
     const std::size_t n = keys.size();
     out.CurveDeckId->reserveKeys(n);
@@ -347,12 +351,11 @@ std::shared_ptr<plat::Texture> requestTexture(const std::string& name, const std
         Logger::error("TweenSprite", "texture refused, it leaves the working root:", path);
         return TextureManager::get().getTexture("", std::nullopt);
     }
-    auto texture = TextureManager::get().getTexture(path, format, false,
-                                                    [path](const std::shared_ptr<plat::Texture>&, bool failed) {
-                                                        if (failed)
-                                                            Logger::error("TweenSprite",
-                                                                          "texture failed to load:", path);
-                                                    });
+    auto texture = TextureManager::get().getTexture(
+        path, format, false, [path](const std::shared_ptr<plat::Texture>&, bool failed) {
+            if (failed)
+                Logger::error("TweenSprite", "texture failed to load:", path);
+        });
     if (texture && nearest)
         texture->setFilter(plat::TextureFilter::Nearest, plat::TextureFilter::Nearest);
     return texture;
@@ -360,7 +363,8 @@ std::shared_ptr<plat::Texture> requestTexture(const std::string& name, const std
 
 } // namespace
 
-bool TweenSprite::loadV1(const Table& data, const std::string& texturePath, const std::optional<std::string>& format)
+bool TweenSprite::loadV1(const Table& data, const std::string& texturePath,
+                         const std::optional<std::string>& format)
 {
     auto fps = frameRate(data);
     if (!fps)
@@ -424,7 +428,8 @@ bool TweenSprite::loadV1(const Table& data, const std::string& texturePath, cons
     return true;
 }
 
-bool TweenSprite::loadV2(const Table& data, const std::string& texturePath, const std::optional<std::string>& format)
+bool TweenSprite::loadV2(const Table& data, const std::string& texturePath,
+                         const std::optional<std::string>& format)
 {
     auto fps = frameRate(data);
     if (!fps)
@@ -460,7 +465,8 @@ bool TweenSprite::loadV2(const Table& data, const std::string& texturePath, cons
                     Logger::error("TweenSprite", "an animation without a name is skipped; group:", groupKey);
                     return;
                 }
-                AnimPlan plan{nameKey.asString(), groupKey.asString(), a.get("length").asNumber(0) * step, {}};
+                AnimPlan plan{
+                    nameKey.asString(), groupKey.asString(), a.get("length").asNumber(0) * step, {}};
                 if (const Value layers = a.get("layers"); layers.isTable()) {
                     std::size_t index = 0;
                     for (const Value& l : layers.asTable()->listPart())
@@ -472,7 +478,8 @@ bool TweenSprite::loadV2(const Table& data, const std::string& texturePath, cons
         });
     }
     if (sawNested)
-        Logger::warn("TweenSprite", "nested animations are not played by this library; those frames are hidden");
+        Logger::warn("TweenSprite",
+                     "nested animations are not played by this library; those frames are hidden");
 
     releaseAnims();
     m_fps = *fps;

@@ -60,11 +60,16 @@ protected:
         auto sources = tableRows("games/r/cfg/PlayerSrcData.json");
         EXPECT_TRUE(anims && sources) << "run from the run-time root, where contentgen wrote them";
         if (anims) {
-            anims->set(MISSING_NAME, Table::record({{"srcID", 990004}, {"name", "nope"}, {"turn", false},
-                                                    {"layerGroup", ""}, {"scale", 1}}));
+            anims->set(MISSING_NAME, Table::record({{"srcID", 990004},
+                                                    {"name", "nope"},
+                                                    {"turn", false},
+                                                    {"layerGroup", ""},
+                                                    {"scale", 1}}));
             anims->set(NO_NAME, Table::record({{"srcID", 990004}, {"turn", false}, {"scale", 1}}));
-            anims->set(MISSING_SOURCE, Table::record({{"srcID", 999}, {"name", "gold"}, {"turn", false},
-                                                      {"layerGroup", ""}, {"scale", 1}}));
+            anims->set(
+                MISSING_SOURCE,
+                Table::record(
+                    {{"srcID", 999}, {"name", "gold"}, {"turn", false}, {"layerGroup", ""}, {"scale", 1}}));
         }
         gfInitOneDataTable(DATA_KEY_ANIM, Value(anims));
         gfInitOneDataTable(DATA_KEY_PLAYER_SRC, Value(sources));
@@ -164,7 +169,8 @@ TEST_F(AniDriverTest, ARowsTurnMirrorsAndItsScaleScalesWhileTheGettersShowScaleO
     auto pooled = gfGetAniDriverByAnimID(Value(KNIGHT_STAND_TURNED));
     ASSERT_TRUE(pooled && pooled->player());
     EXPECT_TRUE(pooled->turn());
-    EXPECT_EQ(pooled->getRealPlayer()->getScl(), (std::array<double, 3>{1, 1, 1})) << "the getters force scale 1";
+    EXPECT_EQ(pooled->getRealPlayer()->getScl(), (std::array<double, 3>{1, 1, 1}))
+        << "the getters force scale 1";
     pooled->recycle();
     PoolManager::get().update();
     auto again = PoolManager::get().getExAs<AniDriver>("cAniDriver", Value(KNIGHT_STAND_TURNED));
@@ -246,13 +252,14 @@ TEST_F(AniDriverTest, APooledPlayerTakenForAMissingAnimationGoesBackButACallersS
 
     PoolManager::get().update();
     auto own = PoolManager::get().getExAs<AniPlayerVK>("cGamePlayer", Value("games/r/ani/map/democoin.dat"),
-                                                      {Value("games/r/ani/map/"), Value("cTweened")});
+                                                       {Value("games/r/ani/map/"), Value("cTweened")});
     ASSERT_TRUE(own);
     auto table = Table::make();
     table->set(990004, Value(own));
     auto shared = AniDriver::create();
     EXPECT_FALSE(shared->load(Value(MISSING_NAME), table));
-    EXPECT_EQ(PoolManager::get().pendingCount(sub), 0u) << "a player the caller handed in is never given back";
+    EXPECT_EQ(PoolManager::get().pendingCount(sub), 0u)
+        << "a player the caller handed in is never given back";
     EXPECT_EQ(own->poolState(), norva::PS_USING);
     EXPECT_TRUE(shared->playerShared());
 }
@@ -260,7 +267,7 @@ TEST_F(AniDriverTest, APooledPlayerTakenForAMissingAnimationGoesBackButACallersS
 TEST_F(AniDriverTest, ASharedDriverReappliesItsAnimationAndScaleOnEveryPlayAndKeepsItsPlayer)
 {
     auto own = PoolManager::get().getExAs<AniPlayerVK>("cGamePlayer", Value(KNIGHT_FILE),
-                                                      {Value("games/r/ani/chr/1/f/"), Value("cFlipBook")});
+                                                       {Value("games/r/ani/chr/1/f/"), Value("cFlipBook")});
     auto table = Table::make();
     table->set(990001, Value(own));
     auto d = AniDriver::create();
@@ -313,14 +320,15 @@ TEST_F(AniDriverTest, ACompleteListenerMayHandItsOwnDriverBackInsideTheTick)
     std::weak_ptr<AniDriver> weak = owners[0];
     int calls = 0;
     owners[0]->setLayer(norva::Layer::create());
-    owners[0]->setCompleteListener([weak, &calls, &owners](const std::shared_ptr<DisplayObject>&, const std::string&) {
-        ++calls;
-        if (auto self = weak.lock()) {
-            self->setLayer(nullptr);
-            self->recycle();
-        }
-        owners.clear();
-    });
+    owners[0]->setCompleteListener(
+        [weak, &calls, &owners](const std::shared_ptr<DisplayObject>&, const std::string&) {
+            ++calls;
+            if (auto self = weak.lock()) {
+                self->setLayer(nullptr);
+                self->recycle();
+            }
+            owners.clear();
+        });
     owners[0]->play(ANIM_MODE_NORMAL);
     frames(60);
     PoolManager::get().update();
@@ -359,7 +367,8 @@ TEST_F(AniDriverTest, TheViewGettersMendAMissingViewNameAndFindNothingForUnknown
     for (const Case& c : cases) {
         testing_support::StdoutCapture out;
         EXPECT_FALSE(c.get());
-        EXPECT_NE(out.finish().find(std::string(c.notice) + "文件出现异常情况！！！"), std::string::npos) << c.notice;
+        EXPECT_NE(out.finish().find(std::string(c.notice) + "文件出现异常情况！！！"), std::string::npos)
+            << c.notice;
     }
     EXPECT_TRUE(log.contains("gfGetAniDriverByViewID, no view named MoveSE in view 500"));
 }

@@ -74,5 +74,6 @@ TEST_F(AnimationWiring, TheHooksTakeTheSixKindsFromTheirPoolsAndGiveThemBack)
     AniHelper::destroyObject_(plat::Timer::create());
     EXPECT_FALSE(log.contains("Puting")) << "an object that never came from a pool is left alone";
 
-    EXPECT_FALSE(AniHelper::onCreateNestedPlayer("../up", "games/r/", "")) << "a nested name must stay in its folder";
+    EXPECT_FALSE(AniHelper::onCreateNestedPlayer("../up", "games/r/", ""))
+        << "a nested name must stay in its folder";
 }

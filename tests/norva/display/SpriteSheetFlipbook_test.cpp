@@ -84,7 +84,8 @@ TEST_F(SpriteSheetFlipbookTest, FramesBecomeQuadsCentredOnTheUntrimmedFrameAndFo
     ASSERT_TRUE(s->getSheetAnim("walk/"));
     ASSERT_TRUE(s->getSheetAnim("idle/"));
     ASSERT_TRUE(s->getSheetAnim("")) << "frames without a folder form the animation with the empty name";
-    EXPECT_EQ(s->getDefaultAnimName(), std::optional<std::string>("walk/")) << "the first group in frame order";
+    EXPECT_EQ(s->getDefaultAnimName(), std::optional<std::string>("walk/"))
+        << "the first group in frame order";
 }
 
 TEST_F(SpriteSheetFlipbookTest, PlayingWithoutANamePlaysTheDefaultAtItsStep)

@@ -120,7 +120,8 @@ TEST_F(SpriteSheetTweenedTest, CallbacksAtEachEndOfSpanAndAtStop)
         EXPECT_EQ(&who, s.get());
         calls.push_back("complete " + name);
     });
-    s->setStopListener([&](SpriteSheetTweened&, const std::string& name) { calls.push_back("stop " + name); });
+    s->setStopListener(
+        [&](SpriteSheetTweened&, const std::string& name) { calls.push_back("stop " + name); });
     s->playAnim("other");
     frames(37); // the span is (4 - 1) ticks: 18 frames, once per pass in the loop
     EXPECT_EQ(calls, (std::vector<std::string>{"complete other", "complete other"}));

@@ -68,7 +68,9 @@ struct Calls {
     std::vector<std::string> order;
     PlayerListener record(const std::string& what)
     {
-        return [this, what](const std::shared_ptr<DisplayObject>&, const std::string&) { order.push_back(what); };
+        return [this, what](const std::shared_ptr<DisplayObject>&, const std::string&) {
+            order.push_back(what);
+        };
     }
 };
 
@@ -154,8 +156,8 @@ TEST_F(AniPlayerTest, StopCallsOnlyTheStopCallbackAndOnlyWhileRunning)
 
 TEST_F(AniPlayerTest, SetAnimRewindsTheCurrentOneSwitchesGroupsAndRefusesUnknownNames)
 {
-    auto l = lib(v2File({Anim{"T", "a", 8, {countingLayer(8)}},
-                         Anim{"B", "a", 8, {countingLayer(8), countingLayer(8)}}}));
+    auto l = lib(v2File(
+        {Anim{"T", "a", 8, {countingLayer(8)}}, Anim{"B", "a", 8, {countingLayer(8), countingLayer(8)}}}));
     auto p = player(l);
     ASSERT_TRUE(p->setAnim("a"));
     p->start();
@@ -226,7 +228,8 @@ TEST_F(AniPlayerTest, MatrixKeysRecombineToTheRowsMatrixAndRatiosPastOneStayFini
     const double s = 1.5, phi = 0.6;
     Row turned;
     turned.sx = turned.sy = s;
-    turned.matrix = std::array<double, 4>{s * std::cos(phi), s * std::sin(phi), -s * std::sin(phi), s * std::cos(phi)};
+    turned.matrix =
+        std::array<double, 4>{s * std::cos(phi), s * std::sin(phi), -s * std::sin(phi), s * std::cos(phi)};
     Row past;
     past.start = 2;
     past.sx = past.sy = 2;
@@ -278,7 +281,8 @@ TEST_F(AniPlayerTest, UserEventsFireOncePerEntryIntoTheLastLayersKeyAndNeverAtTi
     ASSERT_TRUE(p->setAnim("a"));
     std::vector<std::string> fired;
     for (const char* name : {"zero", "four", "other"})
-        p->setListener(name, [&](const std::shared_ptr<DisplayObject>&, const std::string& n) { fired.push_back(n); });
+        p->setListener(
+            name, [&](const std::shared_ptr<DisplayObject>&, const std::string& n) { fired.push_back(n); });
     p->start();
     frames(4 * 2 * 7);
     EXPECT_EQ(fired, (std::vector<std::string>{"four", "four"}))
@@ -299,8 +303,9 @@ TEST_F(AniPlayerTest, AQueuePlaysItsEntriesInOrderAndReportsEachOncePlayAndTheEn
     p->setListener(EVENT_COMPLETE, [&](const std::shared_ptr<DisplayObject>&, const std::string&) {
         calls.push_back("complete " + p->getCurAName().value_or(""));
     });
-    p->setListener(EVENT_QUEUE_COMPLETE,
-                   [&](const std::shared_ptr<DisplayObject>&, const std::string&) { calls.push_back("queue"); });
+    p->setListener(EVENT_QUEUE_COMPLETE, [&](const std::shared_ptr<DisplayObject>&, const std::string&) {
+        calls.push_back("queue");
+    });
     p->setAnimQueue({{"a", 2, ""}, {"b", 1, ""}, {"c", 1, ""}});
     EXPECT_FALSE(p->isBusy()) << "setting a queue does not start the player";
     p->start();
@@ -326,7 +331,8 @@ TEST_F(AniPlayerTest, AZeroLengthAnimationEndsOnItsFirstTickAfterZeroEvenInLoopM
     ASSERT_TRUE(p->setAnim("a"));
     EXPECT_TRUE(log.contains("AniPlayer.setAnim animLen is wrong!!"));
     int completes = 0;
-    p->setListener(EVENT_COMPLETE, [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++completes; });
+    p->setListener(EVENT_COMPLETE,
+                   [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++completes; });
     p->start();
     frames(60);
     EXPECT_EQ(completes, 1);
@@ -343,16 +349,20 @@ TEST_F(AniPlayerTest, ACallbackMayDisposeItsOwnPlayerInsideTheTick)
     struct Case {
         const char* key;
         Timer::Mode mode;
-    } cases[] = {{EVENT_COMPLETE, Timer::Mode::Normal}, {EVENT_ACTION_STOP, Timer::Mode::Normal}, {"boom", Timer::Mode::Continue}};
+    } cases[] = {{EVENT_COMPLETE, Timer::Mode::Normal},
+                 {EVENT_ACTION_STOP, Timer::Mode::Normal},
+                 {"boom", Timer::Mode::Continue}};
     for (const Case& c : cases) {
-        std::vector<std::shared_ptr<AniPlayer>> owners{player(lib(v2File({Anim{"T", "a", 4, {{r, e}, {r, e}}}})))};
+        std::vector<std::shared_ptr<AniPlayer>> owners{
+            player(lib(v2File({Anim{"T", "a", 4, {{r, e}, {r, e}}}})))};
         std::weak_ptr<AniPlayer> weak = owners[0];
         owners[0]->setAnim("a");
         owners[0]->setMode(c.mode);
-        owners[0]->setListener(c.key, [&owners](const std::shared_ptr<DisplayObject>& who, const std::string&) {
-            owners.clear();
-            who->dispose();
-        });
+        owners[0]->setListener(c.key,
+                               [&owners](const std::shared_ptr<DisplayObject>& who, const std::string&) {
+                                   owners.clear();
+                                   who->dispose();
+                               });
         owners[0]->start();
         frames(60);
         EXPECT_TRUE(owners.empty()) << c.key;
@@ -408,13 +418,14 @@ TEST_F(AniPlayerTest, NestedPlayersComeAndGoWithTheirKeysAndTakeNoneOfTheLayersC
 {
     auto spark = lib(v2File({Anim{"T", "s", 8, {countingLayer(8)}}, Anim{"T", "t", 8, {countingLayer(8)}}}));
     int made = 0, destroyed = 0;
-    AniHelper::setNestedPlayerCreater([&](const std::string& name, const std::string&, const std::string&) -> ObjectPtr {
-        EXPECT_EQ(name, "spark");
-        ++made;
-        auto n = AniPlayer::create();
-        n->setLib(spark);
-        return n;
-    });
+    AniHelper::setNestedPlayerCreater(
+        [&](const std::string& name, const std::string&, const std::string&) -> ObjectPtr {
+            EXPECT_EQ(name, "spark");
+            ++made;
+            auto n = AniPlayer::create();
+            n->setLib(spark);
+            return n;
+        });
     AniHelper::setNestedPlayerDestroyer([&](const ObjectPtr& o) {
         ++destroyed;
         std::dynamic_pointer_cast<AniPlayer>(o)->dispose();
@@ -450,7 +461,8 @@ TEST_F(AniPlayerTest, NestedPlayersComeAndGoWithTheirKeysAndTakeNoneOfTheLayersC
     EXPECT_TRUE(first->isBusy());
     EXPECT_EQ(first->getNestDepth(), 1);
     EXPECT_EQ(first->getLoc(), (std::array<double, 3>{30, -20, 0}));
-    EXPECT_EQ(first->getColor(), (std::array<double, 4>{1, 1, 1, 1})) << "the layer's colour stays with the layer";
+    EXPECT_EQ(first->getColor(), (std::array<double, 4>{1, 1, 1, 1}))
+        << "the layer's colour stays with the layer";
     EXPECT_EQ(prop(*first).getShaderAttr(1), 0.0) << "and so does its colour offset";
     EXPECT_EQ(prop(*p).getDeck(), nullptr) << "a layer of nested animations draws no brush";
     untilTick(*p, 3);

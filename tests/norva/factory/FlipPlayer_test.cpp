@@ -101,7 +101,8 @@ TEST_F(FlipPlayerTest, ASixTickOnceRunAtSixteenFpsCompletesOnceAtThreeHundredSev
     auto p = player(sheet(16, 6));
     p->setMode(Timer::Mode::Normal);
     int frame = 0, calls = 0, stops = 0;
-    p->setListener(EVENT_ACTION_STOP, [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++stops; });
+    p->setListener(EVENT_ACTION_STOP,
+                   [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++stops; });
     p->setListener(EVENT_COMPLETE, [&](const std::shared_ptr<DisplayObject>& who, const std::string&) {
         ++calls;
         EXPECT_EQ(stops, 1) << "the stop callback first";
@@ -283,7 +284,8 @@ TEST_F(FlipPlayerTest, AStepWithoutAnAnimationStopsTheTimerSilently)
     auto p = FlipPlayer::create();
     p->setSprite(sheet(16, 4));
     int calls = 0;
-    p->setListener(EVENT_ACTION_STOP, [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++calls; });
+    p->setListener(EVENT_ACTION_STOP,
+                   [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++calls; });
     p->start();
     EXPECT_FALSE(p->isBusy());
     EXPECT_EQ(calls, 0);
@@ -309,10 +311,11 @@ TEST_F(FlipPlayerTest, ACompletionCallbackMayDisposeTheLastOwnerOfItsPlayer)
     std::vector<std::shared_ptr<FlipPlayer>> owners{player(sheet(16, 3))};
     std::weak_ptr<FlipPlayer> weak = owners[0];
     owners[0]->setMode(Timer::Mode::Normal);
-    owners[0]->setListener(EVENT_COMPLETE, [&owners](const std::shared_ptr<DisplayObject>& who, const std::string&) {
-        owners.clear();
-        who->dispose();
-    });
+    owners[0]->setListener(EVENT_COMPLETE,
+                           [&owners](const std::shared_ptr<DisplayObject>& who, const std::string&) {
+                               owners.clear();
+                               who->dispose();
+                           });
     owners[0]->start();
     frames(60);
     EXPECT_TRUE(weak.expired());
@@ -324,7 +327,8 @@ TEST_F(FlipPlayerTest, ResetStopsAndUnlinksButKeepsTheCallbacks)
     auto p = player(sheet(16, 4));
     p->setParent(group);
     int stops = 0;
-    p->setListener(EVENT_ACTION_STOP, [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++stops; });
+    p->setListener(EVENT_ACTION_STOP,
+                   [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++stops; });
     p->start();
     p->reset();
     EXPECT_EQ(stops, 1) << "reset stops the player as stop does";

@@ -85,7 +85,8 @@ TEST_F(TweenPlayerTest, TheLibraryKeysSixCurvesPerLayerAndLoadsItsOwnTextures)
     EXPECT_EQ(l.CurveDeckId->getKey(1)->mode, Ease::Flat);
     EXPECT_EQ(l.CurveRGB->getKey(1)->value, (plat::AnimCurveVec::Values{1, 0.5, 0.25}));
     EXPECT_DOUBLE_EQ(l.CurveA->getKey(1)->value[0], 0.5);
-    EXPECT_EQ(l.CurveTrans->getKey(2)->value, (plat::AnimCurveVec::Values{10, 20, 0})) << "a frame without a transform repeats";
+    EXPECT_EQ(l.CurveTrans->getKey(2)->value, (plat::AnimCurveVec::Values{10, 20, 0}))
+        << "a frame without a transform repeats";
     EXPECT_DOUBLE_EQ(l.CurveDeckId->getKey(4)->time, 5.0 / 16) << "the closing key at the last frame's end";
 
     addImage("pre2/png/a.png", 2, 2);
@@ -120,7 +121,8 @@ TEST_F(TweenPlayerTest, CurvesComeFromThePoolsAndGoBackWhenTheLibraryIsReset)
     EXPECT_EQ(PoolManager::get().contextStats("cCurveVec")->totalGet, 0);
     EXPECT_FALSE(s->findAnim("spin"));
     EXPECT_EQ(s->getDeck()->size(), 0u);
-    EXPECT_TRUE(PoolManager::get().getAs<TweenSprite>("cTweenedSprite")) << "the framework context makes these";
+    EXPECT_TRUE(PoolManager::get().getAs<TweenSprite>("cTweenedSprite"))
+        << "the framework context makes these";
 }
 
 TEST_F(TweenPlayerTest, ThePlayerFollowsElapsedTimeAndLooksItsAnimationsUpInGroupT)
@@ -135,7 +137,8 @@ TEST_F(TweenPlayerTest, ThePlayerFollowsElapsedTimeAndLooksItsAnimationsUpInGrou
     p->setLoc(100, 0);
     p->setMode(Timer::Mode::Normal);
     int completes = 0;
-    p->setListener(EVENT_COMPLETE, [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++completes; });
+    p->setListener(EVENT_COMPLETE,
+                   [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++completes; });
     p->start();
     EXPECT_DOUBLE_EQ(p->getElapsed(), 1.0 / 16) << "the first step takes one interval";
     double wx, wy;
@@ -194,7 +197,8 @@ TEST_F(TweenPlayerTest, PrioritiesLayersResetAndRelease)
     p->insertProps(layer);
     EXPECT_EQ(p->getProps()[0]->prop()->layer(), &layer->platLayer());
     int stops = 0;
-    p->setListener(EVENT_ACTION_STOP, [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++stops; });
+    p->setListener(EVENT_ACTION_STOP,
+                   [&](const std::shared_ptr<DisplayObject>&, const std::string&) { ++stops; });
     p->start();
     p->reset();
     EXPECT_EQ(p->getProps()[0]->prop()->layer(), nullptr);
