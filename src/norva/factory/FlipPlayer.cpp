@@ -1,5 +1,7 @@
 #include "norva/factory/FlipPlayer.h"
 
+#include "platform/Tween.h"
+
 #include "norva/display/Layer.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/util/Logger.h"
@@ -14,66 +16,6 @@ namespace norva {
 namespace {
 
 using plat::Timer;
-
-// A stand-in for the display objects' own timed colour operation until the shared tween actions
-// provide it: a linear fade of one node's colour whose value changes only every `interval`
-// seconds, so the fade looks stepped. FlipPlayer::seekColor is its only user.
-class StepColorSeek : public plat::Action {
-public:
-    static std::shared_ptr<StepColorSeek> create(const std::shared_ptr<plat::Node>& node,
-                                                 const std::array<double, 4>& target, double seconds)
-    {
-        auto a = std::shared_ptr<StepColorSeek>(new StepColorSeek());
-        a->m_node = node;
-        a->m_target = target;
-        a->m_seconds = seconds;
-        return a;
-    }
-    std::string className() const override { return "StepColorSeek"; }
-    void setActionInterval(double seconds) { m_interval = seconds; }
-
-protected:
-    void onStart() override
-    {
-        m_elapsed = 0;
-        m_done = false;
-        if (auto n = m_node.lock())
-            m_from = n->getColor();
-    }
-    void onUpdate(double dt) override
-    {
-        auto n = m_node.lock();
-        if (!n) {
-            m_done = true;
-            return;
-        }
-        m_elapsed += dt;
-        if (!(m_seconds > 0) || m_elapsed + Timer::TOLERANCE >= m_seconds) {
-            n->setColor(m_target[0], m_target[1], m_target[2], m_target[3]);
-            m_done = true;
-            return;
-        }
-        double shown = m_elapsed;
-        if (m_interval > 0)
-            shown = std::floor(m_elapsed / m_interval + Timer::TOLERANCE) * m_interval;
-        const double f = std::clamp(shown / m_seconds, 0.0, 1.0);
-        std::array<double, 4> c;
-        for (int i = 0; i < 4; ++i)
-            c[i] = m_from[i] + (m_target[i] - m_from[i]) * f;
-        n->setColor(c[0], c[1], c[2], c[3]);
-    }
-    bool isDone() const override { return m_done; }
-
-private:
-    StepColorSeek() = default;
-    std::weak_ptr<plat::Node> m_node;
-    std::array<double, 4> m_from{1, 1, 1, 1};
-    std::array<double, 4> m_target{1, 1, 1, 1};
-    double m_seconds = 0;
-    double m_interval = 0;
-    double m_elapsed = 0;
-    bool m_done = false;
-};
 
 void timerMissing(const char* operation)
 {
@@ -260,9 +202,14 @@ void FlipPlayer::setDefaultColor(double alpha, double red, double green, double 
 std::shared_ptr<plat::Action> FlipPlayer::seekColor(double red, double green, double blue, double alpha,
                                                     double seconds, std::optional<plat::Ease>)
 {
-    auto action = StepColorSeek::create(
-        node(), {m_defaultR * red, m_defaultG * green, m_defaultB * blue, m_defaultA * alpha}, seconds);
-    action->setActionInterval(SEEK_COLOR_INTERVAL);
+    using plat::Attr;
+    auto action = plat::AttrTween::create(node(), plat::AttrTween::Kind::Seek,
+                                          {{Attr::ColorR, m_defaultR * red},
+                                           {Attr::ColorG, m_defaultG * green},
+                                           {Attr::ColorB, m_defaultB * blue},
+                                           {Attr::ColorA, m_defaultA * alpha}},
+                                          seconds, plat::Ease::Linear);
+    action->setInterval(SEEK_COLOR_INTERVAL);
     action->start();
     m_seekColorAction = action;
     return action;

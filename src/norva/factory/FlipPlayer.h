@@ -79,8 +79,8 @@ public:
     std::array<double, 4> getDefaultColor() const { return {m_defaultR, m_defaultG, m_defaultB, m_defaultA}; }
     // Fades the colour to the default colour × (red, green, blue, alpha) over the seconds,
     // always linearly (the ease is not used), changing it every SEEK_COLOR_INTERVAL.
-    std::shared_ptr<plat::Action> seekColor(double red, double green, double blue, double alpha,
-                                            double seconds, std::optional<plat::Ease> ease = std::nullopt);
+    std::shared_ptr<plat::Action> seekColor(double red, double green, double blue, double alpha, double seconds,
+                                            std::optional<plat::Ease> ease = std::nullopt) override;
     const std::shared_ptr<plat::Action>& getSeekColorAction() const { return m_seekColorAction; }
 
     // Into a render layer (nothing when already there) and out of it.
