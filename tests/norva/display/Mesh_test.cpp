@@ -33,7 +33,7 @@ TEST_F(MeshTest, ColourDescriptions)
     const std::vector<Mesh::Point> square{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     struct Case {
         const char* name;
-        Mesh::ColorSpec spec;
+        Mesh::ColorSpec colors;
         std::vector<Mesh::Rgb> want;
         bool logs;
     };
@@ -58,7 +58,7 @@ TEST_F(MeshTest, ColourDescriptions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
-        EXPECT_EQ(Mesh::vertexColors(c.spec, square, true), c.want);
+        EXPECT_EQ(Mesh::vertexColors(c.colors, square, true), c.want);
         EXPECT_EQ(log.contains("wrong colour value"), c.logs);
     }
     auto half =
