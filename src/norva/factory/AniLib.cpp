@@ -2,6 +2,7 @@
 
 #include "norva/core/Table.h"
 #include "norva/factory/AniHelper.h"
+#include "norva/factory/SheetContent.h"
 #include "norva/lang/os.h"
 #include "norva/util/Logger.h"
 #include "platform/FileSystem.h"
@@ -14,6 +15,9 @@ namespace norva {
 namespace {
 
 using plat::Ease;
+using sheet::finite;
+using sheet::isIndex;
+using sheet::numberList;
 
 struct KeyPlan {
     double time = 0;
@@ -45,35 +49,6 @@ struct EventPlan {
     std::string name;
     double tick;
 };
-
-bool finite(const Value& v)
-{
-    return v.isNumber() && std::isfinite(v.asNumber());
-}
-
-// The list part of a table as numbers; false when the value is not a table or an entry is not
-// a finite number. Nothing at all counts as an empty list.
-bool numberList(const Value& v, std::vector<double>& out)
-{
-    out.clear();
-    if (v.isNil())
-        return true;
-    if (!v.isTable())
-        return false;
-    const auto& list = v.asTable()->listPart();
-    out.reserve(list.size());
-    for (const Value& e : list) {
-        if (!finite(e))
-            return false;
-        out.push_back(e.asNumber());
-    }
-    return true;
-}
-
-bool isIndex(double x, std::size_t max)
-{
-    return x >= 1 && x <= static_cast<double>(max) && x == std::floor(x);
-}
 
 // A brush index as a layer keys it: -1 hidden, 1..count a brush. Anything else is hidden.
 double checkedBrush(double id, std::size_t brushCount, const std::string& anim, std::size_t layer)
@@ -367,16 +342,6 @@ bool buildAnims(const std::vector<AnimPlan>& plans, AnimMap& out)
     return true;
 }
 
-std::optional<double> frameRate(const Table& data)
-{
-    const Value& fps = data.get("fps");
-    if (!finite(fps) || fps.asNumber() <= 0) {
-        Logger::error("AniLib", "content file refused, its fps is not a positive number:", fps);
-        return std::nullopt;
-    }
-    return fps.asNumber();
-}
-
 } // namespace
 
 std::optional<std::pair<std::string, std::string>> FlashLayer::nestedPair(int position) const
@@ -448,121 +413,48 @@ bool AniLib::LoadFromData(const Value& data, const std::string&)
     return false;
 }
 
-bool AniLib::buildBrushDeck(const std::vector<double>& values, std::size_t record, std::size_t textureCount)
-{
-    const bool v1 = record == V1_BRUSH_RECORD;
-    const std::size_t n = values.size() / record;
-    plat::QuadListDeck& deck = *m_deck;
-    deck.reserveUVRects(n);
-    deck.reserveQuads(n);
-    deck.reservePairs(n);
-    deck.reserveLists(n);
-    std::size_t badSlots = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const double* r = values.data() + (i - 1) * record;
-        const double* g = v1 ? r : r + 1;
-        const double slot = v1 ? 1 : r[0];
-        const double w = g[4] / 2, h = g[5] / 2;
-        const bool rotated = g[6] == 1;
-        deck.setUVRect(i, g[0], g[1], g[2], g[3]);
-        const double off = v1 ? 0.5 : 0;
-        if (rotated)
-            deck.setQuad(i, {h - off, w - off, h, -w, -h, -w, -h, w});
-        else
-            deck.setRect(i, -w - off, -h - off, w, h);
-        deck.setList(i, i, 1);
-        if (!isIndex(slot, textureCount)) {
-            ++badSlots;
-            continue; // pair i stays unset and draws nothing
-        }
-        deck.setUVSlot(i, static_cast<int>(slot));
-        deck.setPair(i, i, i);
-    }
-    m_brushCount = n;
-    if (badSlots > 0)
-        Logger::error("AniLib", "brushes naming a texture slot out of range draw nothing:",
-                      static_cast<double>(badSlots));
-    return true;
-}
-
 bool AniLib::loadFromDataV1_(const Table& data)
 {
-    auto fps = frameRate(data);
-    if (!fps)
+    auto header = sheet::readHeaderV1(data, "AniLib");
+    if (!header)
         return false;
-    std::vector<double> brushes;
-    if (!numberList(data.get("brushDeck"), brushes) || brushes.size() % V1_BRUSH_RECORD != 0) {
-        Logger::error("AniLib", "content file refused, its brushDeck is not whole records of 7 numbers");
-        return false;
-    }
-    const Value anims = data.get("anim");
-    if (!anims.isNil() && !anims.isTable()) {
-        Logger::error("AniLib", "content file refused, its anim is not a list");
-        return false;
-    }
-    const double step = 1 / *fps;
-    const std::size_t brushCount = brushes.size() / V1_BRUSH_RECORD;
-
     std::vector<AnimPlan> plans;
-    if (anims.isTable()) {
-        for (const Value& a : anims.asTable()->listPart()) {
-            const Value name = a.get("name");
-            if (!a.isTable() || !name.isString() || name.asString().empty()) {
-                Logger::error("AniLib", "an animation without a name is skipped");
-                continue;
-            }
-            AnimPlan plan{DEFAULT_GROUP, name.asString(), a.get("length").asNumber(0) * step, {}};
-            const Value layers = a.get("layers");
-            if (layers.isTable()) {
-                std::size_t index = 0;
-                for (const Value& l : layers.asTable()->listPart()) {
-                    ++index;
-                    auto layer = planLayerV1(l, plan.name, index, step, brushCount);
-                    if (!layer) {
-                        refuseLayer("its frames are malformed,", plan.name, index);
-                        layer = hiddenLayer(0, 0);
-                    }
-                    plan.layers.push_back(std::move(*layer));
-                }
-            }
-            plans.push_back(std::move(plan));
-        }
-    }
+    sheet::forEachAnimV1(header->anims, header->step, DEFAULT_GROUP, "AniLib",
+                         [&](const std::string& group, const std::string& name, double length,
+                             const std::vector<Value>& layers) {
+                             AnimPlan plan{group, name, length, {}};
+                             std::size_t index = 0;
+                             for (const Value& l : layers) {
+                                 ++index;
+                                 auto layer =
+                                     planLayerV1(l, plan.name, index, header->step, header->brushCount);
+                                 if (!layer) {
+                                     refuseLayer("its frames are malformed,", plan.name, index);
+                                     layer = hiddenLayer(0, 0);
+                                 }
+                                 plan.layers.push_back(std::move(*layer));
+                             }
+                             plans.push_back(std::move(plan));
+                         });
 
     clearContent();
-    m_fps = *fps;
-    m_step = step;
-    const Value& texture = data.get("texture");
-    if (!texture.isString())
-        Logger::error("AniLib", "format 1 file without a texture name");
-    m_textureNames = {texture.isString() ? texture.asString() : std::string()};
-    buildBrushDeck(brushes, V1_BRUSH_RECORD, 1);
+    m_fps = header->fps;
+    m_step = header->step;
+    m_textureNames = {sheet::textureNameV1(data, "AniLib")};
+    sheet::fillBrushDeck(*m_deck, header->brushes, V1_BRUSH_RECORD, 1, "AniLib");
+    m_brushCount = header->brushCount;
     AnimMap built;
     return takeBuilt(built, buildAnims(plans, built));
 }
 
 bool AniLib::loadFromDataV2_(const Table& data)
 {
-    auto fps = frameRate(data);
-    if (!fps)
+    auto header = sheet::readHeaderV2(data, "AniLib");
+    if (!header)
         return false;
-    std::vector<double> brushes;
-    if (!numberList(data.get("brushDeck"), brushes) || brushes.size() % V2_BRUSH_RECORD != 0) {
-        Logger::error("AniLib", "content file refused, its brushDeck is not whole records of 8 numbers");
-        return false;
-    }
-    const Value textures = data.get("textures");
-    const Value anims = data.get("anims");
-    if ((!textures.isNil() && !textures.isTable()) || (!anims.isNil() && !anims.isTable())) {
-        Logger::error("AniLib", "content file refused, its textures or anims are not tables");
-        return false;
-    }
-    const double step = 1 / *fps;
-    const std::size_t brushCount = brushes.size() / V2_BRUSH_RECORD;
-
     std::vector<std::string> names;
-    if (textures.isTable()) {
-        for (const Value& n : textures.asTable()->listPart()) {
+    if (header->textures.isTable()) {
+        for (const Value& n : header->textures.asTable()->listPart()) {
             if (!n.isString())
                 Logger::error("AniLib", "a texture name that is not a text leaves its slot empty");
             names.push_back(n.isString() ? n.asString() : std::string());
@@ -571,46 +463,33 @@ bool AniLib::loadFromDataV2_(const Table& data)
 
     std::vector<AnimPlan> plans;
     std::vector<EventPlan> events;
-    if (anims.isTable()) {
-        anims.asTable()->forEachKeyed([&](const Value& groupKey, const Value& group) {
-            if (!groupKey.isString() || !group.isTable()) {
-                Logger::error("AniLib", "a layer group that is not a named table is skipped:", groupKey);
-                return;
-            }
-            group.asTable()->forEachKeyed([&](const Value& nameKey, const Value& a) {
-                if (!nameKey.isString() || nameKey.asString().empty() || !a.isTable()) {
-                    Logger::error("AniLib", "an animation without a name is skipped; group:", groupKey);
-                    return;
-                }
-                AnimPlan plan{
-                    groupKey.asString(), nameKey.asString(), a.get("length").asNumber(0) * step, {}};
-                const Value layers = a.get("layers");
-                if (layers.isTable()) {
-                    std::size_t index = 0;
-                    for (const Value& l : layers.asTable()->listPart()) {
-                        ++index;
-                        std::vector<EventPlan> layerEvents;
-                        auto layer = planLayerV2(l, plan.name, index, step, plan.length, brushCount,
-                                                 m_filePath, layerEvents);
-                        if (!layer) {
-                            refuseLayer("its frame rows are malformed,", plan.name, index);
-                            layer = hiddenLayer(plan.length, 1);
-                            layerEvents.clear();
-                        }
-                        events.insert(events.end(), layerEvents.begin(), layerEvents.end());
-                        plan.layers.push_back(std::move(*layer));
-                    }
-                }
-                plans.push_back(std::move(plan));
-            });
-        });
-    }
+    sheet::forEachAnimV2(header->anims, header->step, "AniLib",
+                         [&](const std::string& group, const std::string& name, double length,
+                             const std::vector<Value>& layers) {
+                             AnimPlan plan{group, name, length, {}};
+                             std::size_t index = 0;
+                             for (const Value& l : layers) {
+                                 ++index;
+                                 std::vector<EventPlan> layerEvents;
+                                 auto layer = planLayerV2(l, plan.name, index, header->step, plan.length,
+                                                          header->brushCount, m_filePath, layerEvents);
+                                 if (!layer) {
+                                     refuseLayer("its frame rows are malformed,", plan.name, index);
+                                     layer = hiddenLayer(plan.length, 1);
+                                     layerEvents.clear();
+                                 }
+                                 events.insert(events.end(), layerEvents.begin(), layerEvents.end());
+                                 plan.layers.push_back(std::move(*layer));
+                             }
+                             plans.push_back(std::move(plan));
+                         });
 
     clearContent();
-    m_fps = *fps;
-    m_step = step;
+    m_fps = header->fps;
+    m_step = header->step;
     m_textureNames = std::move(names);
-    buildBrushDeck(brushes, V2_BRUSH_RECORD, m_textureNames.size());
+    sheet::fillBrushDeck(*m_deck, header->brushes, V2_BRUSH_RECORD, m_textureNames.size(), "AniLib");
+    m_brushCount = header->brushCount;
     AnimMap built;
     if (!takeBuilt(built, buildAnims(plans, built)))
         return false;

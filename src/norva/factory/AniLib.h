@@ -112,7 +112,6 @@ private:
     static void releaseAnims(std::map<std::string, std::map<std::string, TweenedAnim>>& anims);
     bool loadFromDataV1_(const Table& data);
     bool loadFromDataV2_(const Table& data);
-    bool buildBrushDeck(const std::vector<double>& values, std::size_t record, std::size_t textureCount);
     bool takeBuilt(std::map<std::string, std::map<std::string, TweenedAnim>>& built, bool ok);
     void EventsReg(const std::string& name, double startTick);
 

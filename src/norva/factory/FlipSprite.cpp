@@ -1,6 +1,7 @@
 #include "norva/factory/FlipSprite.h"
 
 #include "norva/core/Table.h"
+#include "norva/factory/SheetContent.h"
 #include "norva/lang/os.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/manager/TextureManager.h"
@@ -13,6 +14,10 @@
 namespace norva {
 
 namespace {
+
+using sheet::finite;
+using sheet::isIndex;
+using sheet::numberList;
 
 struct Region {
     int slot = 0; // 0: out of range, draws nothing
@@ -34,33 +39,6 @@ struct AnimPlan {
     std::vector<std::array<std::size_t, 2>> lists;
     std::vector<Frame> frames;
 };
-
-bool finite(const Value& v)
-{
-    return v.isNumber() && std::isfinite(v.asNumber());
-}
-
-bool numberList(const Value& v, std::vector<double>& out)
-{
-    out.clear();
-    if (v.isNil())
-        return true;
-    if (!v.isTable())
-        return false;
-    const auto& list = v.asTable()->listPart();
-    out.reserve(list.size());
-    for (const Value& e : list) {
-        if (!finite(e))
-            return false;
-        out.push_back(e.asNumber());
-    }
-    return true;
-}
-
-bool isIndex(double x, std::size_t max)
-{
-    return x >= 1 && x <= static_cast<double>(max) && x == std::floor(x);
-}
 
 bool isCount(double x)
 {

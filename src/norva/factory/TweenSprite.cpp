@@ -1,6 +1,7 @@
 #include "norva/factory/TweenSprite.h"
 
 #include "norva/core/Table.h"
+#include "norva/factory/SheetContent.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/util/Logger.h"
@@ -13,9 +14,10 @@ namespace norva {
 namespace {
 
 using plat::Ease;
+using sheet::finite;
+using sheet::isIndex;
+using sheet::numberList;
 
-constexpr std::size_t V1_RECORD = 7;
-constexpr std::size_t V2_RECORD = 8;
 constexpr std::size_t V2_COLUMNS = 29;
 
 struct Key {
@@ -35,31 +37,6 @@ struct AnimPlan {
     double length = 0;
     std::vector<std::vector<Key>> layers;
 };
-
-bool finite(const Value& v)
-{
-    return v.isNumber() && std::isfinite(v.asNumber());
-}
-
-bool numberList(const Value& v, std::vector<double>& out)
-{
-    out.clear();
-    if (v.isNil())
-        return true;
-    if (!v.isTable())
-        return false;
-    for (const Value& e : v.asTable()->listPart()) {
-        if (!finite(e))
-            return false;
-        out.push_back(e.asNumber());
-    }
-    return true;
-}
-
-bool isIndex(double x, std::size_t max)
-{
-    return x >= 1 && x <= static_cast<double>(max) && x == std::floor(x);
-}
 
 double checkedBrush(double id, std::size_t brushes, const std::string& anim)
 {
@@ -255,16 +232,6 @@ void releaseLayer(TweenLayer& layer)
     layer = TweenLayer{};
 }
 
-std::optional<double> frameRate(const Table& data)
-{
-    const Value& fps = data.get("fps");
-    if (!finite(fps) || fps.asNumber() <= 0) {
-        Logger::error("TweenSprite", "content file refused, its fps is not a positive number:", fps);
-        return std::nullopt;
-    }
-    return fps.asNumber();
-}
-
 } // namespace
 
 std::shared_ptr<TweenSprite> TweenSprite::create()
@@ -309,39 +276,6 @@ bool TweenSprite::LoadFromData(const Value& data, const std::string& texturePath
     return false;
 }
 
-void TweenSprite::buildDeck(const std::vector<double>& values, std::size_t record, std::size_t textureCount)
-{
-    const bool v1 = record == V1_RECORD;
-    const std::size_t n = values.size() / record;
-    m_deck->reserveUVRects(n);
-    m_deck->reserveQuads(n);
-    m_deck->reservePairs(n);
-    m_deck->reserveLists(n);
-    std::size_t badSlots = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const double* r = values.data() + (i - 1) * record;
-        const double* g = v1 ? r : r + 1;
-        const double slot = v1 ? 1 : r[0];
-        const double w = g[4] / 2, h = g[5] / 2;
-        const double off = v1 ? 0.5 : 0;
-        m_deck->setUVRect(i, g[0], g[1], g[2], g[3]);
-        if (g[6] == 1)
-            m_deck->setQuad(i, {h - off, w - off, h, -w, -h, -w, -h, w});
-        else
-            m_deck->setRect(i, -w - off, -h - off, w, h);
-        m_deck->setList(i, i, 1);
-        if (!isIndex(slot, textureCount)) {
-            ++badSlots;
-            continue;
-        }
-        m_deck->setUVSlot(i, static_cast<int>(slot));
-        m_deck->setPair(i, i, i);
-    }
-    if (badSlots > 0)
-        Logger::error("TweenSprite", "brushes naming a texture slot out of range draw nothing:",
-                      static_cast<double>(badSlots));
-}
-
 namespace {
 
 std::shared_ptr<plat::Texture> requestTexture(const std::string& name, const std::string& path,
@@ -361,150 +295,104 @@ std::shared_ptr<plat::Texture> requestTexture(const std::string& name, const std
     return texture;
 }
 
-} // namespace
+using AnimMap = std::map<std::string, std::map<std::string, TweenAnimRecord>>;
 
-bool TweenSprite::loadV1(const Table& data, const std::string& texturePath,
-                         const std::optional<std::string>& format)
+// The curves of every planned animation; false when a pool gave no curve (what was made so far
+// stays in `out` for the caller to give back).
+bool buildAnims(const std::vector<AnimPlan>& plans, AnimMap& out)
 {
-    auto fps = frameRate(data);
-    if (!fps)
-        return false;
-    std::vector<double> brushes;
-    if (!numberList(data.get("brushDeck"), brushes) || brushes.size() % V1_RECORD != 0) {
-        Logger::error("TweenSprite", "content file refused, its brushDeck is not whole records of 7 numbers");
-        return false;
-    }
-    const Value anims = data.get("anim");
-    if (!anims.isNil() && !anims.isTable()) {
-        Logger::error("TweenSprite", "content file refused, its anim is not a list");
-        return false;
-    }
-    const double step = 1 / *fps;
-    const std::size_t brushCount = brushes.size() / V1_RECORD;
-    std::vector<AnimPlan> plans;
-    if (anims.isTable()) {
-        for (const Value& a : anims.asTable()->listPart()) {
-            const Value name = a.get("name");
-            if (!a.isTable() || !name.isString() || name.asString().empty()) {
-                Logger::error("TweenSprite", "an animation without a name is skipped");
-                continue;
-            }
-            AnimPlan plan{name.asString(), DEFAULT_GROUP, a.get("length").asNumber(0) * step, {}};
-            if (const Value layers = a.get("layers"); layers.isTable()) {
-                std::size_t index = 0;
-                for (const Value& l : layers.asTable()->listPart())
-                    plan.layers.push_back(planV1(l, plan.name, ++index, step, brushCount));
-            }
-            plans.push_back(std::move(plan));
-        }
-    }
-
-    releaseAnims();
-    m_fps = *fps;
-    m_step = step;
-    const Value& texture = data.get("texture");
-    if (!texture.isString())
-        Logger::error("TweenSprite", "format 1 file without a texture name");
-    const std::string name = texture.isString() ? texture.asString() : std::string();
-    m_textureNames = {name};
-    m_textureList->reserve(1);
-    m_textureList->setTexture(1, requestTexture(name, texturePath + "/" + name, format, false));
-    m_deck->setTextureList(m_textureList);
-    buildDeck(brushes, V1_RECORD, 1);
-    for (AnimPlan& plan : plans) {
-        TweenAnimRecord& record = m_anims[plan.group][plan.name];
+    for (const AnimPlan& plan : plans) {
+        TweenAnimRecord& record = out[plan.group][plan.name];
         for (TweenLayer& old : record.FlashLayers)
             releaseLayer(old);
         record = TweenAnimRecord{plan.length, {}};
         for (const auto& keys : plan.layers) {
             record.FlashLayers.emplace_back();
-            if (!buildLayer(keys, record.FlashLayers.back())) {
-                Logger::error("TweenSprite", "a curve could not be made; the library stays empty");
-                releaseAnims();
+            if (!buildLayer(keys, record.FlashLayers.back()))
                 return false;
-            }
         }
     }
     return true;
 }
 
+} // namespace
+
+bool TweenSprite::loadV1(const Table& data, const std::string& texturePath,
+                         const std::optional<std::string>& format)
+{
+    auto header = sheet::readHeaderV1(data, "TweenSprite");
+    if (!header)
+        return false;
+    std::vector<AnimPlan> plans;
+    sheet::forEachAnimV1(header->anims, header->step, DEFAULT_GROUP, "TweenSprite",
+                         [&](const std::string& group, const std::string& name, double length,
+                             const std::vector<Value>& layers) {
+                             AnimPlan plan{name, group, length, {}};
+                             std::size_t index = 0;
+                             for (const Value& l : layers)
+                                 plan.layers.push_back(
+                                     planV1(l, plan.name, ++index, header->step, header->brushCount));
+                             plans.push_back(std::move(plan));
+                         });
+
+    releaseAnims();
+    m_fps = header->fps;
+    m_step = header->step;
+    const std::string name = sheet::textureNameV1(data, "TweenSprite");
+    m_textureNames = {name};
+    m_textureList->reserve(1);
+    m_textureList->setTexture(1, requestTexture(name, texturePath + "/" + name, format, false));
+    m_deck->setTextureList(m_textureList);
+    sheet::fillBrushDeck(*m_deck, header->brushes, sheet::V1_BRUSH_RECORD, 1, "TweenSprite");
+    return keepBuilt(buildAnims(plans, m_anims));
+}
+
 bool TweenSprite::loadV2(const Table& data, const std::string& texturePath,
                          const std::optional<std::string>& format)
 {
-    auto fps = frameRate(data);
-    if (!fps)
+    auto header = sheet::readHeaderV2(data, "TweenSprite");
+    if (!header)
         return false;
-    std::vector<double> brushes;
-    if (!numberList(data.get("brushDeck"), brushes) || brushes.size() % V2_RECORD != 0) {
-        Logger::error("TweenSprite", "content file refused, its brushDeck is not whole records of 8 numbers");
-        return false;
-    }
-    const Value textures = data.get("textures");
-    const Value anims = data.get("anims");
-    if ((!textures.isNil() && !textures.isTable()) || (!anims.isNil() && !anims.isTable())) {
-        Logger::error("TweenSprite", "content file refused, its textures or anims are not tables");
-        return false;
-    }
-    const double step = 1 / *fps;
-    const std::size_t brushCount = brushes.size() / V2_RECORD;
     std::vector<std::string> names;
-    if (textures.isTable())
-        for (const Value& n : textures.asTable()->listPart())
+    if (header->textures.isTable())
+        for (const Value& n : header->textures.asTable()->listPart())
             names.push_back(n.isString() ? n.asString() : std::string());
 
     std::vector<AnimPlan> plans;
     bool sawNested = false;
-    if (anims.isTable()) {
-        anims.asTable()->forEachKeyed([&](const Value& groupKey, const Value& group) {
-            if (!groupKey.isString() || !group.isTable()) {
-                Logger::error("TweenSprite", "a layer group that is not a named table is skipped:", groupKey);
-                return;
-            }
-            group.asTable()->forEachKeyed([&](const Value& nameKey, const Value& a) {
-                if (!nameKey.isString() || nameKey.asString().empty() || !a.isTable()) {
-                    Logger::error("TweenSprite", "an animation without a name is skipped; group:", groupKey);
-                    return;
-                }
-                AnimPlan plan{
-                    nameKey.asString(), groupKey.asString(), a.get("length").asNumber(0) * step, {}};
-                if (const Value layers = a.get("layers"); layers.isTable()) {
-                    std::size_t index = 0;
-                    for (const Value& l : layers.asTable()->listPart())
-                        plan.layers.push_back(
-                            planV2(l, plan.name, ++index, step, plan.length, brushCount, sawNested));
-                }
-                plans.push_back(std::move(plan));
-            });
-        });
-    }
+    sheet::forEachAnimV2(header->anims, header->step, "TweenSprite",
+                         [&](const std::string& group, const std::string& name, double length,
+                             const std::vector<Value>& layers) {
+                             AnimPlan plan{name, group, length, {}};
+                             std::size_t index = 0;
+                             for (const Value& l : layers)
+                                 plan.layers.push_back(planV2(l, plan.name, ++index, header->step,
+                                                              plan.length, header->brushCount, sawNested));
+                             plans.push_back(std::move(plan));
+                         });
     if (sawNested)
         Logger::warn("TweenSprite",
                      "nested animations are not played by this library; those frames are hidden");
 
     releaseAnims();
-    m_fps = *fps;
-    m_step = step;
+    m_fps = header->fps;
+    m_step = header->step;
     m_textureNames = names;
     m_textureList->reserve(names.size());
     for (std::size_t i = 1; i <= names.size(); ++i)
         m_textureList->setTexture(i, requestTexture(names[i - 1], texturePath + names[i - 1], format, true));
     m_deck->setTextureList(m_textureList);
-    buildDeck(brushes, V2_RECORD, names.size());
-    for (AnimPlan& plan : plans) {
-        TweenAnimRecord& record = m_anims[plan.group][plan.name];
-        for (TweenLayer& old : record.FlashLayers)
-            releaseLayer(old);
-        record = TweenAnimRecord{plan.length, {}};
-        for (const auto& keys : plan.layers) {
-            record.FlashLayers.emplace_back();
-            if (!buildLayer(keys, record.FlashLayers.back())) {
-                Logger::error("TweenSprite", "a curve could not be made; the library stays empty");
-                releaseAnims();
-                return false;
-            }
-        }
-    }
-    return true;
+    sheet::fillBrushDeck(*m_deck, header->brushes, sheet::V2_BRUSH_RECORD, names.size(), "TweenSprite");
+    return keepBuilt(buildAnims(plans, m_anims));
+}
+
+bool TweenSprite::keepBuilt(bool ok)
+{
+    if (ok)
+        return true;
+    Logger::error("TweenSprite", "a curve could not be made; the library stays empty");
+    releaseAnims();
+    return false;
 }
 
 void TweenSprite::releaseAnims()

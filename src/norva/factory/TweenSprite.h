@@ -67,7 +67,7 @@ public:
 private:
     bool loadV1(const Table& data, const std::string& texturePath, const std::optional<std::string>& format);
     bool loadV2(const Table& data, const std::string& texturePath, const std::optional<std::string>& format);
-    void buildDeck(const std::vector<double>& values, std::size_t record, std::size_t textureCount);
+    bool keepBuilt(bool ok);
     void releaseAnims();
 
     std::shared_ptr<plat::QuadListDeck> m_deck;

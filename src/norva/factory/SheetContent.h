@@ -1,0 +1,57 @@
+#pragma once
+
+#include "norva/core/Value.h"
+#include "platform/Deck.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the sheet content formats have in common, read one way for every library that loads them:
+// the number checks, the header of a tweened file (frame rate, brush deck, animation and texture
+// tables), the walk over its named animations and the brush deck its frames draw from. Each
+// reader takes the caller's log tag, so a refusal still names the library that refused.
+namespace norva::sheet {
+
+constexpr std::size_t V1_BRUSH_RECORD = 7;
+constexpr std::size_t V2_BRUSH_RECORD = 8;
+
+bool finite(const Value& v);
+// The list part of a table as numbers; false when the value is not a table or an entry is not
+// a finite number. Nothing at all counts as an empty list.
+bool numberList(const Value& v, std::vector<double>& out);
+bool isIndex(double x, std::size_t max);
+
+struct Header {
+    double fps = 0;
+    double step = 0; // seconds a tick
+    std::vector<double> brushes;
+    std::size_t brushCount = 0;
+    Value anims;    // nil or a table
+    Value textures; // format 2 only: nil or a table
+};
+
+// The header of a format 1 or format 2 file; nothing (and logged) when the file is refused whole.
+std::optional<Header> readHeaderV1(const Table& data, const char* tag);
+std::optional<Header> readHeaderV2(const Table& data, const char* tag);
+
+// Called once an animation that has a name, with its length in seconds and its layer values.
+using AnimVisitor = std::function<void(const std::string& group, const std::string& name, double length,
+                                       const std::vector<Value>& layers)>;
+// Format 1: a list of named animations, all of them in `group`.
+void forEachAnimV1(const Value& anims, double step, const std::string& group, const char* tag,
+                   const AnimVisitor& visit);
+// Format 2: animations by layer group and name.
+void forEachAnimV2(const Value& anims, double step, const char* tag, const AnimVisitor& visit);
+
+// The single texture name of a format 1 file; empty (and logged) when it has none.
+std::string textureNameV1(const Table& data, const char* tag);
+
+// One brush a record (format 1: 7 numbers, format 2: a texture slot then the same 7). A brush
+// whose slot is past `textureCount` keeps its geometry but no pair, so it draws nothing.
+void fillBrushDeck(plat::QuadListDeck& deck, const std::vector<double>& values, std::size_t record,
+                   std::size_t textureCount, const char* tag);
+
+} // namespace norva::sheet
