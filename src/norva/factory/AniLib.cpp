@@ -322,25 +322,7 @@ void releaseLayer(FlashLayer& layer)
     layer = FlashLayer{};
 }
 
-using AnimMap = std::map<std::string, std::map<std::string, TweenedAnim>>;
-
-// The curves of every planned animation; false when a hook gave no curve (what was made so far
-// stays in `out` for the caller to give back).
-bool buildAnims(const std::vector<AnimPlan>& plans, AnimMap& out)
-{
-    for (const AnimPlan& plan : plans) {
-        TweenedAnim& anim = out[plan.group][plan.name];
-        for (FlashLayer& old : anim.FlashLayers)
-            releaseLayer(old);
-        anim = TweenedAnim{plan.length, {}};
-        for (const LayerPlan& lp : plan.layers) {
-            anim.FlashLayers.emplace_back();
-            if (!buildLayer(lp, anim.FlashLayers.back()))
-                return false;
-        }
-    }
-    return true;
-}
+using AnimMap = sheet::AnimMap<TweenedAnim>;
 
 } // namespace
 
@@ -444,7 +426,7 @@ bool AniLib::loadFromDataV1_(const Table& data)
     sheet::fillBrushDeck(*m_deck, header->brushes, V1_BRUSH_RECORD, 1, "AniLib");
     m_brushCount = header->brushCount;
     AnimMap built;
-    return takeBuilt(built, buildAnims(plans, built));
+    return takeBuilt(built, sheet::buildAnims(plans, built, buildLayer, releaseLayer));
 }
 
 bool AniLib::loadFromDataV2_(const Table& data)
@@ -491,7 +473,7 @@ bool AniLib::loadFromDataV2_(const Table& data)
     sheet::fillBrushDeck(*m_deck, header->brushes, V2_BRUSH_RECORD, m_textureNames.size(), "AniLib");
     m_brushCount = header->brushCount;
     AnimMap built;
-    if (!takeBuilt(built, buildAnims(plans, built)))
+    if (!takeBuilt(built, sheet::buildAnims(plans, built, buildLayer, releaseLayer)))
         return false;
     for (const EventPlan& e : events)
         EventsReg(e.name, e.tick);
@@ -518,11 +500,7 @@ void AniLib::EventsReg(const std::string& name, double startTick)
 
 void AniLib::releaseAnims(std::map<std::string, std::map<std::string, TweenedAnim>>& anims)
 {
-    for (auto& [group, byName] : anims)
-        for (auto& [name, anim] : byName)
-            for (FlashLayer& layer : anim.FlashLayers)
-                releaseLayer(layer);
-    anims.clear();
+    sheet::releaseAnims(anims, releaseLayer);
 }
 
 void AniLib::clearContent()
@@ -535,11 +513,7 @@ void AniLib::clearContent()
 
 const TweenedAnim* AniLib::findAnim(const std::string& name, const std::string& group) const
 {
-    auto g = m_anims.find(group);
-    if (g == m_anims.end())
-        return nullptr;
-    auto a = g->second.find(name);
-    return a == g->second.end() ? nullptr : &a->second;
+    return sheet::findAnim(m_anims, name, group);
 }
 
 const std::vector<std::string>* AniLib::eventsAt(double key) const
@@ -552,11 +526,7 @@ void AniLib::dispose()
 {
     clearContent();
     if (m_deck) {
-        m_deck->reserveUVRects(0);
-        m_deck->reserveQuads(0);
-        m_deck->reservePairs(0);
-        m_deck->reserveLists(0);
-        m_deck->setTexture(nullptr);
+        sheet::clearBrushDeck(*m_deck);
         AniHelper::destroyObject_(m_deck);
         m_deck.reset();
     }

@@ -177,4 +177,13 @@ void fillBrushDeck(plat::QuadListDeck& deck, const std::vector<double>& values, 
             tag, "brushes naming a texture slot out of range draw nothing:", static_cast<double>(badSlots));
 }
 
+void clearBrushDeck(plat::QuadListDeck& deck)
+{
+    deck.reserveUVRects(0);
+    deck.reserveQuads(0);
+    deck.reservePairs(0);
+    deck.reserveLists(0);
+    deck.setTexture(nullptr);
+}
+
 } // namespace norva::sheet

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,5 +54,50 @@ std::string textureNameV1(const Table& data, const char* tag);
 // whose slot is past `textureCount` keeps its geometry but no pair, so it draws nothing.
 void fillBrushDeck(plat::QuadListDeck& deck, const std::vector<double>& values, std::size_t record,
                    std::size_t textureCount, const char* tag);
+
+// Empties a brush deck and lets go of its texture.
+void clearBrushDeck(plat::QuadListDeck& deck);
+
+// Animations by layer group, then by name.
+template <class Record> using AnimMap = std::map<std::string, std::map<std::string, Record>>;
+
+template <class Record>
+const Record* findAnim(const AnimMap<Record>& anims, const std::string& name, const std::string& group)
+{
+    auto g = anims.find(group);
+    if (g == anims.end())
+        return nullptr;
+    auto a = g->second.find(name);
+    return a == g->second.end() ? nullptr : &a->second;
+}
+
+// The curves of every planned animation (a plan has a group, a name, a length and one layer plan
+// a layer); false when a curve could not be made, with what was made so far left in `out` for
+// the caller to give back. An animation planned again replaces the one before it.
+template <class Plan, class Record, class Build, class Release>
+bool buildAnims(const std::vector<Plan>& plans, AnimMap<Record>& out, Build buildLayer, Release releaseLayer)
+{
+    for (const Plan& plan : plans) {
+        Record& record = out[plan.group][plan.name];
+        for (auto& old : record.FlashLayers)
+            releaseLayer(old);
+        record = Record{plan.length, {}};
+        for (const auto& layer : plan.layers) {
+            record.FlashLayers.emplace_back();
+            if (!buildLayer(layer, record.FlashLayers.back()))
+                return false;
+        }
+    }
+    return true;
+}
+
+template <class Record, class Release> void releaseAnims(AnimMap<Record>& anims, Release releaseLayer)
+{
+    for (auto& [group, byName] : anims)
+        for (auto& [name, record] : byName)
+            for (auto& layer : record.FlashLayers)
+                releaseLayer(layer);
+    anims.clear();
+}
 
 } // namespace norva::sheet

@@ -252,11 +252,7 @@ std::shared_ptr<TweenSprite> TweenSprite::create()
 
 const TweenAnimRecord* TweenSprite::findAnim(const std::string& name, const std::string& group) const
 {
-    auto g = m_anims.find(group);
-    if (g == m_anims.end())
-        return nullptr;
-    auto a = g->second.find(name);
-    return a == g->second.end() ? nullptr : &a->second;
+    return sheet::findAnim(m_anims, name, group);
 }
 
 bool TweenSprite::LoadFromData(const Value& data, const std::string& texturePath,
@@ -295,26 +291,6 @@ std::shared_ptr<plat::Texture> requestTexture(const std::string& name, const std
     return texture;
 }
 
-using AnimMap = std::map<std::string, std::map<std::string, TweenAnimRecord>>;
-
-// The curves of every planned animation; false when a pool gave no curve (what was made so far
-// stays in `out` for the caller to give back).
-bool buildAnims(const std::vector<AnimPlan>& plans, AnimMap& out)
-{
-    for (const AnimPlan& plan : plans) {
-        TweenAnimRecord& record = out[plan.group][plan.name];
-        for (TweenLayer& old : record.FlashLayers)
-            releaseLayer(old);
-        record = TweenAnimRecord{plan.length, {}};
-        for (const auto& keys : plan.layers) {
-            record.FlashLayers.emplace_back();
-            if (!buildLayer(keys, record.FlashLayers.back()))
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 bool TweenSprite::loadV1(const Table& data, const std::string& texturePath,
@@ -344,7 +320,7 @@ bool TweenSprite::loadV1(const Table& data, const std::string& texturePath,
     m_textureList->setTexture(1, requestTexture(name, texturePath + "/" + name, format, false));
     m_deck->setTextureList(m_textureList);
     sheet::fillBrushDeck(*m_deck, header->brushes, sheet::V1_BRUSH_RECORD, 1, "TweenSprite");
-    return keepBuilt(buildAnims(plans, m_anims));
+    return keepBuilt(sheet::buildAnims(plans, m_anims, buildLayer, releaseLayer));
 }
 
 bool TweenSprite::loadV2(const Table& data, const std::string& texturePath,
@@ -383,7 +359,7 @@ bool TweenSprite::loadV2(const Table& data, const std::string& texturePath,
         m_textureList->setTexture(i, requestTexture(names[i - 1], texturePath + names[i - 1], format, true));
     m_deck->setTextureList(m_textureList);
     sheet::fillBrushDeck(*m_deck, header->brushes, sheet::V2_BRUSH_RECORD, names.size(), "TweenSprite");
-    return keepBuilt(buildAnims(plans, m_anims));
+    return keepBuilt(sheet::buildAnims(plans, m_anims, buildLayer, releaseLayer));
 }
 
 bool TweenSprite::keepBuilt(bool ok)
@@ -397,23 +373,14 @@ bool TweenSprite::keepBuilt(bool ok)
 
 void TweenSprite::releaseAnims()
 {
-    for (auto& [group, byName] : m_anims)
-        for (auto& [name, record] : byName)
-            for (TweenLayer& layer : record.FlashLayers)
-                releaseLayer(layer);
-    m_anims.clear();
+    sheet::releaseAnims(m_anims, releaseLayer);
 }
 
 void TweenSprite::reset()
 {
     releaseAnims();
-    if (m_deck) {
-        m_deck->reserveUVRects(0);
-        m_deck->reserveQuads(0);
-        m_deck->reservePairs(0);
-        m_deck->reserveLists(0);
-        m_deck->setTexture(nullptr);
-    }
+    if (m_deck)
+        sheet::clearBrushDeck(*m_deck);
 }
 
 } // namespace norva
