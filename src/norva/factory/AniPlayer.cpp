@@ -2,6 +2,7 @@
 
 #include "norva/core/Table.h"
 #include "norva/factory/AniHelper.h"
+#include "norva/factory/PlayerTimer.h"
 #include "norva/manager/ShaderManager.h"
 #include "norva/util/Logger.h"
 #include "platform/Layer.h"
@@ -54,13 +55,6 @@ void main()
     gl_FragColor = (c + vOffset) * vColor * (c.a + vOffset.a);
 }
 )";
-
-void timerMissing(const char* operation)
-{
-    Logger::error(std::string("Timer == nil. I guess you call ") + operation +
-                  "() of a Released TweenPlayer");
-    Logger::stackTrace();
-}
 
 // t past the end of a loop of length L comes back by whole lengths into (0, L].
 double wrapTime(double t, double length)
@@ -192,7 +186,7 @@ void AniPlayer::bindTextureList()
 bool AniPlayer::setInterval(double seconds)
 {
     if (!m_timer) {
-        timerMissing("setInterval");
+        playerTimer::missing("setInterval");
         return false;
     }
     m_timer->setSpan(seconds);

@@ -3,6 +3,7 @@
 #include "platform/Tween.h"
 
 #include "norva/display/Layer.h"
+#include "norva/factory/PlayerTimer.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/util/Logger.h"
 #include "platform/Layer.h"
@@ -17,28 +18,6 @@ namespace {
 
 using plat::Timer;
 
-void timerMissing(const char* operation)
-{
-    Logger::error(std::string("Timer == nil. I guess you call ") + operation +
-                  "() of a Released TweenPlayer");
-    Logger::stackTrace();
-}
-
-std::shared_ptr<Timer> takeTimer()
-{
-    PoolManager& pools = PoolManager::get();
-    if (pools.isRegistered("cTimer"))
-        if (auto timer = pools.getAs<Timer>("cTimer"))
-            return timer;
-    return Timer::create();
-}
-
-void giveTimerBack(const std::shared_ptr<Timer>& timer)
-{
-    if (timer->poolState() == PS_USING && !timer->poolName().empty())
-        PoolManager::get().put(timer);
-}
-
 } // namespace
 
 std::shared_ptr<FlipPlayer> FlipPlayer::create()
@@ -50,13 +29,7 @@ void FlipPlayer::init(const Params& params)
 {
     DisplayObject::init(nullptr);
     m_interval = DEFAULT_INTERVAL;
-    m_timer = takeTimer();
-    m_timer->stop();
-    m_timer->setMode(Timer::Mode::Loop);
-    m_timer->setSpeed(1);
-    m_timer->setTime(0);
-    m_timer->setSpan(m_interval);
-    m_timer->setStopListener(nullptr);
+    m_timer = playerTimer::take(m_interval);
     m_timer->owner = shared_from_this();
     std::weak_ptr<FlipPlayer> weak = std::static_pointer_cast<FlipPlayer>(shared_from_this());
     m_timer->setSpanListener([weak](Timer&, double) {
@@ -91,57 +64,33 @@ bool FlipPlayer::setAnim(const std::string& name)
 
 void FlipPlayer::start()
 {
-    if (!m_timer)
-        return;
-    m_elapsed = 0;
-    m_timer->setTime(0);
-    m_timer->start();
-    step();
+    if (playerTimer::restart(m_timer.get(), m_elapsed))
+        step();
 }
 
 bool FlipPlayer::stop()
 {
-    if (!m_timer)
-        return false;
-    m_elapsed = 0;
-    if (m_timer->isBusy()) {
-        m_timer->stop();
-        m_callbacks.call(EVENT_ACTION_STOP, std::static_pointer_cast<DisplayObject>(shared_from_this()));
-    }
-    return true;
+    return playerTimer::stop(m_timer.get(), m_elapsed, m_callbacks, *this);
 }
 
 bool FlipPlayer::pause()
 {
-    if (!m_timer)
-        return false;
-    m_timer->stop();
-    return true;
+    return playerTimer::pause(m_timer.get());
 }
 
 bool FlipPlayer::resume()
 {
-    if (!m_timer)
-        return false;
-    m_timer->start();
-    return true;
+    return playerTimer::resume(m_timer.get());
 }
 
 bool FlipPlayer::setInterval(double seconds)
 {
-    if (!m_timer) {
-        timerMissing("setInterval");
-        return false;
-    }
-    m_interval = seconds;
-    m_timer->setSpan(seconds);
-    return true;
+    return playerTimer::setInterval(m_timer.get(), m_interval, seconds);
 }
 
 void FlipPlayer::setAnimSpeed(double speed)
 {
-    if (m_timer)
-        m_timer->setSpeed(speed);
+    playerTimer::setSpeed(m_timer.get(), speed);
 }
 
 void FlipPlayer::step()
@@ -268,14 +217,7 @@ void FlipPlayer::dispose()
     m_curName.reset();
     if (prop())
         prop()->setDeck(nullptr);
-    if (m_timer) {
-        std::shared_ptr<Timer> timer = std::move(m_timer);
-        m_timer.reset();
-        timer->stop();
-        timer->setSpanListener(nullptr);
-        timer->owner.reset();
-        giveTimerBack(timer);
-    }
+    playerTimer::giveBack(m_timer);
     DisplayObject::dispose();
 }
 

@@ -1,6 +1,7 @@
 #include "norva/factory/TweenPlayer.h"
 
 #include "norva/display/Layer.h"
+#include "norva/factory/PlayerTimer.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/util/Logger.h"
 #include "platform/Clock.h"
@@ -13,13 +14,6 @@ namespace norva {
 namespace {
 
 using plat::Timer;
-
-void timerMissing(const char* operation)
-{
-    Logger::error(std::string("Timer == nil. I guess you call ") + operation +
-                  "() of a Released TweenPlayer");
-    Logger::stackTrace();
-}
 
 template <class T> std::shared_ptr<T> take(const char* context)
 {
@@ -47,13 +41,7 @@ void TweenPlayer::init(const Params& params)
 {
     DisplayObject::init(nullptr);
     m_interval = DEFAULT_INTERVAL;
-    m_timer = take<Timer>("cTimer");
-    m_timer->stop();
-    m_timer->setMode(Timer::Mode::Loop);
-    m_timer->setSpeed(1);
-    m_timer->setTime(0);
-    m_timer->setSpan(m_interval);
-    m_timer->setStopListener(nullptr);
+    m_timer = playerTimer::take(m_interval);
     m_timer->owner = shared_from_this();
     std::weak_ptr<TweenPlayer> weak = std::static_pointer_cast<TweenPlayer>(shared_from_this());
     m_timer->setSpanListener([weak](Timer&, double) {
@@ -115,46 +103,29 @@ bool TweenPlayer::setAnim(const std::optional<std::string>& name)
 
 void TweenPlayer::start()
 {
-    if (!m_timer)
-        return;
-    m_elapsed = 0;
-    m_timer->setTime(0);
-    m_timer->start();
-    onTimer();
+    if (playerTimer::restart(m_timer.get(), m_elapsed))
+        onTimer();
 }
 
 bool TweenPlayer::stop()
 {
-    if (!m_timer)
-        return false;
-    m_elapsed = 0;
-    if (m_timer->isBusy()) {
-        m_timer->stop();
-        m_callbacks.call(EVENT_ACTION_STOP, std::static_pointer_cast<DisplayObject>(shared_from_this()));
-    }
-    return true;
+    return playerTimer::stop(m_timer.get(), m_elapsed, m_callbacks, *this);
 }
 
 bool TweenPlayer::pause()
 {
-    if (!m_timer)
-        return false;
-    m_timer->stop();
-    return true;
+    return playerTimer::pause(m_timer.get());
 }
 
 bool TweenPlayer::resume()
 {
-    if (!m_timer)
-        return false;
-    m_timer->start();
-    return true;
+    return playerTimer::resume(m_timer.get());
 }
 
 bool TweenPlayer::isBusy() const
 {
     if (!m_timer) {
-        timerMissing("isBusy");
+        playerTimer::missing("isBusy");
         return false;
     }
     return m_timer->isBusy();
@@ -162,19 +133,12 @@ bool TweenPlayer::isBusy() const
 
 bool TweenPlayer::setInterval(double seconds)
 {
-    if (!m_timer) {
-        timerMissing("setInterval");
-        return false;
-    }
-    m_interval = seconds;
-    m_timer->setSpan(seconds);
-    return true;
+    return playerTimer::setInterval(m_timer.get(), m_interval, seconds);
 }
 
 void TweenPlayer::setAnimSpeed(double speed)
 {
-    if (m_timer)
-        m_timer->setSpeed(speed);
+    playerTimer::setSpeed(m_timer.get(), speed);
 }
 
 void TweenPlayer::setListener(const std::string& key, PlayerListener callback)
@@ -305,14 +269,7 @@ void TweenPlayer::dispose()
     m_props.clear();
     m_curName.reset();
     m_sprite.reset();
-    if (m_timer) {
-        std::shared_ptr<Timer> timer = std::move(m_timer);
-        m_timer.reset();
-        timer->stop();
-        timer->setSpanListener(nullptr);
-        timer->owner.reset();
-        giveBack(timer);
-    }
+    playerTimer::giveBack(m_timer);
     DisplayObject::dispose();
 }
 
