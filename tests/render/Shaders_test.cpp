@@ -1,3 +1,4 @@
+#include "norva/factory/AniPlayer.h"
 #include "norva/factory/ShaderFactory.h"
 #include "norva/manager/ShaderManager.h"
 #include "platform/Window.h"
@@ -9,49 +10,13 @@
 
 using namespace plat;
 using namespace render_test;
+using norva::AniPlayer;
 using norva::ShaderFactory;
 using norva::ShaderManager;
 using norva::Table;
 using norva::Value;
 
 namespace {
-
-// A colour-offset shader written the classic way: the float uniforms are vertex attributes of
-// the vertex stage, as every declared float is.
-const char* const OFFSET_VERTEX = R"(
-attribute vec4 position;
-attribute vec2 uv;
-attribute vec4 color;
-attribute float oR;
-attribute float oG;
-attribute float oB;
-attribute float oA;
-varying mediump vec2 vUV;
-varying lowp vec4 vColor;
-varying mediump vec4 vOffset;
-void main()
-{
-    gl_Position = position;
-    vUV = uv;
-    vColor = color;
-    vOffset = vec4(oR, oG, oB, oA);
-}
-)";
-
-const char* const OFFSET_FRAGMENT = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform sampler2D texture0;
-varying mediump vec2 vUV;
-varying lowp vec4 vColor;
-varying mediump vec4 vOffset;
-void main()
-{
-    vec4 c = texture2D(texture0, vUV);
-    gl_FragColor = (c + vOffset) * vColor * (c.a + vOffset.a);
-}
-)";
 
 norva::TablePtr offsetUniforms(double r, double g, double b, double a)
 {
@@ -61,7 +26,9 @@ norva::TablePtr offsetUniforms(double r, double g, double b, double a)
 
 norva::TablePtr offsetConfig()
 {
-    return Table::record({{"v", OFFSET_VERTEX}, {"f", OFFSET_FRAGMENT}, {"u", offsetUniforms(0, 0, 0, 0)}});
+    return Table::record({{"v", AniPlayer::DEFAULT_VERTEX},
+                          {"f", AniPlayer::DEFAULT_FRAGMENT},
+                          {"u", offsetUniforms(0, 0, 0, 0)}});
 }
 
 class ShadersTest : public RenderTest {};
@@ -97,15 +64,16 @@ TEST_F(ShadersTest, BuiltInsBuildOnceAndDraw)
 TEST_F(ShadersTest, SourceThatDoesNotCompileGivesNothingAndTheDriversLog)
 {
     testing_support::LogCapture log;
-    auto bad = Table::record({{"v", "void main() { gl_Position = undeclared; }"}, {"f", OFFSET_FRAGMENT}});
+    auto bad = Table::record(
+        {{"v", "void main() { gl_Position = undeclared; }"}, {"f", AniPlayer::DEFAULT_FRAGMENT}});
     EXPECT_FALSE(ShaderManager::get().createShader(bad, std::string("broken")));
     EXPECT_TRUE(log.contains("undeclared")) << "the info log names the fault";
     EXPECT_TRUE(log.contains("vertex stage"));
     EXPECT_FALSE(ShaderManager::get().shaders.count("broken"));
 
     log.clear();
-    auto unlinked =
-        Table::record({{"v", OFFSET_VERTEX}, {"f", "void notMain() { gl_FragColor = vec4(1.0); }"}});
+    auto unlinked = Table::record(
+        {{"v", AniPlayer::DEFAULT_VERTEX}, {"f", "void notMain() { gl_FragColor = vec4(1.0); }"}});
     EXPECT_FALSE(ShaderManager::get().createShader(unlinked, std::string("unlinked")));
     EXPECT_TRUE(log.contains("link")) << "a link failure is reported as one";
 }
@@ -144,8 +112,8 @@ TEST_F(ShadersTest, FactoryShaderTakesItsFloatsAfterItWasBuilt)
 {
     // The factory builds before any uniform is declared; the first setUniforms declares them,
     // and the program is linked again with the floats bound to their attribute locations.
-    std::map<std::string, std::string> files = {{"norva/shader/offset.v", OFFSET_VERTEX},
-                                                {"norva/shader/offset.f", OFFSET_FRAGMENT}};
+    std::map<std::string, std::string> files = {{"norva/shader/offset.v", AniPlayer::DEFAULT_VERTEX},
+                                                {"norva/shader/offset.f", AniPlayer::DEFAULT_FRAGMENT}};
     int reads = 0;
     norva::shaderSeams().readFile = [&](const std::string& path) -> std::optional<std::string> {
         ++reads;

@@ -17,45 +17,6 @@ namespace {
 
 using plat::Timer;
 
-// The colour-offset shader. The renderer hands positions over in clip space and colours
-// premultiplied; float uniforms arrive as vertex attributes, so the offsets travel with each
-// prop's vertices and props with different offsets still share a draw.
-const char* const DEFAULT_VERTEX = R"(
-attribute vec4 position;
-attribute vec2 uv;
-attribute vec4 color;
-attribute float oR;
-attribute float oG;
-attribute float oB;
-attribute float oA;
-varying mediump vec2 vUV;
-varying lowp vec4 vColor;
-varying mediump vec4 vOffset;
-void main()
-{
-    gl_Position = position;
-    vUV = uv;
-    vColor = color;
-    vOffset = vec4(oR, oG, oB, oA);
-}
-)";
-
-// (texel + offset) × vertex colour, then every channel × (texel alpha + offset alpha).
-const char* const DEFAULT_FRAGMENT = R"(
-#ifdef GL_ES
-precision mediump float;
-#endif
-uniform sampler2D texture0;
-varying mediump vec2 vUV;
-varying lowp vec4 vColor;
-varying mediump vec4 vOffset;
-void main()
-{
-    vec4 c = texture2D(texture0, vUV);
-    gl_FragColor = (c + vOffset) * vColor * (c.a + vOffset.a);
-}
-)";
-
 // t past the end of a loop of length L comes back by whole lengths into (0, L].
 double wrapTime(double t, double length)
 {
@@ -101,6 +62,45 @@ void defaultNestedDestroyer(const ObjectPtr& object)
 }
 
 } // namespace
+
+// The colour-offset shader. The renderer hands positions over in clip space and colours
+// premultiplied; float uniforms arrive as vertex attributes, so the offsets travel with each
+// prop's vertices and props with different offsets still share a draw.
+const char* const AniPlayer::DEFAULT_VERTEX = R"(
+attribute vec4 position;
+attribute vec2 uv;
+attribute vec4 color;
+attribute float oR;
+attribute float oG;
+attribute float oB;
+attribute float oA;
+varying mediump vec2 vUV;
+varying lowp vec4 vColor;
+varying mediump vec4 vOffset;
+void main()
+{
+    gl_Position = position;
+    vUV = uv;
+    vColor = color;
+    vOffset = vec4(oR, oG, oB, oA);
+}
+)";
+
+// (texel + offset) × vertex colour, then every channel × (texel alpha + offset alpha).
+const char* const AniPlayer::DEFAULT_FRAGMENT = R"(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D texture0;
+varying mediump vec2 vUV;
+varying lowp vec4 vColor;
+varying mediump vec4 vOffset;
+void main()
+{
+    vec4 c = texture2D(texture0, vUV);
+    gl_FragColor = (c + vOffset) * vColor * (c.a + vOffset.a);
+}
+)";
 
 std::shared_ptr<AniPlayer> AniPlayer::create()
 {

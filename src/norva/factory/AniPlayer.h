@@ -40,6 +40,10 @@ public:
     static constexpr const char* DEFAULT_NESTED_GROUP = "T";
     // The shader's four float uniforms, attribute slots 1 to 4.
     static constexpr std::size_t OFFSET_SLOTS = 4;
+    // The sources of the default shader (a colour offset whose four float uniforms are vertex
+    // attributes of the vertex stage).
+    static const char* const DEFAULT_VERTEX;
+    static const char* const DEFAULT_FRAGMENT;
 
     // One entry of an animation queue: a loop count of 1 plays once, more plays that many
     // times, 0 or less loops until something else is selected. An empty group means "T".
