@@ -221,92 +221,79 @@ Animation& Animation::addTimed(ActionFn fn, std::optional<double> seconds, std::
     return addCommand(newActionCommand(std::move(fn), seconds, ease));
 }
 
+template <class Tween, class... V>
+Animation& Animation::addTween(Tween tween, std::optional<double> seconds, std::optional<plat::Ease> ease,
+                               V... values)
+{
+    return addTimed(
+        [=](DisplayObject& t, double s, std::optional<plat::Ease> e) { return (t.*tween)(values..., s, e); },
+        seconds, ease);
+}
+
 Animation& Animation::moveLoc(double dx, double dy, double dz, std::optional<double> seconds,
                               std::optional<plat::Ease> ease)
 {
-    return addTimed(
-        [=](DisplayObject& t, double s, std::optional<plat::Ease> e) { return t.moveLoc(dx, dy, dz, s, e); },
-        seconds, ease);
+    return addTween(&DisplayObject::moveLoc, seconds, ease, dx, dy, dz);
 }
 
 Animation& Animation::seekLoc(double x, double y, double z, std::optional<double> seconds,
                               std::optional<plat::Ease> ease)
 {
-    return addTimed(
-        [=](DisplayObject& t, double s, std::optional<plat::Ease> e) { return t.seekLoc(x, y, z, s, e); },
-        seconds, ease);
+    return addTween(&DisplayObject::seekLoc, seconds, ease, x, y, z);
 }
 
 Animation& Animation::movePiv(double dx, double dy, double dz, std::optional<double> seconds,
                               std::optional<plat::Ease> ease)
 {
-    return addTimed(
-        [=](DisplayObject& t, double s, std::optional<plat::Ease> e) { return t.movePiv(dx, dy, dz, s, e); },
-        seconds, ease);
+    return addTween(&DisplayObject::movePiv, seconds, ease, dx, dy, dz);
 }
 
 Animation& Animation::moveRot(double dx, double dy, double dz, std::optional<double> seconds,
                               std::optional<plat::Ease> ease)
 {
-    return addTimed(
-        [=](DisplayObject& t, double s, std::optional<plat::Ease> e) { return t.moveRot(dx, dy, dz, s, e); },
-        seconds, ease);
+    return addTween(&DisplayObject::moveRot, seconds, ease, dx, dy, dz);
 }
 
 Animation& Animation::seekRot(double x, double y, double z, std::optional<double> seconds,
                               std::optional<plat::Ease> ease)
 {
-    return addTimed(
-        [=](DisplayObject& t, double s, std::optional<plat::Ease> e) { return t.seekRot(x, y, z, s, e); },
-        seconds, ease);
+    return addTween(&DisplayObject::seekRot, seconds, ease, x, y, z);
 }
 
 Animation& Animation::moveScl(double dx, double dy, double dz, std::optional<double> seconds,
                               std::optional<plat::Ease> ease)
 {
-    return addTimed(
-        [=](DisplayObject& t, double s, std::optional<plat::Ease> e) { return t.moveScl(dx, dy, dz, s, e); },
-        seconds, ease);
+    return addTween(&DisplayObject::moveScl, seconds, ease, dx, dy, dz);
 }
 
 Animation& Animation::seekScl(double x, double y, double z, std::optional<double> seconds,
                               std::optional<plat::Ease> ease)
 {
-    return addTimed(
-        [=](DisplayObject& t, double s, std::optional<plat::Ease> e) { return t.seekScl(x, y, z, s, e); },
-        seconds, ease);
+    return addTween(&DisplayObject::seekScl, seconds, ease, x, y, z);
 }
 
 Animation& Animation::moveColor(double dr, double dg, double db, double da, std::optional<double> seconds,
                                 std::optional<plat::Ease> ease)
 {
-    return addTimed([=](DisplayObject& t, double s,
-                        std::optional<plat::Ease> e) { return t.moveColor(dr, dg, db, da, s, e); },
-                    seconds, ease);
+    return addTween(&DisplayObject::moveColor, seconds, ease, dr, dg, db, da);
 }
 
 Animation& Animation::seekColor(double r, double g, double b, double a, std::optional<double> seconds,
                                 std::optional<plat::Ease> ease)
 {
-    return addTimed([=](DisplayObject& t, double s,
-                        std::optional<plat::Ease> e) { return t.seekColor(r, g, b, a, s, e); },
-                    seconds, ease);
+    return addTween(&DisplayObject::seekColor, seconds, ease, r, g, b, a);
 }
 
 Animation& Animation::moveAttr(plat::Attr attr, double delta, std::optional<double> seconds,
                                std::optional<plat::Ease> ease)
 {
-    return addTimed([=](DisplayObject& t, double s,
-                        std::optional<plat::Ease> e) { return t.moveAttr(attr, delta, s, e); },
-                    seconds, ease);
+    return addTween(&DisplayObject::moveAttr, seconds, ease, attr, delta);
 }
 
 Animation& Animation::seekAttr(plat::Attr attr, double value, std::optional<double> seconds,
                                std::optional<plat::Ease> ease)
 {
-    return addTimed([=](DisplayObject& t, double s,
-                        std::optional<plat::Ease> e) { return t.seekAttr(attr, value, s, e); },
-                    seconds, ease);
+    return addTween(&DisplayObject::seekAttr, seconds, ease, attr, value);
 }
 
 Animation& Animation::fadeIn(std::optional<double> seconds, std::optional<plat::Ease> ease)

@@ -192,6 +192,10 @@ public:
 private:
     Animation& addInstant(std::function<void(DisplayObject&)> apply);
     Animation& addTimed(ActionFn fn, std::optional<double> seconds, std::optional<plat::Ease> ease);
+    // A timed command that runs one of the targets' own tweens (a DisplayObject member) on the values.
+    template <class Tween, class... V>
+    Animation& addTween(Tween tween, std::optional<double> seconds, std::optional<plat::Ease> ease,
+                        V... values);
     Animation& addGroup(std::vector<std::shared_ptr<Animation>> animations, bool together);
     std::shared_ptr<Animation> self();
     void handDown(Animation& sub) const;
