@@ -122,6 +122,25 @@ SystemFonts& systemFonts()
     return s;
 }
 
+// A system font from the file the tests named (when they overrode the lookup) or the one
+// fontconfig or the Debian path gives; nothing when there is no such file or it does not load.
+std::shared_ptr<Font> loadSystemFile(bool overridden, const std::optional<std::string>& overrideFile,
+                                     const char* family, const char* debianPath)
+{
+    std::optional<FoundFile> file;
+    if (overridden) {
+        if (overrideFile && fs::isFile(*overrideFile))
+            file = FoundFile{*overrideFile, 0};
+    } else {
+        file = findFontFile(family, debianPath);
+    }
+    auto f = Font::create();
+    if (!file || !f->loadTTFFile(file->path, file->index))
+        return nullptr;
+    f->setPath(file->path);
+    return f;
+}
+
 // Key=value fields of one description line; values may be quoted.
 std::map<std::string, std::string, std::less<>> fntFields(std::string_view line, std::string& tag)
 {
@@ -777,21 +796,10 @@ std::shared_ptr<Font> Font::latinFallbackFont()
     if (s.latinTried)
         return s.latin;
     s.latinTried = true;
-    std::optional<FoundFile> file;
-    if (s.overridden) {
-        if (s.latinFile && fs::isFile(*s.latinFile))
-            file = FoundFile{*s.latinFile, 0};
-    } else {
-        file = findFontFile(LATIN_FAMILY, LATIN_DEBIAN_PATH);
-    }
-    auto f = Font::create();
-    if (file && f->loadTTFFile(file->path, file->index)) {
-        f->setPath(file->path);
-        s.latin = f;
-    } else {
+    s.latin = loadSystemFile(s.overridden, s.latinFile, LATIN_FAMILY, LATIN_DEBIAN_PATH);
+    if (!s.latin)
         logWarn(std::string("font: the Latin fallback ") + LATIN_FAMILY + " was not found (fontconfig, " +
                 LATIN_DEBIAN_PATH + "); install the package fonts-dejavu-core");
-    }
     return s.latin;
 }
 
@@ -801,19 +809,9 @@ std::shared_ptr<Font> Font::systemFont()
     if (s.systemTried)
         return s.system;
     s.systemTried = true;
-    std::optional<FoundFile> file;
-    if (s.overridden) {
-        if (s.systemFile && fs::isFile(*s.systemFile))
-            file = FoundFile{*s.systemFile, 0};
-    } else {
-        file = findFontFile(SYSTEM_FAMILY, SYSTEM_DEBIAN_PATH);
-    }
-    auto f = Font::create();
-    if (file && f->loadTTFFile(file->path, file->index)) {
-        f->setPath(file->path);
-        s.system = f;
+    s.system = loadSystemFile(s.overridden, s.systemFile, SYSTEM_FAMILY, SYSTEM_DEBIAN_PATH);
+    if (s.system)
         return s.system;
-    }
     logError(std::string("font: the system font ") + SYSTEM_FAMILY + " was not found (fontconfig, " +
              SYSTEM_DEBIAN_PATH + "); install the package fonts-wqy-microhei. Chinese text cannot show; " +
              LATIN_FAMILY + " stands in");
