@@ -11,6 +11,7 @@
 #include "platform/Texture.h"
 #include "platform/Window.h"
 #include "support/AllocCounter.h"
+#include "support/Frames.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -142,21 +143,8 @@ struct Scene {
 
 bool window()
 {
-    plat::Window& w = plat::Window::get();
-    if (!w.isOpen()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        plat::GLRenderer::get().install();
-        if (!w.open("aniplayer bench", VIEW_W, VIEW_H))
-            return false;
-    }
-    return w.makeCurrent();
-}
-
-void perFrame(benchmark::State& state, std::uint64_t frames, std::uint64_t allocs)
-{
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return bench::openWindow("aniplayer bench", VIEW_W, VIEW_H);
 }
 
 void BM_AniPlayersSteppedAndDrawn(benchmark::State& state)
@@ -173,14 +161,12 @@ void BM_AniPlayersSteppedAndDrawn(benchmark::State& state)
         glFinish();
     }
     const std::uint64_t before = bench::allocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
+    const std::uint64_t frames = bench::measureFrames(state, [&] {
         scene.step();
         plat::Window::get().renderFrame();
         glFinish();
-        ++frames;
-    }
-    perFrame(state, frames, bench::allocationCount() - before);
+    });
+    bench::reportFrames(state, frames, bench::allocationCount() - before);
     const auto& stats = plat::GLRenderer::get().lastFrame();
     state.counters["draw_calls"] = stats.batches;
     state.counters["items"] = stats.items;
@@ -194,12 +180,8 @@ void BM_AniPlayersSteppedOnly(benchmark::State& state)
     for (int i = 0; i < 30; ++i)
         scene.step();
     const std::uint64_t before = bench::allocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        scene.step();
-        ++frames;
-    }
-    perFrame(state, frames, bench::allocationCount() - before);
+    const std::uint64_t frames = bench::measureFrames(state, [&] { scene.step(); });
+    bench::reportFrames(state, frames, bench::allocationCount() - before);
 }
 
 } // namespace

@@ -1,20 +1,15 @@
 #include "norva/core/Table.h"
 #include "norva/display/Layer.h"
 #include "norva/display/TextLabel.h"
-#include "platform/Batcher.h"
-#include "platform/DrawListBuilder.h"
 #include "platform/GLRenderer.h"
-#include "platform/GlyphAtlas.h"
 #include "platform/RenderTable.h"
 #include "platform/TextStyle.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
-#include "support/AllocCounter.h"
+#include "support/Frames.h"
+#include "support/TextFrames.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 #include <epoxy/gl.h>
 #include <memory>
 #include <string>
@@ -57,11 +52,7 @@ const char* const POOL =
 std::string textOf(int label, int variant)
 {
     static const std::u32string pool = plat::decodeUtf8(POOL);
-    std::string out;
-    for (int k = 0; k < CHARS; ++k)
-        plat::appendUtf8(out,
-                         pool[(static_cast<std::size_t>(label) * 7 + k * 13 + variant * 101) % pool.size()]);
-    return out;
+    return bench::pickText(pool, label, variant, CHARS);
 }
 
 struct Screen {
@@ -108,66 +99,34 @@ struct Screen {
     }
 };
 
-struct Before {
-    std::uint64_t allocs = bench::allocationCount();
-    std::uint64_t uploads = plat::GlyphAtlas::get().uploadCount();
-    std::uint64_t placed = plat::GlyphAtlas::get().placementCount();
-};
-
-void report(benchmark::State& state, std::uint64_t frames, const Before& b)
-{
-    const double f = static_cast<double>(frames ? frames : 1);
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - b.allocs) / f;
-    state.counters["atlas_uploads"] = static_cast<double>(plat::GlyphAtlas::get().uploadCount() - b.uploads);
-    state.counters["glyphs_placed"] =
-        static_cast<double>(plat::GlyphAtlas::get().placementCount() - b.placed);
-    state.counters["atlas_pages"] = static_cast<double>(plat::GlyphAtlas::get().pageCount());
-}
-
 void BM_LabelCpu(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
     Screen screen(mode);
-    plat::DrawList list;
-    plat::DrawListBuilder builder;
-    std::vector<plat::Batch> batches;
-    std::vector<plat::DrawVertex> gpu;
+    bench::CpuFrame cpu;
     int frame = 0;
     auto once = [&] {
         screen.setTexts(frame, mode != SAME || frame < 3);
         ++frame;
-        builder.build(screen.table, list, VIEW_W, VIEW_H);
-        plat::Batcher::plan(list, batches);
-        gpu.resize(list.vertices.size());
-        plat::Batcher::writeVertices(list, VIEW_W, VIEW_H, gpu.data());
-        benchmark::DoNotOptimize(gpu.data());
+        cpu.draw(screen.table, VIEW_W, VIEW_H);
     };
     for (int i = 0; i < 4; ++i)
         once();
-    Before before;
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        once();
-        ++frames;
-    }
-    report(state, frames, before);
-    state.counters["quads"] = static_cast<double>(list.indices.size() / 6);
-    state.counters["batches"] = static_cast<double>(batches.size());
+    const bench::GlyphCounters before;
+    before.report(state, bench::measureFrames(state, once));
+    state.counters["quads"] = static_cast<double>(cpu.list.indices.size() / 6);
+    state.counters["batches"] = static_cast<double>(cpu.batches.size());
     state.SetLabel(modeName(mode));
 }
 
 void BM_LabelGL(benchmark::State& state)
 {
     const int mode = static_cast<int>(state.range(0));
-    plat::Window& w = plat::Window::get();
-    if (!w.isOpen()) {
-        plat::GLRenderer::get().install();
-        if (!w.open("label bench", VIEW_W, VIEW_H)) {
-            state.SkipWithError("no GL 3.3 context");
-            return;
-        }
+    if (!bench::openWindow("label bench", VIEW_W, VIEW_H)) {
+        state.SkipWithError("no GL 3.3 context");
+        return;
     }
-    w.makeCurrent();
+    plat::Window& w = plat::Window::get();
     Screen screen(mode);
     plat::renderManager::setRenderTable(screen.table);
     int frame = 0;
@@ -182,13 +141,8 @@ void BM_LabelGL(benchmark::State& state)
     for (int i = 0; i < 4; ++i)
         once();
     glUploads = 0;
-    Before before;
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        once();
-        ++frames;
-    }
-    report(state, frames, before);
+    const bench::GlyphCounters before;
+    before.report(state, bench::measureFrames(state, once));
     state.counters["gl_uploads"] = static_cast<double>(glUploads);
     state.counters["batches"] = plat::GLRenderer::get().lastFrame().batches;
     state.SetLabel(std::string(modeName(mode)) + ", " + w.rendererInfo());
@@ -212,16 +166,5 @@ BENCHMARK(BM_LabelGL)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const char* lp = std::getenv("LP_NUM_THREADS");
-    std::fprintf(stderr, "LP_NUM_THREADS=%s\n", lp ? lp : "(unset: llvmpipe picks one thread per CPU)");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    plat::Window::get().close();
-    SDL_Quit();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -1,17 +1,14 @@
-#include "platform/Batcher.h"
-#include "platform/DrawListBuilder.h"
 #include "platform/GLRenderer.h"
 #include "platform/Layer.h"
 #include "platform/RenderTable.h"
 #include "platform/Texture.h"
 #include "platform/Window.h"
 #include "support/AllocCounter.h"
+#include "support/Frames.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <epoxy/gl.h>
 #include <memory>
 #include <string>
@@ -101,33 +98,11 @@ struct Scene {
     }
 };
 
-bool ourWindow()
-{
-    plat::Window& w = plat::Window::get();
-    if (!w.isOpen()) {
-        plat::GLRenderer::get().install();
-        if (!w.open("sprite bench", VIEW_W, VIEW_H))
-            return false;
-    }
-    return w.makeCurrent();
-}
-
-void reportFps(benchmark::State& state, std::uint64_t frames)
-{
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-}
-
-// Our own allocations per frame (operator new); SDL and the driver allocate through malloc.
-void report(benchmark::State& state, std::uint64_t frames, std::uint64_t allocs)
-{
-    reportFps(state, frames);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
-}
+using bench::reportFps;
 
 void BM_OurRenderer(benchmark::State& state)
 {
-    if (!ourWindow()) {
+    if (!bench::openWindow("sprite bench", VIEW_W, VIEW_H)) {
         state.SkipWithError("no GL 3.3 context");
         return;
     }
@@ -140,14 +115,12 @@ void BM_OurRenderer(benchmark::State& state)
         glFinish();
     }
     const std::uint64_t before = bench::allocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
+    const std::uint64_t frames = bench::measureFrames(state, [&] {
         scene.move(frame++);
         plat::Window::get().renderFrame();
         glFinish();
-        ++frames;
-    }
-    report(state, frames, bench::allocationCount() - before);
+    });
+    bench::reportFrames(state, frames, bench::allocationCount() - before);
     state.counters["batches"] = plat::GLRenderer::get().lastFrame().batches;
     state.SetLabel(plat::Window::get().rendererInfo());
     plat::renderManager::setRenderTable({});
@@ -156,29 +129,18 @@ void BM_OurRenderer(benchmark::State& state)
 void BM_CpuSideOnly(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
-    plat::DrawList list;
-    plat::DrawListBuilder builder;
-    std::vector<plat::Batch> batches;
-    std::vector<plat::DrawVertex> gpu;
+    bench::CpuFrame cpu;
     int frame = 0;
     auto once = [&] {
         scene.move(frame++);
-        builder.build(scene.table, list, VIEW_W, VIEW_H);
-        plat::Batcher::plan(list, batches);
-        gpu.resize(list.vertices.size());
-        plat::Batcher::writeVertices(list, VIEW_W, VIEW_H, gpu.data());
-        benchmark::DoNotOptimize(gpu.data());
+        cpu.draw(scene.table, VIEW_W, VIEW_H);
     };
     for (int i = 0; i < 5; ++i)
         once();
     const std::uint64_t before = bench::allocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        once();
-        ++frames;
-    }
-    report(state, frames, bench::allocationCount() - before);
-    state.counters["batches"] = static_cast<double>(batches.size());
+    const std::uint64_t frames = bench::measureFrames(state, once);
+    bench::reportFrames(state, frames, bench::allocationCount() - before);
+    state.counters["batches"] = static_cast<double>(cpu.batches.size());
 }
 
 // SDL's own accelerated renderer on a window of its own.
@@ -261,12 +223,7 @@ void BM_SdlRenderGeometry(benchmark::State& state)
     };
     for (int i = 0; i < 5; ++i)
         once();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        once();
-        ++frames;
-    }
-    reportFps(state, frames);
+    reportFps(state, bench::measureFrames(state, once));
     state.SetLabel(rig.name);
 }
 
@@ -296,12 +253,7 @@ void BM_SdlRenderCopyPerQuad(benchmark::State& state)
     };
     for (int i = 0; i < 2; ++i)
         once();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        once();
-        ++frames;
-    }
-    reportFps(state, frames);
+    reportFps(state, bench::measureFrames(state, once));
     state.SetLabel(rig.name);
 }
 
@@ -322,16 +274,5 @@ BENCHMARK(BM_CpuSideOnly)->Apply(sizes);
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const char* lp = std::getenv("LP_NUM_THREADS");
-    std::fprintf(stderr, "LP_NUM_THREADS=%s\n", lp ? lp : "(unset: llvmpipe picks one thread per CPU)");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    plat::Window::get().close();
-    SDL_Quit();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -1,19 +1,14 @@
-#include "platform/Batcher.h"
-#include "platform/DrawListBuilder.h"
 #include "platform/GLRenderer.h"
-#include "platform/GlyphAtlas.h"
 #include "platform/Layer.h"
 #include "platform/RenderTable.h"
 #include "platform/TextBox.h"
 #include "platform/TextStyle.h"
 #include "platform/Utf8.h"
 #include "platform/Window.h"
-#include "support/AllocCounter.h"
+#include "support/Frames.h"
+#include "support/TextFrames.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 #include <epoxy/gl.h>
 #include <memory>
 #include <string>
@@ -46,11 +41,7 @@ const char* const POOL =
 std::string textOf(int box, int variant)
 {
     static const std::u32string pool = plat::decodeUtf8(POOL);
-    std::string out;
-    for (int k = 0; k < CHARS; ++k)
-        plat::appendUtf8(out,
-                         pool[(static_cast<std::size_t>(box) * 7 + k * 13 + variant * 101) % pool.size()]);
-    return out;
+    return bench::pickText(pool, box, variant, CHARS);
 }
 
 struct Scene {
@@ -99,66 +90,34 @@ struct Scene {
     }
 };
 
-struct Before {
-    std::uint64_t allocs = bench::allocationCount();
-    std::uint64_t uploads = plat::GlyphAtlas::get().uploadCount();
-    std::uint64_t placed = plat::GlyphAtlas::get().placementCount();
-};
-
-void report(benchmark::State& state, std::uint64_t frames, const Before& b)
-{
-    const double f = static_cast<double>(frames ? frames : 1);
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - b.allocs) / f;
-    state.counters["atlas_uploads"] = static_cast<double>(plat::GlyphAtlas::get().uploadCount() - b.uploads);
-    state.counters["glyphs_placed"] =
-        static_cast<double>(plat::GlyphAtlas::get().placementCount() - b.placed);
-    state.counters["atlas_pages"] = static_cast<double>(plat::GlyphAtlas::get().pageCount());
-}
-
 void BM_TextCpu(benchmark::State& state)
 {
     const bool relayout = state.range(0) != 0;
     Scene scene;
-    plat::DrawList list;
-    plat::DrawListBuilder builder;
-    std::vector<plat::Batch> batches;
-    std::vector<plat::DrawVertex> gpu;
+    bench::CpuFrame cpu;
     int frame = 0;
     auto once = [&] {
         scene.setTexts(frame, relayout || frame < 3);
         ++frame;
-        builder.build(scene.table, list, VIEW_W, VIEW_H);
-        plat::Batcher::plan(list, batches);
-        gpu.resize(list.vertices.size());
-        plat::Batcher::writeVertices(list, VIEW_W, VIEW_H, gpu.data());
-        benchmark::DoNotOptimize(gpu.data());
+        cpu.draw(scene.table, VIEW_W, VIEW_H);
     };
     for (int i = 0; i < 4; ++i)
         once();
-    Before before;
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        once();
-        ++frames;
-    }
-    report(state, frames, before);
-    state.counters["quads"] = static_cast<double>(list.indices.size() / 6);
-    state.counters["batches"] = static_cast<double>(batches.size());
+    const bench::GlyphCounters before;
+    before.report(state, bench::measureFrames(state, once));
+    state.counters["quads"] = static_cast<double>(cpu.list.indices.size() / 6);
+    state.counters["batches"] = static_cast<double>(cpu.batches.size());
     state.SetLabel(relayout ? "new texts every frame" : "same texts");
 }
 
 void BM_TextGL(benchmark::State& state)
 {
     const bool relayout = state.range(0) != 0;
-    plat::Window& w = plat::Window::get();
-    if (!w.isOpen()) {
-        plat::GLRenderer::get().install();
-        if (!w.open("text bench", VIEW_W, VIEW_H)) {
-            state.SkipWithError("no GL 3.3 context");
-            return;
-        }
+    if (!bench::openWindow("text bench", VIEW_W, VIEW_H)) {
+        state.SkipWithError("no GL 3.3 context");
+        return;
     }
-    w.makeCurrent();
+    plat::Window& w = plat::Window::get();
     Scene scene;
     plat::renderManager::setRenderTable(scene.table);
     int frame = 0;
@@ -173,13 +132,8 @@ void BM_TextGL(benchmark::State& state)
     for (int i = 0; i < 4; ++i)
         once();
     glUploads = 0;
-    Before before;
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        once();
-        ++frames;
-    }
-    report(state, frames, before);
+    const bench::GlyphCounters before;
+    before.report(state, bench::measureFrames(state, once));
     state.counters["gl_uploads"] = static_cast<double>(glUploads);
     state.counters["batches"] = plat::GLRenderer::get().lastFrame().batches;
     state.SetLabel(std::string(relayout ? "new texts every frame, " : "same texts, ") + w.rendererInfo());
@@ -193,16 +147,5 @@ BENCHMARK(BM_TextGL)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("SDL_VIDEODRIVER"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const char* lp = std::getenv("LP_NUM_THREADS");
-    std::fprintf(stderr, "LP_NUM_THREADS=%s\n", lp ? lp : "(unset: llvmpipe picks one thread per CPU)");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    plat::Window::get().close();
-    SDL_Quit();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }
