@@ -260,13 +260,18 @@ bool Font::loadTTF(std::string bytes, const std::string& name, int faceIndex)
         logError("font: \"" + m_name + "\" has no scalable outlines; the system font stands in");
         return false;
     }
+    adoptFace(std::move(face));
+    return true;
+}
+
+void Font::adoptFace(std::unique_ptr<Face> face)
+{
     FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
     m_face = std::move(face);
     m_kind = Kind::TrueType;
     m_glyphs.clear();
     m_absent.clear();
     m_metrics.clear();
-    return true;
 }
 
 bool Font::loadTTFFile(const std::string& diskPath, int faceIndex)
@@ -282,12 +287,7 @@ bool Font::loadTTFFile(const std::string& diskPath, int faceIndex)
         logError("font: cannot open \"" + diskPath + "\" as a TrueType font");
         return false;
     }
-    FT_Select_Charmap(face->face, FT_ENCODING_UNICODE);
-    m_face = std::move(face);
-    m_kind = Kind::TrueType;
-    m_glyphs.clear();
-    m_absent.clear();
-    m_metrics.clear();
+    adoptFace(std::move(face));
     return true;
 }
 

@@ -136,6 +136,8 @@ private:
     bool ensureFill(Glyph& g);
     bool ensureExternalPage();
     void logMissing(char32_t code);
+    // Takes an opened face as this font's, in Unicode, with every cached glyph and metric dropped.
+    void adoptFace(std::unique_ptr<Face> face);
     static std::uint64_t key(char32_t code, int px) { return (static_cast<std::uint64_t>(px) << 32) | code; }
     static Font& missingBoxFont();
 

@@ -38,6 +38,19 @@ std::string errorText(int e)
     }
 }
 
+// One poll that does not wait: "" when the socket reports an event, else the status to return.
+std::string pollNow(pollfd& p)
+{
+    int rc = ::poll(&p, 1, 0);
+    if (rc == 0 || (rc < 0 && errno == EINTR))
+        return "timeout";
+    if (rc < 0)
+        return errorText(errno);
+    if (p.revents & POLLNVAL)
+        return "invalid socket";
+    return "";
+}
+
 } // namespace
 
 std::shared_ptr<TcpSocket> TcpSocket::create()
@@ -122,13 +135,8 @@ std::string TcpSocket::checkWritable()
     if (m_connected)
         return "";
     pollfd p{m_fd, POLLOUT, 0};
-    int rc = ::poll(&p, 1, 0);
-    if (rc == 0 || (rc < 0 && errno == EINTR))
-        return "timeout";
-    if (rc < 0)
-        return errorText(errno);
-    if (p.revents & POLLNVAL)
-        return "invalid socket";
+    if (std::string status = pollNow(p); !status.empty())
+        return status;
     // A refused or failed connect also reports the socket writable; the pending error tells.
     int err = 0;
     socklen_t len = sizeof err;
@@ -150,14 +158,7 @@ std::string TcpSocket::checkReadable()
     if (m_fd < 0)
         return "closed";
     pollfd p{m_fd, POLLIN, 0};
-    int rc = ::poll(&p, 1, 0);
-    if (rc == 0 || (rc < 0 && errno == EINTR))
-        return "timeout";
-    if (rc < 0)
-        return errorText(errno);
-    if (p.revents & POLLNVAL)
-        return "invalid socket";
-    return "";
+    return pollNow(p);
 }
 
 TcpSocket::Received TcpSocket::receive(std::size_t max)
