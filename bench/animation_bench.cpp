@@ -1,13 +1,12 @@
-#include "norva/core/Application.h"
 #include "norva/display/Animation.h"
 #include "norva/display/Layer.h"
 #include "norva/display/Sprite.h"
 #include "norva/util/Logger.h"
 #include "platform/Action.h"
 #include "platform/Clock.h"
-#include "platform/Image.h"
 #include "platform/Texture.h"
 #include "support/AllocCounter.h"
+#include "support/DisplayWorld.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,14 +25,7 @@ struct World {
 
 std::unique_ptr<World> buildWorld(int n, bool looping)
 {
-    Application& app = Application::get();
-    app.screenWidth = app.viewWidth = 960;
-    app.screenHeight = app.viewHeight = 640;
-    auto texture = plat::Texture::create();
-    plat::Image img;
-    img.width = img.height = 16;
-    img.pixels.assign(16 * 16 * 4, 255);
-    texture->load(img, 0);
+    auto texture = bench::gameViewAndWhiteTexture();
     auto w = std::make_unique<World>();
     plat::ActionRoot::setCurrent(&w->root);
     w->layer = Layer::create();

@@ -1,11 +1,11 @@
-#include "norva/core/Application.h"
 #include "norva/display/Group.h"
 #include "norva/display/Layer.h"
 #include "norva/display/Sprite.h"
 #include "norva/util/Logger.h"
-#include "platform/Image.h"
 #include "platform/Texture.h"
 #include "support/AllocCounter.h"
+#include "support/DisplayWorld.h"
+#include "support/Frames.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -25,14 +25,7 @@ struct Tree {
 
 Tree buildTree()
 {
-    Application& app = Application::get();
-    app.screenWidth = app.viewWidth = 960;
-    app.screenHeight = app.viewHeight = 640;
-    auto texture = plat::Texture::create();
-    plat::Image img;
-    img.width = img.height = 16;
-    img.pixels.assign(16 * 16 * 4, 255);
-    texture->load(img, 0);
+    auto texture = bench::gameViewAndWhiteTexture();
     Tree t;
     t.layer = Layer::create();
     t.root = Group::create(Table::record({{"layer", Value(t.layer)}}));
@@ -91,12 +84,7 @@ static void BM_Move5000In50GroupsEachFrame(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         frame();
     const std::uint64_t before = bench::allocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    report(state, before, frames);
+    report(state, before, bench::measureFrames(state, frame));
     t.root->dispose();
 }
 BENCHMARK(BM_Move5000In50GroupsEachFrame)->Unit(benchmark::kMicrosecond);
@@ -118,12 +106,7 @@ static void BM_Move50GroupsOf100EachFrame(benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         frame();
     const std::uint64_t before = bench::allocationCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    report(state, before, frames);
+    report(state, before, bench::measureFrames(state, frame));
     t.root->dispose();
 }
 BENCHMARK(BM_Move50GroupsOf100EachFrame)->Unit(benchmark::kMicrosecond);
