@@ -3,10 +3,10 @@
 #include "norva/display/DisplayClass.h"
 #include "norva/gui/FocusManager.h"
 #include "norva/gui/LayoutManager.h"
-#include "norva/manager/SceneManager.h"
 #include "norva/gui/RadioButtonManager.h"
 #include "norva/gui/ThemeManager.h"
 #include "norva/gui/ext/ButtonEx.h"
+#include "norva/manager/SceneManager.h"
 #include "norvaExt/component/EditBox.h"
 #include "platform/Font.h"
 #include "platform/SoftKeyboard.h"
@@ -115,11 +115,12 @@ void WidgetFixture::pass()
     LayoutManager::get().step();
 }
 
-void WidgetFixture::listen(const std::shared_ptr<EventDispatcher>& d, std::initializer_list<const char*> types,
-                           const std::string& prefix)
+void WidgetFixture::listen(const std::shared_ptr<EventDispatcher>& d,
+                           std::initializer_list<const char*> types, const std::string& prefix)
 {
     for (const char* type : types)
-        d->addEventListener(type, EventCallback([this, prefix](Event& e) { events.push_back(prefix + e.type); }));
+        d->addEventListener(type,
+                            EventCallback([this, prefix](Event& e) { events.push_back(prefix + e.type); }));
 }
 
 WidgetFixture::~WidgetFixture() = default;

@@ -9,8 +9,8 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 

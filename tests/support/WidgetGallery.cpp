@@ -61,24 +61,32 @@ void WidgetGallery::onCreate(const Params&)
 void WidgetGallery::build()
 {
     const Value parent(view);
-    button = Button::create(Table::record({{"parent", parent}, {"size", size(180, 60)}, {"pos", pos(30, 30)}, {"text", "Press"}}));
-    buttonEx = ButtonEx::create(Table::record({{"parent", parent},
-                                               {"size", size(180, 80)},
-                                               {"pos", pos(240, 20)},
-                                               {"text", "Go"},
-                                               {"styles", Table::list({Table::record({{"normal", Table::record({{"textAlign", Table::list({"left", "center"})}})}})})},
-                                               {"contentTexture", "skins/info.png"}}));
-    editBox = EditBox::create(Table::record({{"parent", parent}, {"size", size(240, 60)}, {"pos", pos(450, 30)}}));
-    checkBox = CheckBox::create(
-        Table::record({{"parent", parent}, {"size", size(220, 60)}, {"pos", pos(30, 130)}, {"text", "Check me"}}));
-    radioPanel = Panel::create(Table::record({{"parent", parent}, {"size", size(420, 80)}, {"pos", pos(270, 120)}}));
+    button = Button::create(Table::record(
+        {{"parent", parent}, {"size", size(180, 60)}, {"pos", pos(30, 30)}, {"text", "Press"}}));
+    buttonEx = ButtonEx::create(Table::record(
+        {{"parent", parent},
+         {"size", size(180, 80)},
+         {"pos", pos(240, 20)},
+         {"text", "Go"},
+         {"styles", Table::list({Table::record(
+                        {{"normal", Table::record({{"textAlign", Table::list({"left", "center"})}})}})})},
+         {"contentTexture", "skins/info.png"}}));
+    editBox =
+        EditBox::create(Table::record({{"parent", parent}, {"size", size(240, 60)}, {"pos", pos(450, 30)}}));
+    checkBox = CheckBox::create(Table::record(
+        {{"parent", parent}, {"size", size(220, 60)}, {"pos", pos(30, 130)}, {"text", "Check me"}}));
+    radioPanel =
+        Panel::create(Table::record({{"parent", parent}, {"size", size(420, 80)}, {"pos", pos(270, 120)}}));
     const char* radioTexts[3] = {"One", "Two", "Three"};
     for (int i = 0; i < 3; ++i)
         radios[i] = RadioButton::create(Table::record({{"parent", Value(radioPanel)},
                                                        {"size", size(120, 60)},
                                                        {"pos", pos(10 + 140 * i, 10)},
                                                        {"text", radioTexts[i]}}));
-    bar = ProgressBar::create(Table::record({{"parent", parent}, {"size", size(300, 30)}, {"pos", pos(30, 230)}, {"value", Table::list({3, 10})}}));
+    bar = ProgressBar::create(Table::record({{"parent", parent},
+                                             {"size", size(300, 30)},
+                                             {"pos", pos(30, 230)},
+                                             {"value", Table::list({3, 10})}}));
     maskBar = ProgressBar::create(Table::record({{"parent", parent},
                                                  {"themeName", "ProgressBarMask"},
                                                  {"size", size(160, 30)},
@@ -89,15 +97,17 @@ void WidgetGallery::build()
                                                  {"size", size(160, 30)},
                                                  {"pos", pos(530, 230)},
                                                  {"value", Table::list({1, 2})}}));
-    slider = Slider::create(Table::record({{"parent", parent}, {"pos", pos(30, 300)}, {"size", size(300, 24)}}));
-    pageMark = PageMark::create(Table::record({{"parent", parent}, {"pos", pos(350, 304)}, {"maxPage", 5}, {"page", 2}}));
+    slider =
+        Slider::create(Table::record({{"parent", parent}, {"pos", pos(30, 300)}, {"size", size(300, 24)}}));
+    pageMark = PageMark::create(
+        Table::record({{"parent", parent}, {"pos", pos(350, 304)}, {"maxPage", 5}, {"page", 2}}));
     group = RadioButtonGroup::create(Table::record({{"parent", parent},
-                                                   {"size", size(400, 60)},
-                                                   {"pos", pos(30, 360)},
-                                                   {"buttonSize", size(100, 50)},
-                                                   {"buttonGap", 10},
-                                                   {"horizonAlign", "left"},
-                                                   {"texts", Table::list({"A", "B", "C"})}}));
+                                                    {"size", size(400, 60)},
+                                                    {"pos", pos(30, 360)},
+                                                    {"buttonSize", size(100, 50)},
+                                                    {"buttonGap", 10},
+                                                    {"horizonAlign", "left"},
+                                                    {"texts", Table::list({"A", "B", "C"})}}));
     joystick = Joystick::create(Table::record({{"parent", parent}, {"pos", pos(480, 340)}}));
 
     const auto buttonEvents = {Button::EVENT_BUTTON_DOWN, Button::EVENT_BUTTON_UP, Button::EVENT_CLICK,
@@ -107,9 +117,11 @@ void WidgetGallery::build()
     record(editBox, "edit", {EditBox::EVENT_TEXT_CHANGED});
     record(checkBox, "check", {CheckBox::EVENT_CHECK_CHANGED, Component::EVENT_CLICK});
     for (int i = 0; i < 3; ++i)
-        record(radios[i], "radio" + std::to_string(i + 1), {RadioButton::EVENT_ACTIVE_CHANGED, Button::EVENT_CLICK});
+        record(radios[i], "radio" + std::to_string(i + 1),
+               {RadioButton::EVENT_ACTIVE_CHANGED, Button::EVENT_CLICK});
     record(group, "group", {RadioButtonGroup::EVNET_SELECTED, RadioButtonGroup::EVENT_CLICK});
-    record(slider, "slider", {Slider::EVENT_SLIDER_BEGIN, Slider::EVENT_SLIDER_CHANGED, Slider::EVENT_SLIDER_END});
+    record(slider, "slider",
+           {Slider::EVENT_SLIDER_BEGIN, Slider::EVENT_SLIDER_CHANGED, Slider::EVENT_SLIDER_END});
     record(joystick, "stick", {Joystick::EVENT_STICK_CHANGED});
 }
 

@@ -209,22 +209,30 @@ void frame(Canvas& c, double x0, double y0, double x1, double y1, const Json& p)
     const Colour fill = colourOf(p, "fill", "#dfe5ee");
     if (p.contains("edge") && b > 0) {
         const Colour edge = colourOf(p, "edge", "#000000");
-        c.fill(x0, y0, x1, y1, [=](double x, double y) {
-            return inRoundRect(x, y, x0, y0, x1, y1, r) &&
-                   !inRoundRect(x, y, x0 + b, y0 + b, x1 - b, y1 - b, std::max(0.0, r - b));
-        }, edge);
+        c.fill(
+            x0, y0, x1, y1,
+            [=](double x, double y) {
+                return inRoundRect(x, y, x0, y0, x1, y1, r) &&
+                       !inRoundRect(x, y, x0 + b, y0 + b, x1 - b, y1 - b, std::max(0.0, r - b));
+            },
+            edge);
     }
     // Without an edge the fill reaches the rim.
     const double ib = p.contains("edge") ? b : 0;
     const double ir = std::max(0.0, r - ib);
-    c.fill(x0 + ib, y0 + ib, x1 - ib, y1 - ib,
-           [=](double x, double y) { return inRoundRect(x, y, x0 + ib, y0 + ib, x1 - ib, y1 - ib, ir); }, fill);
+    c.fill(
+        x0 + ib, y0 + ib, x1 - ib, y1 - ib,
+        [=](double x, double y) { return inRoundRect(x, y, x0 + ib, y0 + ib, x1 - ib, y1 - ib, ir); }, fill);
     if (p.contains("gloss")) {
         const Colour gloss = colourOf(p, "gloss", "#ffffff");
         const double g0 = y0 + ib + 1, g1 = y0 + ib + 1 + p.value("glossHeight", 4.0);
-        c.fill(x0 + ib, g0, x1 - ib, g1, [=](double x, double y) {
-            return y >= g0 && y <= g1 && inRoundRect(x, y, x0 + ib + 1, y0 + ib, x1 - ib - 1, y1 - ib, ir);
-        }, gloss);
+        c.fill(
+            x0 + ib, g0, x1 - ib, g1,
+            [=](double x, double y) {
+                return y >= g0 && y <= g1 &&
+                       inRoundRect(x, y, x0 + ib + 1, y0 + ib, x1 - ib - 1, y1 - ib, ir);
+            },
+            gloss);
     }
 }
 

@@ -21,7 +21,8 @@ const PropertyTable& Button::properties()
             .on<B>("setOnClick", [](B& b, const SetterArgs& a) { b.setOnClick(eventCallbackOf(a.value(0))); })
             .on<B>("setOnButtonDown",
                    [](B& b, const SetterArgs& a) { b.setOnButtonDown(eventCallbackOf(a.value(0))); })
-            .on<B>("setOnButtonUp", [](B& b, const SetterArgs& a) { b.setOnButtonUp(eventCallbackOf(a.value(0))); });
+            .on<B>("setOnButtonUp",
+                   [](B& b, const SetterArgs& a) { b.setOnButtonUp(eventCallbackOf(a.value(0))); });
         return t;
     }();
     return table;
@@ -43,7 +44,8 @@ std::shared_ptr<DisplayClass> Button::skinClassStyle()
     auto cls = style::drawableClass(*this, "skinClass");
     if (!cls) {
         if (getStyle("skinClass").isNil())
-            Logger::warn(getThemeName() + ":", "the theme names no skinClass; the nine-patch class stands in");
+            Logger::warn(getThemeName() + ":",
+                         "the theme names no skinClass; the nine-patch class stands in");
         cls = DisplayClass::ninePatch();
     }
     return cls;
@@ -98,7 +100,8 @@ void Button::installSkinAndLabel(std::shared_ptr<DisplayObject> skin, std::share
         label->setText(m_text);
 }
 
-void Button::replaceInPlace(const std::shared_ptr<DisplayObject>& old, const std::shared_ptr<DisplayObject>& fresh)
+void Button::replaceInPlace(const std::shared_ptr<DisplayObject>& old,
+                            const std::shared_ptr<DisplayObject>& fresh)
 {
     if (!old || !hasChild(*old)) {
         addChild(fresh);
@@ -181,7 +184,8 @@ void Button::placeLabel(double left, double top, double right, double bottom)
 {
     if (!m_label)
         return;
-    m_label->setSize(std::max(0.0, getStoredWidth() - left - right), std::max(0.0, getStoredHeight() - top - bottom));
+    m_label->setSize(std::max(0.0, getStoredWidth() - left - right),
+                     std::max(0.0, getStoredHeight() - top - bottom));
     m_label->setPos(left, top);
 }
 

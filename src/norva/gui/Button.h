@@ -107,7 +107,8 @@ protected:
     double m_touchIndex = 0;
 
 private:
-    void replaceInPlace(const std::shared_ptr<DisplayObject>& old, const std::shared_ptr<DisplayObject>& fresh);
+    void replaceInPlace(const std::shared_ptr<DisplayObject>& old,
+                        const std::shared_ptr<DisplayObject>& fresh);
 
     bool m_selected = false;
     bool m_toggle = false;

@@ -12,13 +12,12 @@ const PropertyTable& Joystick::properties()
     static const PropertyTable table = [] {
         PropertyTable t(&Component::properties());
         using J = Joystick;
-        t.on<J>("setStickMode",
-                [](J& j, const SetterArgs& a) {
-                    if (auto m = a.optText(0))
-                        j.setStickMode(*m);
-                })
-            .on<J>("setOnStickChanged",
-                   [](J& j, const SetterArgs& a) { j.setOnStickChanged(eventCallbackOf(a.value(0))); });
+        t.on<J>("setStickMode", [](J& j, const SetterArgs& a) {
+             if (auto m = a.optText(0))
+                 j.setStickMode(*m);
+         }).on<J>("setOnStickChanged", [](J& j, const SetterArgs& a) {
+            j.setOnStickChanged(eventCallbackOf(a.value(0)));
+        });
         return t;
     }();
     return table;

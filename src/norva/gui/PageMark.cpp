@@ -16,15 +16,13 @@ const PropertyTable& PageMark::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t(&Component::properties());
-        t.on<PageMark>("setMaxPage",
-                       [](PageMark& p, const SetterArgs& a) {
-                           if (auto n = a.optNumber(0))
-                               p.setMaxPage(*n);
-                       })
-            .on<PageMark>("setPage", [](PageMark& p, const SetterArgs& a) {
-                if (auto n = a.optNumber(0))
-                    p.setPage(*n);
-            });
+        t.on<PageMark>("setMaxPage", [](PageMark& p, const SetterArgs& a) {
+             if (auto n = a.optNumber(0))
+                 p.setMaxPage(*n);
+         }).on<PageMark>("setPage", [](PageMark& p, const SetterArgs& a) {
+            if (auto n = a.optNumber(0))
+                p.setPage(*n);
+        });
         return t;
     }();
     return table;

@@ -61,15 +61,16 @@ const PropertyTable& ProgressBar::properties()
     static const PropertyTable table = [] {
         PropertyTable t(&Component::properties());
         using P = ProgressBar;
-        t.on<P>("setValue", [](P& p, const SetterArgs& a) { p.setValue(a.number(0), a.number(1, p.getMaxValue())); })
-            .on<P>("setTextFormatCallback", [](P& p, const SetterArgs& a) {
-                const Value fn = a.value(0);
-                if (!fn.isFunction()) {
-                    p.setTextFormatCallback(nullptr);
-                    return;
-                }
-                p.setTextFormatCallback([fn](double v, double m) { return toText(fn(v, m)); });
-            });
+        t.on<P>("setValue", [](P& p, const SetterArgs& a) {
+             p.setValue(a.number(0), a.number(1, p.getMaxValue()));
+         }).on<P>("setTextFormatCallback", [](P& p, const SetterArgs& a) {
+            const Value fn = a.value(0);
+            if (!fn.isFunction()) {
+                p.setTextFormatCallback(nullptr);
+                return;
+            }
+            p.setTextFormatCallback([fn](double v, double m) { return toText(fn(v, m)); });
+        });
         return t;
     }();
     return table;
@@ -91,7 +92,8 @@ void ProgressBar::createChildren()
     Component::createChildren();
     const std::string_view N = STATE_NORMAL;
     if (auto cls = style::drawableClass(*this, "backgroundSkinClass", N)) {
-        m_background = style::makePart(*cls, style::texture(*this, "backgroundSkin", "backgroundSkinColorFormat", N));
+        m_background =
+            style::makePart(*cls, style::texture(*this, "backgroundSkin", "backgroundSkinColorFormat", N));
         m_background->setIncludeLayout(false);
         addChild(m_background);
     }
@@ -99,7 +101,8 @@ void ProgressBar::createChildren()
     auto barClass = style::drawableClass(*this, "barSkinClass", N);
     if (!barClass) {
         if (getStyle("barSkinClass", N).isNil())
-            Logger::warn(getThemeName() + ":", "the theme names no barSkinClass; the nine-patch class stands in");
+            Logger::warn(getThemeName() + ":",
+                         "the theme names no barSkinClass; the nine-patch class stands in");
         barClass = DisplayClass::ninePatch();
     }
     m_bar = style::makePart(*barClass, style::texture(*this, "barSkin", "barSkinColorFormat", N));
@@ -129,14 +132,15 @@ void ProgressBar::createChildren()
         m_cursorWidth = m_cursor->getWidth();
         m_cursorHeight = m_cursor->getHeight();
         // A cursor picture that arrives later gives the cursor its size then.
-        m_cursor->addEventListener(TextureDrawable::EVENT_TEXTURE_LOADED,
-                                   EventCallback::bind(std::static_pointer_cast<ProgressBar>(shared_from_this()),
-                                                       [](ProgressBar& p, Event&) {
-                                                           if (p.m_cursorSized || !p.m_cursor)
-                                                               return;
-                                                           p.m_cursorWidth = p.m_cursor->getWidth();
-                                                           p.m_cursorHeight = p.m_cursor->getHeight();
-                                                       }));
+        m_cursor->addEventListener(
+            TextureDrawable::EVENT_TEXTURE_LOADED,
+            EventCallback::bind(std::static_pointer_cast<ProgressBar>(shared_from_this()),
+                                [](ProgressBar& p, Event&) {
+                                    if (p.m_cursorSized || !p.m_cursor)
+                                        return;
+                                    p.m_cursorWidth = p.m_cursor->getWidth();
+                                    p.m_cursorHeight = p.m_cursor->getHeight();
+                                }));
         addChild(m_cursor);
     }
 
@@ -174,7 +178,8 @@ void ProgressBar::updateDisplay()
 void ProgressBar::setValue(double value, double maximum)
 {
     if (!std::isfinite(value) || !std::isfinite(maximum)) {
-        Logger::warn("ProgressBar:setValue, a value that is not a finite number counts as 0:", value, maximum);
+        Logger::warn("ProgressBar:setValue, a value that is not a finite number counts as 0:", value,
+                     maximum);
         if (!std::isfinite(value))
             value = 0;
         if (!std::isfinite(maximum))

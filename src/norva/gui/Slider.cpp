@@ -78,12 +78,12 @@ void Slider::createChildren()
     setBackground(m_bg);
     m_thumbWidth = m_thumb->getWidth();
     // A thumb picture that arrives later gives the thumb its width then.
-    m_thumb->addEventListener(TextureDrawable::EVENT_TEXTURE_LOADED,
-                              EventCallback::bind(std::static_pointer_cast<Slider>(shared_from_this()),
-                                                  [](Slider& s, Event&) {
-                                                      s.m_thumbWidth = s.m_thumb->getWidth();
-                                                      s.placeThumb(s.getStoredHeight() / 2);
-                                                  }));
+    m_thumb->addEventListener(
+        TextureDrawable::EVENT_TEXTURE_LOADED,
+        EventCallback::bind(std::static_pointer_cast<Slider>(shared_from_this()), [](Slider& s, Event&) {
+            s.m_thumbWidth = s.m_thumb->getWidth();
+            s.placeThumb(s.getStoredHeight() / 2);
+        }));
     const auto& bgTexture = m_bg->getTexture();
     setSize(DEFAULT_WIDTH, bgTexture ? bgTexture->height() : 0);
 }
@@ -91,8 +91,8 @@ void Slider::createChildren()
 void Slider::applyTextures()
 {
     DisplayObject* parts[3] = {m_bg.get(), m_progress.get(), m_thumb.get()};
-    const char* keys[3][2] = {{"bg", "bgColorFormat"}, {"progress", "progressColorFormat"},
-                              {"thumb", "thumbColorFormat"}};
+    const char* keys[3][2] = {
+        {"bg", "bgColorFormat"}, {"progress", "progressColorFormat"}, {"thumb", "thumbColorFormat"}};
     for (int i = 0; i < 3; ++i) {
         auto t = style::texture(*this, keys[i][0], keys[i][1]);
         if (t && t != m_shownTextures[i]) {
@@ -177,8 +177,9 @@ void Slider::updateDisplay()
 {
     Component::updateDisplay();
     const auto colour = style::colour(*this, "color");
-    for (DisplayObject* part : {static_cast<DisplayObject*>(m_bg.get()), static_cast<DisplayObject*>(m_progress.get()),
-                                static_cast<DisplayObject*>(m_thumb.get())})
+    for (DisplayObject* part :
+         {static_cast<DisplayObject*>(m_bg.get()), static_cast<DisplayObject*>(m_progress.get()),
+          static_cast<DisplayObject*>(m_thumb.get())})
         style::setPartColour(*part, colour);
     applyTextures();
     placeThumb(getStoredHeight() / 2);

@@ -114,7 +114,8 @@ std::optional<bool> flag(const Component& c, std::string_view key, std::optional
     return v.asBool();
 }
 
-std::optional<std::string> text(const Component& c, std::string_view key, std::optional<std::string_view> state)
+std::optional<std::string> text(const Component& c, std::string_view key,
+                                std::optional<std::string_view> state)
 {
     const Value v = c.getStyle(key, state);
     if (v.isNil())

@@ -39,8 +39,8 @@ std::optional<bool> flag(const Component& c, std::string_view key,
 std::optional<std::string> text(const Component& c, std::string_view key,
                                 std::optional<std::string_view> state = std::nullopt);
 // Two names, such as a horizontal and a vertical alignment.
-std::optional<std::pair<std::string, std::string>> twoNames(const Component& c, std::string_view key,
-                                                            std::optional<std::string_view> state = std::nullopt);
+std::optional<std::pair<std::string, std::string>>
+twoNames(const Component& c, std::string_view key, std::optional<std::string_view> state = std::nullopt);
 // The drawable class a class key names. A name or value that is no drawable class is logged.
 std::shared_ptr<DisplayClass> drawableClass(const Component& c, std::string_view key,
                                             std::optional<std::string_view> state = std::nullopt);

@@ -9,8 +9,9 @@ const PropertyTable& CheckBox::properties()
 {
     static const PropertyTable table = [] {
         PropertyTable t(&Component::properties());
-        t.on<CheckBox>("setText", [](CheckBox& c, const SetterArgs& a) { c.setText(a.value(0)); })
-            .on<CheckBox>("setChecked", [](CheckBox& c, const SetterArgs& a) { c.setChecked(a.flag(0)); });
+        t.on<CheckBox>("setText", [](CheckBox& c, const SetterArgs& a) {
+             c.setText(a.value(0));
+         }).on<CheckBox>("setChecked", [](CheckBox& c, const SetterArgs& a) { c.setChecked(a.flag(0)); });
         return t;
     }();
     return table;

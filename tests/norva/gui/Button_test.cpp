@@ -1,7 +1,7 @@
 #include "norva/display/NinePatch.h"
 #include "norva/display/Sprite.h"
-#include "norva/globals/PoolConfig.h"
 #include "norva/factory/ShaderFactory.h"
+#include "norva/globals/PoolConfig.h"
 #include "norva/gui/Button.h"
 #include "norva/gui/ThemeManager.h"
 #include "norva/gui/ext/ButtonEx.h"
@@ -30,9 +30,10 @@ protected:
         addImage("test/pressed.png", 101, 47);
         addImage("test/icon.png", 30, 20);
         ThemeManager::get().addUserSkin(
-            "Button101", Table::record({{"normal", Table::record({{"skin", "test/101x47.png"},
-                                                                  {"skinClass", "NinePatch"},
-                                                                  {"textPadding", Table::list({10, 5, 10, 8})}})}}));
+            "Button101",
+            Table::record({{"normal", Table::record({{"skin", "test/101x47.png"},
+                                                     {"skinClass", "NinePatch"},
+                                                     {"textPadding", Table::list({10, 5, 10, 8})}})}}));
     }
     template <class B> std::shared_ptr<B> make(double x = 100, double y = 100, Params extra = nullptr)
     {
@@ -41,7 +42,8 @@ protected:
         p->set("layer", Value(layer));
         p->set("pos", Table::list({x, y}));
         auto b = B::create(p);
-        listen(b, {Button::EVENT_BUTTON_DOWN, Button::EVENT_BUTTON_UP, Button::EVENT_CLICK, Button::EVENT_CANCEL});
+        listen(b, {Button::EVENT_BUTTON_DOWN, Button::EVENT_BUTTON_UP, Button::EVENT_CLICK,
+                   Button::EVENT_CANCEL});
         return b;
     }
     // The path of the background's texture, among the ones the test knows.
@@ -50,8 +52,8 @@ protected:
         auto* d = dynamic_cast<TextureDrawable*>(b.getSkin().get());
         if (!d || !d->getTexture())
             return "";
-        for (const char* path : {"skins/button-normal.png", "skins/button-selected.png", "skins/button-disabled.png",
-                                 "test/pressed.png", "test/101x47.png"})
+        for (const char* path : {"skins/button-normal.png", "skins/button-selected.png",
+                                 "skins/button-disabled.png", "test/pressed.png", "test/101x47.png"})
             if (TextureManager::request(path) == d->getTexture())
                 return path;
         return "?";
@@ -61,7 +63,9 @@ protected:
 // A button animation that records what happens to it.
 class RecordingAnimation : public ButtonAnimation {
 public:
-    RecordingAnimation(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    RecordingAnimation(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log)
+    {
+    }
     void play() override { m_log.push_back("play " + m_name); }
     void stop() override { m_log.push_back("stop " + m_name); }
 
@@ -124,13 +128,19 @@ TEST_F(ButtonTest, TouchesGiveTheWholeEventSequences)
     const std::vector<std::string> clicked = {"buttonDown", "buttonUp", "click"};
     const std::vector<std::string> cancelled = {"buttonDown", "buttonUp", "cancel"};
     const Case cases[] = {
-        {"press and release on the button", {{"touchDown", 1, 150, 120}, {"touchUp", 1, 160, 125}}, clicked, clicked},
+        {"press and release on the button",
+         {{"touchDown", 1, 150, 120}, {"touchUp", 1, 160, 125}},
+         clicked,
+         clicked},
         {"a move inside changes nothing",
          {{"touchDown", 1, 150, 120}, {"touchMove", 1, 190, 140}, {"touchUp", 1, 190, 140}},
          clicked,
          clicked},
         {"leaving cancels at once, coming back and releasing gives nothing more",
-         {{"touchDown", 1, 150, 120}, {"touchMove", 1, 300, 120}, {"touchMove", 1, 150, 120}, {"touchUp", 1, 150, 120}},
+         {{"touchDown", 1, 150, 120},
+          {"touchMove", 1, 300, 120},
+          {"touchMove", 1, 150, 120},
+          {"touchUp", 1, 150, 120}},
          cancelled,
          cancelled},
         {"a release outside without a move cancels",
@@ -144,7 +154,10 @@ TEST_F(ButtonTest, TouchesGiveTheWholeEventSequences)
           {"touchUp", 1, 150, 120}},
          clicked,
          clicked},
-        {"a cancel of a held press", {{"touchDown", 1, 150, 120}, {"touchCancel", 1, 150, 120}}, cancelled, cancelled},
+        {"a cancel of a held press",
+         {{"touchDown", 1, 150, 120}, {"touchCancel", 1, 150, 120}},
+         cancelled,
+         cancelled},
     };
     for (const Case& c : cases) {
         for (int kind = 0; kind < 2; ++kind) {
@@ -225,9 +238,11 @@ TEST_F(ButtonTest, TheStateChoosesTheSkinAndACustomSkinComesFirst)
 TEST_F(ButtonTest, AStateNamingAnotherSkinClassRebuildsTheBackgroundInItsPlace)
 {
     ThemeManager::get().addUserSkin(
-        "Switch", Table::record({{"normal", Table::record({{"skin", "test/101x47.png"}, {"skinClass", "NinePatch"}})},
-                                 {"disabled", Table::record({{"skinClass", "Sprite"}})}}));
-    auto b = ButtonEx::create(Table::record({{"themeName", "Switch"}, {"contentTexture", "test/icon.png"}, {"text", "Hi"}}));
+        "Switch",
+        Table::record({{"normal", Table::record({{"skin", "test/101x47.png"}, {"skinClass", "NinePatch"}})},
+                       {"disabled", Table::record({{"skinClass", "Sprite"}})}}));
+    auto b = ButtonEx::create(
+        Table::record({{"themeName", "Switch"}, {"contentTexture", "test/icon.png"}, {"text", "Hi"}}));
     auto oldSkin = b->getSkin();
     ASSERT_EQ(b->getChildAt(2), oldSkin);
     b->setEnabled(false);
@@ -245,7 +260,8 @@ TEST_F(ButtonTest, AStateNamingAnotherSkinClassRebuildsTheBackgroundInItsPlace)
 
 TEST_F(ButtonTest, TheContentImageIsCentredAndTheLabelLiesInFrontOfIt)
 {
-    auto b = make<ButtonEx>(100, 100, Table::record({{"contentTexture", "test/icon.png"}, {"contentDisable", true}}));
+    auto b = make<ButtonEx>(100, 100,
+                            Table::record({{"contentTexture", "test/icon.png"}, {"contentDisable", true}}));
     const auto& content = b->getContentSprite();
     ASSERT_TRUE(content);
     EXPECT_EQ(content->getSize(), (Pair{30, 20}));
@@ -344,14 +360,18 @@ TEST_F(ButtonTest, BadStylesAreLoggedAndFallBack)
 TEST_F(ButtonTest, ParameterFunctionsBecomeTheReplaceableListeners)
 {
     int clicks = 0, downs = 0;
-    auto b = make<Button>(100, 100, Table::record({
-                                        {"onClick", Value(makeFunction([&](Args) { ++clicks; return Value(); }))},
-                                        {"onButtonDown", Value(makeFunction([&](Args a) {
-                                             EXPECT_TRUE(a.size() && a[0].isObject()) << "called with the event";
-                                             ++downs;
-                                             return Value();
-                                         }))},
-                                    }));
+    auto b = make<Button>(100, 100,
+                          Table::record({
+                              {"onClick", Value(makeFunction([&](Args) {
+                                   ++clicks;
+                                   return Value();
+                               }))},
+                              {"onButtonDown", Value(makeFunction([&](Args a) {
+                                   EXPECT_TRUE(a.size() && a[0].isObject()) << "called with the event";
+                                   ++downs;
+                                   return Value();
+                               }))},
+                          }));
     tap(1, 150, 120);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(downs, 1);
@@ -397,11 +417,15 @@ TEST_F(ButtonShaderTest, AStateWithAShaderStyleDrawsThroughThePooledShader)
 {
     ThemeManager::get().addUserSkin(
         "Glowing",
-        Table::record({{"normal", Table::record({{"skin", "test/101x47.png"}, {"skinClass", "NinePatch"}})},
-                       {"selected", Table::record({{"shader", Table::list({"glow", Table::list({Table::list(
-                                                                                   {"amount", 0.5})})})}})}}));
-    auto b = ButtonEx::create(Table::record(
-        {{"themeName", "Glowing"}, {"layer", Value(layer)}, {"pos", Table::list({100, 100})}, {"text", "x"}}));
+        Table::record(
+            {{"normal", Table::record({{"skin", "test/101x47.png"}, {"skinClass", "NinePatch"}})},
+             {"selected",
+              Table::record(
+                  {{"shader", Table::list({"glow", Table::list({Table::list({"amount", 0.5})})})}})}}));
+    auto b = ButtonEx::create(Table::record({{"themeName", "Glowing"},
+                                             {"layer", Value(layer)},
+                                             {"pos", Table::list({100, 100})},
+                                             {"text", "x"}}));
     pass();
     EXPECT_FALSE(b->getSkin()->prop()->getShader());
     down(1, 150, 120);

@@ -18,8 +18,8 @@ protected:
         addImage("test/base100.png", 100, 100);
         addImage("test/knob20.png", 20, 20);
         ThemeManager::get().addUserSkin(
-            "Stick100",
-            Table::record({{"normal", Table::record({{"baseSkin", "test/base100.png"}, {"knobSkin", "test/knob20.png"}})}}));
+            "Stick100", Table::record({{"normal", Table::record({{"baseSkin", "test/base100.png"},
+                                                                 {"knobSkin", "test/knob20.png"}})}}));
     }
     // A joystick of 100 × 100 at (200, 200): its own point (x, y) is the view's (200 + x, 200 + y).
     std::shared_ptr<Joystick> make(const char* mode = Joystick::MODE_ANALOG)
@@ -29,9 +29,9 @@ protected:
                                                  {"pos", Table::list({200, 200})},
                                                  {"stickMode", mode}}));
         j->setOnStickChanged(EventCallback([this](Event& e) {
-            reports.push_back({e.field("oldX").asNumber(), e.field("oldY").asNumber(), e.field("newX").asNumber(),
-                               e.field("newY").asNumber(), e.field("direction").asString(),
-                               e.field("down").asBool()});
+            reports.push_back({e.field("oldX").asNumber(), e.field("oldY").asNumber(),
+                               e.field("newX").asNumber(), e.field("newY").asNumber(),
+                               e.field("direction").asString(), e.field("down").asBool()});
         }));
         return j;
     }
@@ -92,7 +92,7 @@ TEST_F(JoystickTest, DigitalModeJumpsToTheCentreOrTheMiddleOfAnEdge)
         const char* direction;
     };
     const Case cases[] = {
-        {70, 50, {50, 50}, "center"}, {80, 50, {100, 50}, "right"}, {10, 40, {0, 50}, "left"},
+        {70, 50, {50, 50}, "center"}, {80, 50, {100, 50}, "right"},  {10, 40, {0, 50}, "left"},
         {45, 5, {50, 0}, "top"},      {55, 99, {50, 100}, "bottom"}, {90, 90, {50, 100}, "bottom"},
     };
     for (const Case& c : cases) {

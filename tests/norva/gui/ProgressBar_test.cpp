@@ -21,9 +21,8 @@ protected:
     // each side) and 16 high.
     std::shared_ptr<ProgressBar> make(const char* theme, double barWidth)
     {
-        auto bar = ProgressBar::create(Table::record({{"themeName", theme},
-                                                      {"layer", Value(layer)},
-                                                      {"size", Table::list({barWidth + 2, 20})}}));
+        auto bar = ProgressBar::create(Table::record(
+            {{"themeName", theme}, {"layer", Value(layer)}, {"size", Table::list({barWidth + 2, 20})}}));
         pass();
         return bar;
     }
@@ -40,7 +39,8 @@ TEST_F(ProgressBarTest, FillModeSizesTheBarToTheFilledPart)
         bool shown;
         double width;
     };
-    const Case cases[] = {{0, 3, false, 0}, {1, 3, true, 33}, {5, 3, true, 100}, {2, 0, false, 0}, {-1, 3, false, 0}};
+    const Case cases[] = {
+        {0, 3, false, 0}, {1, 3, true, 33}, {5, 3, true, 100}, {2, 0, false, 0}, {-1, 3, false, 0}};
     for (const Case& c : cases) {
         bar->setValue(c.value, c.max);
         EXPECT_EQ(bar->getBar()->getVisible(), c.shown) << c.value << " of " << c.max;
@@ -159,10 +159,11 @@ protected:
     PageMarkTest()
     {
         ThemeManager::get().addUserSkin(
-            "Marks20", Table::record({{"normal", Table::record({{"markSize", Table::list({20, 20})},
-                                                                {"markGap", 10},
-                                                                {"activeSkin", "skins/button-active.png"},
-                                                                {"disableSkin", "skins/button-disabled.png"}})}}));
+            "Marks20",
+            Table::record({{"normal", Table::record({{"markSize", Table::list({20, 20})},
+                                                     {"markGap", 10},
+                                                     {"activeSkin", "skins/button-active.png"},
+                                                     {"disableSkin", "skins/button-disabled.png"}})}}));
     }
     static std::string marks(const PageMark& p)
     {

@@ -18,15 +18,16 @@ protected:
         addImage("test/thumb20.png", 20, 20);
         ThemeManager::get().addUserSkin(
             "Slider20", Table::record({{"normal", Table::record({{"bg", "skins/slider_background.png"},
-                                                                {"progress", "skins/slider_progress.png"},
-                                                                {"thumb", "test/thumb20.png"}})}}));
+                                                                 {"progress", "skins/slider_progress.png"},
+                                                                 {"thumb", "test/thumb20.png"}})}}));
     }
     // A slider of 200 × 24 at (100, 100) with a thumb 20 wide.
     std::shared_ptr<Slider> make()
     {
         auto s = Slider::create(Table::record(
             {{"themeName", "Slider20"}, {"layer", Value(layer)}, {"pos", Table::list({100, 100})}}));
-        for (const char* type : {Slider::EVENT_SLIDER_BEGIN, Slider::EVENT_SLIDER_CHANGED, Slider::EVENT_SLIDER_END})
+        for (const char* type :
+             {Slider::EVENT_SLIDER_BEGIN, Slider::EVENT_SLIDER_CHANGED, Slider::EVENT_SLIDER_END})
             s->addEventListener(type, EventCallback([this](Event& e) {
                                     std::string line = e.type + " " + toText(e.field("value"));
                                     if (e.type == Slider::EVENT_SLIDER_CHANGED)
@@ -53,9 +54,8 @@ TEST_F(SliderTest, ValuesAreClampedCutAndRoundedDownToTheAccuracy)
         double accuracy, value, result;
     };
     const Case cases[] = {
-        {0.1, 2, 1},        {0.1, -1, 0},     {0.01, 0.29, 0.29}, {0.01, 0.57, 0.57},
-        {0.1, 0.3, 0.3},    {0.25, 0.6, 0.5}, {0.001, 0.12345, 0.123},
-        {0.5, 0.99999, 0.5},
+        {0.1, 2, 1},     {0.1, -1, 0},     {0.01, 0.29, 0.29},      {0.01, 0.57, 0.57},
+        {0.1, 0.3, 0.3}, {0.25, 0.6, 0.5}, {0.001, 0.12345, 0.123}, {0.5, 0.99999, 0.5},
     };
     for (const Case& c : cases) {
         s->setAccuracy(c.accuracy);

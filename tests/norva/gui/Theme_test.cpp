@@ -11,6 +11,7 @@
 #include "norva/gui/ThemeManager.h"
 #include "norva/gui/ext/ButtonEx.h"
 #include "norva/gui/ext/RadioButton.h"
+#include "norva/util/DataLiteral.h"
 #include "norvaExt/component/CheckBox.h"
 #include "norvaExt/component/EditBox.h"
 #include "platform/Image.h"
@@ -96,8 +97,9 @@ TEST_F(ThemeTest, EveryPictureTheDefaultThemeNamesIsGeneratedIntoTheRunTimeRoot)
 TEST_F(ThemeTest, ASkinEntryReplacesTheDefaultEntryAsAWhole)
 {
     ThemeManager::get().addUserTheme(Value(Table::record(
-        {{"Button", Table::record({{"normal", Table::record({{"skin", "skins/panel.png"}, {"skinClass", "Sprite"}})},
-                                   {"selected", Table::record({{"textColor", Table::list({1, 1, 0, 1})}})}})}})));
+        {{"Button",
+          Table::record({{"normal", Table::record({{"skin", "skins/panel.png"}, {"skinClass", "Sprite"}})},
+                         {"selected", Table::record({{"textColor", Table::list({1, 1, 0, 1})}})}})}})));
     auto theme = ThemeManager::get().getComponentTheme("Button");
     EXPECT_FALSE(theme->has("over"));
     EXPECT_FALSE(theme->has("disabled"));
@@ -141,14 +143,16 @@ TEST_F(ThemeTest, EveryWidgetBuildsOnABrokenThemeWithLogsAndADefaultLook)
         WidgetMaker make;
     };
     const Case cases[] = {
-        {"Button", maker<Button>()},       {"ButtonEx", maker<ButtonEx>()}, {"RadioButton", maker<RadioButton>()},
-        {"CheckBox", maker<CheckBox>()},   {"EditBox", maker<EditBox>()},   {"Panel", maker<Panel>()},
-        {"ProgressBar", maker<ProgressBar>()}, {"PageMark", maker<PageMark>()}, {"Slider", maker<Slider>()},
-        {"Joystick", maker<Joystick>()},
+        {"Button", maker<Button>()},           {"ButtonEx", maker<ButtonEx>()},
+        {"RadioButton", maker<RadioButton>()}, {"CheckBox", maker<CheckBox>()},
+        {"EditBox", maker<EditBox>()},         {"Panel", maker<Panel>()},
+        {"ProgressBar", maker<ProgressBar>()}, {"PageMark", maker<PageMark>()},
+        {"Slider", maker<Slider>()},           {"Joystick", maker<Joystick>()},
     };
     for (const Case& c : cases) {
         log.clear();
-        auto w = c.make(Table::record({{"themeName", "Broken"}, {"layer", Value(layer)}, {"size", Table::list({120, 40})}}));
+        auto w = c.make(Table::record(
+            {{"themeName", "Broken"}, {"layer", Value(layer)}, {"size", Table::list({120, 40})}}));
         ASSERT_TRUE(w) << c.what;
         w->setEnabled(false);
         w->setEnabled(true);
@@ -164,4 +168,36 @@ TEST_F(ThemeTest, EveryWidgetBuildsOnABrokenThemeWithLogsAndADefaultLook)
         EXPECT_FALSE(log.lines().empty()) << c.what << " logs what it could not use";
         w->dispose();
     }
+}
+
+TEST_F(ThemeTest, AThemeFileInTheSkinFilesModuleFormGivesItsClassesToWidgetsBuiltAfterwards)
+{
+    const std::string file =
+        "local Sprite = require(\"norva/display/Sprite\")\n"
+        "local NinePatch = require(\"norva/display/NinePatch\")\n"
+        "local t = {}\n"
+        "t.Button = {normal = {skin = \"skins/panel.png\", skinClass = Sprite}}\n"
+        "t.ProgressBar = {normal = {barSkin = \"skins/panel.png\", barSkinClass = NinePatch,\n"
+        "                           textEnabled = true, textFormat = \"%d%%\"}}\n"
+        "return t\n";
+    ThemeManager::setFileReader([&](const std::string& path) -> std::optional<Value> {
+        if (path != "games/r/ui/skins/test/Theme")
+            return std::nullopt;
+        return parseDataFile(file);
+    });
+    int changes = 0;
+    ThemeManager::get().addEventListener(ThemeManager::EVENT_THEME_CHANGED,
+                                         EventCallback([&](Event&) { ++changes; }));
+    auto before = Button::create();
+    ThemeManager::get().setTheme("games/r/ui/skins/unreadable/Theme");
+    EXPECT_EQ(changes, 0) << "an unreadable file changes nothing";
+    ThemeManager::get().setTheme("games/r/ui/skins/test/Theme");
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(ThemeManager::get().getComponentTheme("Slider")) << "the file's table is the whole theme";
+    auto after = Button::create();
+    EXPECT_TRUE(std::dynamic_pointer_cast<NinePatch>(before->getSkin())) << "built before: the old theme";
+    EXPECT_TRUE(std::dynamic_pointer_cast<Sprite>(after->getSkin()));
+    auto bar = ProgressBar::create();
+    bar->setValue(1, 4);
+    EXPECT_EQ(bar->getTextLabel()->getText(), "1%");
 }

@@ -22,7 +22,8 @@ protected:
         c->addEventListener(CheckBox::EVENT_CHECK_CHANGED, EventCallback([this](Event& e) {
                                 events.push_back("checkChanged:" + toText(e.field("checked")));
                             }));
-        c->addEventListener(Component::EVENT_CLICK, EventCallback([this, w = std::weak_ptr<CheckBox>(c)](Event& e) {
+        c->addEventListener(Component::EVENT_CLICK,
+                            EventCallback([this, w = std::weak_ptr<CheckBox>(c)](Event& e) {
                                 events.push_back(e.target.lock() == w.lock() ? "click" : "click of another");
                             }));
         return c;
@@ -51,7 +52,8 @@ TEST_F(CheckBoxTest, ATapOnTheBoxOrTheLabelTogglesItOnce)
         events.clear();
         tap(1, k.x, k.y);
         EXPECT_EQ(c->isChecked(), k.checked) << k.what;
-        EXPECT_EQ(events, (std::vector<std::string>{"checkChanged:" + toText(Value(k.checked)), "click"})) << k.what;
+        EXPECT_EQ(events, (std::vector<std::string>{"checkChanged:" + toText(Value(k.checked)), "click"}))
+            << k.what;
     }
 }
 

@@ -20,9 +20,8 @@ protected:
         p->set("pos", Table::list({x, 100}));
         p->set("size", Table::list({200, 50}));
         auto box = EditBox::create(p);
-        box->addEventListener(EditBox::EVENT_TEXT_CHANGED, EventCallback([this](Event& e) {
-                                  events.push_back(toText(e.field("text")));
-                              }));
+        box->addEventListener(EditBox::EVENT_TEXT_CHANGED,
+                              EventCallback([this](Event& e) { events.push_back(toText(e.field("text"))); }));
         return box;
     }
     std::shared_ptr<FakeKeyboard> android()
@@ -32,7 +31,8 @@ protected:
         return k;
     }
     // A tap on the box opens the keyboard; the keyboard's own text becomes `entry`; Return.
-    void enter(const std::shared_ptr<EditBox>& box, const std::shared_ptr<FakeKeyboard>& k, const std::string& entry)
+    void enter(const std::shared_ptr<EditBox>& box, const std::shared_ptr<FakeKeyboard>& k,
+               const std::string& entry)
     {
         tap(1, box->getLeft() + 10, box->getTop() + 10);
         k->setText(entry);
@@ -81,12 +81,8 @@ TEST_F(EditBoxTest, CleanTextRemovesTagsTabsBackspacesAndLineBreaksUnlessMultiLi
         const char* out;
     };
     const Case cases[] = {
-        {"<b>x</b>\ty\n", false, "xy"},
-        {"<b>x</b>\ty\n", true, "xy\n"},
-        {"a\r\nb\bc", false, "abc"},
-        {"1 < 2 stays", false, "1 < 2 stays"},
-        {"<> stays", false, "<> stays"},
-        {"a < b > c", false, "a  c"},
+        {"<b>x</b>\ty\n", false, "xy"},        {"<b>x</b>\ty\n", true, "xy\n"}, {"a\r\nb\bc", false, "abc"},
+        {"1 < 2 stays", false, "1 < 2 stays"}, {"<> stays", false, "<> stays"}, {"a < b > c", false, "a  c"},
         {"open <tag", false, "open <tag"},
     };
     auto box = make();
@@ -190,13 +186,12 @@ TEST_F(EditBoxTest, AKeyboardListenerOutlivingItsBoxDropsTheEntry)
 TEST_F(EditBoxTest, TheFilterShapesEveryEntryAndAnEntryItRefusesIsDropped)
 {
     auto k = android();
-    auto box = make(Table::record({{"text", "keep"},
-                                   {"filter", Value(makeFunction([](Args a) {
-                                        const std::string in = a.size() ? toText(a[0]) : "";
-                                        if (in == "refuse")
-                                            return Value();
-                                        return Value("Code: " + in + ".");
-                                    }))}}));
+    auto box = make(Table::record({{"text", "keep"}, {"filter", Value(makeFunction([](Args a) {
+                                                          const std::string in = a.size() ? toText(a[0]) : "";
+                                                          if (in == "refuse")
+                                                              return Value();
+                                                          return Value("Code: " + in + ".");
+                                                      }))}}));
     enter(box, k, "abc");
     EXPECT_EQ(box->getText(), "Code: abc.");
     enter(box, k, "refuse");

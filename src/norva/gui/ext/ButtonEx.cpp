@@ -29,7 +29,8 @@ const PropertyTable& ButtonEx::properties()
     static const PropertyTable table = [] {
         PropertyTable t(&Button::properties());
         using B = ButtonEx;
-        t.on<B>("setAnimTheme", [](B& b, const SetterArgs& a) { b.setAnimTheme(a.object<ButtonAnimTheme>(0)); })
+        t.on<B>("setAnimTheme",
+                [](B& b, const SetterArgs& a) { b.setAnimTheme(a.object<ButtonAnimTheme>(0)); })
             .on<B>("setSoundEnabled", [](B& b, const SetterArgs& a) { b.setSoundEnabled(a.flag(0)); })
             .on<B>("setClickSound", [](B& b, const SetterArgs& a) { b.setClickSound(a.optText(0)); })
             .on<B>("setNormalTexture",
@@ -53,7 +54,8 @@ const PropertyTable& ButtonEx::properties()
                            b.setContentTexture(*p, a.optText(1), a.flag(2));
                    })
             .on<B>("setContentDisable", [](B& b, const SetterArgs& a) { b.setContentDisable(a.flag(0)); })
-            .on<B>("setContentFillParent", [](B& b, const SetterArgs& a) { b.setContentFillParent(a.flag(0)); });
+            .on<B>("setContentFillParent",
+                   [](B& b, const SetterArgs& a) { b.setContentFillParent(a.flag(0)); });
         return t;
     }();
     return table;
@@ -145,7 +147,8 @@ void ButtonEx::setCustomSkin(const char* state, const std::string& path)
     invalidateDisplay();
 }
 
-void ButtonEx::setContentTexture(const std::string& path, std::optional<std::string> colorFormat, bool forceNewSize)
+void ButtonEx::setContentTexture(const std::string& path, std::optional<std::string> colorFormat,
+                                 bool forceNewSize)
 {
     m_contentPath = path;
     m_contentFormat = std::move(colorFormat);
@@ -223,10 +226,12 @@ void ButtonEx::applyShader()
     if (wanted) {
         m_shader = T::mfGetShader(t->at(1).asString(), t->at(2).asTable());
         if (!m_shader)
-            Logger::warn(getThemeName() + ":", "no shader", t->at(1).asString(), "for the state", getCurrentState());
+            Logger::warn(getThemeName() + ":", "no shader", t->at(1).asString(), "for the state",
+                         getCurrentState());
         m_shaderStyle = pair;
     } else if (!pair.isNil() && !(pair.isTable() && t && t->empty())) {
-        Logger::warn(getThemeName() + ":", "style shader is not a shader name and its uniforms:", toText(pair));
+        Logger::warn(getThemeName() + ":",
+                     "style shader is not a shader name and its uniforms:", toText(pair));
     }
     setShader(m_shader);
 }

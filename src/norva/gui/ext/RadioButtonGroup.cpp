@@ -69,10 +69,12 @@ const PropertyTable& RadioButtonGroup::properties()
             .on<G>("setBeginId", [](G& g, const SetterArgs& a) { g.setBeginId(a.number(0, 1)); })
             .on<G>("setHorizonAlign", [](G& g, const SetterArgs& a) { g.setHorizonAlign(a.value(0)); })
             .on<G>("setVerticalAlign", [](G& g, const SetterArgs& a) { g.setVerticalAlign(a.value(0)); })
-            .on<G>("setButtonSize", [](G& g, const SetterArgs& a) { g.setButtonSize(a.number(0, 10), a.number(1, 10)); })
+            .on<G>("setButtonSize",
+                   [](G& g, const SetterArgs& a) { g.setButtonSize(a.number(0, 10), a.number(1, 10)); })
             .on<G>("setButtonGap", [](G& g, const SetterArgs& a) { g.setButtonGap(a.number(0)); })
             .on<G>("setButtonTheme", [](G& g, const SetterArgs& a) { g.setButtonTheme(a.optText(0)); })
-            .on<G>("setOnSelected", [](G& g, const SetterArgs& a) { g.setOnSelected(eventCallbackOf(a.value(0))); })
+            .on<G>("setOnSelected",
+                   [](G& g, const SetterArgs& a) { g.setOnSelected(eventCallbackOf(a.value(0))); })
             .on<G>("setButtonGroupId", [](G& g, const SetterArgs& a) {
                 if (auto id = a.optNumber(0))
                     g.setButtonGroupId(*id);
@@ -178,7 +180,8 @@ void RadioButtonGroup::rebuild()
         auto b = RadioButton::create(p);
         b->addEventListener(RadioButton::EVENT_ACTIVE_CHANGED,
                             EventCallback::member(self, &RadioButtonGroup::onButtonActiveChanged));
-        b->addEventListener(RadioButton::EVENT_CLICK, EventCallback::member(self, &RadioButtonGroup::onButtonClick));
+        b->addEventListener(RadioButton::EVENT_CLICK,
+                            EventCallback::member(self, &RadioButtonGroup::onButtonClick));
         m_buttons.push_back(b);
     }
     applyRowVisibility();

@@ -26,10 +26,12 @@ protected:
         p->set("size", Table::list({100, 50}));
         p->set("name", "r" + toText(Value(x)));
         auto b = RadioButton::create(p);
-        b->addEventListener(RadioButton::EVENT_ACTIVE_CHANGED,
-                            EventCallback([this, name = *b->getName()](Event&) { events.push_back(name + ".active"); }));
-        b->addEventListener(Button::EVENT_CLICK,
-                            EventCallback([this, name = *b->getName()](Event&) { events.push_back(name + ".click"); }));
+        b->addEventListener(
+            RadioButton::EVENT_ACTIVE_CHANGED,
+            EventCallback([this, name = *b->getName()](Event&) { events.push_back(name + ".active"); }));
+        b->addEventListener(Button::EVENT_CLICK, EventCallback([this, name = *b->getName()](Event&) {
+                                events.push_back(name + ".click");
+                            }));
         return b;
     }
     static std::vector<bool> actives(const std::vector<RadioButtonPtr>& buttons)
@@ -56,7 +58,8 @@ TEST_F(RadioTest, ActivatingOneButtonOfAGroupDeactivatesTheOthers)
     tap(1, 250, 120);
     EXPECT_TRUE(firstStillActive);
     EXPECT_EQ(actives(group), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(events, (std::vector<std::string>{"r200.active", "r200.click"})) << "the deactivation is silent";
+    EXPECT_EQ(events, (std::vector<std::string>{"r200.active", "r200.click"}))
+        << "the deactivation is silent";
     events.clear();
     tap(1, 250, 120);
     EXPECT_EQ(events, (std::vector<std::string>{"r200.click"})) << "pressing it again only clicks";
@@ -201,7 +204,9 @@ TEST_F(RadioTest, AnActiveSkinOfItsTextureSizeIsCentredOnEvenPlaces)
 TEST_F(RadioTest, AMissingActiveSkinIsLoggedOnceAndTheButtonStillWorks)
 {
     ThemeManager::get().addUserSkin(
-        "NoClass", Table::record({{"normal", Table::record({{"skin", "skins/button-normal.png"}, {"skinClass", "NinePatch"}})}}));
+        "NoClass",
+        Table::record(
+            {{"normal", Table::record({{"skin", "skins/button-normal.png"}, {"skinClass", "NinePatch"}})}}));
     ThemeManager::get().addUserSkin(
         "NoSkin", Table::record({{"normal", Table::record({{"skin", "skins/button-normal.png"},
                                                            {"skinClass", "NinePatch"},
@@ -274,21 +279,25 @@ TEST_F(RadioGroupTest, ButtonsAreLaidOutInARowOrAColumnByTheAlignment)
     };
     // Three buttons of 80 × 40 with a gap of 10 in a group of 400 × 100.
     const Case cases[] = {
-        {"left: a row from the left edge, centred up and down", "horizonAlign", "left", {{0, 30}, {90, 30}, {180, 30}}},
+        {"left: a row from the left edge, centred up and down",
+         "horizonAlign",
+         "left",
+         {{0, 30}, {90, 30}, {180, 30}}},
         {"right bottom", "horizonAlign", "rightBottom", {{140, 60}, {230, 60}, {320, 60}}},
         {"centre", "horizonAlign", 3, {{70, 30}, {160, 30}, {250, 30}}},
         {"a column from the top", "verticalAlign", "leftTop", {{0, 0}, {0, 50}, {0, 100}}},
     };
     for (const Case& c : cases) {
-        auto g = makeGroup(Table::record(
-            {{"buttonGap", 10}, {c.mode, c.align}, {"texts", Table::list({"a", "b", "c"})}}));
+        auto g = makeGroup(
+            Table::record({{"buttonGap", 10}, {c.mode, c.align}, {"texts", Table::list({"a", "b", "c"})}}));
         pass();
         for (std::size_t i = 0; i < 3; ++i)
             EXPECT_EQ(g->getButtons()[i]->getPos(), c.places[i]) << c.what << " button " << i;
         g->dispose();
     }
 
-    auto g = makeGroup(Table::record({{"buttonGap", 10}, {"horizonAlign", "left"}, {"texts", Table::list({"a", "b", "c"})}}));
+    auto g = makeGroup(Table::record(
+        {{"buttonGap", 10}, {"horizonAlign", "left"}, {"texts", Table::list({"a", "b", "c"})}}));
     g->setButtonVisibled(2, false);
     pass();
     EXPECT_FALSE(g->getButton(2)->getVisible());
