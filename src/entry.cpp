@@ -5,6 +5,7 @@
 #include "games/DisplayWiring.h"
 #include "games/SceneInit.h"
 #include "games/data/DataWiring.h"
+#include "games/factory/AnimationWiring.h"
 #include "norva/core/Application.h"
 #include "norva/core/Value.h"
 #include "norva/manager/SceneManager.h"
@@ -61,6 +62,7 @@ void runEntry()
     wireFilesAndData();
     wireProfiler();
     wireDisplay();
+    wireAnimation();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
     if (patched && !launchFlag("__run_from_2client__").value_or(false))

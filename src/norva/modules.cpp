@@ -1,6 +1,7 @@
 #include "norva/modules.h"
 
 #include "norva/core/Application.h"
+#include "norva/display/SceneAnimation.h"
 #include "norva/manager/InputManager.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/lang/os.h"
@@ -30,6 +31,8 @@ void load()
     plat::GLRenderer::get().install();
     plat::curlHttp::install();
     SceneManager::get().setSocketsUpdater([] { Socket::updateSockets(); });
+    // Scenes opened or closed with `params.animation` naming one of these play it.
+    SceneAnimation::registerTransitions();
 
     // Textures, sounds and shaders read their files through the resource library.
     TextureManager::setFileLoader([](const std::string& path, TextureManager::BytesCallback done) {

@@ -335,10 +335,52 @@ void DrawContext::segment(double x0, double y0, double x1, double y1)
     m_ctx.windowTriangle(t2, m_pen);
 }
 
+void DrawContext::join(double x0, double y0, double x1, double y1, double x2, double y2)
+{
+    double ax, ay, bx, by, cx, cy;
+    m_ctx.toWindow.apply(x0, y0, ax, ay);
+    m_ctx.toWindow.apply(x1, y1, bx, by);
+    m_ctx.toWindow.apply(x2, y2, cx, cy);
+    const double l1 = std::hypot(bx - ax, by - ay), l2 = std::hypot(cx - bx, cy - by);
+    if (l1 < 1e-9 || l2 < 1e-9)
+        return;
+    const double d1x = (bx - ax) / l1, d1y = (by - ay) / l1, d2x = (cx - bx) / l2, d2y = (cy - by) / l2;
+    const double cross = d1x * d2y - d1y * d2x;
+    if (std::abs(cross) < 1e-9)
+        return;
+    const double half = m_width * 0.5;
+    // The offsets on the outer side of the turn, where the two quads leave a gap.
+    const double side = cross > 0 ? -1 : 1;
+    const double n1x = -d1y * half * side, n1y = d1x * half * side;
+    const double n2x = -d2y * half * side, n2y = d2x * half * side;
+    const double sx = n1x + n2x, sy = n1y + n2y;
+    const double s2 = sx * sx + sy * sy;
+    const double miter = s2 > 1e-12 ? 2 * half * half / std::sqrt(s2) : 0;
+    if (s2 > 1e-12 && miter <= MITER_LIMIT * half) {
+        const double k = 2 * half * half / s2;
+        const double tx = bx + sx * k, ty = by + sy * k;
+        const double t1[6] = {bx, by, bx + n1x, by + n1y, tx, ty};
+        const double t2[6] = {bx, by, tx, ty, bx + n2x, by + n2y};
+        m_ctx.windowTriangle(t1, m_pen);
+        m_ctx.windowTriangle(t2, m_pen);
+        return;
+    }
+    const double t[6] = {bx, by, bx + n1x, by + n1y, bx + n2x, by + n2y};
+    m_ctx.windowTriangle(t, m_pen);
+}
+
 void DrawContext::drawLine(const std::vector<double>& p)
 {
-    for (std::size_t i = 0; i + 3 < p.size(); i += 2)
-        segment(p[i], p[i + 1], p[i + 2], p[i + 3]);
+    const std::size_t n = p.size() / 2;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        segment(p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]);
+    if (m_width <= 1 || n < 3)
+        return;
+    for (std::size_t i = 1; i + 1 < n; ++i)
+        join(p[2 * i - 2], p[2 * i - 1], p[2 * i], p[2 * i + 1], p[2 * i + 2], p[2 * i + 3]);
+    // A path that ends where it began turns a corner there too.
+    if (p[0] == p[2 * n - 2] && p[1] == p[2 * n - 1])
+        join(p[2 * n - 4], p[2 * n - 3], p[0], p[1], p[2], p[3]);
 }
 
 void DrawContext::drawPoints(const std::vector<double>& p)
@@ -371,6 +413,12 @@ void DrawContext::drawRect(double x0, double y0, double x1, double y1)
     segment(x1, y0, x1, y1);
     segment(x1, y1, x0, y1);
     segment(x0, y1, x0, y0);
+    if (m_width > 1) {
+        join(x0, y1, x0, y0, x1, y0);
+        join(x0, y0, x1, y0, x1, y1);
+        join(x1, y0, x1, y1, x0, y1);
+        join(x1, y1, x0, y1, x0, y0);
+    }
 }
 
 void DrawContext::fillRect(double x0, double y0, double x1, double y1)

@@ -205,8 +205,15 @@ public:
     // Triangles with a colour per vertex (straight RGBA).
     void fillTriangles(const std::vector<double>& points, const std::vector<std::array<float, 4>>& colors);
 
+    // Lines wider than one pixel are built as triangles: a quad per segment, and where two
+    // segments meet a mitred corner (bevelled when the miter would reach beyond four half
+    // widths), so thick outlines have no notches.
+    static constexpr double MITER_LIMIT = 4;
+
 private:
     void segment(double x0, double y0, double x1, double y1);
+    // The corner at (bx, by) between the segments from (ax, ay) and to (cx, cy), model space.
+    void join(double ax, double ay, double bx, double by, double cx, double cy);
     std::array<float, 4> m_pen{1, 1, 1, 1};
     double m_width = 1;
     double m_pointSize = 1;

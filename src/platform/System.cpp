@@ -49,7 +49,7 @@ namespace dialog {
 
 namespace {
 struct Pending {
-    DialogSpec spec;
+    DialogRequest request;
     std::function<void(DialogResult)> onResult;
 };
 std::deque<Pending>& pending()
@@ -57,9 +57,9 @@ std::deque<Pending>& pending()
     static std::deque<Pending> p;
     return p;
 }
-std::function<DialogResult(const DialogSpec&)>& answerer()
+std::function<DialogResult(const DialogRequest&)>& answerer()
 {
-    static std::function<DialogResult(const DialogSpec&)> a;
+    static std::function<DialogResult(const DialogRequest&)> a;
     return a;
 }
 
@@ -72,17 +72,17 @@ bool nativeVideo()
     return d != "offscreen" && d != "dummy";
 }
 
-DialogResult showNative(const DialogSpec& spec)
+DialogResult showNative(const DialogRequest& request)
 {
     std::vector<SDL_MessageBoxButtonData> buttons;
-    buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, spec.positive.c_str()});
-    if (spec.neutral)
-        buttons.push_back({0, 2, spec.neutral->c_str()});
-    buttons.push_back({spec.cancelable ? static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) : 0u, 3, spec.negative.c_str()});
+    buttons.push_back({SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, request.positive.c_str()});
+    if (request.neutral)
+        buttons.push_back({0, 2, request.neutral->c_str()});
+    buttons.push_back({request.cancelable ? static_cast<Uint32>(SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) : 0u, 3, request.negative.c_str()});
     SDL_MessageBoxData data{};
     data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.title = spec.title.c_str();
-    data.message = spec.message.c_str();
+    data.title = request.title.c_str();
+    data.message = request.message.c_str();
     data.numbuttons = static_cast<int>(buttons.size());
     data.buttons = buttons.data();
     int id = 0;
@@ -108,12 +108,12 @@ bool available()
     return static_cast<bool>(answerer()) || nativeVideo();
 }
 
-void show(const DialogSpec& spec, std::function<void(DialogResult)> onResult)
+void show(const DialogRequest& request, std::function<void(DialogResult)> onResult)
 {
-    pending().push_back({spec, std::move(onResult)});
+    pending().push_back({request, std::move(onResult)});
 }
 
-void setAnswerer(std::function<DialogResult(const DialogSpec&)> a)
+void setAnswerer(std::function<DialogResult(const DialogRequest&)> a)
 {
     answerer() = std::move(a);
 }
@@ -128,7 +128,7 @@ void process()
     while (!pending().empty()) {
         Pending p = std::move(pending().front());
         pending().pop_front();
-        DialogResult r = answerer() ? answerer()(p.spec) : showNative(p.spec);
+        DialogResult r = answerer() ? answerer()(p.request) : showNative(p.request);
         if (p.onResult)
             p.onResult(r);
     }

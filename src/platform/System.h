@@ -17,7 +17,7 @@ bool press();
 } // namespace backButton
 
 // A native dialog: non-blocking, its result delivered on the game thread between frames.
-struct DialogSpec {
+struct DialogRequest {
     std::string title;
     std::string message;
     std::string positive;
@@ -32,10 +32,10 @@ namespace dialog {
 // Whether the platform can show a native dialog here (not under the offscreen video driver,
 // unless a script answers dialogs).
 bool available();
-void show(const DialogSpec& spec, std::function<void(DialogResult)> onResult);
+void show(const DialogRequest& request, std::function<void(DialogResult)> onResult);
 // Tests and scripted runs answer dialogs themselves: the answerer is asked at the next frame
 // start instead of showing anything.
-void setAnswerer(std::function<DialogResult(const DialogSpec&)> answerer);
+void setAnswerer(std::function<DialogResult(const DialogRequest&)> answerer);
 // Dialogs shown and not yet answered.
 std::size_t pendingCount();
 // Answers pending dialogs (called at the start of a frame).

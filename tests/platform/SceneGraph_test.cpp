@@ -472,6 +472,63 @@ TEST(SceneGraph, ScriptDeckDrawsWideLinesAsTrianglesAndKeepsBoundsWhenOff)
     EXPECT_TRUE(p->inside(20, 20));
 }
 
+namespace {
+
+// Whether a window point lies inside one of the drawn triangles.
+bool covered(const DrawList& list, double x, double y)
+{
+    for (std::size_t i = 0; i + 2 < list.indices.size(); i += 3) {
+        const DrawVertex& a = list.vertices[list.indices[i]];
+        const DrawVertex& b = list.vertices[list.indices[i + 1]];
+        const DrawVertex& c = list.vertices[list.indices[i + 2]];
+        auto side = [&](const DrawVertex& p, const DrawVertex& q) {
+            return (q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x);
+        };
+        const double d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+        if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(SceneGraph, WideLinesMeetInMitredCornersAndSharpOnesAreBevelled)
+{
+    auto deck = ScriptDeck::create();
+    deck->setRect(0, 0, 100, 100);
+    std::vector<double> path;
+    deck->setDrawCallback([&](DrawContext& dc, int) {
+        dc.setPenWidth(4);
+        dc.drawLine(path);
+    });
+    auto p = Prop::create();
+    p->setDeck(deck);
+    p->setLoc(20, 20);
+    auto layer = viewLayer();
+    layer->insertProp(p);
+
+    path = {0, 0, 10, 0, 10, 10};
+    auto list = draw(tableOf({layer}));
+    EXPECT_TRUE(covered(list, 31.5, 18.5)) << "the outer corner of a right angle is filled";
+    EXPECT_FALSE(covered(list, 32.5, 17.5)) << "and not beyond it";
+
+    path = {0, 0, 10, 0, 0, 1};
+    list = draw(tableOf({layer}));
+    float maxX = 0;
+    for (const auto& v : list.vertices)
+        maxX = std::max(maxX, v.x);
+    EXPECT_LE(maxX, 30 + 2 * 4) << "a hairpin turn gets a bevel, not a long spike";
+
+    deck->setDrawCallback([](DrawContext& dc, int) {
+        dc.setPenWidth(4);
+        dc.drawRect(0, 0, 10, 10);
+    });
+    list = draw(tableOf({layer}));
+    for (auto [x, y] : {std::pair{18.5, 18.5}, {31.5, 18.5}, {31.5, 31.5}, {18.5, 31.5}})
+        EXPECT_TRUE(covered(list, x, y)) << "rectangle corner " << x << ", " << y;
+}
+
 TEST(SceneGraph, AParentThatGoesAwayUnlinksItsChildren)
 {
     auto child = quadProp(0, 0, 10, 10);

@@ -1,6 +1,7 @@
 #include "support/DisplayFixture.h"
 
 #include "norva/core/Application.h"
+#include "norva/display/Animation.h"
 #include "norva/display/DisplayObject.h"
 #include "norva/gui/FocusManager.h"
 #include "norva/gui/LayoutManager.h"
@@ -38,6 +39,8 @@ DisplayFixture::DisplayFixture(double windowWidth, double windowHeight)
 {
     resetWorld();
     norva::LayoutManager::get().start();
+    // The world after the extension step, as every game object sees it.
+    norva::Animation::installDispose();
     norva::Application& app = norva::Application::get();
     app.screenWidth = windowWidth;
     app.screenHeight = windowHeight;

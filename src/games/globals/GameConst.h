@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Timer.h"
+
 namespace velkin {
 
 // Global ticks per second; the bootstrap's tick runs every 60 / GLOBAL_FPS frames.
@@ -73,5 +75,12 @@ inline constexpr const char* NUM2_CODES = "0123456789./:";
 inline constexpr const char* NUM3_CODES = "0123456789";
 inline constexpr const char* NUM4_CODES = "0123456789";
 inline constexpr const char* NUM5_CODES = "0123456789";
+
+// The play modes of animations: the animation timer's continue mode repeats without end, its
+// normal mode plays once.
+inline constexpr plat::Timer::Mode ANIM_MODE_LOOP = plat::Timer::Mode::Continue;
+inline constexpr plat::Timer::Mode ANIM_MODE_NORMAL = plat::Timer::Mode::Normal;
+// The factor by which every animation row's scale is multiplied.
+constexpr double ANIM_COMMON_SCALE = 1;
 
 } // namespace velkin

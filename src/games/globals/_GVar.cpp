@@ -1,6 +1,8 @@
 #include "games/globals/_GVar.h"
 
+#include "games/factory/AniDriver.h"
 #include "games/globals/GameConst.h"
+#include "norva/manager/PoolManager.h"
 #include "norva/globals/NamedValues.h"
 #include "norva/util/Logger.h"
 #include "norvaExt/norvaExtenders.h"
@@ -496,6 +498,51 @@ void gfNotFindJsonData(const std::string& tag)
 {
     Log::c(Value(tag + "文件出现异常情况！！！"));
     Log::c(Value(SS));
+}
+
+std::shared_ptr<AniDriver> gfGetAniDriverByAnimID(const Value& animId)
+{
+    auto driver = norva::PoolManager::get().getExAs<AniDriver>("cAniDriver", animId);
+    if (driver && driver->player()) {
+        if (const auto& inner = driver->player()->player())
+            inner->setVisible(true);
+        driver->player()->setScl(1, 1);
+        driver->player()->setColor(1, 1, 1, 1);
+    }
+    return driver;
+}
+
+std::shared_ptr<AniDriver> gfGetAniDriverByViewID(const Value& viewId, const Value& viewName)
+{
+    static const std::string TAG = "_GVar:gfGetAniDriverByViewID";
+    const Value views = viewId.isNil() ? Value() : gfGetData(Value(DATA_KEY_VIEW));
+    const Value rows = views.isTable() ? views.get(viewId) : Value();
+    if (!rows.isTable()) {
+        gfNotFindJsonData(TAG);
+        return nullptr;
+    }
+    const Value row = viewName.isNil() ? Value() : rows.get(viewName);
+    if (!row.isTable()) {
+        norva::Logger::error("gfGetAniDriverByViewID, no view named", viewName, "in view", viewId);
+        gfNotFindJsonData(TAG);
+        return nullptr;
+    }
+    const Value animId = row.get("viewAnimID");
+    if (animId.isNil() || animId == Value(0) || animId == Value(""))
+        return nullptr;
+    return gfGetAniDriverByAnimID(animId);
+}
+
+std::shared_ptr<AniDriver> gfGetAniDriverByTowerID(const Value& heroId, const Value& viewName)
+{
+    static const std::string TAG = "_GVar:gfGetAniDriverByTowerID";
+    const Value towers = heroId.isNil() ? Value() : gfGetData(Value(DATA_KEY_TOWER));
+    const Value row = towers.isTable() ? towers.get(heroId) : Value();
+    if (!row.isTable()) {
+        gfNotFindJsonData(TAG);
+        return nullptr;
+    }
+    return gfGetAniDriverByViewID(row.get("viewID"), viewName);
 }
 
 } // namespace velkin

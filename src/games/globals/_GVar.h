@@ -8,9 +8,12 @@
 #include "norva/core/Value.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace velkin {
+
+class AniDriver;
 
 inline constexpr const char* DATA_KEY_SERVER_TEXT = "TextData";
 inline constexpr const char* DATA_KEY_PATH = "PathData";
@@ -92,6 +95,14 @@ norva::Value gfGetTowerByGroupAndStar(const norva::Value& group, const norva::Va
 
 // Prints "<tag>文件出现异常情况！！！" and the data-error banner to the console.
 void gfNotFindJsonData(const std::string& tag);
+
+// Animation drivers from the tables, taken from the pool "cAniDriver" (the caller puts them
+// back). A driver with a player shows its inner player, at scale 1 and white, whatever its row
+// says; the view getters give nothing (with the data-error notice) for a view id or view name
+// without a row, and nothing for a view without an animation (viewAnimID absent or 0).
+std::shared_ptr<AniDriver> gfGetAniDriverByAnimID(const norva::Value& animId);
+std::shared_ptr<AniDriver> gfGetAniDriverByViewID(const norva::Value& viewId, const norva::Value& viewName);
+std::shared_ptr<AniDriver> gfGetAniDriverByTowerID(const norva::Value& heroId, const norva::Value& viewName);
 
 // Globals the loading derives; nil until set.
 norva::Value& gSignList();

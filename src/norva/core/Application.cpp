@@ -151,13 +151,13 @@ void Application::registerBackButtonEventCommon()
             app->exit(0);
             return false;
         }
-        plat::DialogSpec spec;
-        spec.title = "退出";
-        spec.message = "确认退出？";
-        spec.positive = "退出";
-        spec.negative = "返回";
-        spec.cancelable = false;
-        plat::dialog::show(spec, [weak](plat::DialogResult r) {
+        plat::DialogRequest request;
+        request.title = "退出";
+        request.message = "确认退出？";
+        request.positive = "退出";
+        request.negative = "返回";
+        request.cancelable = false;
+        plat::dialog::show(request, [weak](plat::DialogResult r) {
             if (r != plat::DialogResult::Positive)
                 return;
             if (auto a = weak.lock())

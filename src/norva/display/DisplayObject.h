@@ -7,6 +7,7 @@
 #include "norva/util/MsgManager.h"
 #include "norva/util/PropUtil.h"
 #include "norva/util/PropertyUtil.h"
+#include "platform/Ease.h"
 #include "platform/Prop.h"
 
 #include <array>
@@ -19,6 +20,10 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace plat {
+class Action;
+}
 
 namespace norva {
 
@@ -189,6 +194,36 @@ public:
     std::pair<double, double> getWorldLoc() const;
     std::pair<double, double> worldToModel(double x, double y) const;
     std::pair<double, double> modelToWorld(double x, double y) const;
+
+    // ---- timed changes ----
+    // Each starts a platform action on the node over the seconds (no ease: the platform's
+    // default) and returns it; stopping it leaves the values where they are. Seeks go from the
+    // values at the start to the given ones, moves add their offsets. The command animation
+    // calls these on its targets, so a class that changes one is animated its own way.
+    virtual std::shared_ptr<plat::Action> moveLoc(double dx, double dy, double dz, double seconds,
+                                                  std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> seekLoc(double x, double y, double z, double seconds,
+                                                  std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> movePiv(double dx, double dy, double dz, double seconds,
+                                                  std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> seekPiv(double x, double y, double z, double seconds,
+                                                  std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> moveRot(double dx, double dy, double dz, double seconds,
+                                                  std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> seekRot(double x, double y, double z, double seconds,
+                                                  std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> moveScl(double dx, double dy, double dz, double seconds,
+                                                  std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> seekScl(double x, double y, double z, double seconds,
+                                                  std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> moveColor(double dr, double dg, double db, double da, double seconds,
+                                                    std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> seekColor(double r, double g, double b, double a, double seconds,
+                                                    std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> moveAttr(plat::Attr attr, double delta, double seconds,
+                                                   std::optional<plat::Ease> ease = std::nullopt);
+    virtual std::shared_ptr<plat::Action> seekAttr(plat::Attr attr, double value, double seconds,
+                                                   std::optional<plat::Ease> ease = std::nullopt);
 
     // Whether a value is a layout configuration (the layout module's class).
     static bool isLayoutConfig(const Value& v);

@@ -95,9 +95,10 @@ void NinePatch::setScl(double x, double y, double z)
     applyScale();
 }
 
-std::shared_ptr<plat::Animator> NinePatch::seekScl(double sx, double sy, double sz, double seconds,
-                                                   plat::Ease ease)
+std::shared_ptr<plat::Action> NinePatch::seekScl(double sx, double sy, double sz, double seconds,
+                                                 std::optional<plat::Ease> given)
 {
+    const plat::Ease ease = given.value_or(plat::DEFAULT_EASE);
     auto anim = plat::Animator::create();
     anim->setMode(plat::Timer::Mode::Normal);
     const auto from = propNode().getScl();

@@ -41,8 +41,8 @@ public:
     void setScl(double x, double y, double z = 1) override;
     std::array<double, 3> getScl() const override { return m_scl; }
     // A timed change of the prop's scale to its current scale times (sx, sy, sz).
-    std::shared_ptr<plat::Animator> seekScl(double sx, double sy, double sz, double seconds,
-                                            plat::Ease ease = plat::DEFAULT_EASE);
+    std::shared_ptr<plat::Action> seekScl(double sx, double sy, double sz, double seconds,
+                                          std::optional<plat::Ease> ease = std::nullopt) override;
 
     const std::shared_ptr<plat::StretchPatchDeck>& deck() const { return m_deck; }
 

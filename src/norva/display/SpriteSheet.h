@@ -64,6 +64,12 @@ protected:
     void init(const Params& params) override;
     DisplayObject& drawableObject() override { return *this; }
     void applyTexture(const std::shared_ptr<plat::Texture>& texture) override { m_deck->setTexture(texture); }
+    // For sheets that build their frames and animations themselves.
+    void addSheetAnimator(const std::string& name, std::shared_ptr<plat::Animator> anim)
+    {
+        m_animTable.insert_or_assign(name, std::move(anim));
+    }
+    void setSheetSize(std::size_t n) { m_sheetSize = n; }
 
 private:
     bool needTexture(const char* operation) const;

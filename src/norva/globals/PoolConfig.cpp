@@ -1,6 +1,7 @@
 #include "norva/globals/PoolConfig.h"
 
 #include "norva/factory/FlipSprite.h"
+#include "norva/factory/TweenSprite.h"
 #include "norva/display/Sprite.h"
 #include "norva/factory/ShaderFactory.h"
 #include "platform/Animator.h"
@@ -74,10 +75,24 @@ PoolContextDef flipBookSpriteContext()
     return def;
 }
 
+// An older tweened library that nothing shares; it is emptied when it comes back and when trimmed.
+PoolContextDef tweenedSpriteContext()
+{
+    PoolContextDef def;
+    def.creator = [](const Value&, Args) -> ObjectPtr { return TweenSprite::create(); };
+    def.resetter = [](const ObjectPtr& o) {
+        if (auto sprite = std::dynamic_pointer_cast<TweenSprite>(o))
+            sprite->dispose();
+    };
+    def.destroyer = def.resetter;
+    return def;
+}
+
 std::map<std::string, PoolContextDef> builtInDefinitions()
 {
     return {
         {"cFlipBookSprite", flipBookSpriteContext()},
+        {"cTweenedSprite", tweenedSpriteContext()},
         {"cCurve", plainContext<plat::AnimCurve>()},
         {"cCurveVec", plainContext<plat::AnimCurveVec>()},
         {"cCurveQuat", plainContext<plat::AnimCurveQuat>()},

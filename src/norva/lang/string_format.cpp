@@ -23,14 +23,14 @@ struct Conversion {
 // the type it names.
 template <class T> std::optional<std::string> render(const Conversion& c, const char* length, T arg)
 {
-    std::string spec = "%" + c.flags + c.width;
+    std::string conversion = "%" + c.flags + c.width;
     if (c.precision)
-        spec += "." + *c.precision;
-    spec += length;
-    spec += c.letter;
+        conversion += "." + *c.precision;
+    conversion += length;
+    conversion += c.letter;
     // Two-digit widths and precisions keep every piece short: "%99.99f" of -1e308 is 410 bytes.
     char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, spec.c_str(), arg);
+    const int n = std::snprintf(buf, sizeof buf, conversion.c_str(), arg);
     if (n < 0 || static_cast<std::size_t>(n) >= sizeof buf)
         return std::nullopt;
     return std::string(buf, static_cast<std::size_t>(n));

@@ -105,9 +105,9 @@ TEST_F(ApplicationTest, ExitRunsEachHookOnceInOrderWithTheCode)
 TEST_F(ApplicationTest, BackButtonDialogKeepsRunningOnReturnAndExitsOnConfirm)
 {
     Application& app = Application::get();
-    plat::DialogSpec seen;
+    plat::DialogRequest seen;
     plat::DialogResult answer = plat::DialogResult::Negative;
-    plat::dialog::setAnswerer([&](const plat::DialogSpec& s) {
+    plat::dialog::setAnswerer([&](const plat::DialogRequest& s) {
         seen = s;
         return answer;
     });

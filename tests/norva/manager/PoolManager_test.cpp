@@ -1,5 +1,7 @@
 #include "norva/core/Table.h"
 #include "norva/globals/PoolConfig.h"
+#include "norva/factory/FlipSprite.h"
+#include "norva/factory/TweenSprite.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/manager/ShareManager.h"
 #include "platform/Animator.h"
@@ -11,6 +13,7 @@
 #include "platform/Texture.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace norva;
 using testing_support::LogCapture;
@@ -300,11 +303,11 @@ TEST_F(Pools, TheConfigurationRegistersTheContextsWhoseClassesExist)
         EXPECT_EQ(limit.maxCached, 20) << name;
     }
     pm().init(c.limits, c.registration);
-    for (const char* name : {"cCurve", "cCurveVec", "cCurveQuat", "cSprite", "cDispObj", "cTimer", "cExDeck",
-                             "cLayer", "cTexture", "cTextureList", "cAnim", "cQuad", "cShader", "sShader",
-                             "cFlipBookSprite"})
-        EXPECT_TRUE(pm().isRegistered(name)) << name;
-    EXPECT_FALSE(pm().isRegistered("cTweenedSprite")) << "defined by the older tweened player";
+    for (const char* name : PoolConfig::FRAMEWORK_CONTEXTS)
+        EXPECT_TRUE(pm().isRegistered(name)) << name << ": every framework context has its class now";
+    EXPECT_EQ(std::size(PoolConfig::FRAMEWORK_CONTEXTS), 16u);
+    EXPECT_TRUE(pm().getAs<TweenSprite>("cTweenedSprite")) << "the older tweened library";
+    EXPECT_TRUE(pm().getAs<FlipSprite>("cFlipBookSprite"));
     auto dispObj = pm().getAs<DisplayObject>("cDispObj");
     ASSERT_TRUE(dispObj);
     dispObj->prop()->setTexture(plat::Texture::create());
