@@ -1,3 +1,4 @@
+#include "norva/display/Animation.h"
 #include "norva/display/NinePatch.h"
 #include "norva/display/Sprite.h"
 #include "norva/factory/ShaderFactory.h"
@@ -60,31 +61,36 @@ protected:
     }
 };
 
-// A button animation that records what happens to it.
-class RecordingAnimation : public ButtonAnimation {
-public:
-    RecordingAnimation(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log)
+// A theme whose makers record every animation they make, by phase, in `made`. Each animation is
+// one long scale step, so that only a stop ends it within a test.
+struct RecordingTheme {
+    std::vector<std::pair<std::string, AnimationPtr>> made;
+    std::shared_ptr<ButtonAnimTheme> theme = std::make_shared<ButtonAnimTheme>();
+
+    RecordingTheme()
     {
+        auto maker = [this](const char* phase) {
+            return [this, phase](ButtonEx& b) {
+                auto a =
+                    Animation::create(std::static_pointer_cast<DisplayObject>(b.shared_from_this()), 10.0);
+                a->seekScl(2, 2, 1);
+                made.emplace_back(phase, a);
+                return a;
+            };
+        };
+        theme->down = maker("down");
+        theme->up = maker("up");
+        theme->cancel = maker("cancel");
     }
-    void play() override { m_log.push_back("play " + m_name); }
-    void stop() override { m_log.push_back("stop " + m_name); }
-
-private:
-    std::string m_name;
-    std::vector<std::string>& m_log;
+    // The phases made so far, each with whether its animation still runs.
+    std::vector<std::string> phases() const
+    {
+        std::vector<std::string> out;
+        for (const auto& [phase, a] : made)
+            out.push_back(phase + (a->isRunning() ? " running" : " stopped"));
+        return out;
+    }
 };
-
-std::shared_ptr<ButtonAnimTheme> recordingTheme(std::vector<std::string>& log)
-{
-    auto theme = std::make_shared<ButtonAnimTheme>();
-    auto maker = [&log](const char* name) {
-        return [&log, name](ButtonEx&) { return std::make_shared<RecordingAnimation>(name, log); };
-    };
-    theme->down = maker("down");
-    theme->up = maker("up");
-    theme->cancel = maker("cancel");
-    return theme;
-}
 
 } // namespace
 
@@ -296,37 +302,47 @@ TEST_F(ButtonTest, AToggleButtonIsPressedAndReleasedByItsTouchDowns)
 
 TEST_F(ButtonTest, PressAnimationsStopTheRunningOneFirst)
 {
-    std::vector<std::string> log;
-    ButtonEx::setDefaultAnimTheme(recordingTheme(log));
+    using Phases = std::vector<std::string>;
+    RecordingTheme rec;
+    ButtonEx::setDefaultAnimTheme(rec.theme);
     auto b = make<ButtonEx>();
     EXPECT_EQ(b->getAnimTheme(), ButtonEx::getDefaultAnimTheme());
     down(1, 150, 120);
-    EXPECT_EQ(log, (std::vector<std::string>{"play down"}));
+    EXPECT_EQ(rec.phases(), (Phases{"down running"}));
+    EXPECT_EQ(b->getRunningAnim(), rec.made.back().second);
     up(1, 150, 120);
     down(1, 150, 120);
-    EXPECT_EQ(log, (std::vector<std::string>{"play down", "stop down", "play up", "stop up", "play down"}))
+    EXPECT_EQ(rec.phases(), (Phases{"down stopped", "up stopped", "down running"}))
         << "the second press stops the first's animation before starting its own";
-    log.clear();
     move(1, 400, 400);
-    EXPECT_EQ(log, (std::vector<std::string>{"stop down", "play cancel"})) << "leaving the button cancels";
-    log.clear();
-    b->setScl(1.1, 1.1, 1);
+    EXPECT_EQ(rec.phases(), (Phases{"down stopped", "up stopped", "down stopped", "cancel running"}))
+        << "leaving the button cancels";
+    frames(30);
+    EXPECT_GT(b->getScl()[0], 1) << "the cancel animation is under way";
     b->resetScl();
-    EXPECT_EQ(log, (std::vector<std::string>{"stop cancel"}));
-    EXPECT_EQ(b->getScl()[0], 1);
+    EXPECT_EQ(rec.phases().back(), "cancel stopped");
+    EXPECT_EQ(b->getScl(), (std::array<double, 3>{1, 1, 1}));
     EXPECT_FALSE(b->getRunningAnim());
+    frames(2);
+    EXPECT_EQ(b->getScl()[0], 1) << "nothing runs on after resetScl";
+
+    auto other = Animation::create(std::static_pointer_cast<DisplayObject>(b), 1.0);
+    other->seekScl(3, 3, 1);
+    b->playAnim(other);
+    EXPECT_TRUE(other->isRunning());
+    down(1, 150, 120);
+    EXPECT_FALSE(other->isRunning()) << "a press stops an animation played by hand too";
+    up(1, 150, 120);
 
     b->setAnimTheme(nullptr);
-    log.clear();
+    rec.made.clear();
     tap(1, 150, 120);
-    EXPECT_TRUE(log.empty()) << "no theme, no animation";
-    b->setAnimTheme(recordingTheme(log));
+    EXPECT_TRUE(rec.made.empty()) << "no theme, no animation";
+    EXPECT_FALSE(b->getRunningAnim());
+    b->setAnimTheme(rec.theme);
     down(1, 150, 120);
     b->dispose();
-    EXPECT_EQ(log, (std::vector<std::string>{"play down", "stop down"})) << "disposal stops it";
-
-    ButtonEx::resetForTests();
-    EXPECT_FALSE(make<ButtonEx>()->getAnimTheme());
+    EXPECT_EQ(rec.phases(), (Phases{"down stopped"})) << "disposal stops it";
 }
 
 TEST_F(ButtonTest, BadStylesAreLoggedAndFallBack)

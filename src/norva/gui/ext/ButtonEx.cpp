@@ -1,5 +1,6 @@
 #include "norva/gui/ext/ButtonEx.h"
 
+#include "norva/gui/ext/ButtonAnimThemes.h"
 #include "norva/lang/math.h"
 #include "norva/util/Logger.h"
 #include "norva/util/cTools.h"
@@ -13,7 +14,7 @@ namespace {
 
 ButtonAnimThemePtr& defaultTheme()
 {
-    static ButtonAnimThemePtr theme;
+    static ButtonAnimThemePtr theme = ButtonAnimThemes::bubble();
     return theme;
 }
 
@@ -73,7 +74,7 @@ const ButtonAnimThemePtr& ButtonEx::getDefaultAnimTheme()
 
 void ButtonEx::resetForTests()
 {
-    defaultTheme().reset();
+    defaultTheme() = ButtonAnimThemes::bubble();
 }
 
 void ButtonEx::initInternal()
@@ -242,7 +243,7 @@ void ButtonEx::stopRunningAnim()
         running->stop();
 }
 
-void ButtonEx::playAnim(const ButtonAnimationPtr& animation)
+void ButtonEx::playAnim(const AnimationPtr& animation)
 {
     stopRunningAnim();
     m_runningAnim = animation;

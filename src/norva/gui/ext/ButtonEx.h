@@ -1,5 +1,6 @@
 #pragma once
 
+#include "norva/display/Animation.h"
 #include "norva/display/Sprite.h"
 #include "norva/gui/Button.h"
 
@@ -17,21 +18,12 @@ namespace norva {
 
 class ButtonEx;
 
-// A button animation as the button plays it: started once, stopped where it is. The command
-// animation sequencer is what the animation themes make; the button only plays and stops it.
-class ButtonAnimation {
-public:
-    virtual ~ButtonAnimation() = default;
-    virtual void play() = 0;
-    virtual void stop() = 0;
-};
-using ButtonAnimationPtr = std::shared_ptr<ButtonAnimation>;
-
-// A button animation theme: what a press, a release and a cancel play, each a new animation of
-// the button's scale made for that button. A missing maker plays nothing for that phase.
+// A button animation theme: what a press, a release and a cancel play, each a new, unplayed
+// animation of the button's scale made for that button (ButtonAnimThemes holds the two themes).
+// A missing maker, or one that answers nothing, plays nothing for that phase.
 class ButtonAnimTheme : public plat::Object {
 public:
-    using Maker = std::function<ButtonAnimationPtr(ButtonEx& button)>;
+    using Maker = std::function<AnimationPtr(ButtonEx& button)>;
     std::string className() const override { return "ButtonAnimTheme"; }
     Maker down;
     Maker up;
@@ -59,10 +51,11 @@ public:
     static const PropertyTable& properties();
     const PropertyTable& propertyTable() const override { return properties(); }
 
-    // The class-wide theme that buttons built afterwards take. Until the command animation
-    // sequencer makes the bubble theme, it is none: buttons play nothing.
+    // The class-wide theme that buttons built afterwards take: ButtonAnimThemes::bubble() until
+    // changed (none: buttons built afterwards play nothing).
     static void setDefaultAnimTheme(ButtonAnimThemePtr theme);
     static const ButtonAnimThemePtr& getDefaultAnimTheme();
+    // The default theme back to bubble.
     static void resetForTests();
 
     // None: no animations.
@@ -97,10 +90,11 @@ public:
     // The release of a cancelled press: the base release and the cancel animation.
     void doCancelButton();
     // Stops the running animation and plays this one as the running one.
-    void playAnim(const ButtonAnimationPtr& animation);
+    void playAnim(const AnimationPtr& animation);
     // Stops the running animation and puts the scale back to 1, 1, 1.
     void resetScl();
-    const ButtonAnimationPtr& getRunningAnim() const { return m_runningAnim; }
+    // The animation played last (it may have ended since); none after a stop.
+    const AnimationPtr& getRunningAnim() const { return m_runningAnim; }
 
     void updateDisplay() override;
     void touchMoveHandler(Event& e) override;
@@ -122,7 +116,7 @@ private:
     void play(const ButtonAnimTheme::Maker ButtonAnimTheme::*phase);
 
     ButtonAnimThemePtr m_animTheme;
-    ButtonAnimationPtr m_runningAnim;
+    AnimationPtr m_runningAnim;
     std::map<std::string, std::string, std::less<>> m_customSkins;
     std::optional<std::string> m_contentPath;
     std::optional<std::string> m_contentFormat;

@@ -1,52 +1,29 @@
 #include "norva/gui/ext/RadioButtonGroup.h"
 
 #include "norva/gui/RadioButtonManager.h"
+#include "norva/layout/HBoxLayout.h"
+#include "norva/layout/LayoutConfig.h"
+#include "norva/layout/VBoxLayout.h"
 #include "norva/util/Logger.h"
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace norva {
 
 namespace {
 
-// The nine direction names by their codes 1 to 9, with the place each gives across (x) and up
-// and down (y): -1 the near edge, 0 the centre, 1 the far edge.
-struct DirectionPlace {
-    const char* name;
-    int x, y;
-};
-constexpr std::array<DirectionPlace, 9> DIRECTIONS{{
-    {"left", -1, 0},
-    {"top", 0, -1},
-    {"center", 0, 0},
-    {"right", 1, 0},
-    {"bottom", 0, 1},
-    {"leftTop", -1, -1},
-    {"leftBottom", -1, 1},
-    {"rightTop", 1, -1},
-    {"rightBottom", 1, 1},
-}};
-
-std::optional<DirectionPlace> directionOf(const Value& v)
+// A direction name or its code 1 to 9.
+std::optional<double> directionCode(const Value& v)
 {
     if (v.isNumber()) {
         const double code = v.asNumber();
-        if (code >= 1 && code <= 9 && code == std::floor(code))
-            return DIRECTIONS[static_cast<std::size_t>(code) - 1];
+        if (code >= Direction::left && code <= Direction::rightBottom && code == std::floor(code))
+            return code;
         return std::nullopt;
     }
     if (v.isString())
-        for (const auto& d : DIRECTIONS)
-            if (v.asString() == d.name)
-                return d;
+        return Direction::byName(v.asStringView());
     return std::nullopt;
-}
-
-double alignedStart(int align, double space, double length)
-{
-    return align < 0 ? 0 : align > 0 ? space - length : (space - length) / 2;
 }
 
 std::vector<std::string> textsOf(const SetterArgs& a)
@@ -88,34 +65,57 @@ void RadioButtonGroup::initInternal()
 {
     Component::initInternal();
     setThemeName("RadioButtonGroup");
-    m_alignX = -1;
-    m_alignY = 0;
+    m_align = Direction::left;
+    m_boxLayout.reset();
     m_buttonWidth = m_buttonHeight = 10;
     m_buttonGap = 0;
     m_beginId = 1;
     m_buttonGroupId = RadioButtonManager::generalPanelGroupId();
     m_rows.clear();
     m_buttons.clear();
+    setLayoutConfig(Value(LayoutConfig::create(Table::record({{"size", "fill-parent"}}))));
 }
 
 void RadioButtonGroup::createChildren()
 {
     Component::createChildren();
+    applyLayout();
     rebuild();
 }
 
 void RadioButtonGroup::setAlign(double mode, const Value& align)
 {
     m_mode = mode;
-    if (auto d = directionOf(align)) {
-        m_alignX = d->x;
-        m_alignY = d->y;
+    if (auto code = directionCode(align)) {
+        m_align = *code;
     } else {
         // A wrong name would leave the window unbuilt: the buttons are centred instead.
         Logger::error("RadioButtonGroup: wrong align: " + toText(align));
-        m_alignX = m_alignY = 0;
+        m_align = Direction::center;
     }
-    invalidateLayout();
+    applyLayout();
+}
+
+void RadioButtonGroup::applyLayout()
+{
+    const bool row = m_mode == MODE_HORIZONTAL;
+    const char* direction = row ? BoxLayout::DIRECTION_HORIZOTAL : BoxLayout::DIRECTION_VERTICAL;
+    if (!m_boxLayout || m_boxLayout->getDirection() != direction) {
+        if (row)
+            m_boxLayout = HBoxLayout::create();
+        else
+            m_boxLayout = VBoxLayout::create();
+        m_boxLayout->setParentResizable(false);
+    }
+    m_boxLayout->setGap(m_buttonGap, m_buttonGap);
+    const std::optional<double> d = m_align;
+    m_boxLayout->setAlign(Direction::isLeft(d)    ? BoxLayout::HORIZOTAL_LEFT
+                          : Direction::isRight(d) ? BoxLayout::HORIZOTAL_RIGHT
+                                                  : BoxLayout::HORIZOTAL_CENTER,
+                          Direction::isTop(d)      ? BoxLayout::VERTICAL_TOP
+                          : Direction::isBottom(d) ? BoxLayout::VERTICAL_BOTTOM
+                                                   : BoxLayout::VERTICAL_CENTER);
+    setLayout(m_boxLayout);
 }
 
 void RadioButtonGroup::setHorizonAlign(const Value& align)
@@ -137,6 +137,8 @@ void RadioButtonGroup::setButtonSize(double width, double height)
 void RadioButtonGroup::setButtonGap(double gap)
 {
     m_buttonGap = gap;
+    if (m_boxLayout)
+        m_boxLayout->setGap(gap, gap);
     invalidateLayout();
 }
 
@@ -201,32 +203,6 @@ void RadioButtonGroup::setVisible(bool visible)
     Component::setVisible(visible);
     if (visible)
         applyRowVisibility();
-}
-
-void RadioButtonGroup::updateLayout()
-{
-    Component::updateLayout();
-    const bool row = m_mode == MODE_HORIZONTAL;
-    double along = 0;
-    std::size_t n = 0;
-    for (const auto& b : m_buttons) {
-        if (!b->isIncludeLayout())
-            continue;
-        along += (n++ ? m_buttonGap : 0) + (row ? b->getWidth() : b->getHeight());
-    }
-    const double w = getStoredWidth(), h = getStoredHeight();
-    double pos = row ? alignedStart(m_alignX, w, along) : alignedStart(m_alignY, h, along);
-    for (const auto& b : m_buttons) {
-        if (!b->isIncludeLayout())
-            continue;
-        if (row) {
-            b->setPos(pos, alignedStart(m_alignY, h, b->getHeight()));
-            pos += b->getWidth() + m_buttonGap;
-        } else {
-            b->setPos(alignedStart(m_alignX, w, b->getWidth()), pos);
-            pos += b->getHeight() + m_buttonGap;
-        }
-    }
 }
 
 std::optional<std::size_t> RadioButtonGroup::position(double id) const

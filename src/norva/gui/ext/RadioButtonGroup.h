@@ -2,6 +2,8 @@
 
 #include "norva/gui/Component.h"
 #include "norva/gui/ext/RadioButton.h"
+#include "norva/layout/BoxLayout.h"
+#include "norva/layout/Direction.h"
 
 #include <memory>
 #include <optional>
@@ -15,9 +17,12 @@ namespace norva {
 // button makes the group dispatch "buttonSelected", clicking one "click", each with
 // `selectedId`.
 //
-// The buttons are placed in child order with the button gap between them and the block aligned
-// inside the group by the alignment (left or right when the direction lies on the left or right
-// side, else centred; top or bottom likewise); rows that are hidden take no place.
+// The buttons are laid out by a horizontal box layout (horizontal mode) or a vertical one
+// (vertical mode) that never resizes the group, with no padding and the button gap as both
+// gaps; the alignment maps the direction onto the layout's (left or right when the direction
+// lies on the left or right side, else centred; top or bottom likewise). Rows that are hidden
+// take no place. The group's own layout configuration is "fill-parent": it fills a parent that
+// lays out its children.
 class RadioButtonGroup : public Component {
 public:
     static constexpr double MODE_VERTICAL = 1;
@@ -69,8 +74,8 @@ public:
 
     // Showing the group applies the rows' visibility again.
     void setVisible(bool visible) override;
-    // Places the buttons.
-    void updateLayout() override;
+    // The box layout of the present mode.
+    const std::shared_ptr<BoxLayout>& getBoxLayout() const { return m_boxLayout; }
 
 protected:
     void initInternal() override;
@@ -83,6 +88,8 @@ private:
         bool isTexture = false;
     };
     void setAlign(double mode, const Value& align);
+    // The box layout of the mode (a new one when the mode changed), with the gap and alignment.
+    void applyLayout();
     void rebuild();
     void applyRowVisibility();
     std::optional<std::size_t> position(double id) const;
@@ -92,9 +99,9 @@ private:
     void dispatchSelection(const char* type, const Event& e);
 
     double m_mode = MODE_HORIZONTAL;
-    // -1, 0 or 1: the near edge, the centre or the far edge, across and along.
-    int m_alignX = -1;
-    int m_alignY = -1;
+    // A direction code.
+    double m_align = Direction::left;
+    std::shared_ptr<BoxLayout> m_boxLayout;
     double m_buttonWidth = 10;
     double m_buttonHeight = 10;
     double m_buttonGap = 0;

@@ -3,6 +3,9 @@
 #include "norva/gui/ThemeManager.h"
 #include "norva/gui/ext/RadioButton.h"
 #include "norva/gui/ext/RadioButtonGroup.h"
+#include "norva/layout/HBoxLayout.h"
+#include "norva/layout/LayoutConfig.h"
+#include "norva/layout/VBoxLayout.h"
 #include "support/WidgetFixtures.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +299,14 @@ TEST_F(RadioGroupTest, ButtonsAreLaidOutInARowOrAColumnByTheAlignment)
         g->dispose();
     }
 
+    auto odd = makeGroup(Table::record({{"size", Table::list({401, 101})},
+                                        {"buttonGap", 10},
+                                        {"horizonAlign", "center"},
+                                        {"texts", Table::list({"a", "b", "c"})}}));
+    pass();
+    EXPECT_EQ(odd->getButtons()[0]->getPos(), (Pair{70, 30})) << "the box layout's centring rounds down";
+    odd->dispose();
+
     auto g = makeGroup(Table::record(
         {{"buttonGap", 10}, {"horizonAlign", "left"}, {"texts", Table::list({"a", "b", "c"})}}));
     g->setButtonVisibled(2, false);
@@ -314,4 +325,54 @@ TEST_F(RadioGroupTest, AWrongAlignmentIsLoggedAndCentres)
     EXPECT_TRUE(log.contains("RadioButtonGroup: wrong align: middle"));
     pass();
     EXPECT_EQ(g->getButtons()[0]->getPos(), (Pair{160, 30}));
+}
+
+TEST_F(RadioGroupTest, TheModeChoosesABoxLayoutThatNeverResizesTheGroup)
+{
+    auto g = makeGroup(Table::record({{"texts", Table::list({"a", "b", "c"})}}));
+    ASSERT_TRUE(std::dynamic_pointer_cast<HBoxLayout>(g->getBoxLayout())) << "horizontal by default";
+    EXPECT_EQ(g->getLayout(), g->getBoxLayout());
+    pass();
+    EXPECT_EQ(g->getButtons()[1]->getPos(), (Pair{80, 30})) << "left, centred up and down, no gap";
+
+    g->setButtonGap(20);
+    EXPECT_EQ(g->getBoxLayout()->getGap(), (Pair{20, 20})) << "the gap goes to the layout, both ways";
+    pass();
+    EXPECT_EQ(g->getButtons()[2]->getPos(), (Pair{200, 30}));
+
+    g->setVerticalAlign("rightBottom");
+    ASSERT_TRUE(std::dynamic_pointer_cast<VBoxLayout>(g->getBoxLayout()));
+    EXPECT_FALSE(g->getBoxLayout()->isParentResizable());
+    EXPECT_EQ(g->getBoxLayout()->getGap(), (Pair{20, 20})) << "a new layout keeps the gap";
+    pass();
+    EXPECT_EQ(g->getSize(), (Pair{400, 100})) << "a column taller than the group does not grow it";
+    EXPECT_EQ(g->getButtons()[0]->getPos(), (Pair{320, 0}))
+        << "a column taller than the group runs down from its top, whatever the alignment";
+    EXPECT_EQ(g->getButtons()[2]->getPos(), (Pair{320, 120}));
+}
+
+TEST_F(RadioGroupTest, TheGroupFillsAParentThatLaysItOut)
+{
+    auto box = Component::create(Table::record({{"layer", Value(layer)},
+                                                {"pos", Table::list({10, 20})},
+                                                {"size", Table::list({500, 300})},
+                                                {"layout", Value(VBoxLayout::create())}}));
+    auto p = Table::record({{"parent", Value(box)},
+                            {"buttonSize", Table::list({80, 40})},
+                            {"horizonAlign", "rightBottom"},
+                            {"texts", Table::list({"a", "b"})}});
+    auto g = RadioButtonGroup::create(p);
+    auto cfg = std::dynamic_pointer_cast<LayoutConfig>(g->getLayoutConfig());
+    ASSERT_TRUE(cfg);
+    EXPECT_TRUE(cfg->isFillParentWidth() && cfg->isFillParentHeight());
+    pass();
+    EXPECT_EQ(g->getSize(), (Pair{500, 300}));
+    pass();
+    EXPECT_EQ(g->getButtons()[0]->getPos(), (Pair{340, 260}));
+    EXPECT_EQ(g->getButtons()[1]->getPos(), (Pair{420, 260}));
+    box->setSize(600, 200);
+    pass();
+    EXPECT_EQ(g->getSize(), (Pair{600, 200}));
+    pass();
+    EXPECT_EQ(g->getButtons()[1]->getPos(), (Pair{520, 160})) << "the buttons follow the new size";
 }
