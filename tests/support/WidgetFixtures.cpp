@@ -6,6 +6,7 @@
 #include "norva/gui/RadioButtonManager.h"
 #include "norva/gui/ThemeManager.h"
 #include "norva/gui/ext/ButtonEx.h"
+#include "norva/gui/ext/EaseType.h"
 #include "norva/manager/SceneManager.h"
 #include "norvaExt/component/EditBox.h"
 #include "platform/Font.h"
@@ -23,6 +24,7 @@ void resetWidgetState()
 {
     RadioButtonManager::resetForTests();
     ButtonEx::resetForTests();
+    Ease::resetForTests();
     ThemeManager::setFileReader(nullptr);
     ThemeManager::resetForTests();
     EditBox::resetForTests();

@@ -15,9 +15,10 @@
 namespace testing_support {
 
 // Every piece of process-wide widget state back to its start: the radio group counter and
-// registry, ButtonEx's default animation theme, the theme (the default one, read through the
-// default file reader), the edit boxes' keyboard listener and the host's soft keyboards, the
-// focus. Done at construction and again at the end.
+// registry, ButtonEx's default animation theme (bubble), the global ease table (the short
+// names), the theme (the default one, read through the default file reader), the edit boxes'
+// keyboard listener and the host's soft keyboards, the focus. Done at construction and again at
+// the end.
 class WidgetStateScope {
 public:
     WidgetStateScope();

@@ -207,10 +207,14 @@ TEST_F(ButtonTest, ADisabledButtonNeitherChangesStateNorClicks)
     // Disabled while held: the touch is let go and the button is no longer down.
     b->setEnabled(true);
     down(1, 150, 120);
+    frames(10);
+    EXPECT_GT(b->getScl()[0], 1.1) << "pressed: scaled up";
     b->setEnabled(false);
     up(1, 150, 120);
     EXPECT_EQ(events, (std::vector<std::string>{"buttonDown"}));
     EXPECT_EQ(b->getCurrentState(), Button::STATE_DISABLED);
+    frames(30);
+    EXPECT_EQ(b->getScl()[0], 1) << "the press that disabling ended shrinks back";
     b->setEnabled(true);
     events.clear();
     tap(1, 150, 120);
@@ -394,6 +398,42 @@ TEST_F(ButtonTest, ParameterFunctionsBecomeTheReplaceableListeners)
     b->setOnClick(EventCallback([&](Event&) { clicks += 10; }));
     tap(1, 150, 120);
     EXPECT_EQ(clicks, 11) << "the new listener replaced the first";
+}
+
+TEST_F(ButtonTest, AClickSoundIsNamedInAWarningOnPressUnlessSoundIsOff)
+{
+    ThemeManager::get().addUserSkin(
+        "Loud", Table::record({{"normal", Table::record({{"skin", "test/101x47.png"},
+                                                         {"skinClass", "NinePatch"},
+                                                         {"clickSound", "sound/tap.ogg"}})}}));
+    ThemeManager::get().addUserSkin(
+        "Muted", Table::record({{"normal", Table::record({{"skin", "test/101x47.png"},
+                                                          {"skinClass", "NinePatch"},
+                                                          {"soundEnabled", false},
+                                                          {"clickSound", "sound/tap.ogg"}})}}));
+    auto countWarnings = [&] {
+        int n = 0;
+        for (const auto& t : log.texts())
+            n += t.find("sound/tap.ogg") != std::string::npos;
+        return n;
+    };
+    auto loud = ButtonEx::create(
+        Table::record({{"themeName", "Loud"}, {"layer", Value(layer)}, {"pos", Table::list({100, 100})}}));
+    EXPECT_EQ(loud->getClickSound(), std::optional<std::string>("sound/tap.ogg")) << "read from the theme";
+    tap(1, 150, 120);
+    EXPECT_EQ(countWarnings(), 1) << "one warning per press, none on release";
+    loud->dispose();
+
+    auto muted = ButtonEx::create(
+        Table::record({{"themeName", "Muted"}, {"layer", Value(layer)}, {"pos", Table::list({100, 100})}}));
+    tap(1, 150, 120);
+    EXPECT_EQ(countWarnings(), 1) << "the theme switched sound off";
+    muted->setSoundEnabled(true);
+    tap(1, 150, 120);
+    EXPECT_EQ(countWarnings(), 2);
+    muted->setClickSound(std::nullopt);
+    tap(1, 150, 120);
+    EXPECT_EQ(countWarnings(), 2) << "no click sound, nothing to name";
 }
 
 namespace {

@@ -99,9 +99,14 @@ TEST_F(SliderTest, SettingsThatWouldGiveNoNumberAreRefused)
     EXPECT_TRUE(log.contains("the maximum must lie above the minimum"));
     EXPECT_TRUE(log.contains("not a number"));
 
-    s->setSize(20, 24);
-    EXPECT_EQ(s->val(150), 0) << "a track of no length gives the minimum";
-    EXPECT_TRUE(std::isfinite(s->loc(0.5)));
+    // As wide as the thumb, no width at all, narrower than the thumb: no track to slide on.
+    for (double width : {20.0, 0.0, 10.0}) {
+        s->setSize(width, 24);
+        EXPECT_EQ(s->val(150), 0) << "a track of no length gives the minimum, width " << width;
+        EXPECT_TRUE(std::isfinite(s->loc(0.5))) << width;
+        pass();
+        EXPECT_TRUE(std::isfinite(s->getThumb()->getCenterPos().first)) << width;
+    }
 }
 
 TEST_F(SliderTest, TheThumbAndTheProgressFollowTheValue)

@@ -313,6 +313,14 @@ void ButtonEx::touchCancelHandler(Event& e)
     dispatchButtonEvent(EVENT_CANCEL);
 }
 
+void ButtonEx::enabledChangedHandler(Event& e)
+{
+    const bool held = isSelected();
+    Button::enabledChangedHandler(e);
+    if (held && !isEnabled())
+        play(&ButtonAnimTheme::cancel);
+}
+
 void ButtonEx::dispose()
 {
     if (isDisposed())

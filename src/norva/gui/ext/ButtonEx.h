@@ -99,6 +99,9 @@ public:
     void updateDisplay() override;
     void touchMoveHandler(Event& e) override;
     void touchCancelHandler(Event& e) override;
+    // A press that disabling ends gets no release: the button plays its cancel animation, so
+    // that it does not stay scaled up.
+    void enabledChangedHandler(Event& e) override;
     // Stops the running animation and gives the pooled shader back first.
     void dispose() override;
 

@@ -1,5 +1,7 @@
 #include "norva/gui/ext/ButtonAnimThemes.h"
 #include "norva/gui/ext/ButtonEx.h"
+#include "norva/gui/ext/EaseType.h"
+#include "platform/Ease.h"
 #include "support/WidgetFixtures.h"
 
 #include <cmath>
@@ -137,6 +139,23 @@ TEST_F(ButtonAnimThemesTest, TheDefaultThemeIsClassWideAndResetBetweenTests)
     still->doDownButton();
     EXPECT_TRUE(still->isSelected());
     EXPECT_FALSE(still->getRunningAnim()) << "a button built with no theme plays nothing";
+    Ease::useEngineTable();
     testing_support::resetWidgetState();
     EXPECT_EQ(ButtonEx::getDefaultAnimTheme(), ButtonAnimThemes::bubble());
+    EXPECT_TRUE(Ease::find("ein")) << "the short names are back";
+}
+
+TEST_F(ButtonAnimThemesTest, StepsRunWithTheShortNamesCurvesAlsoAfterTheExtensionStep)
+{
+    // After the extension step the global table no longer knows "ein"; the themes still use it.
+    Ease::useEngineTable();
+    ASSERT_FALSE(Ease::find("ein"));
+    auto b = button();
+    b->setAnimTheme(nullptr);
+    b->playAnim(ButtonAnimThemes::bubble()->down(*b));
+    frames(2);
+    const double t = 1.0 / 6;
+    ASSERT_NE(plat::applyEase(plat::Ease::EaseIn, t), plat::applyEase(plat::DEFAULT_EASE, t));
+    EXPECT_NEAR(b->getScl()[0], 1 + 0.15 * plat::applyEase(plat::Ease::EaseIn, t), 1e-9)
+        << "one frame into 0.1 s of ease-in";
 }
