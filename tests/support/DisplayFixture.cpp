@@ -12,6 +12,7 @@
 #include "norva/util/MsgManager.h"
 #include "platform/Image.h"
 #include "platform/MainQueue.h"
+#include "support/WidgetFixtures.h"
 
 namespace testing_support {
 
@@ -29,6 +30,7 @@ void resetWorld()
     norva::FocusManager::resetForTests();
     norva::RadioButtonManager::resetForTests();
     norva::MsgManager::resetForTests();
+    resetWidgetState();
 }
 
 } // namespace

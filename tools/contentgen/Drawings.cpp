@@ -186,3 +186,125 @@ bool drawEffect(Canvas& c, const std::string& kind, const Json& j, double phase)
 }
 
 } // namespace contentgen
+
+namespace contentgen {
+
+namespace {
+
+bool inRoundRect(double x, double y, double x0, double y0, double x1, double y1, double r)
+{
+    if (x < x0 || x > x1 || y < y0 || y > y1)
+        return false;
+    r = std::min(r, std::min(x1 - x0, y1 - y0) / 2);
+    const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+    const double ex = x - cx, ey = y - cy;
+    return ex * ex + ey * ey <= r * r;
+}
+
+// A rounded rectangle: the edge as a ring, the fill inside it, the gloss over the fill's top.
+void frame(Canvas& c, double x0, double y0, double x1, double y1, const Json& p)
+{
+    const double r = p.value("radius", 6.0);
+    const double b = p.value("border", 2.0);
+    const Colour fill = colourOf(p, "fill", "#dfe5ee");
+    if (p.contains("edge") && b > 0) {
+        const Colour edge = colourOf(p, "edge", "#000000");
+        c.fill(
+            x0, y0, x1, y1,
+            [=](double x, double y) {
+                return inRoundRect(x, y, x0, y0, x1, y1, r) &&
+                       !inRoundRect(x, y, x0 + b, y0 + b, x1 - b, y1 - b, std::max(0.0, r - b));
+            },
+            edge);
+    }
+    // Without an edge the fill reaches the rim.
+    const double ib = p.contains("edge") ? b : 0;
+    const double ir = std::max(0.0, r - ib);
+    c.fill(
+        x0 + ib, y0 + ib, x1 - ib, y1 - ib,
+        [=](double x, double y) { return inRoundRect(x, y, x0 + ib, y0 + ib, x1 - ib, y1 - ib, ir); }, fill);
+    if (p.contains("gloss")) {
+        const Colour gloss = colourOf(p, "gloss", "#ffffff");
+        const double g0 = y0 + ib + 1, g1 = y0 + ib + 1 + p.value("glossHeight", 4.0);
+        c.fill(
+            x0 + ib, g0, x1 - ib, g1,
+            [=](double x, double y) {
+                return y >= g0 && y <= g1 &&
+                       inRoundRect(x, y, x0 + ib + 1, y0 + ib, x1 - ib - 1, y1 - ib, ir);
+            },
+            gloss);
+    }
+}
+
+void disk(Canvas& c, double cx, double cy, double r, const Json& p)
+{
+    const double b = p.value("border", 2.0);
+    if (p.contains("edge") && b > 0)
+        c.circle(cx, cy, r, colourOf(p, "edge", "#000000"));
+    c.circle(cx, cy, p.contains("edge") ? r - b : r, colourOf(p, "fill", "#ffffff"));
+}
+
+void symbol(Canvas& c, const std::string& name, double w, double h, const Colour& ink)
+{
+    const double k = std::min(w, h) / 64;
+    auto X = [&](double x) { return w / 2 + x * k; };
+    auto Y = [&](double y) { return h / 2 + y * k; };
+    const double line = 5 * k;
+    if (name == "check") {
+        c.capsule(X(-14), Y(0), X(-4), Y(11), line, ink);
+        c.capsule(X(-4), Y(11), X(15), Y(-12), line, ink);
+    } else if (name == "cross") {
+        c.capsule(X(-12), Y(-12), X(12), Y(12), line, ink);
+        c.capsule(X(-12), Y(12), X(12), Y(-12), line, ink);
+    } else if (name == "info") {
+        c.circle(X(0), Y(-13), line * 1.1, ink);
+        c.capsule(X(0), Y(-3), X(0), Y(15), line, ink);
+    } else if (name == "warning") {
+        c.capsule(X(0), Y(-14), X(0), Y(4), line, ink);
+        c.circle(X(0), Y(14), line * 1.1, ink);
+    }
+}
+
+} // namespace
+
+bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
+{
+    const double w = c.width(), h = c.height();
+    if (kind == "clear")
+        return true;
+    if (kind == "frame") {
+        frame(c, 0, 0, w, h, p);
+        return true;
+    }
+    if (kind == "bar") {
+        frame(c, 0, p.value("y0", 0.0), w, p.value("y1", h), p);
+        return true;
+    }
+    if (kind == "disk") {
+        disk(c, w / 2, h / 2, std::min(w, h) / 2, p);
+        return true;
+    }
+    if (kind == "marker") {
+        const double r = std::min(w, h) / 2;
+        const double b = p.value("border", 1.0);
+        c.capsule(w / 2, r, w / 2, h - r, r, colourOf(p, "edge", "#000000"));
+        c.capsule(w / 2, r, w / 2, h - r, r - b, colourOf(p, "fill", "#ffffff"));
+        return true;
+    }
+    if (kind == "icon") {
+        const std::string name = p.value("symbol", std::string());
+        if (name == "warning") {
+            const Colour edge = colourOf(p, "edge", "#000000");
+            const Colour fill = colourOf(p, "fill", "#ffd23f");
+            c.polygon({{w / 2, 2}, {w - 2, h - 4}, {2, h - 4}}, edge);
+            c.polygon({{w / 2, 8}, {w - 8, h - 7}, {8, h - 7}}, fill);
+        } else {
+            disk(c, w / 2, h / 2, std::min(w, h) / 2 - 1, p);
+        }
+        symbol(c, name, w, h, colourOf(p, "ink", "#ffffff"));
+        return true;
+    }
+    return false;
+}
+
+} // namespace contentgen

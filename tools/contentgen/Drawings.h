@@ -36,4 +36,12 @@ void drawFigure(Canvas& canvas, const FigureFrame& frame, const FigureStyle& sty
 // coin turned by the phase). False for an unknown kind.
 bool drawEffect(Canvas& canvas, const std::string& kind, const nlohmann::json& params, double phase);
 
+// A widget skin picture filling its canvas: "frame" (a rounded rectangle: `fill` inside a
+// `border` pixels wide `edge`, a lighter `gloss` band along the top when given; a `fill` with
+// alpha shows the picture behind it through the middle), "bar" (a frame from row `y0` to row
+// `y1`, clear above and below), "disk" (a circle of `fill` with an `edge` ring), "marker" (a
+// rounded upright bar), "icon" (a disk with a `symbol`: "check", "cross", "info" or "warning")
+// or "clear". False for an unknown kind.
+bool drawSkin(Canvas& canvas, const std::string& kind, const nlohmann::json& params);
+
 } // namespace contentgen

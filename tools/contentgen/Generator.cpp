@@ -230,6 +230,9 @@ bool Generator::run(const Json& description)
         for (const Json& file : description.value("tweened", Json::array()))
             if (!tweened(file))
                 return false;
+        for (const Json& picture : description.value("skins", Json::array()))
+            if (!skin(picture))
+                return false;
     } catch (const nlohmann::json::exception& e) {
         return fail(std::string("description: ") + e.what());
     }
@@ -522,6 +525,19 @@ bool Generator::tweened(const Json& spec)
     if (!writeText(path + ".dat", *text))
         return false;
     return rows(spec, spec.at("srcID").get<long long>(), path, folder, "cTweened");
+}
+
+bool Generator::skin(const Json& spec)
+{
+    const std::string path = spec.at("file").get<std::string>();
+    const int w = spec.at("w").get<int>(), h = spec.at("h").get<int>();
+    if (w < 1 || h < 1 || w > 4096 || h > 4096)
+        return fail(path + ": a skin picture needs a size from 1 to 4096");
+    Canvas canvas(w, h);
+    const std::string kind = spec.at("draw").get<std::string>();
+    if (!drawSkin(canvas, kind, spec))
+        return fail(path + ": unknown skin drawing " + kind);
+    return writeImage(path, w, h, canvas.rgba8());
 }
 
 bool Generator::writeTables()

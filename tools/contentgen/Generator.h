@@ -9,7 +9,7 @@ namespace contentgen {
 // Writes every content file a description names, with its atlases, under a run-time root, and
 // the animation and source table rows that bind them. The description is JSON:
 //
-//   { "flipbooks": [ sheet... ], "tweened": [ file... ] }
+//   { "flipbooks": [ sheet... ], "tweened": [ file... ], "skins": [ picture... ] }
 //
 // A sheet: "file" (content path without extension), "srcID", "fps", "atlasWidth",
 // "rotateEvery" (every n-th image is stored turned), "figure" (colours and "height"), "anims"
@@ -24,6 +24,9 @@ namespace contentgen {
 // "alpha", "offset", "blend", "event"; a key keeps what it does not give from the one before).
 //
 // Rows: "id", "name", and optionally "group", "turn", "scale".
+//
+// A skin picture (the widgets' default theme): "file" (the PNG path under the root), "w", "h",
+// "draw" (the kind, see drawSkin) and the drawing's colours and measures.
 class Generator {
 public:
     explicit Generator(std::string root) : m_root(std::move(root)) {}
@@ -47,6 +50,7 @@ private:
 
     bool flipbook(const nlohmann::ordered_json& sheet);
     bool tweened(const nlohmann::ordered_json& file);
+    bool skin(const nlohmann::ordered_json& picture);
     bool rows(const nlohmann::ordered_json& entry, long long srcID, const std::string& path,
               const std::string& texpath, const std::string& pType);
     bool writeTables();

@@ -40,6 +40,16 @@ void bindClick(Component& c, const char* type, const SetterArgs& a)
 
 } // namespace
 
+EventCallback eventCallbackOf(const Value& fn)
+{
+    if (!fn.isFunction())
+        return {};
+    return EventCallback([fn](Event& e) {
+        auto event = e.weak_from_this().lock();
+        fn(event ? Value(event) : Value());
+    });
+}
+
 const PropertyTable& Component::properties()
 {
     static const PropertyTable table = [] {

@@ -201,4 +201,8 @@ private:
 
 using ComponentPtr = std::shared_ptr<Component>;
 
+// An event listener made from a function value of a parameter table ("onClick" and the like):
+// the function is called with the event. Anything but a function gives no listener.
+EventCallback eventCallbackOf(const Value& fn);
+
 } // namespace norva

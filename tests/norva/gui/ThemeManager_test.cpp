@@ -85,6 +85,7 @@ TEST_F(ThemeManagerTest, AWidgetKeepsTheEntryItWasBuiltWith)
     auto before = Component::create(Table::record({{"themeName", "Card"}}));
     ThemeManager::get().addUserSkin("Card", entry({{"colour", "blue"}}));
     auto after = Component::create(Table::record({{"themeName", "Card"}}));
+    EXPECT_EQ(changes, 2) << "each skin added is announced";
     EXPECT_EQ(before->getStyle("colour"), Value("red"));
     EXPECT_EQ(after->getStyle("colour"), Value("blue"));
     before->setThemeName("Other");

@@ -29,14 +29,19 @@ const std::vector<std::pair<std::string_view, plat::Ease>>& EaseType::table()
     return t;
 }
 
+std::optional<plat::Ease> EaseType::byName(std::string_view name)
+{
+    for (const auto& [n, e] : table())
+        if (n == name)
+            return e;
+    return std::nullopt;
+}
+
 std::optional<plat::Ease> Ease::find(std::string_view name)
 {
     if (g_engineTable)
         return plat::easeByName(name);
-    for (const auto& [n, e] : EaseType::table())
-        if (n == name)
-            return e;
-    return std::nullopt;
+    return EaseType::byName(name);
 }
 
 void Ease::useEngineTable()

@@ -14,7 +14,10 @@ namespace norva {
 // "spring", "wobble", "bounce", "bouncePast").
 namespace EaseType {
 const std::vector<std::pair<std::string_view, plat::Ease>>& table();
-}
+// The curve of a short name, whatever the global table holds: the widgets take their eases
+// from here, so a step that names "ein" runs with the ease-in curve.
+std::optional<plat::Ease> byName(std::string_view name);
+} // namespace EaseType
 
 // The process-wide ease table that widget code looks ease names up in: the short names until
 // the framework extension step puts the platform's own table (its own names) in their place,
