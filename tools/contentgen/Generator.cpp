@@ -378,18 +378,18 @@ bool Generator::flipbook(const Json& sheet)
     return rows(sheet, sheet.at("srcID").get<long long>(), path, folder, "cFlipBook");
 }
 
-bool Generator::tweened(const Json& spec)
+bool Generator::tweened(const Json& desc)
 {
-    const std::string path = spec.at("file").get<std::string>();
+    const std::string path = desc.at("file").get<std::string>();
     const std::string folder = folderOf(path), stem = stemOf(path);
-    const int format = spec.value("format", 2);
-    const double fps = spec.at("fps").get<double>();
-    const int rotateEvery = spec.value("rotateEvery", 0);
+    const int format = desc.value("format", 2);
+    const double fps = desc.at("fps").get<double>();
+    const int rotateEvery = desc.value("rotateEvery", 0);
     if (format != 1 && format != 2)
         return fail(path + ": format must be 1 or 2");
 
     std::vector<Picture> pictures;
-    for (const auto& [name, image] : spec.at("images").items()) {
+    for (const auto& [name, image] : desc.at("images").items()) {
         const int frames = image.value("frames", 1);
         for (int i = 1; i <= frames; ++i) {
             Picture p{frames > 1 ? name + "#" + std::to_string(i) : name,
@@ -411,7 +411,7 @@ bool Generator::tweened(const Json& spec)
         for (Picture& p : pictures)
             if (p.texture == t)
                 order.push_back(&p);
-        auto atlas = pack(order, spec.value("atlasWidth", 256), format == 1);
+        auto atlas = pack(order, desc.value("atlasWidth", 256), format == 1);
         if (!atlas)
             return fail(path + ": a picture is wider than the atlas");
         const std::string name = "png/" + stem + (t == 1 ? std::string() : "_" + std::to_string(t)) + ".png";
@@ -445,7 +445,7 @@ bool Generator::tweened(const Json& spec)
 
     auto groups = Table::make();
     auto v1Anims = Table::make();
-    for (const auto& [group, byName] : spec.at("groups").items()) {
+    for (const auto& [group, byName] : desc.at("groups").items()) {
         if (format == 1 && group != "T")
             return fail(path + ": format 1 keeps its animations in group T");
         auto groupTable = Table::make();
@@ -524,18 +524,18 @@ bool Generator::tweened(const Json& spec)
         return fail(path + ": " + error);
     if (!writeText(path + ".dat", *text))
         return false;
-    return rows(spec, spec.at("srcID").get<long long>(), path, folder, "cTweened");
+    return rows(desc, desc.at("srcID").get<long long>(), path, folder, "cTweened");
 }
 
-bool Generator::skin(const Json& spec)
+bool Generator::skin(const Json& desc)
 {
-    const std::string path = spec.at("file").get<std::string>();
-    const int w = spec.at("w").get<int>(), h = spec.at("h").get<int>();
+    const std::string path = desc.at("file").get<std::string>();
+    const int w = desc.at("w").get<int>(), h = desc.at("h").get<int>();
     if (w < 1 || h < 1 || w > 4096 || h > 4096)
         return fail(path + ": a skin picture needs a size from 1 to 4096");
     Canvas canvas(w, h);
-    const std::string kind = spec.at("draw").get<std::string>();
-    if (!drawSkin(canvas, kind, spec))
+    const std::string kind = desc.at("draw").get<std::string>();
+    if (!drawSkin(canvas, kind, desc))
         return fail(path + ": unknown skin drawing " + kind);
     return writeImage(path, w, h, canvas.rgba8());
 }
