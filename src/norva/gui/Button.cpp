@@ -250,27 +250,39 @@ void Button::touchDownHandler(Event& e)
 void Button::touchMoveHandler(Event& e)
 {
     Component::touchMoveHandler(e);
-    if (!isHeldTouch(e))
+    if (!takeTouchLeave(e))
         return;
-    e.stop();
-    if (!m_touching || hitTestWorld(e.x, e.y))
-        return;
-    m_touching = false;
     auto keep = shared_from_this();
     if (!m_toggle)
         doUpButton();
     dispatchButtonEvent(EVENT_CANCEL);
 }
 
-void Button::touchUpHandler(Event& e)
+bool Button::takeTouchLeave(Event& e)
 {
-    Component::touchUpHandler(e);
     if (!isHeldTouch(e))
-        return;
+        return false;
+    e.stop();
+    if (!m_touching || hitTestWorld(e.x, e.y))
+        return false;
+    m_touching = false;
+    return true;
+}
+
+bool Button::takeTouchUp(Event& e)
+{
+    if (!isHeldTouch(e))
+        return false;
     e.stop();
     const bool wasTouching = m_touching;
     releaseTouch();
-    if (!wasTouching)
+    return wasTouching;
+}
+
+void Button::touchUpHandler(Event& e)
+{
+    Component::touchUpHandler(e);
+    if (!takeTouchUp(e))
         return;
     auto keep = shared_from_this();
     const bool inside = hitTestWorld(e.x, e.y);

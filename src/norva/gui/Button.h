@@ -99,6 +99,12 @@ protected:
         m_touching = false;
         m_hasTouchIndex = false;
     }
+    // For the held touch's release: stops the event, lets the touch go and answers whether it
+    // was still pressing the button. False, and nothing done, for any other finger.
+    bool takeTouchUp(Event& e);
+    // For the held touch's move: stops the event and, when the finger has left the button while
+    // pressing, ends the press and answers true.
+    bool takeTouchLeave(Event& e);
     // Dispatches a plain event of the type (the button held while its listeners run).
     void dispatchButtonEvent(const char* type);
 

@@ -36,57 +36,51 @@ std::optional<std::array<double, 4>> numbers(const Value& v, std::size_t min, st
     return defaults;
 }
 
+// A style that is a list of numbers, read as `numbers` does; a value of another kind is
+// logged as not being `wanted`.
+std::optional<std::array<double, 4>> numberStyle(const Component& c, std::string_view key,
+                                                 std::optional<std::string_view> state, std::size_t min,
+                                                 std::size_t max, std::array<double, 4> defaults,
+                                                 const char* wanted)
+{
+    const Value v = c.getStyle(key, state);
+    if (v.isNil())
+        return std::nullopt;
+    auto out = numbers(v, min, max, defaults);
+    if (!out)
+        wrongKind(c, key, wanted, v);
+    return out;
+}
+
 } // namespace
 
 std::optional<std::array<double, 4>> colour(const Component& c, std::string_view key,
                                             std::optional<std::string_view> state)
 {
-    const Value v = c.getStyle(key, state);
-    if (v.isNil())
-        return std::nullopt;
-    auto out = numbers(v, 3, 4, {1, 1, 1, 1});
-    if (!out)
-        wrongKind(c, key, "a colour", v);
-    return out;
+    return numberStyle(c, key, state, 3, 4, {1, 1, 1, 1}, "a colour");
 }
 
 std::optional<std::array<double, 4>> four(const Component& c, std::string_view key,
                                           std::optional<std::string_view> state)
 {
-    const Value v = c.getStyle(key, state);
-    if (v.isNil())
-        return std::nullopt;
-    auto out = numbers(v, 1, 4, {0, 0, 0, 0});
-    if (!out)
-        wrongKind(c, key, "a list of four numbers", v);
-    return out;
+    return numberStyle(c, key, state, 1, 4, {0, 0, 0, 0}, "a list of four numbers");
 }
 
 std::optional<std::array<double, 3>> scale(const Component& c, std::string_view key,
                                            std::optional<std::string_view> state)
 {
-    const Value v = c.getStyle(key, state);
-    if (v.isNil())
+    auto out = numberStyle(c, key, state, 2, 3, {1, 1, 1, 1}, "a scale");
+    if (!out)
         return std::nullopt;
-    auto out = numbers(v, 2, 3, {1, 1, 1, 1});
-    if (!out) {
-        wrongKind(c, key, "a scale", v);
-        return std::nullopt;
-    }
     return std::array<double, 3>{(*out)[0], (*out)[1], (*out)[2]};
 }
 
 std::optional<std::pair<double, double>> size(const Component& c, std::string_view key,
                                               std::optional<std::string_view> state)
 {
-    const Value v = c.getStyle(key, state);
-    if (v.isNil())
+    auto out = numberStyle(c, key, state, 2, 2, {0, 0, 0, 0}, "a size");
+    if (!out)
         return std::nullopt;
-    auto out = numbers(v, 2, 2, {0, 0, 0, 0});
-    if (!out) {
-        wrongKind(c, key, "a size", v);
-        return std::nullopt;
-    }
     return std::pair<double, double>{(*out)[0], (*out)[1]};
 }
 

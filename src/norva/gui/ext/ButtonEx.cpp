@@ -289,12 +289,8 @@ void ButtonEx::doCancelButton()
 void ButtonEx::touchMoveHandler(Event& e)
 {
     Component::touchMoveHandler(e);
-    if (!isHeldTouch(e))
+    if (!takeTouchLeave(e))
         return;
-    e.stop();
-    if (!m_touching || hitTestWorld(e.x, e.y))
-        return;
-    m_touching = false;
     auto keep = shared_from_this();
     if (!isToggle())
         doCancelButton();

@@ -206,12 +206,7 @@ void RadioButton::placeChildren()
 void RadioButton::touchUpHandler(Event& e)
 {
     Component::touchUpHandler(e);
-    if (!isHeldTouch(e))
-        return;
-    e.stop();
-    const bool wasTouching = m_touching;
-    releaseTouch();
-    if (!wasTouching)
+    if (!takeTouchUp(e))
         return;
     auto keep = self();
     doUpButton();
