@@ -1,7 +1,7 @@
 #include "norva/core/Application.h"
 #include "norva/display/Layer.h"
-#include "norva/gui/ListPanel.h"
 #include "norva/gui/LayoutManager.h"
+#include "norva/gui/ListPanel.h"
 #include "platform/Action.h"
 #include "support/AllocCounter.h"
 
@@ -23,15 +23,17 @@ void BM_ListPanelScroll(benchmark::State& state)
     auto holder = Component::create(Table::record({{"layer", Value(layer)}}));
     holder->setSize(960, 640);
     std::size_t binds = 0;
-    const Value creator(makeFunction([](Args) -> Value { return Value(std::static_pointer_cast<DisplayObject>(Component::create())); }));
+    const Value creator(makeFunction(
+        [](Args) -> Value { return Value(std::static_pointer_cast<DisplayObject>(Component::create())); }));
     const Value setter(makeFunction([&binds](Args) -> Value {
         ++binds;
         return Value();
     }));
-    auto list = ListPanel::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(holder))},
-                                                 {"itemMode", Value(Table::list({4, 6, 1}))},
-                                                 {"itemConfig", Value(Table::list({200, 80, 10, 10}))},
-                                                 {"itemCallback", Value(Table::list({creator, setter}))}}));
+    auto list =
+        ListPanel::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(holder))},
+                                         {"itemMode", Value(Table::list({4, 6, 1}))},
+                                         {"itemConfig", Value(Table::list({200, 80, 10, 10}))},
+                                         {"itemCallback", Value(Table::list({creator, setter}))}}));
     auto records = Table::make();
     for (int i = 1; i <= state.range(0); ++i)
         records->push(Value(Table::record({{"id", i}})));
@@ -68,8 +70,8 @@ void BM_ListPanelScroll(benchmark::State& state)
     state.counters["live_cells"] = static_cast<double>(list->getWidgetCount());
     state.counters["pool"] = static_cast<double>(list->getItems().size());
     state.counters["binds_per_frame"] = static_cast<double>(binds) / static_cast<double>(frames ? frames : 1);
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocationCount() - allocsBefore) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::allocationCount() - allocsBefore) /
+                                         static_cast<double>(frames ? frames : 1);
     state.counters["last_row"] = list->getItems().front()->row;
     list->dispose();
     holder->dispose();

@@ -52,10 +52,7 @@ Value at(double x, double y)
 // (730, 270), a tree (730, 430), a flip scroller of three pages (20, 490) and a message box (340, 490).
 class Gallery2 : public testing_support::WidgetGallery {
 public:
-    static std::shared_ptr<Gallery2> create()
-    {
-        return make<Gallery2>();
-    }
+    static std::shared_ptr<Gallery2> create() { return make<Gallery2>(); }
 
     std::shared_ptr<Component> listHolder, flipHolder;
     ListPanelPtr list;
@@ -75,18 +72,18 @@ protected:
         listHolder = Component::create(Table::record({{"parent", parent}, {"pos", at(730, 10)}}));
         listHolder->setSize(200, 236);
         listHolder->setClip();
-        const Value creator(makeFunction([](Args) -> Value {
-            return Value(std::static_pointer_cast<DisplayObject>(Button::create()));
-        }));
+        const Value creator(makeFunction(
+            [](Args) -> Value { return Value(std::static_pointer_cast<DisplayObject>(Button::create())); }));
         const Value setter(makeFunction([](Args a) -> Value {
             if (auto b = a[0].asObjectOf<Button>())
                 b->setText(Value("Record " + toText(a[1].asTable()->get("id"))));
             return Value();
         }));
-        list = ListPanel::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(listHolder))},
-                                                {"itemMode", Value(Table::list({1, 4, 1}))},
-                                                {"itemConfig", Value(Table::list({200, 56, 0, 4}))},
-                                                {"itemCallback", Value(Table::list({creator, setter}))}}));
+        list = ListPanel::create(
+            Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(listHolder))},
+                           {"itemMode", Value(Table::list({1, 4, 1}))},
+                           {"itemConfig", Value(Table::list({200, 56, 0, 4}))},
+                           {"itemCallback", Value(Table::list({creator, setter}))}}));
         auto records = Table::make();
         for (int i = 1; i <= 1000; ++i)
             records->push(Value(Table::record({{"id", i}})));
@@ -99,14 +96,16 @@ protected:
         flipHolder = Component::create(Table::record({{"parent", parent}, {"pos", at(20, 490)}}));
         flipHolder->setSize(300, 140);
         flipHolder->setClip();
-        flip = FlipScroller::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(flipHolder))}}));
+        flip = FlipScroller::create(
+            Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(flipHolder))}}));
         flip->setVScrollEnabled(false);
         flip->setFlipSize(300, 140);
         const char* themes[] = {"Panel", "DialogBox", "Panel"};
         for (int i = 0; i < 3; ++i) {
-            auto page = Panel::create(Table::record({{"themeName", themes[i]},
-                                                     {"parent", Value(std::static_pointer_cast<DisplayObject>(flip))},
-                                                     {"pos", at(i * 300 + 10, 10)}}));
+            auto page =
+                Panel::create(Table::record({{"themeName", themes[i]},
+                                             {"parent", Value(std::static_pointer_cast<DisplayObject>(flip))},
+                                             {"pos", at(i * 300 + 10, 10)}}));
             page->setSize(280, 120);
             page->setTouchEnabled(false);
         }
@@ -114,9 +113,11 @@ protected:
                                    log("flip.flipPageChanged:" + toText(e.field("hPage")));
                                }));
 
-        message = MessageBox::create(Table::record({{"parent", parent}, {"pos", at(340, 490)}, {"text", STORY}}));
+        message =
+            MessageBox::create(Table::record({{"parent", parent}, {"pos", at(340, 490)}, {"text", STORY}}));
         message->setSize(370, 140);
-        for (const char* type : {MessageBox::EVENT_MESSAGE_SHOW, MessageBox::EVENT_MESSAGE_END, MessageBox::EVENT_MESSAGE_HIDE})
+        for (const char* type :
+             {MessageBox::EVENT_MESSAGE_SHOW, MessageBox::EVENT_MESSAGE_END, MessageBox::EVENT_MESSAGE_HIDE})
             message->addEventListener(type, EventCallback([log](Event& e) { log("message." + e.type); }));
 
         dialog = DialogBox::create(Table::record({{"parent", parent}, {"pos", at(730, 270)}}));
@@ -141,8 +142,9 @@ protected:
                 node->setContentHeight(30);
                 node->leftPadding = 20;
                 const std::string id = toText(a[1].asTable()->get("id"));
-                auto b = Button::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(node->getContent()))},
-                                                       {"text", "Node " + id}}));
+                auto b = Button::create(Table::record(
+                    {{"parent", Value(std::static_pointer_cast<DisplayObject>(node->getContent()))},
+                     {"text", "Node " + id}}));
                 b->setSize(150, 28);
                 std::weak_ptr<TreeNode> weak = node;
                 b->setOnClick(EventCallback([weak, id, log](Event&) {

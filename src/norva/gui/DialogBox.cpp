@@ -44,15 +44,20 @@ const PropertyTable& DialogBox::properties()
                        d.setButtons(std::move(labels));
                    })
             .on<D>("setTextColor",
-                   [](D& d, const SetterArgs& a) { d.setTextColor(a.number(0, 1), a.number(1, 1), a.number(2, 1), a.number(3, 1)); })
+                   [](D& d, const SetterArgs& a) {
+                       d.setTextColor(a.number(0, 1), a.number(1, 1), a.number(2, 1), a.number(3, 1));
+                   })
             .on<D>("setTextSize",
                    [](D& d, const SetterArgs& a) {
                        if (auto s = a.optNumber(0))
                            d.setTextSize(*s);
                    })
-            .on<D>("setOnMessageShow", [](D& d, const SetterArgs& a) { d.setOnMessageShow(eventCallbackOf(a.value(0))); })
-            .on<D>("setOnMessageHide", [](D& d, const SetterArgs& a) { d.setOnMessageHide(eventCallbackOf(a.value(0))); })
-            .on<D>("setOnMessageEnd", [](D& d, const SetterArgs& a) { d.setOnMessageEnd(eventCallbackOf(a.value(0))); })
+            .on<D>("setOnMessageShow",
+                   [](D& d, const SetterArgs& a) { d.setOnMessageShow(eventCallbackOf(a.value(0))); })
+            .on<D>("setOnMessageHide",
+                   [](D& d, const SetterArgs& a) { d.setOnMessageHide(eventCallbackOf(a.value(0))); })
+            .on<D>("setOnMessageEnd",
+                   [](D& d, const SetterArgs& a) { d.setOnMessageEnd(eventCallbackOf(a.value(0))); })
             .on<D>("setOnMessageResult",
                    [](D& d, const SetterArgs& a) { d.setOnMessageResult(eventCallbackOf(a.value(0))); });
         return t;
@@ -185,7 +190,8 @@ void DialogBox::updateDisplay()
         m_buttons = {"OK"};
     std::weak_ptr<DialogBox> weak = std::static_pointer_cast<DialogBox>(shared_from_this());
     for (std::size_t i = 0; i < m_buttons.size(); ++i) {
-        auto b = Button::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(shared_from_this()))}}));
+        auto b = Button::create(
+            Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(shared_from_this()))}}));
         b->setText(m_buttons[i]);
         const std::string label = m_buttons[i];
         const int index = static_cast<int>(i) + 1;
@@ -215,7 +221,8 @@ void DialogBox::updateDisplay()
         m_shownIcon = icon;
         const double factor = style::number(*this, "iconScaleFactor").value_or(1);
         if (factor != 1)
-            style::setPartSize(*m_typeIcon, m_typeIcon->getWidth() * factor, m_typeIcon->getHeight() * factor);
+            style::setPartSize(*m_typeIcon, m_typeIcon->getWidth() * factor,
+                               m_typeIcon->getHeight() * factor);
     } else if (!icon) {
         Logger::warn(getThemeName() + ":", "the theme names no icon for the type", m_type);
     }

@@ -32,7 +32,10 @@ public:
     static constexpr double POP_SECONDS = 0.25;
 
     std::string className() const override { return "DialogBox"; }
-    static std::shared_ptr<DialogBox> create(const Params& params = nullptr) { return make<DialogBox>(params); }
+    static std::shared_ptr<DialogBox> create(const Params& params = nullptr)
+    {
+        return make<DialogBox>(params);
+    }
 
     // Keys: those of a panel and "title", "text", "type", "buttons" {labels...}, "textColor",
     // "textSize", "onMessageShow", "onMessageHide", "onMessageEnd", "onMessageResult".

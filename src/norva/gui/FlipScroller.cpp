@@ -21,11 +21,12 @@ const PropertyTable& FlipScroller::properties()
     static const PropertyTable table = [] {
         PropertyTable t(&Scroller::properties());
         using F = FlipScroller;
-        t.on<F>("setFlipSize", [](F& f, const SetterArgs& a) { f.setFlipSize(a.number(0), a.number(1)); })
-            .on<F>("setMinFlipForce", [](F& f, const SetterArgs& a) {
-                if (auto v = a.optNumber(0))
-                    f.setMinFlipForce(*v);
-            });
+        t.on<F>("setFlipSize", [](F& f, const SetterArgs& a) {
+             f.setFlipSize(a.number(0), a.number(1));
+         }).on<F>("setMinFlipForce", [](F& f, const SetterArgs& a) {
+            if (auto v = a.optNumber(0))
+                f.setMinFlipForce(*v);
+        });
         return t;
     }();
     return table;

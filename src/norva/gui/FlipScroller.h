@@ -35,7 +35,10 @@ public:
     double getMinFlipForce() const { return m_minFlipForce; }
     void setFlipFoce(std::optional<double> x, std::optional<double> y);
     // 0 where none is pending.
-    std::pair<double, double> getFlipForce() const { return {m_flipForceX.value_or(0), m_flipForceY.value_or(0)}; }
+    std::pair<double, double> getFlipForce() const
+    {
+        return {m_flipForceX.value_or(0), m_flipForceY.value_or(0)};
+    }
     bool hasFlipForce() const { return m_flipForceX.has_value() || m_flipForceY.has_value(); }
     // Clips the point into the bounds and dispatches "flipPageChanged" with its page numbers.
     void onFlipChanged(double x, double y);

@@ -125,7 +125,8 @@ const PropertyTable& ListPanel::properties()
     static const PropertyTable table = [] {
         PropertyTable t(&Panel::properties());
         using L = ListPanel;
-        t.on<L>("setItemMode", [](L& l, const SetterArgs& a) { l.setItemMode(a.number(0), a.number(1), a.value(2)); })
+        t.on<L>("setItemMode",
+                [](L& l, const SetterArgs& a) { l.setItemMode(a.number(0), a.number(1), a.value(2)); })
             .on<L>("setItemConfig",
                    [](L& l, const SetterArgs& a) {
                        l.setItemConfig(a.number(0, l.m_itemWidth), a.number(1, l.m_itemHeight), a.number(2),
@@ -137,8 +138,11 @@ const PropertyTable& ListPanel::properties()
                    })
             .on<L>("setItemGap", [](L& l, const SetterArgs& a) { l.setItemGap(a.number(0), a.number(1)); })
             .on<L>("setItemCallback",
-                   [](L& l, const SetterArgs& a) { l.setItemCallback(a.value(0), a.value(1), a.value(2), a.value(3)); })
-            .on<L>("setFlipConfig", [](L& l, const SetterArgs& a) { l.setFlipConfig(a.number(0), a.number(1)); })
+                   [](L& l, const SetterArgs& a) {
+                       l.setItemCallback(a.value(0), a.value(1), a.value(2), a.value(3));
+                   })
+            .on<L>("setFlipConfig",
+                   [](L& l, const SetterArgs& a) { l.setFlipConfig(a.number(0), a.number(1)); })
             .on<L>("setMinFlipForce",
                    [](L& l, const SetterArgs& a) {
                        if (auto v = a.optNumber(0))
@@ -146,7 +150,8 @@ const PropertyTable& ListPanel::properties()
                    })
             .on<L>("setBounceEnabled", [](L& l, const SetterArgs& a) { l.setBounceEnabled(a.flag(0)); })
             .on<L>("setAutoFitEnabled", [](L& l, const SetterArgs& a) { l.setAutoFitEnabled(a.flag(0)); })
-            .on<L>("setPanelAlign", [](L& l, const SetterArgs& a) { l.setPanelAlign(a.value(0), a.value(1)); })
+            .on<L>("setPanelAlign",
+                   [](L& l, const SetterArgs& a) { l.setPanelAlign(a.value(0), a.value(1)); })
             .on<L>("setPagedKey", [](L& l, const SetterArgs& a) {
                 l.setPagedKey(a.optText(0).value_or("__unload"), a.optText(1).value_or("__index"));
             });
@@ -186,7 +191,8 @@ void ListPanel::initComponent(const Params& params)
     }
     Panel::initComponent(params);
     if (!m_modeGiven) {
-        Logger::error("ListPanel: an item mode {columns, rows, mode} is needed; one column, one row vertical");
+        Logger::error(
+            "ListPanel: an item mode {columns, rows, mode} is needed; one column, one row vertical");
         setItemMode(1, 1, Value(MODE_VERTICAL));
     }
     if (!getParent())
@@ -211,8 +217,10 @@ void ListPanel::createChildren()
     } else {
         m_scroller = Scroller::create(p);
     }
-    m_scroller->addEventListener(Scroller::EVENT_BEGIN_SCROLLING, EventCallback::member(me, &ListPanel::onBeginScrolling));
-    m_scroller->addEventListener(Scroller::EVENT_UPDATE_SCROLL, EventCallback::member(me, &ListPanel::onUpdateScroll));
+    m_scroller->addEventListener(Scroller::EVENT_BEGIN_SCROLLING,
+                                 EventCallback::member(me, &ListPanel::onBeginScrolling));
+    m_scroller->addEventListener(Scroller::EVENT_UPDATE_SCROLL,
+                                 EventCallback::member(me, &ListPanel::onUpdateScroll));
     m_sentinel1 = Sprite::create();
     m_sentinel2 = Sprite::create();
     m_sentinel1->setParent(m_scroller);
@@ -225,7 +233,8 @@ bool ListPanel::refuseAfterBuild(const char* what) const
 {
     if (!m_built)
         return false;
-    Logger::error("ListPanel:", std::string(what) + ", a construction setting cannot change once the slots are built");
+    Logger::error("ListPanel:",
+                  std::string(what) + ", a construction setting cannot change once the slots are built");
     return true;
 }
 
@@ -240,8 +249,8 @@ void ListPanel::setItemMode(double columns, double rows, const Value& mode)
         Logger::error("ListPanel:setItemMode, columns and rows must be whole numbers from 1:", columns, rows);
         return;
     }
-    const bool horizontal =
-        (mode.isNumber() && mode.asNumber() == MODE_HORZION) || (mode.isString() && mode.asString() == "horizon");
+    const bool horizontal = (mode.isNumber() && mode.asNumber() == MODE_HORZION) ||
+                            (mode.isString() && mode.asString() == "horizon");
     m_modeGiven = true;
     if (horizontal) {
         m_mode = MODE_HORZION;
@@ -317,7 +326,8 @@ void ListPanel::setPanelAlign(const Value& horizontal, const Value& vertical)
         updatePosInParent();
 }
 
-void ListPanel::setItemCallback(const Value& creator, const Value& setter, const Value& source, const Value& resetter)
+void ListPanel::setItemCallback(const Value& creator, const Value& setter, const Value& source,
+                                const Value& resetter)
 {
     if (!creator.isNil() && !creator.isFunction())
         Logger::error("ListPanel:setItemCallback, the creator is not a function");
@@ -632,7 +642,8 @@ void ListPanel::cancelActived()
             radio->setActived(false);
 }
 
-std::vector<DisplayObjectPtr> ListPanel::getWidgets(const std::function<bool(const DisplayObjectPtr&)>& filter) const
+std::vector<DisplayObjectPtr>
+ListPanel::getWidgets(const std::function<bool(const DisplayObjectPtr&)>& filter) const
 {
     std::vector<DisplayObjectPtr> out;
     for (const auto& slot : m_items)
@@ -677,8 +688,9 @@ void ListPanel::callResetter(const DisplayObjectPtr& widget)
 {
     if (!m_resetter.isFunction())
         return;
-    guardedCall("resetter",
-                [&] { return m_source.isNil() ? m_resetter(Value(widget)) : m_resetter(m_source, Value(widget)); });
+    guardedCall("resetter", [&] {
+        return m_source.isNil() ? m_resetter(Value(widget)) : m_resetter(m_source, Value(widget));
+    });
 }
 
 void ListPanel::announceUnload(const Value& record)
@@ -778,7 +790,8 @@ void ListPanel::moveLeft()
     std::vector<ListSlotPtr> moved;
     for (std::size_t r = 0; r < static_cast<std::size_t>(m_itemRows); ++r) {
         auto rowBegin = m_items.begin() + static_cast<std::ptrdiff_t>(r * cols);
-        std::rotate(rowBegin, rowBegin + static_cast<std::ptrdiff_t>(cols - 1), rowBegin + static_cast<std::ptrdiff_t>(cols));
+        std::rotate(rowBegin, rowBegin + static_cast<std::ptrdiff_t>(cols - 1),
+                    rowBegin + static_cast<std::ptrdiff_t>(cols));
         moved.push_back(*rowBegin);
     }
     for (const auto& slot : moved) {

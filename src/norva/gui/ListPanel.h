@@ -71,7 +71,10 @@ public:
     static constexpr const char* EVENT_SET_UNLOAD_DATA = "setUnloadData";
 
     std::string className() const override { return "ListPanel"; }
-    static std::shared_ptr<ListPanel> create(const Params& params = nullptr) { return make<ListPanel>(params); }
+    static std::shared_ptr<ListPanel> create(const Params& params = nullptr)
+    {
+        return make<ListPanel>(params);
+    }
 
     // Keys: "parent" and "itemMode" {columns, rows, mode} (both needed), "itemConfig" {width,
     // height, horizontal gap, vertical gap}, "itemCallback" {creator, setter, source, resetter}
@@ -116,12 +119,15 @@ public:
     // Every slot re-reads and re-binds its record.
     void refreshButton();
     void cancelActived();
-    std::vector<DisplayObjectPtr> getWidgets(const std::function<bool(const DisplayObjectPtr&)>& filter = nullptr) const;
+    std::vector<DisplayObjectPtr>
+    getWidgets(const std::function<bool(const DisplayObjectPtr&)>& filter = nullptr) const;
 
     // ---- scrolling ----
     void focusItemByIndex(int index, std::optional<double> seconds = std::nullopt,
-                          std::optional<plat::Ease> ease = std::nullopt, Scroller::ScrollCallback onComplete = nullptr);
-    void resetPos(std::optional<double> seconds = std::nullopt, std::optional<plat::Ease> ease = std::nullopt);
+                          std::optional<plat::Ease> ease = std::nullopt,
+                          Scroller::ScrollCallback onComplete = nullptr);
+    void resetPos(std::optional<double> seconds = std::nullopt,
+                  std::optional<plat::Ease> ease = std::nullopt);
     void stopAnimation();
 
     void setParent(const std::shared_ptr<DisplayObject>& parent) override;
@@ -144,7 +150,10 @@ public:
     int getSlotId(const DisplayObject& widget) const;
     // Widgets made so far (at most the pool's size).
     std::size_t getWidgetCount() const;
-    const std::shared_ptr<Sprite>& getSentinel(int which) const { return which == 1 ? m_sentinel1 : m_sentinel2; }
+    const std::shared_ptr<Sprite>& getSentinel(int which) const
+    {
+        return which == 1 ? m_sentinel1 : m_sentinel2;
+    }
     bool isLazyBinding() const { return m_lazyRunning; }
 
     // ---- calls into the owner (the source first when set) ----

@@ -36,15 +36,20 @@ const PropertyTable& MessageBox::properties()
         using M = MessageBox;
         t.on<M>("setText", [](M& m, const SetterArgs& a) { m.setText(a.optText(0).value_or("")); })
             .on<M>("setTextColor",
-                   [](M& m, const SetterArgs& a) { m.setTextColor(a.number(0, 1), a.number(1, 1), a.number(2, 1), a.number(3, 1)); })
+                   [](M& m, const SetterArgs& a) {
+                       m.setTextColor(a.number(0, 1), a.number(1, 1), a.number(2, 1), a.number(3, 1));
+                   })
             .on<M>("setTextSize",
                    [](M& m, const SetterArgs& a) {
                        if (auto s = a.optNumber(0))
                            m.setTextSize(*s);
                    })
-            .on<M>("setOnMessageShow", [](M& m, const SetterArgs& a) { m.setOnMessageShow(eventCallbackOf(a.value(0))); })
-            .on<M>("setOnMessageHide", [](M& m, const SetterArgs& a) { m.setOnMessageHide(eventCallbackOf(a.value(0))); })
-            .on<M>("setOnMessageEnd", [](M& m, const SetterArgs& a) { m.setOnMessageEnd(eventCallbackOf(a.value(0))); });
+            .on<M>("setOnMessageShow",
+                   [](M& m, const SetterArgs& a) { m.setOnMessageShow(eventCallbackOf(a.value(0))); })
+            .on<M>("setOnMessageHide",
+                   [](M& m, const SetterArgs& a) { m.setOnMessageHide(eventCallbackOf(a.value(0))); })
+            .on<M>("setOnMessageEnd",
+                   [](M& m, const SetterArgs& a) { m.setOnMessageEnd(eventCallbackOf(a.value(0))); });
         return t;
     }();
     return table;

@@ -28,7 +28,10 @@ public:
     static constexpr double POP_SECONDS = 0.5;
 
     std::string className() const override { return "MessageBox"; }
-    static std::shared_ptr<MessageBox> create(const Params& params = nullptr) { return make<MessageBox>(params); }
+    static std::shared_ptr<MessageBox> create(const Params& params = nullptr)
+    {
+        return make<MessageBox>(params);
+    }
 
     // Keys: those of a panel and "text", "textColor" {r, g, b, a}, "textSize", "onMessageShow",
     // "onMessageHide", "onMessageEnd".

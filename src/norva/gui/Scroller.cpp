@@ -150,7 +150,8 @@ std::pair<double, double> Scroller::parentSize() const
     if (!p)
         return {0, 0};
     if (p->isGroup())
-        return {static_cast<const Group&>(*p).getStoredWidth(), static_cast<const Group&>(*p).getStoredHeight()};
+        return {static_cast<const Group&>(*p).getStoredWidth(),
+                static_cast<const Group&>(*p).getStoredHeight()};
     return {p->getWidth(), p->getHeight()};
 }
 

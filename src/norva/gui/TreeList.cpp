@@ -247,7 +247,8 @@ void TreeNode::setData(const Value& record, const std::string& idKey, const std:
     if (const TablePtr& t = record.asTable())
         children = t->get(childKey).asTable();
     if (children && depth >= MAX_DEPTH) {
-        Logger::error("TreeList: records nested deeper than", MAX_DEPTH, "levels are left out (a record inside itself?)");
+        Logger::error("TreeList: records nested deeper than", MAX_DEPTH,
+                      "levels are left out (a record inside itself?)");
         children.reset();
     }
     // Existing nodes whose id comes again stay; the rest go.
@@ -360,10 +361,11 @@ void TreeList::createChildren()
 {
     Component::createChildren();
     auto me = std::static_pointer_cast<TreeList>(shared_from_this());
-    m_scroller = Scroller::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(me))}}));
+    m_scroller =
+        Scroller::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(me))}}));
     m_scroller->setHScrollEnabled(false);
-    m_nodeRoot = TreeNode::create(Table::record({{"contentEnabled", false},
-                                                 {"parent", Value(std::static_pointer_cast<DisplayObject>(m_scroller))}}));
+    m_nodeRoot = TreeNode::create(Table::record(
+        {{"contentEnabled", false}, {"parent", Value(std::static_pointer_cast<DisplayObject>(m_scroller))}}));
     m_nodeRoot->setTreeList(me);
     m_nodeRoot->leftPadding = 0;
 }
@@ -418,8 +420,8 @@ void TreeList::setArrayDatas(const TablePtr& records, const std::string& idKey, 
             parent = byId->get(pid).asTable();
         if (!parent) {
             if (++moves[t.get()] >= 10) {
-                Logger::error("TreeList.setArrayDatas, try pass to many count! id = " + toText(t->get(idKey)) +
-                              ", pid = " + toText(pid));
+                Logger::error("TreeList.setArrayDatas, try pass to many count! id = " +
+                              toText(t->get(idKey)) + ", pid = " + toText(pid));
                 givenUp.push_back(rec);
             } else {
                 list.push_back(rec);
@@ -485,7 +487,8 @@ Value TreeList::callCreator(const TreeNodePtr& node, const Value& record)
     }
     return guardedCall("creator", [&] {
         const Value n(std::static_pointer_cast<plat::Object>(node));
-        return m_callbackSource.isNil() ? m_itemCreator(n, record) : m_itemCreator(m_callbackSource, n, record);
+        return m_callbackSource.isNil() ? m_itemCreator(n, record)
+                                        : m_itemCreator(m_callbackSource, n, record);
     });
 }
 
@@ -497,7 +500,8 @@ void TreeList::callSetter(const TreeNodePtr& node)
     }
     guardedCall("setter", [&] {
         const Value n(std::static_pointer_cast<plat::Object>(node));
-        return m_callbackSource.isNil() ? m_itemSetter(n, node->data) : m_itemSetter(m_callbackSource, n, node->data);
+        return m_callbackSource.isNil() ? m_itemSetter(n, node->data)
+                                        : m_itemSetter(m_callbackSource, n, node->data);
     });
 }
 

@@ -48,7 +48,8 @@ public:
     void expandByLevel(int level);
     void collapseByLevel(int level);
     bool hasChild() const { return !nodes.empty(); }
-    void getNodes(std::vector<std::shared_ptr<TreeNode>>& list, const std::function<bool(const Value&)>& filter);
+    void getNodes(std::vector<std::shared_ptr<TreeNode>>& list,
+                  const std::function<bool(const Value&)>& filter);
     void fillData(const Value& record);
     std::string getText() const;
     // Builds or updates the subtree from a nested record, keeping the nodes whose ids remain.
@@ -101,11 +102,13 @@ public:
     const PropertyTable& propertyTable() const override { return properties(); }
 
     void setItemCallback(const Value& creator, const Value& setter, const Value& source = Value());
-    void setTreeData(const Value& record, const std::string& idKey = "id", const std::string& childKey = "nodes");
+    void setTreeData(const Value& record, const std::string& idKey = "id",
+                     const std::string& childKey = "nodes");
     // Links a flat array (reordered in place; every placed record gets a "nodes" list) under a root
     // record {id = -998}. A repeated id and a record whose parent never comes are logged and left
     // out.
-    void setArrayDatas(const TablePtr& records, const std::string& idKey = "id", const std::string& parentKey = "pid");
+    void setArrayDatas(const TablePtr& records, const std::string& idKey = "id",
+                       const std::string& parentKey = "pid");
     bool setSingleData(const Value& record, const std::string& idKey = "id");
     std::vector<TreeNodePtr> getNodes(const std::function<bool(const Value&)>& filter = nullptr) const;
     std::vector<TreeNodePtr> getNodesByField(const std::string& field, const Value& value) const;

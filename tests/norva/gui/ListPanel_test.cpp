@@ -126,12 +126,13 @@ TEST_F(ListPanelTest, TheThreeIndexMappingsRoundTrip)
         int count;
     };
     const Case cases[] = {
-        {"vertical", 3, 4, 1, false, 50},         {"vertical paged", 3, 2, 1, true, 50},
-        {"horizontal", 4, 3, 2, false, 50},       {"horizontal paged", 5, 2, 2, true, 73},
+        {"vertical", 3, 4, 1, false, 50},           {"vertical paged", 3, 2, 1, true, 50},
+        {"horizontal", 4, 3, 2, false, 50},         {"horizontal paged", 5, 2, 2, true, 73},
         {"horizontal paged 1x1", 1, 1, 2, true, 7},
     };
     for (const Case& c : cases) {
-        auto l = c.paged ? make(c.cols, c.rows, Value(c.mode), 10, 10, {{"flipConfig", Value(Table::list({5, 5}))}})
+        auto l = c.paged ? make(c.cols, c.rows, Value(c.mode), 10, 10,
+                                {{"flipConfig", Value(Table::list({5, 5}))}})
                          : make(c.cols, c.rows, Value(c.mode), 10, 10);
         l->setDatas(records(c.count));
         const auto [maxC, maxR] = l->getItemMaxGrid();
@@ -290,7 +291,8 @@ TEST_F(ListPanelTest, SetDataRebindsEverySlotShowingTheOldRecord)
     l->setDataByField(Value(), "id", Value(4));
     EXPECT_EQ(l->getData(2, 2).asTable(), other);
 
-    std::vector<DisplayObjectPtr> odd = l->getWidgets([&](const DisplayObjectPtr& w) { return l->getSlotId(*w) % 2 == 1; });
+    std::vector<DisplayObjectPtr> odd =
+        l->getWidgets([&](const DisplayObjectPtr& w) { return l->getSlotId(*w) % 2 == 1; });
     EXPECT_EQ(odd.size(), 2u);
 }
 
@@ -415,7 +417,8 @@ TEST_F(ListPanelTest, OffersNoRadioGroupIdSoRadioButtonsUseTheOuterPanel)
     EXPECT_FALSE(l->getPanelGroupId());
     std::vector<RadioButtonPtr> radios;
     makeWidget = [&] {
-        auto r = RadioButton::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(l->getScroller()))}}));
+        auto r = RadioButton::create(
+            Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(l->getScroller()))}}));
         radios.push_back(r);
         return r;
     };

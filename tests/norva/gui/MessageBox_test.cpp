@@ -22,7 +22,8 @@ protected:
         box->setSize(w, h);
         box->setPos(100, 100);
         pass();
-        listen(box, {MessageBox::EVENT_MESSAGE_SHOW, MessageBox::EVENT_MESSAGE_END, MessageBox::EVENT_MESSAGE_HIDE});
+        listen(box, {MessageBox::EVENT_MESSAGE_SHOW, MessageBox::EVENT_MESSAGE_END,
+                     MessageBox::EVENT_MESSAGE_HIDE});
         return box;
     }
 };
@@ -151,10 +152,13 @@ TEST_F(BoxTest, ADialogEndsItsMessageButStaysOpenAndItsTextNeverGetsANegativeHei
 TEST_F(BoxTest, BoxesOfferNoRadioGroupId)
 {
     auto outer = Panel::create(Table::record({{"layer", Value(layer)}}));
-    auto d = DialogBox::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(outer))}}));
-    auto m = MessageBox::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(d))}}));
+    auto d =
+        DialogBox::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(outer))}}));
+    auto m =
+        MessageBox::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(d))}}));
     EXPECT_FALSE(d->getPanelGroupId());
     EXPECT_FALSE(m->getPanelGroupId());
-    auto radio = RadioButton::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(m))}}));
+    auto radio =
+        RadioButton::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(m))}}));
     EXPECT_EQ(radio->getGroupId(), *outer->getPanelGroupId()) << "passes over both boxes";
 }

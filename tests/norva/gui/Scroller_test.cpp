@@ -22,8 +22,10 @@ protected:
     }
     template <class S = Scroller> std::shared_ptr<S> make(double contentW, double contentH)
     {
-        auto s = S::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(viewport))}}));
-        content = Component::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(s))}}));
+        auto s =
+            S::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(viewport))}}));
+        content =
+            Component::create(Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(s))}}));
         content->setSize(contentW, contentH);
         pass();
         listen(s, {Scroller::EVENT_BEGIN_SCROLLING});
@@ -81,11 +83,13 @@ TEST_F(ScrollerTest, ForcesFollowTheRulesAndDecayInsideAndOutsideTheBounds)
         double x, y;
         Pair force;
     };
-    const Case cases[] = {{0.05, -150, {0, -100}}, {0, 0.05, {0, 0}}, {0, -0.1, {0, -0.1}}, {0, 100, {0, 100}}};
+    const Case cases[] = {
+        {0.05, -150, {0, -100}}, {0, 0.05, {0, 0}}, {0, -0.1, {0, -0.1}}, {0, 100, {0, 100}}};
     for (const Case& c : cases) {
         s->setScrollingForce(c.x, c.y);
-        EXPECT_EQ(s->getScrollingForce(), c.force) << c.x << ", " << c.y << " (horizontal scrolling is on, but "
-                                                   << "the rules apply per axis)";
+        EXPECT_EQ(s->getScrollingForce(), c.force)
+            << c.x << ", " << c.y << " (horizontal scrolling is on, but "
+            << "the rules apply per axis)";
     }
 
     s->setScrollingForce(0, -100);
@@ -116,11 +120,11 @@ TEST_F(ScrollerTest, TheRubberBandIsBoundedNearTheEdge)
         double start, move, expected;
     };
     const Case cases[] = {
-        {0, 0.5, 0.5 / std::pow(0.5, 0.667)},   // 0.5 past the edge: factor about 1.59
-        {0, 4, 4 / std::pow(4, 0.667)},         // beyond one point the factor falls below 1
-        {0, -5, -5},                            // inside the bounds: no factor
+        {0, 0.5, 0.5 / std::pow(0.5, 0.667)},      // 0.5 past the edge: factor about 1.59
+        {0, 4, 4 / std::pow(4, 0.667)},            // beyond one point the factor falls below 1
+        {0, -5, -5},                               // inside the bounds: no factor
         {5, -4.99, -4.99 / std::pow(0.25, 0.667)}, // 0.01 past the edge: the factor stops at d = 0.25
-        {5, -5, -5},                            // lands on the edge: d = 0, factor 1
+        {5, -5, -5},                               // lands on the edge: d = 0, factor 1
     };
     for (const Case& c : cases) {
         s->setLoc(0, c.start);
@@ -317,9 +321,9 @@ TEST_F(ScrollerTest, FlipTargets)
         bool reset;
     };
     const Case cases[] = {
-        {-100, 100, -5, -100, false}, {-100, 100, 5, 0, false},   {-150, 100, 0, -100, true},
-        {-150, 100, 0.5, -100, true}, {-140, 100, 0, -100, true}, {-160, 100, 0, -200, true},
-        {-50, 100, 0, 0, true},       {-120, 100, -3, -200, false}, {-120, 100, 3, -100, false},
+        {-100, 100, -5, -100, false}, {-100, 100, 5, 0, false},      {-150, 100, 0, -100, true},
+        {-150, 100, 0.5, -100, true}, {-140, 100, 0, -100, true},    {-160, 100, 0, -200, true},
+        {-50, 100, 0, 0, true},       {-120, 100, -3, -200, false},  {-120, 100, 3, -100, false},
         {-880, 880, -2, -880, false}, {-881, 880, -2, -1760, false},
     };
     for (const Case& c : cases) {

@@ -172,7 +172,8 @@ TEST_F(TreeListTest, BadTreesAreLoggedAndSkipped)
 
     // Two siblings with one id.
     created.clear();
-    tree->setTreeData(Value(Table::record({{"id", 0}, {"nodes", Value(Table::list({Value(rec(7)), Value(rec(7))}))}})));
+    tree->setTreeData(
+        Value(Table::record({{"id", 0}, {"nodes", Value(Table::list({Value(rec(7)), Value(rec(7))}))}})));
     EXPECT_EQ(created, (std::vector<std::string>{"7"}));
     EXPECT_TRUE(log.contains("second child with the id 7"));
     loop->set("nodes", Value());
