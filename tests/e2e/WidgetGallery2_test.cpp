@@ -3,45 +3,25 @@
 // 1,000 records dragged, a flip scroller swiped, a message box tapped through to its end, a dialog
 // answered by a button, a tree collapsed and expanded. Checked by the event sequences and by
 // sampled pixels of the frame, kept as build/test-output/widget_gallery2.png.
-#include "norva/core/Application.h"
 #include "norva/gui/DialogBox.h"
 #include "norva/gui/FlipScroller.h"
-#include "norva/gui/LayoutManager.h"
 #include "norva/gui/ListPanel.h"
 #include "norva/gui/MessageBox.h"
 #include "norva/gui/TreeList.h"
-#include "norva/manager/InputManager.h"
-#include "norva/manager/SceneManager.h"
-#include "norva/manager/TextureManager.h"
-#include "norva/util/MsgManager.h"
-#include "platform/App.h"
-#include "platform/Clock.h"
-#include "platform/GLRenderer.h"
-#include "platform/Input.h"
-#include "platform/MainQueue.h"
-#include "platform/RenderTable.h"
 #include "platform/Window.h"
-#include "support/ActionRootScope.h"
-#include "support/RunBinary.h"
-#include "support/WidgetFixtures.h"
+#include "support/GalleryRun.h"
 #include "support/WidgetGallery.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace norva;
+using testing_support::Pixel;
 
 namespace {
 
-constexpr int W = 960;
-constexpr int H = 640;
+constexpr int TOLERANCE = 8;
 const char* STORY = "A long message that needs several pages in its box: the first page, then the "
                     "second page, then a third page of text, and at last the end of the message.";
-
-struct Pixel {
-    int r = 0, g = 0, b = 0;
-};
 
 Value at(double x, double y)
 {
@@ -170,109 +150,10 @@ protected:
     }
 };
 
-void resetWorld()
-{
-    plat::mainQueue::flush();
-    SceneManager::resetForTests();
-    TextureManager::resetForTests();
-    Application::resetForTests();
-    LayoutManager::resetForTests();
-    MsgManager::resetForTests();
-    InputManager::resetForTests();
-    plat::Input::resetForTests();
-    testing_support::resetWidgetState();
-}
-
-class WidgetGallery2Run : public ::testing::Test {
+class WidgetGallery2Run : public testing_support::GalleryRun<Gallery2> {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        plat::GLRenderer::get().install();
-        plat::Window& w = plat::Window::get();
-        if (!w.isOpen())
-            w.open("widget gallery", W, H);
-    }
-
-    void SetUp() override
-    {
-        plat::Window& w = plat::Window::get();
-        ASSERT_TRUE(w.isOpen() && w.hasGL33()) << "no offscreen OpenGL 3.3 context: " << w.rendererInfo();
-        w.setClearColor(0, 0, 0, 1);
-        plat::Clock::reset();
-        resetWorld();
-        Application& app = Application::get();
-        app.screenWidth = app.viewWidth = W;
-        app.screenHeight = app.viewHeight = H;
-        app.viewScale = 1;
-        LayoutManager::get().start();
-        SceneManager::get().initialize();
-        InputManager::get().initialize();
-        testing_support::addGalleryTheme();
-        testing_support::registerFixtureTextStyles();
-        gallery = Gallery2::create();
-        SceneManager::get().openNextScene("gallery2", gallery);
-        frames(2);
-    }
-
-    void TearDown() override
-    {
-        gallery.reset();
-        resetWorld();
-        plat::renderManager::setRenderTable({});
-    }
-
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            plat::App::get().step();
-    }
-    void stroke(std::initializer_list<std::pair<double, double>> points)
-    {
-        plat::Input& in = plat::Input::get();
-        bool first = true;
-        for (const auto& [x, y] : points) {
-            in.injectPointerMove(x, y);
-            if (first)
-                in.injectPointerButton(true);
-            first = false;
-            frames(1);
-        }
-        in.injectPointerButton(false);
-        frames(1);
-    }
-    void tap(double x, double y) { stroke({{x, y}}); }
-    void tapCentre(const DisplayObject& o)
-    {
-        const auto [x, y] = testing_support::WidgetGallery::centreOf(o);
-        tap(x, y);
-    }
-    std::vector<std::string> take()
-    {
-        auto out = std::move(gallery->events);
-        gallery->events.clear();
-        return out;
-    }
-    Pixel pixel(int x, int y) const
-    {
-        const std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * W + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-    testing_support::ActionRootScope root;
-    testing_support::TextScope text;
-    std::shared_ptr<Gallery2> gallery;
-    std::vector<std::uint8_t> m_pixels;
+    WidgetGallery2Run() : GalleryRun("gallery2") {}
 };
-
-::testing::AssertionResult near(const Pixel& got, const Pixel& want, int tolerance = 8)
-{
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
-}
 
 using Events = std::vector<std::string>;
 
@@ -337,10 +218,7 @@ TEST_F(WidgetGallery2Run, ScrollingAndMessageWidgetsFollowInjectedTouches)
     EXPECT_EQ(two->getPos().second, 90);
 
     plat::Window& w = plat::Window::get();
-    w.renderFrame();
-    const auto out = std::filesystem::path(VELKIN_BINARY).parent_path() / "test-output";
-    std::filesystem::create_directories(out);
-    const std::string shot = (out / "widget_gallery2.png").string();
+    const std::string shot = drawFrame("widget_gallery2.png");
     ASSERT_TRUE(w.capture(shot));
     ASSERT_TRUE(w.readPixels(m_pixels));
     struct Sample {
@@ -360,5 +238,6 @@ TEST_F(WidgetGallery2Run, ScrollingAndMessageWidgetsFollowInjectedTouches)
         {"the dialog, gone", 840, 340, {0, 0, 0}},
     };
     for (const Sample& s : samples)
-        EXPECT_TRUE(near(pixel(s.x, s.y), s.want)) << s.what << " at (" << s.x << ", " << s.y << ")";
+        EXPECT_TRUE(near(pixel(s.x, s.y), s.want, TOLERANCE))
+            << s.what << " at (" << s.x << ", " << s.y << ")";
 }

@@ -4,143 +4,26 @@
 // by the event sequences the widgets give and by sampled pixels of the drawn frame, which is
 // kept as build/test-output/widget_gallery.png. Only the default theme and the gallery theme
 // are in use, so the pixels do not depend on the game's own skin.
-#include "norva/core/Application.h"
-#include "norva/gui/LayoutManager.h"
-#include "norva/manager/InputManager.h"
-#include "norva/manager/SceneManager.h"
-#include "norva/manager/TextureManager.h"
-#include "norva/util/MsgManager.h"
-#include "platform/App.h"
-#include "platform/Clock.h"
-#include "platform/GLRenderer.h"
-#include "platform/Input.h"
-#include "platform/MainQueue.h"
-#include "platform/RenderTable.h"
 #include "platform/SoftKeyboard.h"
 #include "platform/Window.h"
-#include "support/ActionRootScope.h"
+#include "support/GalleryRun.h"
 #include "support/RunBinary.h"
-#include "support/WidgetFixtures.h"
 #include "support/WidgetGallery.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace norva;
+using testing_support::Pixel;
 using testing_support::WidgetGallery;
 
 namespace {
 
-constexpr int W = 960;
-constexpr int H = 640;
+constexpr int TOLERANCE = 6;
 
-struct Pixel {
-    int r = 0, g = 0, b = 0;
-};
-
-void resetWorld()
-{
-    plat::mainQueue::flush();
-    SceneManager::resetForTests();
-    TextureManager::resetForTests();
-    Application::resetForTests();
-    LayoutManager::resetForTests();
-    MsgManager::resetForTests();
-    InputManager::resetForTests();
-    plat::Input::resetForTests();
-    testing_support::resetWidgetState();
-}
-
-class WidgetGalleryRun : public ::testing::Test {
+class WidgetGalleryRun : public testing_support::GalleryRun<WidgetGallery> {
 protected:
-    static void SetUpTestSuite()
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        plat::GLRenderer::get().install();
-        plat::Window& w = plat::Window::get();
-        if (!w.isOpen())
-            w.open("widget gallery", W, H);
-    }
-
-    void SetUp() override
-    {
-        plat::Window& w = plat::Window::get();
-        ASSERT_TRUE(w.isOpen() && w.hasGL33()) << "no offscreen OpenGL 3.3 context: " << w.rendererInfo();
-        ASSERT_EQ(w.width(), W);
-        w.setClearColor(0, 0, 0, 1);
-        plat::Clock::reset();
-        resetWorld();
-        Application& app = Application::get();
-        app.screenWidth = app.viewWidth = W;
-        app.screenHeight = app.viewHeight = H;
-        app.viewScale = 1;
-        LayoutManager::get().start();
-        SceneManager::get().initialize();
-        InputManager::get().initialize();
-        testing_support::addGalleryTheme();
-        testing_support::registerFixtureTextStyles();
-        gallery = WidgetGallery::create();
-        SceneManager::get().openNextScene("gallery", gallery);
-        frames(2);
-    }
-
-    void TearDown() override
-    {
-        gallery.reset();
-        resetWorld();
-        plat::renderManager::setRenderTable({});
-    }
-
-    void frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            plat::App::get().step();
-    }
-    // The pointer goes down at a point, through the points, and up at the last one; a frame
-    // runs after each step.
-    void stroke(std::initializer_list<std::pair<double, double>> points)
-    {
-        plat::Input& in = plat::Input::get();
-        bool first = true;
-        for (const auto& [x, y] : points) {
-            in.injectPointerMove(x, y);
-            if (first)
-                in.injectPointerButton(true);
-            first = false;
-            frames(1);
-        }
-        in.injectPointerButton(false);
-        frames(1);
-    }
-    void tap(double x, double y) { stroke({{x, y}}); }
-    // The events since the last call.
-    std::vector<std::string> take()
-    {
-        auto out = std::move(gallery->events);
-        gallery->events.clear();
-        return out;
-    }
-    Pixel at(int x, int y) const
-    {
-        const std::uint8_t* p = &m_pixels[(static_cast<std::size_t>(y) * W + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-
-    testing_support::ActionRootScope root;
-    testing_support::TextScope text;
-    std::shared_ptr<WidgetGallery> gallery;
-    std::vector<std::uint8_t> m_pixels;
+    WidgetGalleryRun() : GalleryRun("gallery") {}
 };
-
-::testing::AssertionResult near(const Pixel& got, const Pixel& want, int tolerance = 6)
-{
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
-}
 
 using Events = std::vector<std::string>;
 
@@ -188,10 +71,7 @@ TEST_F(WidgetGalleryRun, InjectedTouchesAndTextDriveEveryWidgetAndTheFrameShowsT
     EXPECT_EQ(gallery->editBox->getLabel()->getText(), "hello");
 
     plat::Window& w = plat::Window::get();
-    w.renderFrame();
-    const auto out = std::filesystem::path(VELKIN_BINARY).parent_path() / "test-output";
-    std::filesystem::create_directories(out);
-    const std::string shot = (out / "widget_gallery.png").string();
+    const std::string shot = drawFrame("widget_gallery.png");
     ASSERT_TRUE(w.capture(shot));
     EXPECT_EQ(testing_support::pngSize(shot), (std::pair<int, int>{W, H}));
     ASSERT_TRUE(w.readPixels(m_pixels));
@@ -221,5 +101,6 @@ TEST_F(WidgetGalleryRun, InjectedTouchesAndTextDriveEveryWidgetAndTheFrameShowsT
         {"nothing drawn outside the widgets", 850, 600, {0, 0, 0}},
     };
     for (const Sample& s : samples)
-        EXPECT_TRUE(near(at(s.x, s.y), s.want)) << s.what << " at (" << s.x << ", " << s.y << ")";
+        EXPECT_TRUE(near(pixel(s.x, s.y), s.want, TOLERANCE))
+            << s.what << " at (" << s.x << ", " << s.y << ")";
 }
