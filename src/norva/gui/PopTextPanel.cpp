@@ -118,6 +118,18 @@ void PopTextPanel::reapplyTexts()
     m_textLabel->setText(m_text);
 }
 
+void PopTextPanel::playPop(Animation& pop, void (*done)(PopTextPanel& box))
+{
+    std::weak_ptr<PopTextPanel> weak = std::static_pointer_cast<PopTextPanel>(shared_from_this());
+    auto context = Table::make();
+    context->set("onComplete", Value(makeFunction([weak, done](Args) -> Value {
+                     if (auto box = weak.lock(); box && !box->isDisposed())
+                         done(*box);
+                     return Value();
+                 })));
+    pop.play(context);
+}
+
 void PopTextPanel::show()
 {
     setVisible(true);
@@ -125,36 +137,22 @@ void PopTextPanel::show()
     reapplyTexts();
     if (m_spoolingEnabled)
         m_textLabel->setReveal(0);
-    std::weak_ptr<PopTextPanel> weak = std::static_pointer_cast<PopTextPanel>(shared_from_this());
-    auto context = Table::make();
-    context->set("onComplete", Value(makeFunction([weak](Args) -> Value {
-                     auto box = weak.lock();
-                     if (!box || box->isDisposed())
-                         return Value();
-                     if (box->m_spoolingEnabled)
-                         box->spool();
-                     box->dispatchEvent(std::string_view(EVENT_MESSAGE_SHOW));
-                     return Value();
-                 })));
     m_popOutAnimation->stop();
-    m_popInAnimation->play(context);
+    playPop(*m_popInAnimation, [](PopTextPanel& box) {
+        if (box.m_spoolingEnabled)
+            box.spool();
+        box.dispatchEvent(std::string_view(EVENT_MESSAGE_SHOW));
+    });
 }
 
 void PopTextPanel::hide()
 {
     if (isPoppingIn() || isPoppingOut())
         return;
-    std::weak_ptr<PopTextPanel> weak = std::static_pointer_cast<PopTextPanel>(shared_from_this());
-    auto context = Table::make();
-    context->set("onComplete", Value(makeFunction([weak](Args) -> Value {
-                     auto box = weak.lock();
-                     if (!box || box->isDisposed())
-                         return Value();
-                     box->setVisible(false);
-                     box->dispatchEvent(std::string_view(EVENT_MESSAGE_HIDE));
-                     return Value();
-                 })));
-    m_popOutAnimation->play(context);
+    playPop(*m_popOutAnimation, [](PopTextPanel& box) {
+        box.setVisible(false);
+        box.dispatchEvent(std::string_view(EVENT_MESSAGE_HIDE));
+    });
 }
 
 void PopTextPanel::enterMessageEnd()

@@ -86,6 +86,9 @@ protected:
     TextLabelPtr m_textLabel;
 
 private:
+    // Plays the pop; its completion calls done only while the box lives and is not disposed.
+    void playPop(Animation& pop, void (*done)(PopTextPanel& box));
+
     std::shared_ptr<Animation> m_popInAnimation;
     std::shared_ptr<Animation> m_popOutAnimation;
 };
