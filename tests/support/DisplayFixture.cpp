@@ -3,10 +3,7 @@
 #include "norva/core/Application.h"
 #include "norva/display/Animation.h"
 #include "norva/display/DisplayObject.h"
-#include "norva/gui/FocusManager.h"
 #include "norva/gui/LayoutManager.h"
-#include "norva/gui/RadioButtonManager.h"
-#include "norva/gui/ThemeManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/util/MsgManager.h"
@@ -16,28 +13,20 @@
 
 namespace testing_support {
 
-namespace {
-
-void resetWorld()
+void resetDisplayWorld()
 {
     plat::mainQueue::flush();
     norva::SceneManager::resetForTests();
     norva::TextureManager::resetForTests();
     norva::Application::resetForTests();
     norva::LayoutManager::resetForTests();
-    norva::ThemeManager::resetForTests();
-    norva::ThemeManager::setFileReader(nullptr);
-    norva::FocusManager::resetForTests();
-    norva::RadioButtonManager::resetForTests();
     norva::MsgManager::resetForTests();
     resetWidgetState();
 }
 
-} // namespace
-
 DisplayFixture::DisplayFixture(double windowWidth, double windowHeight)
 {
-    resetWorld();
+    resetDisplayWorld();
     norva::LayoutManager::get().start();
     // The world after the extension step, as every game object sees it.
     norva::Animation::installDispose();
@@ -59,7 +48,7 @@ DisplayFixture::DisplayFixture(double windowWidth, double windowHeight)
 
 DisplayFixture::~DisplayFixture()
 {
-    resetWorld();
+    resetDisplayWorld();
 }
 
 void DisplayFixture::addImage(const std::string& path, int width, int height,

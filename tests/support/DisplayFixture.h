@@ -12,6 +12,11 @@
 
 namespace testing_support {
 
+// Starts the process-wide display world afresh: the main queue flushed, the scene, texture,
+// application, layout and message managers reset, and the widget state (resetWidgetState: the
+// theme, focus and radio managers among it).
+void resetDisplayWorld();
+
 // A fresh display world for one test: the application reports a 960 × 640 view over a window of
 // the chosen size, the scene, texture, layout, theme, focus and radio managers start afresh (the
 // layout manager's pass runs on the test's action root), a fresh

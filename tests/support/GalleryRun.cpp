@@ -4,15 +4,13 @@
 #include "norva/gui/LayoutManager.h"
 #include "norva/manager/InputManager.h"
 #include "norva/manager/SceneManager.h"
-#include "norva/manager/TextureManager.h"
-#include "norva/util/MsgManager.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/GLRenderer.h"
 #include "platform/Input.h"
-#include "platform/MainQueue.h"
 #include "platform/RenderTable.h"
 #include "platform/Window.h"
+#include "support/DisplayFixture.h"
 #include "support/WidgetFixtures.h"
 #include "support/WidgetGallery.h"
 
@@ -25,15 +23,9 @@ namespace {
 
 void resetWorld()
 {
-    plat::mainQueue::flush();
-    norva::SceneManager::resetForTests();
-    norva::TextureManager::resetForTests();
-    norva::Application::resetForTests();
-    norva::LayoutManager::resetForTests();
-    norva::MsgManager::resetForTests();
+    resetDisplayWorld();
     norva::InputManager::resetForTests();
     plat::Input::resetForTests();
-    resetWidgetState();
 }
 
 } // namespace
