@@ -755,6 +755,15 @@ bool ListPanel::jumpIfFar(double sx, double sy)
     return true;
 }
 
+void ListPanel::rebindSlots(const std::vector<ListSlotPtr>& moved, int ListSlot::*line, int value)
+{
+    for (const auto& slot : moved) {
+        (*slot).*line = value;
+        slot->updatePos();
+        slot->updateData();
+    }
+}
+
 void ListPanel::moveTop()
 {
     const auto n = static_cast<std::size_t>(m_itemCols);
@@ -762,11 +771,7 @@ void ListPanel::moveTop()
     std::vector<ListSlotPtr> moved(m_items.end() - static_cast<std::ptrdiff_t>(n), m_items.end());
     m_items.erase(m_items.end() - static_cast<std::ptrdiff_t>(n), m_items.end());
     m_items.insert(m_items.begin(), moved.begin(), moved.end());
-    for (const auto& slot : moved) {
-        slot->row = row;
-        slot->updatePos();
-        slot->updateData();
-    }
+    rebindSlots(moved, &ListSlot::row, row);
 }
 
 void ListPanel::moveBottom()
@@ -776,11 +781,7 @@ void ListPanel::moveBottom()
     std::vector<ListSlotPtr> moved(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(n));
     m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(n));
     m_items.insert(m_items.end(), moved.begin(), moved.end());
-    for (const auto& slot : moved) {
-        slot->row = row;
-        slot->updatePos();
-        slot->updateData();
-    }
+    rebindSlots(moved, &ListSlot::row, row);
 }
 
 void ListPanel::moveLeft()
@@ -794,11 +795,7 @@ void ListPanel::moveLeft()
                     rowBegin + static_cast<std::ptrdiff_t>(cols));
         moved.push_back(*rowBegin);
     }
-    for (const auto& slot : moved) {
-        slot->col = col;
-        slot->updatePos();
-        slot->updateData();
-    }
+    rebindSlots(moved, &ListSlot::col, col);
 }
 
 void ListPanel::moveRight()
@@ -811,11 +808,7 @@ void ListPanel::moveRight()
         std::rotate(rowBegin, rowBegin + 1, rowBegin + static_cast<std::ptrdiff_t>(cols));
         moved.push_back(*(rowBegin + static_cast<std::ptrdiff_t>(cols - 1)));
     }
-    for (const auto& slot : moved) {
-        slot->col = col;
-        slot->updatePos();
-        slot->updateData();
-    }
+    rebindSlots(moved, &ListSlot::col, col);
 }
 
 void ListPanel::onUpdateScroll(Event&)
@@ -895,24 +888,13 @@ void ListPanel::stopAnimation()
 
 // ---- parent ----
 
-void ListPanel::watchParent(const std::shared_ptr<DisplayObject>& parent, bool on)
-{
-    if (!parent)
-        return;
-    auto me = std::static_pointer_cast<ListPanel>(shared_from_this());
-    const auto cb = EventCallback::member(me, &ListPanel::onParentResize);
-    if (on)
-        parent->addEventListener(EVENT_RESIZE, cb);
-    else
-        parent->removeEventListener(EVENT_RESIZE, cb);
-}
-
 void ListPanel::setParent(const std::shared_ptr<DisplayObject>& parent)
 {
-    watchParent(m_watchedParent.lock(), false);
+    m_parentWatch.stop();
     Panel::setParent(parent);
-    m_watchedParent = parent;
-    watchParent(parent, true);
+    m_parentWatch.follow(parent,
+                         EventCallback::member(std::static_pointer_cast<ListPanel>(shared_from_this()),
+                                               &ListPanel::onParentResize));
     if (m_built)
         updatePosInParent();
 }
@@ -931,7 +913,7 @@ void ListPanel::dispose()
         return;
     auto keep = shared_from_this();
     cancelLazy();
-    watchParent(m_watchedParent.lock(), false);
+    m_parentWatch.stop();
     Panel::dispose();
     for (const auto& slot : m_items) {
         slot->ui.reset();

@@ -3,6 +3,7 @@
 #include "norva/display/Sprite.h"
 #include "norva/gui/FlipScroller.h"
 #include "norva/gui/Panel.h"
+#include "norva/gui/ParentResizeWatch.h"
 
 #include <cstdint>
 #include <functional>
@@ -184,6 +185,9 @@ private:
     int lineAt(double offset) const;
     // Rebinds every slot at once when the offset lies beyond the pool's reach.
     bool jumpIfFar(double sx, double sy);
+    // The slots that moved to the other end of the pool take that grid row or column and
+    // their records there.
+    static void rebindSlots(const std::vector<ListSlotPtr>& moved, int ListSlot::*line, int value);
     void moveTop();
     void moveBottom();
     void moveLeft();
@@ -191,7 +195,6 @@ private:
     void onBeginScrolling(Event& e);
     void onUpdateScroll(Event& e);
     void onFlipPageChanged(Event& e);
-    void watchParent(const std::shared_ptr<DisplayObject>& parent, bool on);
     void cancelLazy();
 
     int m_mode = MODE_VERTICAL;
@@ -232,7 +235,7 @@ private:
     bool m_lazyRunning = false;
     bool m_creatorWarned = false;
     std::uint64_t m_lazyGeneration = 0;
-    std::weak_ptr<DisplayObject> m_watchedParent;
+    ParentResizeWatch m_parentWatch;
 };
 
 using ListPanelPtr = std::shared_ptr<ListPanel>;

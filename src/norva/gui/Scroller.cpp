@@ -289,27 +289,15 @@ void Scroller::updateLayout()
 
 // ---- parent ----
 
-void Scroller::watchParent(const std::shared_ptr<DisplayObject>& parent, bool on)
-{
-    if (!parent)
-        return;
-    auto me = std::static_pointer_cast<Scroller>(shared_from_this());
-    const auto cb = EventCallback::member(me, &Scroller::onParentResize);
-    if (on)
-        parent->addEventListener(EVENT_RESIZE, cb);
-    else
-        parent->removeEventListener(EVENT_RESIZE, cb);
-}
-
 void Scroller::setParent(const std::shared_ptr<DisplayObject>& parent)
 {
-    watchParent(m_watchedParent.lock(), false);
+    m_parentWatch.stop();
     Component::setParent(parent);
     ajustScrollSize();
     if (m_needFitEnable)
         fitEnable();
-    m_watchedParent = parent;
-    watchParent(parent, true);
+    m_parentWatch.follow(parent, EventCallback::member(std::static_pointer_cast<Scroller>(shared_from_this()),
+                                                       &Scroller::onParentResize));
 }
 
 void Scroller::onParentResize(Event&)
@@ -414,7 +402,7 @@ void Scroller::dispose()
         return;
     auto keep = shared_from_this();
     stopAnimation();
-    watchParent(m_watchedParent.lock(), false);
+    m_parentWatch.stop();
     Component::dispose();
     m_disposed = true;
 }

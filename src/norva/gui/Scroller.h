@@ -1,6 +1,7 @@
 #pragma once
 
 #include "norva/gui/Component.h"
+#include "norva/gui/ParentResizeWatch.h"
 #include "platform/Ease.h"
 
 #include <functional>
@@ -129,7 +130,6 @@ protected:
 
 private:
     static void stopTouch(Event& e) { e.stop(); }
-    void watchParent(const std::shared_ptr<DisplayObject>& parent, bool on);
 
     bool m_autoResizing = true;
     double m_friction = 0.1;
@@ -150,7 +150,7 @@ private:
     bool m_autoFitEnabled = false;
     bool m_needFitEnable = false;
     bool m_disposed = false;
-    std::weak_ptr<DisplayObject> m_watchedParent;
+    ParentResizeWatch m_parentWatch;
 };
 
 using ScrollerPtr = std::shared_ptr<Scroller>;
