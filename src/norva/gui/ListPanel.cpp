@@ -2,12 +2,12 @@
 
 #include "norva/gui/ext/ButtonEx.h"
 #include "norva/gui/ext/RadioButton.h"
+#include "norva/gui/guardedCall.h"
 #include "norva/util/Executors.h"
 #include "norva/util/Logger.h"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 
 namespace norva {
@@ -54,16 +54,6 @@ int alignOf(const Value& v, bool horizontal)
             return ListPanel::ALIGN_BOTTOM;
     }
     return ListPanel::ALIGN_CENTER;
-}
-
-template <class F> Value guardedCall(const char* what, F&& f)
-{
-    try {
-        return f();
-    } catch (const std::exception& ex) {
-        Logger::error("ListPanel:", what, "failed:", ex.what());
-    }
-    return Value();
 }
 
 } // namespace
@@ -662,7 +652,7 @@ DisplayObjectPtr ListPanel::callCreator(int slotId)
         m_creatorWarned = true;
         return nullptr;
     }
-    const Value made = guardedCall("creator", [&] {
+    const Value made = guardedCall("ListPanel:", "creator", [&] {
         return m_source.isNil() ? m_creator(Value(slotId)) : m_creator(m_source, Value(slotId));
     });
     auto widget = made.asObjectOf<DisplayObject>();
@@ -679,7 +669,7 @@ void ListPanel::callSetter(const DisplayObjectPtr& widget, const Value& record)
 {
     if (!m_setter.isFunction())
         return;
-    guardedCall("setter", [&] {
+    guardedCall("ListPanel:", "setter", [&] {
         return m_source.isNil() ? m_setter(Value(widget), record) : m_setter(m_source, Value(widget), record);
     });
 }
@@ -688,7 +678,7 @@ void ListPanel::callResetter(const DisplayObjectPtr& widget)
 {
     if (!m_resetter.isFunction())
         return;
-    guardedCall("resetter", [&] {
+    guardedCall("ListPanel:", "resetter", [&] {
         return m_source.isNil() ? m_resetter(Value(widget)) : m_resetter(m_source, Value(widget));
     });
 }

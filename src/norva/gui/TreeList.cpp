@@ -1,26 +1,16 @@
 #include "norva/gui/TreeList.h"
 
 #include "norva/gui/ext/EaseType.h"
+#include "norva/gui/guardedCall.h"
 #include "norva/util/Logger.h"
 #include "platform/Action.h"
 
 #include <algorithm>
-#include <exception>
 #include <map>
 
 namespace norva {
 
 namespace {
-
-template <class F> Value guardedCall(const char* what, F&& f)
-{
-    try {
-        return f();
-    } catch (const std::exception& ex) {
-        Logger::error("TreeList:", what, "failed:", ex.what());
-    }
-    return Value();
-}
 
 Value idOf(const Value& record, const std::string& key)
 {
@@ -485,7 +475,7 @@ Value TreeList::callCreator(const TreeNodePtr& node, const Value& record)
         Logger::error("TreeList.callCreator, callback not found!");
         return Value();
     }
-    return guardedCall("creator", [&] {
+    return guardedCall("TreeList:", "creator", [&] {
         const Value n(std::static_pointer_cast<plat::Object>(node));
         return m_callbackSource.isNil() ? m_itemCreator(n, record)
                                         : m_itemCreator(m_callbackSource, n, record);
@@ -498,7 +488,7 @@ void TreeList::callSetter(const TreeNodePtr& node)
         Logger::error("TreeList.callSetter, callback not found!");
         return;
     }
-    guardedCall("setter", [&] {
+    guardedCall("TreeList:", "setter", [&] {
         const Value n(std::static_pointer_cast<plat::Object>(node));
         return m_callbackSource.isNil() ? m_itemSetter(n, node->data)
                                         : m_itemSetter(m_callbackSource, n, node->data);
