@@ -2,9 +2,8 @@
 #include "games/model/FSMRoot.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +14,9 @@ namespace {
 
 // An object whose update and recycle record themselves in a shared log and may run a hook.
 struct Entity : FSMObject {
-    Entity(std::string name, std::shared_ptr<std::vector<std::string>> log) : name(std::move(name)), log(log) {}
+    Entity(std::string name, std::shared_ptr<std::vector<std::string>> log) : name(std::move(name)), log(log)
+    {
+    }
     void update(norva::Args args) override
     {
         log->push_back(name + ".update" + (args.empty() ? "" : " " + norva::toText(args[0])));
@@ -142,6 +143,21 @@ TEST_F(FSMRootTest, DisposeRecyclesEveryMemberEvenFromInsideAPass)
     EXPECT_FALSE(b->privateIndex());
     root.update();
     EXPECT_EQ(log->size(), 5u);
+}
+
+TEST_F(FSMRootTest, ARecycleDuringDisposeCannotAddAnObjectThatWouldBeDroppedUnrecycled)
+{
+    testing_support::LogCapture logs;
+    auto a = add("A");
+    auto spawned = std::make_shared<Entity>("S", log);
+    bool added = true;
+    a->onRecycle = [&] { added = root.addObject(spawned); };
+    root.dispose();
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(logs.contains("the root is disposed"));
+    EXPECT_FALSE(spawned->privateIndex());
+    FSMRoot other;
+    EXPECT_TRUE(other.addObject(spawned)) << "the refused object is free to join another root";
 }
 
 TEST_F(FSMRootTest, ARecycleMayMarkAndAFailingUpdateIsLoggedAndThePassGoesOn)
