@@ -1,8 +1,8 @@
 #include "norva/fsm/FSMObject.h"
 #include "norva/fsm/FSMRoot.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +15,8 @@ TEST(FrameworkFSMObject, TheNewStateIsCurrentBeforeItsEnterHandlerRuns)
     std::vector<std::string> log;
     auto rec = [&](std::string what) {
         return [&log, what](FSMObject& self, Args args) {
-            log.push_back(what + " in " + std::to_string(self.getState()) + " args " + std::to_string(args.size()));
+            log.push_back(what + " in " + std::to_string(self.getState()) + " args " +
+                          std::to_string(args.size()));
         };
     };
     m.registerState(2, rec("2.enter"), rec("2.execute"), rec("2.leave"));
@@ -24,12 +25,29 @@ TEST(FrameworkFSMObject, TheNewStateIsCurrentBeforeItsEnterHandlerRuns)
     m.setNextState(2);
     m.setNextState(3);
     EXPECT_FALSE(m.setNextState(9));
-    EXPECT_EQ(log, (std::vector<std::string>{"2.enter in 2 args 0", "2.leave in 2 args 0", "3.enter in 3 args 0"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"2.enter in 2 args 0", "2.leave in 2 args 0", "3.enter in 3 args 0"}));
     m.setNextState(2);
     log.clear();
     const Value dt[] = {1};
     m.update(Args(dt));
     EXPECT_EQ(log, (std::vector<std::string>{"2.execute in 2 args 1"}));
+}
+
+TEST(FrameworkFSMObject, AnEnterThatKeepsChangingStateIsRefusedPastTheNestingLimit)
+{
+    testing_support::LogCapture logs;
+    FSMObject m;
+    int enters = 0;
+    m.registerState(2, [&](FSMObject& self, Args) {
+        ++enters;
+        self.setNextState(2);
+    });
+    EXPECT_TRUE(m.setNextState(2));
+    EXPECT_EQ(enters, 32);
+    EXPECT_EQ(m.getState(), 2);
+    EXPECT_TRUE(logs.contains("state changes nested too deep"));
+    EXPECT_TRUE(m.setNextState(FSMObject::ST_NONE)) << "the object still changes state afterwards";
 }
 
 TEST(FrameworkFSMObject, ChildrenAreAPlainListBesideTheStates)
