@@ -2,8 +2,9 @@
 #include "games/model/FSMRoot.h"
 #include "support/LogCapture.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +15,7 @@ namespace {
 
 // An object whose update and recycle record themselves in a shared log and may run a hook.
 struct Entity : FSMObject {
-    Entity(std::string name, std::shared_ptr<std::vector<std::string>> log) : name(std::move(name)), log(log)
-    {
-    }
+    Entity(std::string name, std::shared_ptr<std::vector<std::string>> log) : name(std::move(name)), log(log) {}
     void update(norva::Args args) override
     {
         log->push_back(name + ".update" + (args.empty() ? "" : " " + norva::toText(args[0])));

@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,8 +16,7 @@ TEST(FrameworkFSMObject, TheNewStateIsCurrentBeforeItsEnterHandlerRuns)
     std::vector<std::string> log;
     auto rec = [&](std::string what) {
         return [&log, what](FSMObject& self, Args args) {
-            log.push_back(what + " in " + std::to_string(self.getState()) + " args " +
-                          std::to_string(args.size()));
+            log.push_back(what + " in " + std::to_string(self.getState()) + " args " + std::to_string(args.size()));
         };
     };
     m.registerState(2, rec("2.enter"), rec("2.execute"), rec("2.leave"));
@@ -25,8 +25,7 @@ TEST(FrameworkFSMObject, TheNewStateIsCurrentBeforeItsEnterHandlerRuns)
     m.setNextState(2);
     m.setNextState(3);
     EXPECT_FALSE(m.setNextState(9));
-    EXPECT_EQ(
-        log, (std::vector<std::string>{"2.enter in 2 args 0", "2.leave in 2 args 0", "3.enter in 3 args 0"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"2.enter in 2 args 0", "2.leave in 2 args 0", "3.enter in 3 args 0"}));
     m.setNextState(2);
     log.clear();
     const Value dt[] = {1};
