@@ -6,6 +6,12 @@
 
 namespace norva {
 
+namespace {
+// A handler that keeps changing state from its own leave or enter is refused past this depth
+// rather than run until the stack ends.
+constexpr int MAX_NESTED_CHANGES = 32;
+} // namespace
+
 void FSMObject::init()
 {
     m_currentStateID = ST_NONE;
@@ -39,6 +45,15 @@ bool FSMObject::setNextState(int id)
         Logger::error("FSMObject", "setNextState()", "state not registered:", id);
         return false;
     }
+    if (m_changeDepth >= MAX_NESTED_CHANGES) {
+        Logger::error("FSMObject", "setNextState()", "state changes nested too deep, refused:", id);
+        return false;
+    }
+    struct Depth {
+        int& n;
+        explicit Depth(int& d) : n(d) { ++n; }
+        ~Depth() { --n; }
+    } depth(m_changeDepth);
     auto current = m_states.find(m_currentStateID);
     if (current != m_states.end() && current->second.leave) {
         Handler leave = current->second.leave;

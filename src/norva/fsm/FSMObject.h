@@ -39,7 +39,8 @@ public:
     // Runs the current state's execute handler with the arguments.
     virtual void update(Args args = {});
     // Leave of the current state, then the new state becomes current, then its enter. An
-    // unregistered state is refused with a log.
+    // unregistered state is refused with a log, and so is a change nested too deep inside the
+    // handlers of earlier changes.
     bool setNextState(int id);
     int getState() const { return m_currentStateID; }
     virtual void recycle() {}
@@ -63,6 +64,7 @@ private:
     std::map<int, State> m_states;
     std::vector<std::shared_ptr<FSMObject>> m_children;
     FSMMembership m_membership;
+    int m_changeDepth = 0;
 };
 
 } // namespace norva

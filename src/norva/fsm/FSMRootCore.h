@@ -50,15 +50,19 @@ public:
         m_objects.clear();
         m_pending.clear();
         m_disposed = false;
+        m_disposing = false;
     }
 
-    // Stores the object under the next index. An object already in a root is refused.
+    // Stores the object under the next index. An object already in a root is refused, and so is
+    // any object while the root is disposed or being disposed: one added by a recycle during the
+    // disposal would be dropped unrecycled and stay bound to a root that no longer holds it.
     bool addObject(const ObjPtr& obj)
     {
         if (!obj)
             return false;
-        if (m_disposed || obj->m_membership.index) {
-            Logger::error("FSMRoot", "addObject()", m_disposed ? "the root is disposed" : "the object is in a root");
+        if (m_disposed || m_disposing || obj->m_membership.index) {
+            Logger::error("FSMRoot", "addObject()",
+                          m_disposed || m_disposing ? "the root is disposed" : "the object is in a root");
             return false;
         }
         const std::int64_t index = m_nextIndex++;
@@ -123,8 +127,9 @@ public:
     // Removes every member (each one's recycle runs); the root is not used afterwards.
     void dispose()
     {
-        if (m_disposed)
+        if (m_disposed || m_disposing)
             return;
+        m_disposing = true;
         for (auto& [index, weak] : m_objects) {
             ObjPtr obj = weak.lock();
             if (obj && !obj->m_membership.pendingRemove) {
@@ -136,6 +141,7 @@ public:
         processPendingRemove();
         if (!*alive)
             return;
+        m_disposing = false;
         m_disposed = true;
         m_nextIndex = 0;
         m_objects.clear();
@@ -178,6 +184,7 @@ private:
     std::map<std::int64_t, std::weak_ptr<Obj>> m_objects;
     std::vector<ObjPtr> m_pending;
     bool m_disposed = false;
+    bool m_disposing = false;
     std::shared_ptr<bool> m_alive;
 };
 

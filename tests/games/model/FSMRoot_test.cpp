@@ -144,6 +144,21 @@ TEST_F(FSMRootTest, DisposeRecyclesEveryMemberEvenFromInsideAPass)
     EXPECT_EQ(log->size(), 5u);
 }
 
+TEST_F(FSMRootTest, ARecycleDuringDisposeCannotAddAnObjectThatWouldBeDroppedUnrecycled)
+{
+    testing_support::LogCapture logs;
+    auto a = add("A");
+    auto spawned = std::make_shared<Entity>("S", log);
+    bool added = true;
+    a->onRecycle = [&] { added = root.addObject(spawned); };
+    root.dispose();
+    EXPECT_FALSE(added);
+    EXPECT_TRUE(logs.contains("the root is disposed"));
+    EXPECT_FALSE(spawned->privateIndex());
+    FSMRoot other;
+    EXPECT_TRUE(other.addObject(spawned)) << "the refused object is free to join another root";
+}
+
 TEST_F(FSMRootTest, ARecycleMayMarkAndAFailingUpdateIsLoggedAndThePassGoesOn)
 {
     testing_support::LogCapture logs;

@@ -1,5 +1,6 @@
 #include "norva/fsm/FSMObject.h"
 #include "norva/fsm/FSMRoot.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,22 @@ TEST(FrameworkFSMObject, TheNewStateIsCurrentBeforeItsEnterHandlerRuns)
     const Value dt[] = {1};
     m.update(Args(dt));
     EXPECT_EQ(log, (std::vector<std::string>{"2.execute in 2 args 1"}));
+}
+
+TEST(FrameworkFSMObject, AnEnterThatKeepsChangingStateIsRefusedPastTheNestingLimit)
+{
+    testing_support::LogCapture logs;
+    FSMObject m;
+    int enters = 0;
+    m.registerState(2, [&](FSMObject& self, Args) {
+        ++enters;
+        self.setNextState(2);
+    });
+    EXPECT_TRUE(m.setNextState(2));
+    EXPECT_EQ(enters, 32);
+    EXPECT_EQ(m.getState(), 2);
+    EXPECT_TRUE(logs.contains("state changes nested too deep"));
+    EXPECT_TRUE(m.setNextState(FSMObject::ST_NONE)) << "the object still changes state afterwards";
 }
 
 TEST(FrameworkFSMObject, ChildrenAreAPlainListBesideTheStates)
