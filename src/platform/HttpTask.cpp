@@ -45,6 +45,17 @@ void HttpTask::setFactory(Factory f)
     factory() = std::move(f);
 }
 
+void HttpTask::setHeader(const std::string& name, std::string value)
+{
+    std::erase_if(m_headers, [&](const auto& h) {
+        return h.first.size() == name.size() &&
+               std::equal(h.first.begin(), h.first.end(), name.begin(), [](unsigned char a, unsigned char b) {
+                   return std::tolower(a) == std::tolower(b);
+               });
+    });
+    m_headers[name] = std::move(value);
+}
+
 void HttpTask::setRange(std::uint64_t first, std::optional<std::uint64_t> last)
 {
     m_range = std::make_pair(first, last);

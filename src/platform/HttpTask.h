@@ -29,7 +29,8 @@ public:
 
     void setVerb(std::string verb) { m_verb = std::move(verb); }
     void setUrl(std::string url) { m_url = std::move(url); }
-    void setHeader(const std::string& name, std::string value) { m_headers[name] = std::move(value); }
+    // Header names are case-insensitive: a name set again in any spelling replaces the first.
+    void setHeader(const std::string& name, std::string value);
     void setBody(std::string bytes) { m_body = std::move(bytes); }
     // Bytes from `first` to `last` inclusive (open-ended without `last`).
     void setRange(std::uint64_t first, std::optional<std::uint64_t> last = std::nullopt);

@@ -4,6 +4,8 @@
 #include "norva/util/Logger.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace norva {
 
@@ -12,6 +14,14 @@ namespace {
 bool plainByte(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
+}
+
+// Header names compare without regard to case.
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 } // namespace
@@ -68,10 +78,10 @@ void Http::setHeader(const Value& header)
     header.asTable()->forEach([this](const Value& key, const Value& value) {
         std::string name = toText(key);
         std::string text = toText(value);
-        auto it =
-            std::find_if(m_header.begin(), m_header.end(), [&](const auto& h) { return h.first == name; });
+        auto it = std::find_if(m_header.begin(), m_header.end(),
+                               [&](const auto& h) { return sameName(h.first, name); });
         if (it != m_header.end())
-            it->second = std::move(text);
+            *it = {std::move(name), std::move(text)};
         else
             m_header.emplace_back(std::move(name), std::move(text));
     });

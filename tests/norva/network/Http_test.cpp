@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <vector>
 
 using namespace norva;
@@ -200,6 +201,38 @@ TEST_F(HttpTest, HeadersPersistAndTheHostFollowsThem)
     http->get(server.url("/g"), recorder(calls));
     waitFor(calls, 3);
     EXPECT_EQ(lastRequest().header("Host"), "stored.example") << "get without a host clears it";
+}
+
+// Header names are case-insensitive: a name set again in another spelling replaces the first,
+// so no request carries one header twice (two Host lines make servers refuse the request).
+TEST_F(HttpTest, AHeaderNameSetAgainInAnotherCaseReplacesIt)
+{
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> stored;
+        std::optional<std::string> host;
+        std::string name;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {{{"host", "stored.example"}}, std::string("game.example"), "Host", "game.example"},
+        {{{"HOST", "stored.example"}}, std::nullopt, "Host", "stored.example"},
+        {{{"X-Token", "a"}, {"x-token", "b"}}, std::nullopt, "X-Token", "b"},
+        {{{"x-token", "a"}, {"X-TOKEN", "b"}}, std::string("game.example"), "X-Token", "b"},
+    };
+    std::vector<Call> calls;
+    for (const Case& c : cases) {
+        auto h = Http::create();
+        h->setTimeouts(1, 2);
+        for (const auto& [name, value] : c.stored)
+            h->setHeader(Value(Table::record({{name, value}})));
+        h->get(server.url("/h"), recorder(calls), c.host);
+        const std::size_t want = calls.size() + 1;
+        waitFor(calls, want);
+        ASSERT_EQ(calls.size(), want);
+        auto req = lastRequest();
+        EXPECT_EQ(req.headerCount(c.name), 1u) << c.name << " after " << c.stored.front().first;
+        EXPECT_EQ(req.header(c.name), c.expect) << c.name << " after " << c.stored.front().first;
+    }
 }
 
 TEST_F(HttpTest, ATimeOutOrATransportFailureIsCodeZero)
