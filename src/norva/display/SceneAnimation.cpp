@@ -180,12 +180,14 @@ AnimationPtr popOut(const ScenePtr& a, const ScenePtr& b, const Params& params)
     auto undim = Animation::create(layer, t.seconds, t.ease);
     undim->seekColor(0, 0, 0, 0);
     if (layer) {
-        std::weak_ptr<Group> weakBelow = below;
+        // The search goes down into B's children, so the layer leaves whichever group holds
+        // it: one left behind would be found by the next popOut ahead of a fresh one.
         std::weak_ptr<DisplayObject> weakLayer = layer;
-        undim->callFunc([weakBelow, weakLayer](Animation&) {
-            auto from = weakBelow.lock();
+        undim->callFunc([weakLayer](Animation&) {
             auto gone = weakLayer.lock();
-            if (from && gone)
+            if (!gone)
+                return;
+            if (auto from = std::dynamic_pointer_cast<Group>(gone->getParent()))
                 from->removeChild(gone);
         });
     }

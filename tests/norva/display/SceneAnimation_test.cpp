@@ -1,4 +1,5 @@
 #include "norva/display/Animation.h"
+#include "norva/display/Group.h"
 #include "norva/display/Layer.h"
 #include "norva/display/Scene.h"
 #include "norva/display/SceneAnimation.h"
@@ -143,6 +144,22 @@ TEST_F(SceneAnimationTest, PopInDimsTheSceneBelowAndPopOutTakesTheDimmingAway)
     EXPECT_FALSE(below->getChildByName(SceneAnimation::POPUP_LAYER_NAME)) << "the dimming layer is gone";
     EXPECT_EQ(mgr().getCurrentScene(), below);
     EXPECT_EQ(layer->getColor()[3], 0);
+}
+
+TEST_F(SceneAnimationTest, PopOutRemovesADimmingLayerFoundDeeperInTheSceneBelow)
+{
+    auto below = scene();
+    auto holder = Group::create();
+    below->addChild(holder);
+    auto layer = Layer::create(Table::record({{"name", Value(SceneAnimation::POPUP_LAYER_NAME)}}));
+    holder->addChild(layer);
+    auto anim = SceneAnimation::popOut(scene(), below, Table::record({{"sec", 0.1}}));
+    anim->play();
+    frames(30);
+    EXPECT_FALSE(anim->isRunning());
+    EXPECT_EQ(layer->getColor()[3], 0);
+    EXPECT_FALSE(below->getChildByName(SceneAnimation::POPUP_LAYER_NAME))
+        << "a stale dimming layer would be found by the next popOut before a fresh one";
 }
 
 TEST_F(SceneAnimationTest, AMissingSceneOnEitherSideIsNoTarget)
