@@ -72,7 +72,9 @@ bool RecordManager::initialize(const std::string& fileName, TablePtr defaults,
     m_savePath = dir + "/" + fileName;
     m_saveLock = false;
     m_setAside.clear();
-    m_writable = !dir.empty();
+    // A folder of nothing but slashes puts the file at the file system's root as surely as no
+    // folder at all.
+    m_writable = dir.find_first_not_of('/') != std::string::npos;
     if (!m_exitHookAdded) {
         m_exitHookAdded = true;
         auto self = std::static_pointer_cast<RecordManager>(shared_from_this());

@@ -26,8 +26,8 @@ public:
     // Opens the store. The folder is the given one, else the platform's documents folder.
     // A file that reads as a table is the content; otherwise the defaults (when given) become
     // the content and are saved at once, and without defaults the store starts empty.
-    // A path that would be the file system's root ("/" + name: an empty folder, or no
-    // documents folder at all) is logged: the store then keeps its content in memory only.
+    // A path that would be the file system's root ("/" + name: an empty folder or one of only
+    // slashes, or no documents folder at all) is logged: the store then keeps its content in memory only.
     bool initialize(const std::string& fileName, TablePtr defaults = nullptr,
                     std::optional<std::string> folder = std::nullopt);
 

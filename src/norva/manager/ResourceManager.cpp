@@ -170,6 +170,7 @@ void ResourceManager::config(const Table& settings)
     text("resHTTP", resHTTP);
     text("resHost", resHost);
     if (const TablePtr& table = settings.get("md5Table").asTable()) {
+        md5Table.clear();
         table->forEachKeyed([&](const Value& k, const Value& v) {
             if (k.isString() && v.isString()) md5Table[k.asString()] = v.asString();
         });
@@ -409,7 +410,10 @@ DownloadTaskPtr ResourceManager::newTask(const std::string& rawName, const std::
                                          bool allowCancel, Callback callback)
 {
     std::string fileName = normalizePath(rawName);
-    if (!confined(fileName, "newTask()") || !confined(normalizePath(savePath), "newTask()")) return nullptr;
+    if (!confined(fileName, "newTask()") || !confined(normalizePath(savePath), "newTask()")) {
+        if (callback) callback(std::nullopt, true);
+        return nullptr;
+    }
     auto it = m_downloading.find(fileName);
     if (it != m_downloading.end()) {
         addCallback(it->second, std::move(callback));

@@ -69,7 +69,8 @@ public:
     // Makes the table `filelib` in the open database.
     bool createDB();
     // remoteRoot, resHTTP, resHost, md5Table, maxConcurrentTask_WIFI, maxConcurrentTask_3G and
-    // maxRetry, each only when present; then the concurrency limit from the connection type.
+    // maxRetry, each only when present (a given md5Table replaces the one before); then the
+    // concurrency limit from the connection type.
     void config(const Table& settings);
 
     // The bytes of a file, or nothing.
@@ -99,7 +100,9 @@ public:
     // True without a `dbdir`, else when the name begins with it.
     bool isInDB(std::string_view name) const;
 
-    // Queues a download (or joins the one queued or running for the file name).
+    // Queues a download (or joins the one queued or running for the file name). A name that
+    // reaches outside the working directory is refused: no task, and the callback hears of the
+    // failure at once, as it would from a task that failed for good.
     DownloadTaskPtr newTask(const std::string& fileName, const std::string& savePath, bool allowCancel,
                             Callback callback);
     void addCallback(const DownloadTaskPtr& task, Callback callback);

@@ -2,12 +2,14 @@
 
 #include "norva/core/Table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -437,7 +439,51 @@ private:
         for (auto& [i, v] : positions)
             if (i > positional) t->set(Value(static_cast<double>(i)), std::move(v));
         --m_depth;
+        if (m_module && !noteChildren(t)) return false;
         out = Value(std::move(t));
+        return true;
+    }
+
+    // In the module form a table may hold bound tables, and stores nest tables after they are
+    // built, so the text's own nesting says nothing about the tree's. Each table built keeps
+    // an upper bound of its height and the tables it was put into, and no height may pass the
+    // nesting limit.
+    int heightOf(const Value& v) const
+    {
+        if (!v.isTable()) return 0;
+        auto it = m_height.find(v.asTable().get());
+        return it == m_height.end() ? 1 : it->second;
+    }
+
+    bool noteChildren(const TablePtr& t)
+    {
+        int h = 1;
+        auto child = [&](const Value& v) {
+            if (!v.isTable()) return;
+            h = std::max(h, heightOf(v) + 1);
+            m_parents[v.asTable().get()].push_back(t.get());
+        };
+        for (const Value& v : t->listPart())
+            child(v);
+        t->forEachKeyed([&](const Value&, const Value& v) { child(v); });
+        m_height[t.get()] = h;
+        return h <= m_d.maxDepth || fail("tables nested too deep");
+    }
+
+    bool raiseHeight(const Table* target, int height)
+    {
+        std::vector<std::pair<const Table*, int>> stack{{target, height}};
+        while (!stack.empty()) {
+            auto [t, h] = stack.back();
+            stack.pop_back();
+            if (h > m_d.maxDepth) return fail("tables nested too deep");
+            int& known = m_height[t];
+            if (known >= h) continue;
+            known = h;
+            if (auto parents = m_parents.find(t); parents != m_parents.end())
+                for (const Table* p : parents->second)
+                    stack.emplace_back(p, h + 1);
+        }
         return true;
     }
 
@@ -472,6 +518,10 @@ private:
         if (!target.isTable()) return fail("a store into a name that is not a table");
         if (v.isTable() && reaches(v.asTable(), target.asTable().get()))
             return fail("a table stored into itself");
+        if (v.isTable()) {
+            if (!raiseHeight(target.asTable().get(), heightOf(v) + 1)) return false;
+            m_parents[v.asTable().get()].push_back(target.asTable().get());
+        }
         target.asTable()->set(k, std::move(v));
         return true;
     }
@@ -550,6 +600,8 @@ private:
     int m_depth = 0;
     bool m_module = false;
     std::vector<std::pair<std::string, Value>> m_bindings;
+    std::unordered_map<const Table*, int> m_height;
+    std::unordered_map<const Table*, std::vector<const Table*>> m_parents;
     // A deque: growing it at the end keeps the buffers of the outer tables where they are.
     std::deque<std::vector<Value>> m_scratch;
     std::string m_error;

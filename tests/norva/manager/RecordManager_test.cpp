@@ -180,10 +180,12 @@ TEST_F(RecordStore, AStoreAtTheRootKeepsItsRecordsInMemory)
     EXPECT_EQ(store->fileWrites(), 0);
     EXPECT_FALSE(std::filesystem::exists("/RMS_TEST.dat"));
 
-    auto explicitEmpty = RecordManager::create();
-    explicitEmpty->initialize("RMS_TEST", nullptr, std::string());
-    EXPECT_EQ(explicitEmpty->savePath(), "/RMS_TEST");
-    EXPECT_FALSE(explicitEmpty->isWritable());
+    for (const char* rootFolder : {"", "/", "//"}) {
+        auto atRoot = RecordManager::create();
+        EXPECT_FALSE(atRoot->initialize("RMS_TEST", nullptr, std::string(rootFolder))) << rootFolder;
+        EXPECT_EQ(atRoot->savePath(), std::string(rootFolder) + "/RMS_TEST");
+        EXPECT_FALSE(atRoot->isWritable()) << rootFolder;
+    }
 }
 
 TEST_F(RecordStore, APendingSaveIsFlushedWhenTheApplicationExits)

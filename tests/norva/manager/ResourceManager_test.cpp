@@ -160,6 +160,14 @@ TEST_F(ResourceLib, AnExpectedMD5PassesOverAStaleCopy)
     ASSERT_TRUE(rm().saveMD5("games/r/a.txt", lstring::md5("new")));
     EXPECT_EQ(rm().readFile("games/r/a.txt"), "old") << "only the stored MD5 is compared";
     EXPECT_FALSE(rm().loadMD5("games/r/missing.txt"));
+
+    Table later;
+    auto others = Table::make();
+    others->set("games/r/b.txt", lstring::md5("b"));
+    later.set("md5Table", others);
+    ASSERT_TRUE(rm().saveMD5("games/r/a.txt", lstring::md5("old")));
+    rm().config(later);
+    EXPECT_EQ(rm().readFile("games/r/a.txt"), "old") << "a later md5Table replaces the earlier one";
 }
 
 TEST_F(ResourceLib, IsInDBByPrefix)
@@ -198,7 +206,10 @@ TEST_F(ResourceLib, NamesOutsideTheWorkingDirectoryAreRefused)
         EXPECT_FALSE(rm().saveFile(name, "x", name)) << name;
         EXPECT_FALSE(rm().deleteFile(name, name)) << name;
         EXPECT_FALSE(rm().saveMD5(name, "0")) << name;
-        EXPECT_FALSE(rm().newTask(name, name, false, nullptr)) << name;
+        int failures = 0;
+        auto failed = [&](const std::optional<std::string>& bytes, bool fail) { failures += !bytes && fail; };
+        EXPECT_FALSE(rm().newTask(name, name, false, failed)) << name;
+        EXPECT_EQ(failures, 1) << "a refused download still answers its callback: " << name;
         EXPECT_TRUE(log.contains("refused a name outside the working directory")) << name;
     }
     EXPECT_EQ(testing_support::readFileBytes(victim), "keep me");

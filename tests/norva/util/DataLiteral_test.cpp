@@ -22,6 +22,28 @@ std::string nested(int depth)
            std::string(static_cast<std::size_t>(depth), '}');
 }
 
+// Module-form files whose tree is `depth` tables deep although no table in the text nests:
+// bound tables listed in the next binding, stores from the top down, and stores from the
+// bottom up.
+std::string moduleChain(int depth, const std::string& how)
+{
+    auto name = [](int i) { return "t" + std::to_string(i); };
+    std::string text;
+    if (how == "bindings") {
+        text = "local t1 = {}\n";
+        for (int i = 2; i <= depth; ++i)
+            text += "local " + name(i) + " = {" + name(i - 1) + "}\n";
+        return text + "return " + name(depth) + "\n";
+    }
+    for (int i = 1; i <= depth; ++i)
+        text += "local " + name(i) + " = {}\n";
+    for (int n = 1; n < depth; ++n) {
+        int i = how == "top-down" ? n : depth - n;
+        text += name(i) + ".next = " + name(i + 1) + "\n";
+    }
+    return text + "return t1\n";
+}
+
 } // namespace
 
 TEST(DataLiteral, LiteralFormsGiveTheirValues)
@@ -186,6 +208,21 @@ TEST(DataLiteral, NestingIsLimited)
     std::string error;
     EXPECT_FALSE(parseDataFile(nested(10000), &error));
     EXPECT_NE(error.find("deep"), std::string::npos) << error;
+}
+
+TEST(DataLiteral, NestingBuiltByTheModuleFormIsLimitedToo)
+{
+    for (const char* how : {"bindings", "top-down", "bottom-up"}) {
+        EXPECT_TRUE(parseDataFile(moduleChain(DATA_MAX_DEPTH, how))) << how;
+        for (int depth : {DATA_MAX_DEPTH + 1, 10000}) {
+            std::string error;
+            EXPECT_FALSE(parseDataFile(moduleChain(depth, how), &error)) << how << " " << depth;
+            EXPECT_NE(error.find("deep"), std::string::npos) << how << ": " << error;
+        }
+    }
+    EXPECT_TRUE(parseDataFile("local leaf = {}\nlocal a = {x = {y = leaf}}\nlocal b = {a, a}\n"
+                              "leaf.z = {1}\nreturn b"))
+        << "a table shared by two parents counts once on each path";
 }
 
 TEST(DataLiteral, TheErrorNamesTheLine)
