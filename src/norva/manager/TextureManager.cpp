@@ -89,6 +89,11 @@ void TextureManager::initialize()
 {
     m_min = m_mag = plat::TextureFilter::Linear;
     g_colorFmt = "8888";
+    makeEmptyTexture();
+}
+
+void TextureManager::makeEmptyTexture()
+{
     m_emptyTexture = plat::Texture::create();
     m_emptyTexture->loadEmpty();
     m_emptyTexture->setFilter(m_min, m_mag);
@@ -166,8 +171,11 @@ std::shared_ptr<plat::Texture> TextureManager::getTexture(const std::string& pat
                                                           const std::optional<std::string>& format, bool,
                                                           TexCallback callback)
 {
+    // A request before initialize (or after destroy) still needs the empty texture, but must
+    // not undo a default format or filters set in the meantime: the format is shared by both
+    // managers.
     if (!m_initialized)
-        initialize();
+        makeEmptyTexture();
     std::string path = pathIn;
     if (Application::get().isMobile())
         path += g_mobileExt;
@@ -189,7 +197,8 @@ std::shared_ptr<plat::Texture> TextureManager::getTexture(const std::string& pat
     if (auto it = m_cache.find(key); it != m_cache.end())
         texture = it->second.lock();
     if (texture) {
-        if (!texture->loaded && callback)
+        // A load that ended without data never calls its waiting list again.
+        if (!texture->loaded && !texture->loadFailed && callback)
             addCallback(texture, callback);
     } else {
         texture = makeTextureObject();
@@ -222,6 +231,7 @@ void TextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture, con
                               unsigned transforms, const std::optional<std::string>& bytes, bool failed)
 {
     if (failed || !bytes) {
+        texture->loadFailed = true;
         callWaiting(texture, true);
         return;
     }
@@ -235,6 +245,7 @@ void TextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture, con
                                              if (!t)
                                                  return;
                                              if (!result->has_value()) {
+                                                 t->loadFailed = true;
                                                  callWaiting(t, true);
                                                  return;
                                              }
@@ -246,6 +257,7 @@ void TextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture, con
     }
     auto image = plat::decodeImage(*bytes, path);
     if (!image) {
+        texture->loadFailed = true;
         callWaiting(texture, true);
         return;
     }
@@ -295,6 +307,7 @@ void ImageTextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture
     auto image = std::static_pointer_cast<plat::ImageTexture>(texture);
     if (failed || !bytes) {
         image->bLoadEnd = true;
+        image->loadFailed = true;
         callWaiting(texture, true);
         return;
     }
@@ -310,6 +323,7 @@ void ImageTextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture
             t->bLoadEnd = true;
             if (!ok) {
                 // Not an image: it shows the empty image and its waiters learn of the failure.
+                t->loadFailed = true;
                 t->loadEmpty();
                 callWaiting(t, true);
                 return;

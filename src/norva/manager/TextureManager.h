@@ -69,6 +69,7 @@ protected:
     virtual void dataStep(const std::shared_ptr<plat::Texture>& texture, const std::string& path, unsigned transforms,
                           const std::optional<std::string>& bytes, bool failed);
     static void callWaiting(const std::shared_ptr<plat::Texture>& texture, bool failed);
+    void makeEmptyTexture();
 
     std::unordered_map<std::string, std::weak_ptr<plat::Texture>> m_cache;
     std::shared_ptr<plat::Texture> m_emptyTexture;

@@ -118,6 +118,47 @@ TEST_F(TextureManagerTest, MissingAndUndecodableFilesFailAndKeepTheEmptyImage)
     }
 }
 
+TEST_F(TextureManagerTest, ALaterRequestForAFailedFileKeepsNoCallback)
+{
+    auto& image = ImageTextureManager::get();
+    struct Case {
+        const char* name;
+        std::string path;
+        TextureManager* manager;
+    } cases[] = {
+        {"plain, missing", dir.file("missing.png"), &TextureManager::get()},
+        {"plain, broken", dir.file("broken.png"), &TextureManager::get()},
+        {"image, missing", dir.file("missing.png"), &image},
+        {"image, broken", dir.file("broken.png"), &image},
+    };
+    for (const Case& c : cases) {
+        auto first = c.manager->getTexture(c.path, std::nullopt);
+        plat::mainQueue::flush();
+        auto token = std::make_shared<int>(0);
+        int calls = 0;
+        auto again = c.manager->getTexture(c.path, std::nullopt, false,
+                                           [token, &calls](const std::shared_ptr<Texture>&, bool) { ++calls; });
+        EXPECT_EQ(again, first) << c.name;
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(token.use_count(), 1) << c.name << ": nothing is left waiting for a load that has ended";
+        plat::mainQueue::flush();
+        EXPECT_EQ(calls, 1) << c.name;
+    }
+}
+
+TEST_F(TextureManagerTest, AFirstRequestKeepsTheDefaultFormatSetBeforeIt)
+{
+    TextureManager::setColorFmt("565");
+    auto image = ImageTextureManager::get().getTexture(pngPath, std::nullopt);
+    auto plain = TextureManager::request(pngPath);
+    EXPECT_EQ(TextureManager::getColorFmt(), "565");
+    EXPECT_EQ(plain->transforms(), TextureManager::transformsOf("565"));
+    plat::mainQueue::flush();
+    EXPECT_EQ(image->transforms(), TextureManager::transformsOf("565"));
+    TextureManager::get().initialize();
+    EXPECT_EQ(TextureManager::getColorFmt(), "8888") << "initialize itself sets the default format";
+}
+
 TEST_F(TextureManagerTest, ImageTexturesAreSeparateAndDecodeInTheBackground)
 {
     auto plain = TextureManager::request(pngPath);
