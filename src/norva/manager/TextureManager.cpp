@@ -182,7 +182,7 @@ std::shared_ptr<plat::Texture> TextureManager::getTexture(const std::string& pat
     if (m_trace) {
         std::string n = normalized(path);
         if (!m_traced.count(n))
-            m_traced.emplace(n, plat::deviceTime());
+            m_traced.emplace(n, std::make_pair(plat::deviceTime(), m_traced.size()));
     }
     if (path.empty() || path.back() == '/') {
         if (callback)
@@ -285,12 +285,14 @@ bool TextureManager::dumpTraceTexture(const std::string& filePath) const
 {
     if (!m_trace || m_traced.empty())
         return false;
-    std::vector<std::pair<double, std::string>> order;
-    for (const auto& [path, time] : m_traced)
-        order.push_back({time, path});
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Requests of one instant (one frame, when the device clock follows the frames) keep the
+    // order they came in.
+    std::vector<std::pair<std::pair<double, std::size_t>, std::string>> order;
+    for (const auto& [path, when] : m_traced)
+        order.push_back({when, path});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string out = "return {\n";
-    for (const auto& [time, path] : order)
+    for (const auto& [when, path] : order)
         out += "'" + path + "',\n";
     out += "}\n";
     return plat::fs::writeFileAtomic(filePath, out);

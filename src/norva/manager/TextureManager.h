@@ -77,7 +77,8 @@ protected:
     plat::TextureFilter m_mag = plat::TextureFilter::Linear;
     bool m_async = false;
     bool m_trace = false;
-    std::map<std::string, double> m_traced;
+    // Normalised path -> (device time of its first request, request number).
+    std::map<std::string, std::pair<double, std::size_t>> m_traced;
     bool m_initialized = false;
 };
 

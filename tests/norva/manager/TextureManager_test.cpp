@@ -1,4 +1,5 @@
 #include "norva/manager/TextureManager.h"
+#include "platform/Clock.h"
 #include "platform/Image.h"
 #include "platform/MainQueue.h"
 #include "support/TempDir.h"
@@ -196,4 +197,18 @@ TEST_F(TextureManagerTest, TraceDumpListsPathsInRequestOrder)
     ASSERT_TRUE(TextureManager::get().dumpTraceTexture(out));
     EXPECT_EQ(testing_support::readFileBytes(out),
               "return {\n'" + dir.file("b.png") + "',\n'" + dir.file("a.png") + "',\n}\n");
+}
+
+TEST_F(TextureManagerTest, TraceDumpKeepsRequestOrderWithinOneInstant)
+{
+    // Headless runs read the device clock from the frame count, so one frame's requests tie.
+    plat::setDeviceClock([] { return 7.0; });
+    TextureManager::get().setTraceTexture(true);
+    for (const char* name : {"c.png", "a.png", "b.png", "a.png"})
+        TextureManager::request(dir.file(name));
+    std::string out = dir.file("trace.txt");
+    ASSERT_TRUE(TextureManager::get().dumpTraceTexture(out));
+    plat::setDeviceClock(nullptr);
+    EXPECT_EQ(testing_support::readFileBytes(out), "return {\n'" + dir.file("c.png") + "',\n'" + dir.file("a.png") +
+                                                       "',\n'" + dir.file("b.png") + "',\n}\n");
 }
