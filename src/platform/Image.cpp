@@ -24,7 +24,8 @@ std::string label(const std::string& name)
 }
 
 // The size a PNG or JPEG header declares, read before anything is decoded, so that an
-// oversized image is refused before its pixels are allocated.
+// oversized image is refused before its pixels are allocated. False for anything else: other
+// containers would reach decoders that size (and clear) a surface from their header alone.
 bool declaredSize(std::string_view b, int& w, int& h)
 {
     auto u8 = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(b[i])); };
@@ -41,10 +42,18 @@ bool declaredSize(std::string_view b, int& w, int& h)
                 continue;
             }
             unsigned marker = u8(i + 1);
+            if (marker == 0xFF) {
+                // A fill byte before the marker.
+                ++i;
+                continue;
+            }
             if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
                 i += 2;
                 continue;
             }
+            // The image data or its end before any frame header.
+            if (marker == 0xDA || marker == 0xD9)
+                return false;
             std::size_t len = u8(i + 2) << 8 | u8(i + 3);
             bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
             if (sof) {
@@ -78,8 +87,11 @@ std::optional<Image> decodeImage(std::string_view bytes, const std::string& name
         return std::nullopt;
     }
     int declaredW = 0, declaredH = 0;
-    if (declaredSize(bytes, declaredW, declaredH) &&
-        (declaredW <= 0 || declaredH <= 0 || declaredW > MAX_IMAGE_SIDE || declaredH > MAX_IMAGE_SIDE)) {
+    if (!declaredSize(bytes, declaredW, declaredH)) {
+        logError(label(name) + " is not a PNG or JPEG image");
+        return std::nullopt;
+    }
+    if (declaredW <= 0 || declaredH <= 0 || declaredW > MAX_IMAGE_SIDE || declaredH > MAX_IMAGE_SIDE) {
         logError(label(name) + " declares " + std::to_string(declaredW) + " x " + std::to_string(declaredH) +
                  ", beyond the " + std::to_string(MAX_IMAGE_SIDE) + " pixel limit");
         return std::nullopt;

@@ -71,6 +71,8 @@ public:
     std::vector<std::function<void(const std::shared_ptr<Texture>&, bool failed)>> callbacks;
     bool hasCallbacks = false;
     bool loaded = false;
+    // The file could not be read or decoded: the texture stays unloaded for good.
+    bool loadFailed = false;
 
 protected:
     void takePixels(std::vector<std::uint8_t>&& rgba, int w, int h, unsigned transforms);

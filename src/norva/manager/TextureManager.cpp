@@ -89,6 +89,11 @@ void TextureManager::initialize()
 {
     m_min = m_mag = plat::TextureFilter::Linear;
     g_colorFmt = "8888";
+    makeEmptyTexture();
+}
+
+void TextureManager::makeEmptyTexture()
+{
     m_emptyTexture = plat::Texture::create();
     m_emptyTexture->loadEmpty();
     m_emptyTexture->setFilter(m_min, m_mag);
@@ -166,15 +171,18 @@ std::shared_ptr<plat::Texture> TextureManager::getTexture(const std::string& pat
                                                           const std::optional<std::string>& format, bool,
                                                           TexCallback callback)
 {
+    // A request before initialize (or after destroy) still needs the empty texture, but must
+    // not undo a default format or filters set in the meantime: the format is shared by both
+    // managers.
     if (!m_initialized)
-        initialize();
+        makeEmptyTexture();
     std::string path = pathIn;
     if (Application::get().isMobile())
         path += g_mobileExt;
     if (m_trace) {
         std::string n = normalized(path);
         if (!m_traced.count(n))
-            m_traced.emplace(n, plat::deviceTime());
+            m_traced.emplace(n, std::make_pair(plat::deviceTime(), m_traced.size()));
     }
     if (path.empty() || path.back() == '/') {
         if (callback)
@@ -189,7 +197,8 @@ std::shared_ptr<plat::Texture> TextureManager::getTexture(const std::string& pat
     if (auto it = m_cache.find(key); it != m_cache.end())
         texture = it->second.lock();
     if (texture) {
-        if (!texture->loaded && callback)
+        // A load that ended without data never calls its waiting list again.
+        if (!texture->loaded && !texture->loadFailed && callback)
             addCallback(texture, callback);
     } else {
         texture = makeTextureObject();
@@ -222,6 +231,7 @@ void TextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture, con
                               unsigned transforms, const std::optional<std::string>& bytes, bool failed)
 {
     if (failed || !bytes) {
+        texture->loadFailed = true;
         callWaiting(texture, true);
         return;
     }
@@ -235,6 +245,7 @@ void TextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture, con
                                              if (!t)
                                                  return;
                                              if (!result->has_value()) {
+                                                 t->loadFailed = true;
                                                  callWaiting(t, true);
                                                  return;
                                              }
@@ -246,6 +257,7 @@ void TextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture, con
     }
     auto image = plat::decodeImage(*bytes, path);
     if (!image) {
+        texture->loadFailed = true;
         callWaiting(texture, true);
         return;
     }
@@ -273,12 +285,14 @@ bool TextureManager::dumpTraceTexture(const std::string& filePath) const
 {
     if (!m_trace || m_traced.empty())
         return false;
-    std::vector<std::pair<double, std::string>> order;
-    for (const auto& [path, time] : m_traced)
-        order.push_back({time, path});
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Requests of one instant (one frame, when the device clock follows the frames) keep the
+    // order they came in.
+    std::vector<std::pair<std::pair<double, std::size_t>, std::string>> order;
+    for (const auto& [path, when] : m_traced)
+        order.push_back({when, path});
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string out = "return {\n";
-    for (const auto& [time, path] : order)
+    for (const auto& [when, path] : order)
         out += "'" + path + "',\n";
     out += "}\n";
     return plat::fs::writeFileAtomic(filePath, out);
@@ -295,6 +309,7 @@ void ImageTextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture
     auto image = std::static_pointer_cast<plat::ImageTexture>(texture);
     if (failed || !bytes) {
         image->bLoadEnd = true;
+        image->loadFailed = true;
         callWaiting(texture, true);
         return;
     }
@@ -310,6 +325,7 @@ void ImageTextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture
             t->bLoadEnd = true;
             if (!ok) {
                 // Not an image: it shows the empty image and its waiters learn of the failure.
+                t->loadFailed = true;
                 t->loadEmpty();
                 callWaiting(t, true);
                 return;

@@ -69,6 +69,7 @@ protected:
     virtual void dataStep(const std::shared_ptr<plat::Texture>& texture, const std::string& path, unsigned transforms,
                           const std::optional<std::string>& bytes, bool failed);
     static void callWaiting(const std::shared_ptr<plat::Texture>& texture, bool failed);
+    void makeEmptyTexture();
 
     std::unordered_map<std::string, std::weak_ptr<plat::Texture>> m_cache;
     std::shared_ptr<plat::Texture> m_emptyTexture;
@@ -76,7 +77,8 @@ protected:
     plat::TextureFilter m_mag = plat::TextureFilter::Linear;
     bool m_async = false;
     bool m_trace = false;
-    std::map<std::string, double> m_traced;
+    // Normalised path -> (device time of its first request, request number).
+    std::map<std::string, std::pair<double, std::size_t>> m_traced;
     bool m_initialized = false;
 };
 

@@ -1,4 +1,5 @@
 #include "norva/manager/TextureManager.h"
+#include "platform/Clock.h"
 #include "platform/Image.h"
 #include "platform/MainQueue.h"
 #include "support/TempDir.h"
@@ -118,6 +119,47 @@ TEST_F(TextureManagerTest, MissingAndUndecodableFilesFailAndKeepTheEmptyImage)
     }
 }
 
+TEST_F(TextureManagerTest, ALaterRequestForAFailedFileKeepsNoCallback)
+{
+    auto& image = ImageTextureManager::get();
+    struct Case {
+        const char* name;
+        std::string path;
+        TextureManager* manager;
+    } cases[] = {
+        {"plain, missing", dir.file("missing.png"), &TextureManager::get()},
+        {"plain, broken", dir.file("broken.png"), &TextureManager::get()},
+        {"image, missing", dir.file("missing.png"), &image},
+        {"image, broken", dir.file("broken.png"), &image},
+    };
+    for (const Case& c : cases) {
+        auto first = c.manager->getTexture(c.path, std::nullopt);
+        plat::mainQueue::flush();
+        auto token = std::make_shared<int>(0);
+        int calls = 0;
+        auto again = c.manager->getTexture(c.path, std::nullopt, false,
+                                           [token, &calls](const std::shared_ptr<Texture>&, bool) { ++calls; });
+        EXPECT_EQ(again, first) << c.name;
+        EXPECT_EQ(calls, 1) << c.name;
+        EXPECT_EQ(token.use_count(), 1) << c.name << ": nothing is left waiting for a load that has ended";
+        plat::mainQueue::flush();
+        EXPECT_EQ(calls, 1) << c.name;
+    }
+}
+
+TEST_F(TextureManagerTest, AFirstRequestKeepsTheDefaultFormatSetBeforeIt)
+{
+    TextureManager::setColorFmt("565");
+    auto image = ImageTextureManager::get().getTexture(pngPath, std::nullopt);
+    auto plain = TextureManager::request(pngPath);
+    EXPECT_EQ(TextureManager::getColorFmt(), "565");
+    EXPECT_EQ(plain->transforms(), TextureManager::transformsOf("565"));
+    plat::mainQueue::flush();
+    EXPECT_EQ(image->transforms(), TextureManager::transformsOf("565"));
+    TextureManager::get().initialize();
+    EXPECT_EQ(TextureManager::getColorFmt(), "8888") << "initialize itself sets the default format";
+}
+
 TEST_F(TextureManagerTest, ImageTexturesAreSeparateAndDecodeInTheBackground)
 {
     auto plain = TextureManager::request(pngPath);
@@ -155,4 +197,18 @@ TEST_F(TextureManagerTest, TraceDumpListsPathsInRequestOrder)
     ASSERT_TRUE(TextureManager::get().dumpTraceTexture(out));
     EXPECT_EQ(testing_support::readFileBytes(out),
               "return {\n'" + dir.file("b.png") + "',\n'" + dir.file("a.png") + "',\n}\n");
+}
+
+TEST_F(TextureManagerTest, TraceDumpKeepsRequestOrderWithinOneInstant)
+{
+    // Headless runs read the device clock from the frame count, so one frame's requests tie.
+    plat::setDeviceClock([] { return 7.0; });
+    TextureManager::get().setTraceTexture(true);
+    for (const char* name : {"c.png", "a.png", "b.png", "a.png"})
+        TextureManager::request(dir.file(name));
+    std::string out = dir.file("trace.txt");
+    ASSERT_TRUE(TextureManager::get().dumpTraceTexture(out));
+    plat::setDeviceClock(nullptr);
+    EXPECT_EQ(testing_support::readFileBytes(out), "return {\n'" + dir.file("c.png") + "',\n'" + dir.file("a.png") +
+                                                       "',\n'" + dir.file("b.png") + "',\n}\n");
 }
