@@ -137,8 +137,7 @@ const PropertyTable& DisplayObject::properties()
                        o.setCenterPos(a.number(0, c.first), a.number(1, c.second));
                    })
             .on<D>("setPriority", [](D& o, const SetterArgs& a) { o.setPriority(a.optNumber(0)); })
-            .on<D>("setIndex",
-                   [](D& o, const SetterArgs& a) { o.setIndex(static_cast<int>(a.number(0, 1))); })
+            .on<D>("setIndex", [](D& o, const SetterArgs& a) { o.setIndex(a.integer(0, 1)); })
             .on<D>("setRGB",
                    [](D& o, const SetterArgs& a) { o.setRGB(a.number(0), a.number(1), a.number(2)); })
             .on<D>("setRGBA",

@@ -149,12 +149,11 @@ void Group::removeChildAt(std::size_t index)
 
 void Group::removeChildren()
 {
-    while (!m_children.empty()) {
-        std::size_t before = m_children.size();
-        removeChild(m_children.back());
-        if (m_children.size() == before)
-            m_children.pop_back();
-    }
+    // A child whose removal is refused (a widget's hit area) stays a child: dropping it from the
+    // list alone would leave it linked and in the layer, out of reach of dispose.
+    auto copy = m_children;
+    for (auto it = copy.rbegin(); it != copy.rend(); ++it)
+        removeChild(*it);
 }
 
 void Group::setLayer(const std::shared_ptr<Layer>& layer)

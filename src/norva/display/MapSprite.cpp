@@ -46,8 +46,7 @@ const PropertyTable& MapSprite::properties()
                    })
             .on<M>("setMapSize",
                    [](M& m, const SetterArgs& a) {
-                       m.setMapSize(static_cast<int>(a.number(0)), static_cast<int>(a.number(1)), a.number(2),
-                                    a.number(3));
+                       m.setMapSize(a.integer(0), a.integer(1), a.number(2), a.number(3));
                    })
             .on<M>("setRows",
                    [](M& m, const SetterArgs& a) {
@@ -60,14 +59,10 @@ const PropertyTable& MapSprite::properties()
                    })
             .on<M>("setRow",
                    [](M& m, const SetterArgs& a) {
-                       m.setRow(static_cast<int>(a.number(0)),
-                                intsOf(a.args().size() > 1 ? a.args().subspan(1) : Args()));
+                       m.setRow(a.integer(0), intsOf(a.args().size() > 1 ? a.args().subspan(1) : Args()));
                    })
             .on<M>("setTile",
-                   [](M& m, const SetterArgs& a) {
-                       m.setTile(static_cast<int>(a.number(0)), static_cast<int>(a.number(1)),
-                                 static_cast<int>(a.number(2)));
-                   })
+                   [](M& m, const SetterArgs& a) { m.setTile(a.integer(0), a.integer(1), a.integer(2)); })
             .on<M>("setRepeat", [](M& m, const SetterArgs& a) { m.setRepeat(a.flag(0), a.flag(1)); });
         return t;
     }();
@@ -97,7 +92,10 @@ void MapSprite::setMapSheets(double tileWidth, double tileHeight, std::optional<
     const double w = t->width(), h = t->height();
     const double cols = columns.value_or(std::floor((w - margin) / (tileWidth + spacing)));
     const double rowCount = rows.value_or(std::floor((h - margin) / (tileHeight + spacing)));
-    if (!(cols >= 0 && rowCount >= 0 && cols * rowCount <= 1 << 20)) {
+    // Each count is checked alone too, so that a zero in one cannot let the other overflow the loop.
+    constexpr double MAX_FRAMES = 1 << 20;
+    if (!(cols >= 0 && rowCount >= 0 && cols <= MAX_FRAMES && rowCount <= MAX_FRAMES &&
+          cols * rowCount <= MAX_FRAMES)) {
         Logger::error("MapSprite:setMapSheets, too many tiles:", cols, rowCount);
         return;
     }

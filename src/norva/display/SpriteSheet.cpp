@@ -120,8 +120,11 @@ void SpriteSheet::setTiledSheets(double tileWidth, double tileHeight, std::optio
     const double cols = columns.value_or(std::floor((w - margin) / (tileWidth + spacing)));
     const double rowCount = rows.value_or(std::floor((h - margin) / (tileHeight + spacing)));
     std::vector<Frame> frames;
-    // A frame count beyond any texture's is a mistake, not a request.
-    if (!(cols >= 0 && rowCount >= 0 && cols * rowCount <= 1 << 20)) {
+    // A frame count beyond any texture's is a mistake, not a request. Each count is checked alone
+    // too, so that a zero in one cannot let the other overflow the loop.
+    constexpr double MAX_FRAMES = 1 << 20;
+    if (!(cols >= 0 && rowCount >= 0 && cols <= MAX_FRAMES && rowCount <= MAX_FRAMES &&
+          cols * rowCount <= MAX_FRAMES)) {
         Logger::error("SpriteSheet:setTiledSheets, too many frames:", cols, rowCount);
         return;
     }

@@ -46,14 +46,18 @@ void TextureDrawable::setTexture(const std::string& path, bool forceResize,
     const bool async = manager.isAsyncImageLoad();
     if (!canLoadTextureAsync())
         manager.setAsyncImageLoad(false);
-    manager.getTexture(path, colorFormat, false,
-                       [weak, forceResize, request](const std::shared_ptr<plat::Texture>& t, bool) {
-                           auto object = weak.lock();
-                           if (!object || object->isDisposed())
-                               return;
-                           if (auto* drawable = dynamic_cast<TextureDrawable*>(object.get()))
-                               drawable->takeOver(t, forceResize, request);
-                       });
+    manager.getTexture(
+        path, colorFormat, false,
+        [weak, forceResize, request, path](const std::shared_ptr<plat::Texture>& t, bool failed) {
+            // The manager itself is silent: the drawable says which image it could not show.
+            if (failed)
+                Logger::error("TextureDrawable:setTexture, cannot read the texture:", path);
+            auto object = weak.lock();
+            if (!object || object->isDisposed())
+                return;
+            if (auto* drawable = dynamic_cast<TextureDrawable*>(object.get()))
+                drawable->takeOver(t, forceResize, request);
+        });
     manager.setAsyncImageLoad(async);
 }
 

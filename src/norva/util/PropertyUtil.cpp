@@ -3,6 +3,7 @@
 #include "norva/util/Logger.h"
 
 #include <exception>
+#include <limits>
 #include <vector>
 
 namespace norva {
@@ -15,6 +16,18 @@ std::optional<double> SetterArgs::optNumber(std::size_t i) const
     if (!v.isNumber())
         fail(i, "a number");
     return v.asNumber();
+}
+
+std::optional<int> SetterArgs::optInteger(std::size_t i) const
+{
+    const std::optional<double> v = optNumber(i);
+    if (!v)
+        return std::nullopt;
+    // Casting a double outside the int range is undefined: such a value is refused, not wrapped.
+    if (!(*v > static_cast<double>(std::numeric_limits<int>::min()) - 1 &&
+          *v < static_cast<double>(std::numeric_limits<int>::max()) + 1))
+        fail(i, "a whole number in range");
+    return static_cast<int>(*v);
 }
 
 std::optional<bool> SetterArgs::optFlag(std::size_t i) const

@@ -33,6 +33,9 @@ public:
     bool has(std::size_t i) const { return !value(i).isNil(); }
     std::optional<double> optNumber(std::size_t i) const;
     double number(std::size_t i, double def = 0) const { return optNumber(i).value_or(def); }
+    // A number that fits an int, truncated towards zero; one beyond that range is refused.
+    std::optional<int> optInteger(std::size_t i) const;
+    int integer(std::size_t i, int def = 0) const { return optInteger(i).value_or(def); }
     std::optional<bool> optFlag(std::size_t i) const;
     bool flag(std::size_t i, bool def = false) const { return optFlag(i).value_or(def); }
     std::optional<std::string> optText(std::size_t i) const;

@@ -46,3 +46,32 @@ TEST_F(MapSpriteTest, ABackgroundRepeatsItsTextureAcrossTheView)
     // 960 / 64 = 15 columns and 640 / 32 = 20 rows cover the view.
     EXPECT_GE(list.vertices.size(), 4u * 15 * 20);
 }
+
+TEST_F(MapSpriteTest, CountsBeyondAnyGridAreRefusedWithALog)
+{
+    struct Case {
+        const char* key;
+        Value value;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"mapSize", Table::list({1e10, 2, 8, 8}), "setMapSize failed"},
+        {"mapSize", Table::list({3, -1e300, 8, 8}), "setMapSize failed"},
+        {"tile", Table::list({1e300, 1, 1}), "setTile failed"},
+        {"row", Table::list({-1e12, 1, 1}), "setRow failed"},
+        {"index", Table::list({1e300}), "setIndex failed"},
+        {"mapSheets", Table::list({32, 32, 0, 1e300}), "too many tiles"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        auto m = MapSprite::create(Table::record({{"texture", "tiles.png"},
+                                                  {"mapSize", Table::list({3, 2, 16, 16})},
+                                                  {"mapSheets", Table::list({32, 32})}}));
+        m->setTile(1, 1, 2);
+        PropertyUtil::setProperty(*m, c.key, c.value, true);
+        EXPECT_TRUE(log.contains(c.logged)) << c.key << " " << toText(c.value);
+        EXPECT_EQ(m->grid()->columns(), 3) << c.key;
+        EXPECT_EQ(m->grid()->getTile(1, 1), 2) << c.key;
+        EXPECT_EQ(m->grid()->tileCount(), 2u) << c.key;
+    }
+}

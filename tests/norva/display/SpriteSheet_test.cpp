@@ -44,6 +44,10 @@ TEST_F(SpriteSheetTest, TiledSheetsCutRowByRowFromTheTopLeft)
     EXPECT_EQ(s->sheetSize(), 2u);
     EXPECT_EQ(frameBounds(*s, 2), (plat::Bounds{-66, -66, 0, 66, 66, 0}));
 
+    s->setTiledSheets(66, 66, 0, 1e300);
+    EXPECT_TRUE(log.contains("SpriteSheet:setTiledSheets, too many frames:"));
+    EXPECT_EQ(s->sheetSize(), 2u) << "the frames it had stay";
+
     auto bare = SpriteSheet::create();
     bare->setTiledSheets(10, 10);
     EXPECT_TRUE(log.contains("SpriteSheet:setTiledSheets, texture nil value!"));

@@ -101,6 +101,7 @@ TEST_F(SpriteTest, AMissingImageLeavesThePlaceholderAndStillAnnounces)
     s->setTexture(std::string("missing.png"));
     EXPECT_GE(loaded, 1);
     EXPECT_EQ(s->getSize(), (std::pair<double, double>{1, 1}));
+    EXPECT_TRUE(log.contains("cannot read the texture: missing.png"));
 
     // No texture at all is refused with the assertion text.
     s->setTexture(Value());

@@ -127,6 +127,27 @@ TEST_F(ComponentTest, TheHitAreaIsTheFirstChildOfTheWidgetsSizeAndCannotBeRemove
     EXPECT_EQ(c->getNumChildren(), 1u);
 }
 
+TEST_F(ComponentTest, ClearingTheChildrenKeepsTheHitAreaAsTheFirstChild)
+{
+    auto c = Component::create(Table::record({{"size", Table::list({120, 40})}}));
+    auto hit = c->getHitArea();
+    c->addChild(DisplayObject::create());
+    c->addChild(DisplayObject::create());
+    c->removeChildren();
+    ASSERT_EQ(c->getNumChildren(), 1u);
+    EXPECT_EQ(c->getChildAt(1), hit);
+    EXPECT_TRUE(c->hitTestWorld(60, 20));
+
+    auto a = DisplayObject::create();
+    c->setChildren({a});
+    ASSERT_EQ(c->getNumChildren(), 2u);
+    EXPECT_EQ(c->getChildAt(1), hit);
+    EXPECT_EQ(c->getChildAt(2), a);
+
+    c->dispose();
+    EXPECT_TRUE(hit->isDisposed()) << "the hit area goes with its widget";
+}
+
 TEST_F(ComponentTest, SizeChangesAnnounceThemselvesOnce)
 {
     auto c = Component::create();
