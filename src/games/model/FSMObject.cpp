@@ -1,5 +1,6 @@
 #include "games/model/FSMObject.h"
 
+#include "norva/util/NestingScope.h"
 #include "norvaExt/norvaExtenders.h"
 
 namespace velkin {
@@ -47,11 +48,7 @@ bool FSMObject::setNextState(int id, norva::Args args)
         norva::Log::e("FSMObject:setNextState, state changes nested too deep, refused:", id);
         return false;
     }
-    struct Depth {
-        int& n;
-        explicit Depth(int& d) : n(d) { ++n; }
-        ~Depth() { --n; }
-    } depth(m_changeDepth);
+    const norva::NestingScope nesting(m_changeDepth);
     ++m_changes;
     auto current = m_states.find(m_currentStateID);
     if (current != m_states.end() && current->second.leave) {

@@ -1,6 +1,7 @@
 #include "norva/fsm/FSMObject.h"
 
 #include "norva/util/Logger.h"
+#include "norva/util/NestingScope.h"
 
 #include <algorithm>
 
@@ -49,11 +50,7 @@ bool FSMObject::setNextState(int id)
         Logger::error("FSMObject", "setNextState()", "state changes nested too deep, refused:", id);
         return false;
     }
-    struct Depth {
-        int& n;
-        explicit Depth(int& d) : n(d) { ++n; }
-        ~Depth() { --n; }
-    } depth(m_changeDepth);
+    const NestingScope nesting(m_changeDepth);
     auto current = m_states.find(m_currentStateID);
     if (current != m_states.end() && current->second.leave) {
         Handler leave = current->second.leave;
