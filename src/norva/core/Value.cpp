@@ -193,7 +193,8 @@ std::optional<double> parseNumber(std::string_view text)
     const char* last = first + text.size();
     if (*first == '+')
         ++first;
-    if (first == last)
+    // One sign at most: from_chars would read the "-1" left of "+-1".
+    if (first == last || (first != text.data() && *first == '-'))
         return std::nullopt;
     // from_chars accepts "inf" and "nan"; only digits, a point, a sign and an exponent pass.
     for (const char* p = first; p != last; ++p) {

@@ -37,7 +37,7 @@ TEST(ValueText, RoundTripTextReadsBackTheSameDouble)
 
 TEST(ValueText, ParseNumberRefusesWhatIsNotADecimalNumber)
 {
-    for (const char* bad : {"", "nan", "inf", "-inf", "0x10", "1e999", "1,5", " 1", "abc", "+"})
+    for (const char* bad : {"", "nan", "inf", "-inf", "0x10", "1e999", "1,5", " 1", "abc", "+", "+-1", "--1", "-+1"})
         EXPECT_FALSE(parseNumber(bad).has_value()) << bad;
     EXPECT_EQ(*parseNumber("-1.5e2"), -150);
     EXPECT_EQ(*parseNumber("+7"), 7);

@@ -70,7 +70,7 @@ TEST_F(StringLib, ToNumberReadsWholeDecimalOrHexNumbersOnly)
         {"0x10", 16},       {"0XfF", 255},    {"-0x10", -16},     {" 12 ", 12},       {"\t-1.5e2\n", -150},
         {"+5", 5},          {".5", 0.5},      {"", ""},           {"abc", "abc"},     {"nan", "nan"},
         {"inf", "inf"},     {"-inf", "-inf"}, {"0x1p4", "0x1p4"}, {"0x1.8", "0x1.8"}, {"0x", "0x"},
-        {"1e999", "1e999"}, {"1 2", "1 2"},   {"12abc", "12abc"}, {"--1", "--1"},     {7, 7},
+        {"1e999", "1e999"}, {"1 2", "1 2"},   {"12abc", "12abc"}, {"--1", "--1"},     {"+-1", "+-1"},     {7, 7},
         {Value(), Value()}, {true, true},
     };
     for (const Case& c : cases)
