@@ -199,9 +199,9 @@ int main(int argc, char** argv)
         playInputScript(std::move(*script));
     plat::App& app = plat::App::get();
     int code = app.run(options->frames, !options->frames.has_value());
-    // A run that ended by its frame count still ends the application: the exit hooks flush
-    // what is pending (a record saved on the last frame).
-    if (!app.exitRequested())
+    // A run that ended by its frame count or by the window's close button still ends the
+    // application: the exit hooks flush what is pending (a record saved on the last frame).
+    if (!norva::Application::get().hasExited())
         norva::Application::get().exit(code);
     if (options->screenshot && !plat::Window::get().capture(*options->screenshot)) {
         std::fprintf(stderr, "velkin: the screenshot could not be written to %s\n", options->screenshot->c_str());

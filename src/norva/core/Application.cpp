@@ -102,6 +102,9 @@ bool Application::start(const StartParams& params)
 
 bool Application::exit(int code)
 {
+    if (m_exited)
+        return true;
+    m_exited = true;
     // Copied: a hook may add hooks.
     auto hooks = m_exitHooks;
     for (const ExitHook& hook : hooks) {
@@ -109,6 +112,8 @@ bool Application::exit(int code)
             hook(code);
         } catch (const std::exception& e) {
             Logger::error("Application", "exit()", "exit hook failed:", e.what());
+        } catch (...) {
+            Logger::error("Application", "exit()", "exit hook failed");
         }
     }
     plat::App::get().requestExit(code);

@@ -30,8 +30,11 @@ public:
     // Opens the window and initialises the managers in their fixed order.
     bool start(const StartParams& params);
     bool isStarted() const { return m_started; }
-    // Runs every exit hook with the code, in the order added, then ends the application.
+    // Runs every exit hook with the code, in the order added, then ends the application. The
+    // application ends once: a later call (a second press before the frame loop stops) runs no
+    // hook again.
     bool exit(int code = 0);
+    bool hasExited() const { return m_exited; }
     void addAtExit(const ExitHook& hook);
     // The one back-button handler; none binds exit(0).
     void registerBackButtonEvent(std::function<bool()> handler);
@@ -66,6 +69,7 @@ public:
 
 private:
     bool m_started = false;
+    bool m_exited = false;
     std::optional<bool> m_forceMobile;
     std::vector<ExitHook> m_exitHooks;
 };

@@ -102,6 +102,21 @@ TEST_F(ApplicationTest, ExitRunsEachHookOnceInOrderWithTheCode)
     EXPECT_EQ(plat::App::get().exitCode(), 3);
 }
 
+TEST_F(ApplicationTest, TheApplicationEndsOnceWhateverItsHooksDoAndEvenWhenThePlatformAskedFirst)
+{
+    Application& app = Application::get();
+    std::vector<int> codes;
+    app.addAtExit(Application::ExitHook([](int) { throw 1; }));
+    app.addAtExit(Application::ExitHook([&](int code) { codes.push_back(code); }));
+    // The window's close button stops the frame loop without the application's exit.
+    plat::App::get().requestExit(0);
+    EXPECT_FALSE(app.hasExited());
+    EXPECT_TRUE(app.exit(0));
+    EXPECT_TRUE(app.hasExited());
+    EXPECT_TRUE(app.exit(4)) << "a second press before the loop stops";
+    EXPECT_EQ(codes, (std::vector<int>{0}));
+}
+
 TEST_F(ApplicationTest, BackButtonDialogKeepsRunningOnReturnAndExitsOnConfirm)
 {
     Application& app = Application::get();
