@@ -81,23 +81,24 @@ void openKeyboard(const KeyboardPtr& keyboard, const std::string& initialText, c
         auto kb = weakKeyboard.lock();
         if (!kb)
             return;
-        auto object = weakWidget.lock();
-        auto* w = dynamic_cast<KeyboardTextWidget*>(object.get());
-        if (!w || !w->hasRootObject()) {
-            // The desktop's keyboard takes the keys while it is open: leaving it open for a
-            // widget that is gone would keep them from the game for good.
-            if (desktop)
-                kb->hide();
-            return;
-        }
-        std::optional<std::string> text = kb->getText();
-        if (!text && eventTextFallback)
-            text = eventText;
-        if (!text)
-            return;
-        if (text->empty() && lstring::u8len(w->getText()) > 1)
-            return;
-        deliver(cleanEnteredText(*text), *w);
+        auto take = [&] {
+            auto object = weakWidget.lock();
+            auto* w = dynamic_cast<KeyboardTextWidget*>(object.get());
+            if (!w || !w->hasRootObject())
+                return;
+            std::optional<std::string> text = kb->getText();
+            if (!text && eventTextFallback)
+                text = eventText;
+            if (!text)
+                return;
+            if (text->empty() && lstring::u8len(w->getText()) > 1)
+                return;
+            deliver(cleanEnteredText(*text), *w);
+        };
+        take();
+        // The desktop's keyboard shows nothing of itself and takes the keys while it is open:
+        // left open after an entry the widget did not take (gone, or an empty entry), it would
+        // keep them from the game with nothing on screen to say so.
         if (desktop)
             kb->hide();
     };

@@ -298,27 +298,35 @@ TEST_F(ToolkitKeyboard, EntriesTheWidgetRefuses)
         {"the widget left the screen", "ok", "new", true, false, "ok"},
         {"an accepted entry", "ok", "new", true, true, "new"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto android = FakeKeyboard::android();
-        plat::softKeyboards().android = android;
-        auto b = std::make_shared<Box>();
-        b->text = c.before;
-        b->rooted = c.rooted;
-        std::vector<std::string> checked;
-        auto options = Table::record({{"CHECK", makeFunction([&, c](Args a) -> Value {
-                                           checked.push_back(a.empty() ? "" : toText(a[0]));
-                                           return c.check;
-                                       })}});
-        T::mfOnTextBoxGainFocus(*focus(b), options);
-        android->setText("");
-        android->typeText(c.typed);
-        android->pressReturn();
-        EXPECT_EQ(b->text, c.after);
-        if (!c.check) {
-            EXPECT_EQ(checked, (std::vector<std::string>{"bad"})) << "the check sees the cleaned entry";
+    for (const bool onDesktop : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (onDesktop ? " (desktop)" : " (phone)"));
+            std::shared_ptr<plat::SoftKeyboard> keyboard = plat::softKeyboards().desktop;
+            plat::softKeyboards().android = nullptr;
+            if (!onDesktop) {
+                keyboard = FakeKeyboard::android();
+                plat::softKeyboards().android = keyboard;
+            }
+            auto b = std::make_shared<Box>();
+            b->text = c.before;
+            b->rooted = c.rooted;
+            std::vector<std::string> checked;
+            auto options = Table::record({{"CHECK", makeFunction([&, c](Args a) -> Value {
+                                               checked.push_back(a.empty() ? "" : toText(a[0]));
+                                               return c.check;
+                                           })}});
+            T::mfOnTextBoxGainFocus(*focus(b), options);
+            keyboard->setText("");
+            keyboard->typeText(c.typed);
+            keyboard->pressReturn();
+            EXPECT_EQ(b->text, c.after);
+            // An entry the widget does not take must not leave the desktop's keyboard taking the
+            // game's keys; a phone's stays up, where the player sees it.
+            EXPECT_EQ(keyboard->isShowing(), !onDesktop);
+            if (!c.check) {
+                EXPECT_EQ(checked, (std::vector<std::string>{"bad"})) << "the check sees the cleaned entry";
+            }
         }
-    }
 }
 
 TEST_F(ToolkitKeyboard, GoneWidgetClosesTheDesktopKeyboard)

@@ -287,3 +287,39 @@ TEST(GestureDetectors, HoldCarriesTheLastRecordSeen)
     EXPECT_EQ(hold->eventType, "touchMove");
     EXPECT_EQ(hold->center, (norva::hammer::Point{100.5, 100}));
 }
+
+TEST(GestureDetectors, TapTimesReadTheSameWhereverTheyLie)
+{
+    // Simulation time is frame × step: a span of whole frames must compare the same whichever
+    // frame it starts on (the press of exactly 0.25 s is a tap, a gap of exactly 0.3 s is not
+    // a double tap).
+    struct Timing {
+        int pressFrames;
+        int gapFrames;
+        const char* expected;
+    };
+    const Timing timings[] = {
+        {15, 0, "touch tap release"},
+        {16, 0, "touch release"},
+        {5, 17, "touch tap release touch doubletap tap release"},
+        {5, 18, "touch tap release touch tap release"},
+    };
+    for (const Timing& t : timings) {
+        for (int offset : {0, 8, 18, 19, 20, 21, 51}) {
+            SCOPED_TRACE(std::to_string(t.pressFrames) + " frames pressed, gap " +
+                         std::to_string(t.gapFrames) + ", from frame " + std::to_string(offset));
+            Rig r;
+            r.t.wait(offset);
+            r.t.down(1, 100, 100);
+            r.t.wait(t.pressFrames);
+            r.t.up(1);
+            if (t.gapFrames > 0) {
+                r.t.wait(t.gapFrames - 5);
+                r.t.down(1, 100, 100);
+                r.t.wait(5);
+                r.t.up(1);
+            }
+            EXPECT_EQ(r.log(), t.expected);
+        }
+    }
+}

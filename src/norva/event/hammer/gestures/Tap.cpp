@@ -4,6 +4,15 @@
 
 namespace norva::hammer {
 
+namespace {
+
+// Times are differences of clock readings; on the simulation's clock (frame × step) a span of
+// whole frames comes out a bit above or below its value depending on where it lies, so a
+// press of exactly the limit would be a tap or not by chance.
+constexpr double TIME_TOLERANCE = 1e-9;
+
+} // namespace
+
 Tap::Tap()
 {
     name = "tap";
@@ -26,13 +35,14 @@ bool Tap::handler(const std::shared_ptr<GestureRecord>& ev, Hammer& inst)
         cur->reachedTapMaxDistance = ev->distance > inst.numberOption("tap_max_distance");
     if (ev->eventType != EVENT_END)
         return true;
-    if (cur->reachedTapMaxDistance || ev->deltaTime > inst.numberOption("tap_max_touchtime"))
+    if (cur->reachedTapMaxDistance || ev->deltaTime > inst.numberOption("tap_max_touchtime") + TIME_TOLERANCE)
         return true;
 
     const auto& prev = inst.mDetection.previous;
     bool didDoubleTap = false;
     if (prev && prev->name == name && prev->lastEvent &&
-        ev->timeStamp - prev->lastEvent->timeStamp < inst.numberOption("doubletap_interval") &&
+        ev->timeStamp - prev->lastEvent->timeStamp <
+            inst.numberOption("doubletap_interval") - TIME_TOLERANCE &&
         ev->distance < inst.numberOption("doubletap_distance")) {
         inst.trigger("doubletap", ev);
         didDoubleTap = true;
