@@ -44,6 +44,17 @@ std::optional<std::array<double, 9>> transformOf(const Value& f)
     return out;
 }
 
+// A frame whose id names no brush of the deck is hidden, so the index handed to the layer sheet
+// is always -1 or a brush.
+double brushOf(double id, std::size_t brushes, const std::string& anim, std::size_t layer)
+{
+    if (id == -1 || (id >= 1 && id <= static_cast<double>(brushes) && id == std::floor(id)))
+        return id;
+    Logger::error("SpriteSheetTweened", "a frame naming no brush of the deck is hidden; anim:", anim,
+                  "layer:", static_cast<double>(layer), "id:", id);
+    return -1;
+}
+
 void applyTransform(SpriteSheet& s, const std::array<double, 9>& t)
 {
     s.setLoc(t[0], t[1], 0);
@@ -258,14 +269,15 @@ void SpriteSheetTweened::getAnimFromData(const Table& record, const std::shared_
             const auto& list = frames.asTable()->listPart();
             for (std::size_t k = 0; k < list.size(); ++k) {
                 const Value& f = list[k];
+                // A transform that is given must be whole: nine numbers.
                 if (!f.isTable() || !wholeTick(f.get("start"), MAX_TICKS) || !finite(f.get("length")) ||
-                    !finite(f.get("id"))) {
+                    !finite(f.get("id")) || (!f.get("transform").isNil() && !transformOf(f))) {
                     Logger::error("SpriteSheetTweened", "a malformed frame is skipped; anim:", name,
                                   "layer:", static_cast<double>(layerId));
                     continue;
                 }
                 KeyRecord key;
-                key.id = f.get("id").asNumber();
+                key.id = brushOf(f.get("id").asNumber(), deck->size(), name, layerId);
                 key.start = f.get("start").asNumber();
                 key.length = f.get("length").asNumber();
                 key.transform = transformOf(f);

@@ -112,6 +112,48 @@ TEST_F(SpriteSheetTweenedTest, KeyFramesMoveAndTintTheLayerSheetsAndSlideOnlyWit
     EXPECT_DOUBLE_EQ(first.getLoc()[0], 60);
 }
 
+TEST_F(SpriteSheetTweenedTest, ABrokenFirstFrameShowsNothingAndTheLayersOtherFramesStillShow)
+{
+    // Two brushes: every id but -1, 1 and 2 names nothing the deck holds.
+    const std::string text = R"({ fps = 10, texture = "coin.png",
+        brushDeck = { 0, 0, 1, 1, 8, 8, 0,  0, 0, 1, 1, 8, 8, 0 },
+        anim = { { name = "a", length = 4, layers = { { frames = {
+            FIRST,
+            { start = 2, length = 2, id = 2 } } } } } } })";
+    const std::string move = ", transform = { 0, 0, 0, 1, 1, 1, 1, 1, 1 } }";
+    const struct {
+        std::string first;
+        const char* logged;
+    } cases[] = {
+        {"{ start = 0, length = 2, id = 3" + move, "naming no brush"},
+        {"{ start = 0, length = 2, id = 0" + move, "naming no brush"},
+        {"{ start = 0, length = 2, id = 1.5" + move, "naming no brush"},
+        {"{ start = 0, length = 2, id = -7" + move, "naming no brush"},
+        {"{ start = 0, length = 2, id = 1e12" + move, "naming no brush"},
+        {"{ start = 0, length = 2, id = -1e300" + move, "naming no brush"},
+        {"{ start = 0, length = 2, id = 1, transform = { 5, 5, 0 } }", "malformed frame"},
+        {"{ start = 0, length = 2, id = 1, transform = { 5, 5, 0, 1, 1, 1, 1, 1, \"x\" } }",
+         "malformed frame"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::string withFirst = text;
+        withFirst.replace(withFirst.find("FIRST"), 5, c.first);
+        const Value file = literal(withFirst);
+        auto deck = SpriteSheetTweened::getDeckFromFlashData(*file.asTable());
+        ASSERT_TRUE(deck);
+        auto s = SpriteSheetTweened::create();
+        log.clear();
+        ASSERT_TRUE(s->loadFromData(file, deck));
+        EXPECT_EQ(layer(*s, "a", 1).getIndex(), -1);
+        EXPECT_TRUE(log.contains(c.logged));
+        s->playAnim("a");
+        frames(15); // the middle of tick 2
+        EXPECT_EQ(layer(*s, "a", 1).getIndex(), 2);
+        s->dispose();
+    }
+}
+
 TEST_F(SpriteSheetTweenedTest, CallbacksAtEachEndOfSpanAndAtStop)
 {
     auto s = load();
