@@ -528,10 +528,26 @@ void GLRenderer::bindTextures(const Batch& b)
                 textureHandle(b.textureList->getTexture(static_cast<std::size_t>(b.slotBase + k)).get());
         for (int k = 0; k < b.slotCount; ++k)
             bindTexture(k, handles[k]);
+        bindEmptyBeyond(b, b.slotCount);
         return;
     }
     unsigned h = b.untextured ? m_white : textureHandle(b.texture);
     bindTexture(0, h);
+    bindEmptyBeyond(b, 1);
+}
+
+void GLRenderer::bindEmptyBeyond(const Batch& b, int bound)
+{
+    // A sampler on a unit this draw has no texture for reads the empty image, not whatever an
+    // earlier draw left there.
+    if (!b.shader)
+        return;
+    int units = 0;
+    for (const Uniform& u : b.shader->uniforms())
+        if (u.kind == UniformKind::Sampler)
+            units = std::max(units, std::clamp(static_cast<int>(u.value), 1, Batcher::MAX_TEXTURE_UNITS));
+    for (int k = bound; k < units; ++k)
+        bindTexture(k, m_empty);
 }
 
 bool GLRenderer::useShader(const Batch& b)

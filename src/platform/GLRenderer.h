@@ -64,6 +64,7 @@ private:
     unsigned textureHandle(const Texture* t);
     void bindTexture(int unit, unsigned handle);
     void bindTextures(const Batch& b);
+    void bindEmptyBeyond(const Batch& b, int bound);
     bool useShader(const Batch& b);
     void applyBlend(const Blend& blend);
     void applyScissor(const std::optional<PixelRect>& rect, int h);

@@ -182,6 +182,68 @@ void main() { gl_FragColor = texture2D(sampler0, vUV) * texture2D(sampler1, vMas
     EXPECT_TRUE(near(at(40, 30), {0, 0, 255})) << "under the clear half";
 }
 
+TEST_F(ShadersTest, SamplerWithoutATextureOfItsDrawReadsTheEmptyImage)
+{
+    // A texture times its mask, where the draw only brings the texture: the mask reads the
+    // empty image, never a texture an earlier draw left on its unit.
+    auto mask = Shader::create();
+    mask->reserveUniforms(2);
+    mask->declareUniformSampler(1, "sampler0", 1);
+    mask->declareUniformSampler(2, "sampler1", 2);
+    ASSERT_TRUE(mask->load(R"(
+attribute vec4 position;
+attribute vec2 uv;
+varying vec2 vUV;
+void main() { gl_Position = position; vUV = uv; }
+)",
+                           R"(
+uniform sampler2D sampler0;
+uniform sampler2D sampler1;
+varying vec2 vUV;
+void main() { gl_FragColor = texture2D(sampler0, vUV) * texture2D(sampler1, vUV); }
+)"));
+    struct Case {
+        const char* what;
+        bool asList;
+    };
+    for (const Case& c : {Case{"a one-slot texture list", true}, Case{"a plain texture", false}}) {
+        SCOPED_TRACE(c.what);
+        // Drawn first with the renderer's own program, it leaves white on unit 2.
+        auto before = TextureList::create();
+        before->reserve(2);
+        before->setTexture(1, solid({255, 0, 0, 255}));
+        before->setTexture(2, solid({255, 255, 255, 255}));
+        auto beforeDeck = QuadDeck::create();
+        beforeDeck->setRect(60, 10, 100, 50);
+        beforeDeck->setTextureList(before);
+        auto first = Prop::create();
+        first->setDeck(beforeDeck);
+
+        auto orange = solid({255, 128, 0, 255});
+        std::shared_ptr<Prop> masked;
+        if (c.asList) {
+            auto list = TextureList::create();
+            list->reserve(1);
+            list->setTexture(1, orange);
+            auto deck = QuadDeck::create();
+            deck->setRect(10, 10, 50, 50);
+            deck->setTextureList(list);
+            masked = Prop::create();
+            masked->setDeck(deck);
+        } else {
+            masked = quad(10, 10, 50, 50, orange);
+        }
+        masked->setShader(mask);
+        auto layer = pixelLayer();
+        layer->insertProp(first);
+        layer->insertProp(masked);
+        Window::get().setClearColor(0, 0, 1, 1);
+        frame({layer});
+        EXPECT_TRUE(near(at(80, 30), {255, 0, 0}));
+        EXPECT_TRUE(near(at(30, 30), {0, 0, 255})) << "the empty mask lets the background through";
+    }
+}
+
 TEST_F(ShadersTest, OneSamplerShaderOnATextureListSplitsBySlot)
 {
     auto shader = ShaderManager::get().getShader("grey");
