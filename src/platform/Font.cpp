@@ -444,6 +444,13 @@ bool Font::loadGlyphStrip(std::string_view bytes, std::string_view charCodes, do
     int widest = 0;
     for (auto& c : cells)
         widest = std::max(widest, c.second);
+    // A cell the atlas cannot hold would load but never draw.
+    const int room = GlyphAtlas::get().config().pageSize - 2 * GlyphAtlas::PADDING;
+    if (widest > room || H > room) {
+        logError(where + "a cell of " + std::to_string(widest) + " x " + std::to_string(H) +
+                 " does not fit a glyph atlas page; the system font stands in");
+        return false;
+    }
     m_stripPixels = std::move(img->pixels);
     m_stripWidth = W;
     m_stripCellX.clear();

@@ -192,6 +192,8 @@ TEST_F(FontTest, MalformedGlyphStripsAreRefused)
         {"cells and codes differ", stripPng({4, 4}, 8, true), "012", true, "2 cells for 3 character codes"},
         {"uneven cells", stripPng({7}, 8, false), "01", false, "does not divide into 2 equal cells"},
         {"no codes", stripPng({4}, 8, true), "", true, "no character codes"},
+        {"taller than an atlas page", stripPng({4}, 1100, true), "0", true, "does not fit a glyph atlas page"},
+        {"wider than an atlas page", stripPng({1100}, 8, false), "0", false, "does not fit a glyph atlas page"},
     };
     for (const Case& c : cases) {
         PlatLogCapture log;
