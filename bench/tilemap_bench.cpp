@@ -28,9 +28,10 @@ std::uint32_t gidAt(int layer, int i)
 
 std::string bigMap(Encoding e)
 {
-    std::string inside = "<tileset firstgid=\"1\" name=\"a\" tilewidth=\"32\" tileheight=\"32\"><image source=\"a.png\"/>"
-                         "</tileset><tileset firstgid=\"65\" name=\"b\" tilewidth=\"32\" tileheight=\"32\">"
-                         "<image source=\"b.png\"/></tileset>";
+    std::string inside =
+        "<tileset firstgid=\"1\" name=\"a\" tilewidth=\"32\" tileheight=\"32\"><image source=\"a.png\"/>"
+        "</tileset><tileset firstgid=\"65\" name=\"b\" tilewidth=\"32\" tileheight=\"32\">"
+        "<image source=\"b.png\"/></tileset>";
     for (int l = 0; l < 3; ++l) {
         std::vector<std::uint32_t> gids(SIDE * SIDE);
         for (int i = 0; i < SIDE * SIDE; ++i)
@@ -53,7 +54,8 @@ void BM_LoadMap(benchmark::State& state)
         }
         benchmark::DoNotOptimize(map->layers.back()->tiles.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
     static const char* names[] = {"plain", "csv", "base64", "base64+zlib", "base64+gzip"};
     state.SetLabel(std::string(names[state.range(0)]) + ", " + std::to_string(text.size() / 1024) + " KiB");
 }
@@ -141,8 +143,8 @@ void BM_PileWrappers(benchmark::State& state)
         benchmark::DoNotOptimize(world->getBodies().back()->getY());
     }
     state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * STEPS, benchmark::Counter::kIsRate |
-                                                                                benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * STEPS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PileLibraryDirect(benchmark::State& state)
@@ -176,8 +178,8 @@ void BM_PileLibraryDirect(benchmark::State& state)
         benchmark::DoNotOptimize(world.GetBodyList()->GetPosition());
     }
     state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * STEPS, benchmark::Counter::kIsRate |
-                                                                                benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(state.iterations()) * STEPS,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -2,9 +2,8 @@
 
 #include "platform/Log.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
+#include <box2d/box2d.h>
 #include <cfloat>
 #include <cmath>
 #include <exception>
@@ -26,7 +25,9 @@ void refuse(const std::string& what)
 
 bool pointsFinite(const std::vector<PhysicsPoint>& points)
 {
-    return std::all_of(points.begin(), points.end(), [](const PhysicsPoint& p) { return finite({p.first, p.second}); });
+    return std::all_of(points.begin(), points.end(), [](const PhysicsPoint& p) {
+        return finite({p.first, p.second});
+    });
 }
 
 b2Fixture* attach(b2Body* body, const b2Shape& shape, PhysicsLink* link)
@@ -45,7 +46,10 @@ public:
     void BeginContact(b2Contact* contact) override { report(ContactPhase::Begin, contact); }
     void EndContact(b2Contact* contact) override { report(ContactPhase::End, contact); }
     void PreSolve(b2Contact* contact, const b2Manifold*) override { report(ContactPhase::PreSolve, contact); }
-    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override { report(ContactPhase::PostSolve, contact); }
+    void PostSolve(b2Contact* contact, const b2ContactImpulse*) override
+    {
+        report(ContactPhase::PostSolve, contact);
+    }
 
 private:
     void report(ContactPhase phase, b2Contact* contact)
@@ -203,14 +207,16 @@ b2Fixture* PhysicsWorld::addBox(b2Body* body, double x0, double y0, double x1, d
 
 std::optional<std::vector<PhysicsPoint>> PhysicsWorld::polygonHull(const std::vector<PhysicsPoint>& points)
 {
-    if (points.size() < 3 || points.size() > static_cast<std::size_t>(b2_maxPolygonVertices) || !pointsFinite(points))
+    if (points.size() < 3 || points.size() > static_cast<std::size_t>(b2_maxPolygonVertices) ||
+        !pointsFinite(points))
         return std::nullopt;
     // The library's own steps, in its float arithmetic: weld near points, then wrap the hull.
     std::vector<b2Vec2> ps;
     const float weld = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
     for (const auto& p : points) {
         b2Vec2 v(static_cast<float>(p.first), static_cast<float>(p.second));
-        if (std::all_of(ps.begin(), ps.end(), [&](const b2Vec2& q) { return b2DistanceSquared(v, q) >= weld; }))
+        if (std::all_of(ps.begin(), ps.end(),
+                        [&](const b2Vec2& q) { return b2DistanceSquared(v, q) >= weld; }))
             ps.push_back(v);
     }
     const int n = static_cast<int>(ps.size());
@@ -258,7 +264,8 @@ b2Fixture* PhysicsWorld::addPolygon(b2Body* body, const std::vector<PhysicsPoint
     if (!body || refuseLocked("addPolygon"))
         return nullptr;
     if (!polygonHull(points)) {
-        refuse("a polygon needs 3 to 8 finite points whose hull has an area, got " + std::to_string(points.size()));
+        refuse("a polygon needs 3 to 8 finite points whose hull has an area, got " +
+               std::to_string(points.size()));
         return nullptr;
     }
     std::vector<b2Vec2> vs;

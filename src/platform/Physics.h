@@ -43,7 +43,8 @@ class PhysicsWorld {
 public:
     static constexpr int VELOCITY_ITERATIONS = 8;
     static constexpr int POSITION_ITERATIONS = 3;
-    using ContactHandler = std::function<void(ContactPhase, PhysicsLink& a, PhysicsLink& b, b2Contact* contact)>;
+    using ContactHandler =
+        std::function<void(ContactPhase, PhysicsLink& a, PhysicsLink& b, b2Contact* contact)>;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -65,7 +66,8 @@ public:
     b2Fixture* addChain(b2Body* body, const std::vector<PhysicsPoint>& points, PhysicsLink* link);
     void destroyFixture(b2Fixture* fixture);
     // dt in seconds, finite and not below 0.
-    bool step(double dt, int velocityIterations = VELOCITY_ITERATIONS, int positionIterations = POSITION_ITERATIONS);
+    bool step(double dt, int velocityIterations = VELOCITY_ITERATIONS,
+              int positionIterations = POSITION_ITERATIONS);
 
     bool setTransform(b2Body* body, double x, double y, double angle);
     bool resetMassData(b2Body* body);

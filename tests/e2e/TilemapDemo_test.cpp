@@ -5,7 +5,6 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-
 #include <regex>
 
 using namespace testing_support;
@@ -24,9 +23,9 @@ struct Shot {
         const int got[3] = {p[0], p[1], p[2]}, wanted[3] = {want.r, want.g, want.b};
         for (int i = 0; i < 3; ++i)
             if (std::abs(got[i] - wanted[i]) > tolerance)
-                return ::testing::AssertionFailure() << "(" << px << ", " << py << ") is " << got[0] << "," << got[1]
-                                                     << "," << got[2] << ", not " << int(want.r) << ","
-                                                     << int(want.g) << "," << int(want.b);
+                return ::testing::AssertionFailure()
+                       << "(" << px << ", " << py << ") is " << got[0] << "," << got[1] << "," << got[2]
+                       << ", not " << int(want.r) << "," << int(want.g) << "," << int(want.b);
         return ::testing::AssertionSuccess();
     }
 };
@@ -41,9 +40,11 @@ TEST(TilemapDemo, HeadlessRunShowsTilesThePlayerTheCameraAndTheBoxesAtRest)
                             "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     for (const char* encoding : ENCODINGS)
-        EXPECT_NE(r.output.find(std::string("map_") + encoding + ".tmx gives the same gids"), std::string::npos)
+        EXPECT_NE(r.output.find(std::string("map_") + encoding + ".tmx gives the same gids"),
+                  std::string::npos)
             << encoding << r.output;
-    EXPECT_EQ(r.output.find("Init Scene onCreate."), std::string::npos) << "the demo replaces the bootstrap scene";
+    EXPECT_EQ(r.output.find("Init Scene onCreate."), std::string::npos)
+        << "the demo replaces the bootstrap scene";
     EXPECT_NE(r.output.find("the player stepped on event tile 2"), std::string::npos);
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.output, m, std::regex("tilemap demo: first frame (\\d+)"))) << r.output;
@@ -79,7 +80,8 @@ TEST(TilemapDemo, HeadlessRunShowsTilesThePlayerTheCameraAndTheBoxesAtRest)
     EXPECT_TRUE(s.is(959, 8, groundColour(groundGid(MAP_W, 1))));
     // The player faces right: the third row of its sheet.
     EXPECT_TRUE(s.is(centreX - camX, centreY - camY + 8, CHAR_ROW_COLOURS[2]));
-    EXPECT_FALSE(s.is(centreX - camX + 24, centreY - camY + 8, CHAR_ROW_COLOURS[2])) << "and nothing further right";
+    EXPECT_FALSE(s.is(centreX - camX + 24, centreY - camY + 8, CHAR_ROW_COLOURS[2]))
+        << "and nothing further right";
 
     // Boxes at rest on the floor: createRect ones by their top-left corner, the others centred.
     for (double x : RECT_BOX_X) {

@@ -89,13 +89,16 @@ TEST_F(TMXMapViewRender, ATileObjectAndALayerCellOfOneGidDrawTheSamePicture)
     };
     for (int n = 1; n <= 8; ++n) {
         const int x0 = (n - 1) * TILE;
-        for (Spot s : {Spot{TILE / 2, TILE / 2}, {1, 1}, {TILE - 2, TILE - 2}, {1, TILE - 2}, {TILE - 2, 1}}) {
-            EXPECT_TRUE(near(at(x0 + s.dx, s.dy), tileColour(n))) << "cell of gid " << n << " at " << s.dx << "," << s.dy;
+        for (Spot s :
+             {Spot{TILE / 2, TILE / 2}, {1, 1}, {TILE - 2, TILE - 2}, {1, TILE - 2}, {TILE - 2, 1}}) {
+            EXPECT_TRUE(near(at(x0 + s.dx, s.dy), tileColour(n)))
+                << "cell of gid " << n << " at " << s.dx << "," << s.dy;
             EXPECT_TRUE(near(at(x0 + s.dx, 3 * TILE + s.dy), tileColour(n)))
                 << "object of gid " << n << " at " << s.dx << "," << s.dy;
         }
     }
     const Pixel black{0, 0, 0, 255};
     EXPECT_TRUE(near(at(8 * TILE + TILE / 2, TILE / 2), black)) << "a gid past the tileset draws nothing";
-    EXPECT_TRUE(near(at(8 * TILE + TILE / 2, TILE + TILE / 2), black)) << "a gid with flip bits draws nothing";
+    EXPECT_TRUE(near(at(8 * TILE + TILE / 2, TILE + TILE / 2), black))
+        << "a gid with flip bits draws nothing";
 }

@@ -8,8 +8,9 @@ namespace tmxwriter {
 std::string base64(const std::string& bytes)
 {
     std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    int n =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                        reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -53,18 +54,19 @@ std::string dataElement(const std::vector<std::uint32_t>& gids, Encoding encodin
     case Encoding::Base64:
         return "<data encoding=\"base64\">\n   " + base64(littleEndian(gids)) + "\n</data>";
     case Encoding::Zlib:
-        return "<data encoding=\"base64\" compression=\"zlib\">" + base64(zlibBytes(littleEndian(gids), false)) +
-               "</data>";
+        return "<data encoding=\"base64\" compression=\"zlib\">" +
+               base64(zlibBytes(littleEndian(gids), false)) + "</data>";
     case Encoding::Gzip:
-        return "<data encoding=\"base64\" compression=\"gzip\">" + base64(zlibBytes(littleEndian(gids), true)) +
-               "</data>";
+        return "<data encoding=\"base64\" compression=\"gzip\">" +
+               base64(zlibBytes(littleEndian(gids), true)) + "</data>";
     }
     return "";
 }
 
 std::string mapText(int width, int height, const std::string& inside)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" width=\"" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.0\" orientation=\"orthogonal\" "
+           "width=\"" +
            std::to_string(width) + "\" height=\"" + std::to_string(height) +
            "\" tilewidth=\"32\" tileheight=\"32\">\n" + inside + "\n</map>\n";
 }

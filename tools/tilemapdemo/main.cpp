@@ -45,8 +45,9 @@ plat::Image tilesetA()
 
 plat::Image tilesetB()
 {
-    return picture(2 * CELL, 2 * CELL,
-                   [](int x, int y) { return B_COLOURS[static_cast<std::size_t>((y / CELL) * 2 + x / CELL)]; });
+    return picture(2 * CELL, 2 * CELL, [](int x, int y) {
+        return B_COLOURS[static_cast<std::size_t>((y / CELL) * 2 + x / CELL)];
+    });
 }
 
 // A character sheet of 3 × 4 frames: one colour per facing row, a dark eye per column so that
@@ -78,17 +79,23 @@ std::string mapFile(tmxwriter::Encoding encoding)
                tmxwriter::dataElement(gids, encoding) + "</layer>\n";
     };
     auto object = [](const char* name, int x, int y, const char* props) {
-        return std::string("<object name=\"") + name + "\" x=\"" + std::to_string((x - 1) * CELL) + "\" y=\"" +
-               std::to_string(y * CELL) + "\" gid=\"" + std::to_string(CHAR_FIRSTGID + 1) + "\"><properties>" +
-               props + "</properties></object>\n";
+        return std::string("<object name=\"") + name + "\" x=\"" + std::to_string((x - 1) * CELL) +
+               "\" y=\"" + std::to_string(y * CELL) + "\" gid=\"" + std::to_string(CHAR_FIRSTGID + 1) +
+               "\"><properties>" + props + "</properties></object>\n";
     };
     std::string inside =
-        "<tileset firstgid=\"" + std::to_string(A_FIRSTGID) + "\" name=\"ground\" tilewidth=\"32\" tileheight=\"32\" "
-        "spacing=\"" + std::to_string(A_SPACING) + "\" margin=\"" + std::to_string(A_MARGIN) +
+        "<tileset firstgid=\"" + std::to_string(A_FIRSTGID) +
+        "\" name=\"ground\" tilewidth=\"32\" tileheight=\"32\" "
+        "spacing=\"" +
+        std::to_string(A_SPACING) + "\" margin=\"" + std::to_string(A_MARGIN) +
         "\"><image source=\"tiles_a.png\"/></tileset>\n"
-        "<tileset firstgid=\"" + std::to_string(B_FIRSTGID) + "\" name=\"stone\" tilewidth=\"32\" tileheight=\"32\">"
+        "<tileset firstgid=\"" +
+        std::to_string(B_FIRSTGID) +
+        "\" name=\"stone\" tilewidth=\"32\" tileheight=\"32\">"
         "<image source=\"tiles_b.png\"/></tileset>\n"
-        "<tileset firstgid=\"" + std::to_string(CHAR_FIRSTGID) + "\" name=\"people\" tilewidth=\"32\" tileheight=\"32\">"
+        "<tileset firstgid=\"" +
+        std::to_string(CHAR_FIRSTGID) +
+        "\" name=\"people\" tilewidth=\"32\" tileheight=\"32\">"
         "<image source=\"chars.png\"/></tileset>\n" +
         layer("Ground", ground, true) + layer("Collision", collision, false) + layer("Event", events, false) +
         "<objectgroup name=\"People\">\n" + object("Player", PLAYER_X, PLAYER_Y, "") +
@@ -120,9 +127,12 @@ int main(int argc, char** argv)
         {"tiles_a.png", tilesetA()},
         {"tiles_b.png", tilesetB()},
         {"chars.png", characters()},
-        {"box.png", picture(static_cast<int>(BOX), static_cast<int>(BOX), [](int, int) { return BOX_COLOUR; })},
-        {"prop_box.png", picture(static_cast<int>(BOX), static_cast<int>(BOX), [](int, int) { return PROP_BOX_COLOUR; })},
-        {"floor.png", picture(static_cast<int>(FLOOR_X1 - FLOOR_X0), 4, [](int, int) { return FLOOR_COLOUR; })},
+        {"box.png",
+         picture(static_cast<int>(BOX), static_cast<int>(BOX), [](int, int) { return BOX_COLOUR; })},
+        {"prop_box.png",
+         picture(static_cast<int>(BOX), static_cast<int>(BOX), [](int, int) { return PROP_BOX_COLOUR; })},
+        {"floor.png",
+         picture(static_cast<int>(FLOOR_X1 - FLOOR_X0), 4, [](int, int) { return FLOOR_COLOUR; })},
     };
     for (const Png& p : pngs)
         if (!plat::writePng(p.image, plat::fs::join(dir, p.name))) {

@@ -7,8 +7,8 @@
 #include "norva/rpg/RPGMapView.h"
 
 #include <memory>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace velkin {
 

@@ -29,11 +29,13 @@ inline constexpr std::array<Rgba, 8> A_COLOURS{{{200, 40, 40, 255},
                                                 {40, 200, 200, 255},
                                                 {120, 80, 40, 255},
                                                 {240, 240, 240, 255}}};
-inline constexpr std::array<Rgba, 4> B_COLOURS{{{90, 90, 90, 255}, {150, 110, 60, 255}, {30, 90, 60, 255}, {60, 30, 90, 255}}};
+inline constexpr std::array<Rgba, 4> B_COLOURS{
+    {{90, 90, 90, 255}, {150, 110, 60, 255}, {30, 90, 60, 255}, {60, 30, 90, 255}}};
 // The pixels between and around tileset A's tiles: a picture cut wrongly shows them.
 inline constexpr Rgba GAP_COLOUR{255, 0, 255, 255};
 // Character rows face down, left, right, up.
-inline constexpr std::array<Rgba, 4> CHAR_ROW_COLOURS{{{250, 250, 0, 255}, {250, 130, 0, 255}, {0, 250, 120, 255}, {0, 120, 250, 255}}};
+inline constexpr std::array<Rgba, 4> CHAR_ROW_COLOURS{
+    {{250, 250, 0, 255}, {250, 130, 0, 255}, {0, 250, 120, 255}, {0, 120, 250, 255}}};
 inline constexpr Rgba WALL_COLOUR{10, 10, 10, 255};
 inline constexpr Rgba BOX_COLOUR{255, 140, 0, 255};
 inline constexpr Rgba PROP_BOX_COLOUR{0, 200, 255, 255};
@@ -43,7 +45,8 @@ inline constexpr Rgba FLOOR_COLOUR{255, 255, 255, 255};
 constexpr std::uint32_t groundGid(int x, int y)
 {
     int v = (x + 2 * y) % 12;
-    return v < 8 ? static_cast<std::uint32_t>(A_FIRSTGID + v) : static_cast<std::uint32_t>(B_FIRSTGID + v - 8);
+    return v < 8 ? static_cast<std::uint32_t>(A_FIRSTGID + v)
+                 : static_cast<std::uint32_t>(B_FIRSTGID + v - 8);
 }
 // The colour a ground gid shows.
 constexpr Rgba groundColour(std::uint32_t gid)

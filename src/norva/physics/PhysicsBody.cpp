@@ -81,8 +81,8 @@ std::shared_ptr<PhysicsFixture> PhysicsBody::addRect(double xMin, double yMin, d
 
 namespace {
 
-std::optional<std::vector<plat::PhysicsPoint>> pairsOf(const std::vector<double>& points, const PhysicsWorld& world,
-                                                       const char* operation)
+std::optional<std::vector<plat::PhysicsPoint>> pairsOf(const std::vector<double>& points,
+                                                       const PhysicsWorld& world, const char* operation)
 {
     if (points.size() % 2 != 0) {
         Logger::error(std::string("PhysicsBody:") + operation + ", an odd number of coordinates:",

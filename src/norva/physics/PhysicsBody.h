@@ -67,11 +67,12 @@ public:
 
     // For "collision" it also asks every fixture the body holds now for all contact phases; a
     // fixture added later is not asked.
-    bool addEventListener(std::string_view type, const EventCallback& cb, double priority = Event::PRIORITY_DEFAULT);
+    bool addEventListener(std::string_view type, const EventCallback& cb,
+                          double priority = Event::PRIORITY_DEFAULT);
     // Turns a contact of two fixtures into one "collision" event (phase, fixtureA, fixtureB,
     // arbiter) for each of the two bodies that listens, A first.
-    static void fixtureCollisionHandler(plat::ContactPhase phase, PhysicsFixture& fixtureA, PhysicsFixture& fixtureB,
-                                        b2Contact* contact);
+    static void fixtureCollisionHandler(plat::ContactPhase phase, PhysicsFixture& fixtureA,
+                                        PhysicsFixture& fixtureB, b2Contact* contact);
 
     // The prop the body carries, and the body carrying a prop.
     std::shared_ptr<DisplayObject> prop;

@@ -22,8 +22,8 @@ std::optional<double> numberKey(const Table& t, const char* key)
 
 } // namespace
 
-std::shared_ptr<PhysicsFixture> PhysicsFixture::create(const std::shared_ptr<PhysicsBody>& body, b2Fixture* fixture,
-                                                       const Params& params)
+std::shared_ptr<PhysicsFixture> PhysicsFixture::create(const std::shared_ptr<PhysicsBody>& body,
+                                                       b2Fixture* fixture, const Params& params)
 {
     if (!body || !fixture || body->raw() != plat::PhysicsWorld::bodyOf(fixture)) {
         Logger::error("PhysicsFixture: a fixture of no body of the world");

@@ -21,8 +21,8 @@ class PhysicsFixture : public plat::Object, public plat::PhysicsLink {
 public:
     std::string className() const override { return "PhysicsFixture"; }
     // Wraps a fixture the library made for the body, applying the parameters when given.
-    static std::shared_ptr<PhysicsFixture> create(const std::shared_ptr<PhysicsBody>& body, b2Fixture* fixture,
-                                                  const Params& params = nullptr);
+    static std::shared_ptr<PhysicsFixture> create(const std::shared_ptr<PhysicsBody>& body,
+                                                  b2Fixture* fixture, const Params& params = nullptr);
 
     // pe_fixture_id, then name (which wins), density, friction, restitution and filter
     // {categoryBits, maskBits, groupIndex}; an absent key leaves that setting as it is.

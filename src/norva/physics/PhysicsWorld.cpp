@@ -24,13 +24,13 @@ std::optional<plat::PhysicsBodyType> PhysicsWorld::BODY_TYPES(std::string_view n
 
 PhysicsWorld::PhysicsWorld()
 {
-    m_world.setContactHandler([](plat::ContactPhase phase, plat::PhysicsLink& a, plat::PhysicsLink& b,
-                                 b2Contact* contact) {
-        auto* fa = dynamic_cast<PhysicsFixture*>(&a);
-        auto* fb = dynamic_cast<PhysicsFixture*>(&b);
-        if (fa && fb)
-            PhysicsBody::fixtureCollisionHandler(phase, *fa, *fb, contact);
-    });
+    m_world.setContactHandler(
+        [](plat::ContactPhase phase, plat::PhysicsLink& a, plat::PhysicsLink& b, b2Contact* contact) {
+            auto* fa = dynamic_cast<PhysicsFixture*>(&a);
+            auto* fb = dynamic_cast<PhysicsFixture*>(&b);
+            if (fa && fb)
+                PhysicsBody::fixtureCollisionHandler(phase, *fa, *fb, contact);
+        });
 }
 
 PhysicsWorld::~PhysicsWorld()
@@ -130,7 +130,8 @@ std::shared_ptr<PhysicsBody> PhysicsWorld::createBodyFromProp(const std::shared_
             s->set("shape", "rectangle");
         const Value shape = s->get("shape");
         if (shape == Value("rectangle")) {
-            for (auto [key, value] : {std::pair{"xMin", -w / 2}, {"yMin", -h / 2}, {"xMax", w / 2}, {"yMax", h / 2}})
+            for (auto [key, value] :
+                 {std::pair{"xMin", -w / 2}, {"yMin", -h / 2}, {"xMax", w / 2}, {"yMax", h / 2}})
                 if (!s->has(key))
                     s->set(key, value);
         } else if (shape == Value("circle")) {

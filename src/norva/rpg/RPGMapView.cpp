@@ -48,7 +48,8 @@ void RPGMapView::onEnterFrame()
     scrollCameraToFocusObject();
 }
 
-bool RPGMapView::collisionWith(const RPGSprite& sprite, long long x, long long y, long long w, long long h) const
+bool RPGMapView::collisionWith(const RPGSprite& sprite, long long x, long long y, long long w,
+                               long long h) const
 {
     return collisionWithMap(x, y, w, h) || collisionWithObjects(sprite, x, y, w, h);
 }
@@ -122,7 +123,8 @@ void RPGMapView::scrollCameraToFocusObject()
     scrollCameraToCenter(cx, cy);
 }
 
-std::shared_ptr<TMXMapView::ObjectSprite> RPGMapView::createDisplayObject(const std::shared_ptr<TMXObject>& object)
+std::shared_ptr<TMXMapView::ObjectSprite>
+RPGMapView::createDisplayObject(const std::shared_ptr<TMXObject>& object)
 {
     auto sprite = RPGSprite::create(std::static_pointer_cast<RPGMapView>(shared_from_this()));
     if (!sprite || !setUpObjectSprite(*sprite, *object))

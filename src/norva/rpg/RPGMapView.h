@@ -25,7 +25,8 @@ public:
     void loadMap(const std::shared_ptr<TMXMap>& map) override;
     void onEnterFrame();
 
-    bool collisionWith(const RPGSprite& sprite, long long x, long long y, long long w = 1, long long h = 1) const;
+    bool collisionWith(const RPGSprite& sprite, long long x, long long y, long long w = 1,
+                       long long h = 1) const;
     bool collisionWithMap(long long x, long long y, long long w = 1, long long h = 1) const;
     bool collisionWithObjects(const RPGSprite& sprite, long long x, long long y, long long w = 1,
                               long long h = 1) const;

@@ -213,7 +213,8 @@ bool RPGSprite::isCollisionByMapPosition(long long x, long long y, long long w, 
 
 bool RPGSprite::isCollisionByMapObject(const RPGSprite& other) const
 {
-    return isCollisionByMapPosition(other.getMapX(), other.getMapY(), other.getMapWidth(), other.getMapHeight());
+    return isCollisionByMapPosition(other.getMapX(), other.getMapY(), other.getMapWidth(),
+                                    other.getMapHeight());
 }
 
 void RPGSprite::onMoveFinished()

@@ -23,9 +23,9 @@ public:
         std::array<double, 5> indexes;
     };
     static constexpr std::array<AnimDef, 4> SHEET_ANIMS{{{"walkDown", {2, 1, 2, 3, 2}},
-                                                          {"walkLeft", {5, 4, 5, 6, 5}},
-                                                          {"walkRight", {8, 7, 8, 9, 8}},
-                                                          {"walkUp", {11, 10, 11, 12, 11}}}};
+                                                         {"walkLeft", {5, 4, 5, 6, 5}},
+                                                         {"walkRight", {8, 7, 8, 9, 8}},
+                                                         {"walkUp", {11, 10, 11, 12, 11}}}};
     static constexpr double SHEET_ANIM_SEC = 0.25;
     static constexpr const char* DIR_NONE = "none";
     static constexpr const char* DIR_LEFT = "left";
@@ -44,7 +44,8 @@ public:
 
     std::string className() const override { return "RPGSprite"; }
     // Nothing without a map view (logged).
-    static std::shared_ptr<RPGSprite> create(const std::shared_ptr<RPGMapView>& mapView, const Params& params = nullptr);
+    static std::shared_ptr<RPGSprite> create(const std::shared_ptr<RPGMapView>& mapView,
+                                             const Params& params = nullptr);
 
     static const PropertyTable& properties();
     const PropertyTable& propertyTable() const override { return properties(); }

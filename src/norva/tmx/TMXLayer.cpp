@@ -42,12 +42,13 @@ std::optional<TMXProperties> TMXLayer::getTileProperties(long long cx, long long
     return map->getTileProperties(*gid);
 }
 
-std::optional<std::string> TMXLayer::getTileProperty(long long cx, long long cy, std::string_view name) const
+std::optional<std::string> TMXLayer::getTileProperty(long long cx, long long cy,
+                                                     std::string_view propertyName) const
 {
     auto p = getTileProperties(cx, cy);
     if (!p)
         return std::nullopt;
-    return tmxProperty(*p, name);
+    return tmxProperty(*p, propertyName);
 }
 
 } // namespace norva

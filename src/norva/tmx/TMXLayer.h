@@ -22,13 +22,17 @@ public:
     std::string className() const override { return "TMXLayer"; }
     static std::shared_ptr<TMXLayer> create(const std::shared_ptr<TMXMap>& map);
 
-    bool checkBounds(long long x, long long y) const { return x >= 1 && x <= width && y >= 1 && y <= height; }
+    bool checkBounds(long long cx, long long cy) const
+    {
+        return cx >= 1 && cx <= width && cy >= 1 && cy <= height;
+    }
     // Nothing outside the layer.
-    std::optional<std::uint32_t> getGid(long long x, long long y) const;
+    std::optional<std::uint32_t> getGid(long long cx, long long cy) const;
     // Outside the layer it logs "index out of bounds!", changes nothing and gives false.
-    bool setGid(long long x, long long y, std::uint32_t gid);
-    std::optional<TMXProperties> getTileProperties(long long x, long long y) const;
-    std::optional<std::string> getTileProperty(long long x, long long y, std::string_view name) const;
+    bool setGid(long long cx, long long cy, std::uint32_t gid);
+    std::optional<TMXProperties> getTileProperties(long long cx, long long cy) const;
+    std::optional<std::string> getTileProperty(long long cx, long long cy,
+                                               std::string_view propertyName) const;
 
     std::weak_ptr<TMXMap> tmxMap;
     std::string type = TYPE;

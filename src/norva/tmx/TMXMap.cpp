@@ -8,7 +8,8 @@ namespace norva {
 
 namespace {
 
-template <class T> std::size_t removeFrom(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item)
+template <class T>
+std::size_t removeFrom(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item)
 {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end())

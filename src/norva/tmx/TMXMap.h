@@ -20,8 +20,8 @@ using TMXMapLayer = std::variant<std::shared_ptr<TMXLayer>, std::shared_ptr<TMXO
 // object groups, each list in the order added, and allLayers holding both kinds in that order.
 class TMXMap : public plat::Object, public TMXAttributes {
 public:
-    static constexpr std::array<std::string_view, 6> ATTRIBUTE_NAMES{"version",  "orientation", "width",
-                                                                     "height",   "tilewidth",   "tileheight"};
+    static constexpr std::array<std::string_view, 6> ATTRIBUTE_NAMES{"version", "orientation", "width",
+                                                                     "height",  "tilewidth",   "tileheight"};
     // A map, a layer or a data block may hold at most this many cells.
     static constexpr long long MAX_CELLS = 4194304;
 

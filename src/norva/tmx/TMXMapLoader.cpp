@@ -3,13 +3,12 @@
 #include "norva/manager/ResourceManager.h"
 #include "norva/util/Logger.h"
 
-#include <openssl/evp.h>
-#include <pugixml.hpp>
-#include <zlib.h>
-
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <openssl/evp.h>
+#include <pugixml.hpp>
+#include <zlib.h>
 
 namespace norva {
 
@@ -57,7 +56,8 @@ bool wholeField(const TMXAttributes& a, const char* element, const char* name, T
         return true;
     double n = v.asNumber(NAN);
     if (!v.isNumber() || !(n >= lo && n <= hi) || n != std::floor(n)) {
-        Logger::error("TMXMapLoader:", element, "attribute", name, "is not a whole number in range:", toText(v));
+        Logger::error("TMXMapLoader:", element, "attribute", name,
+                      "is not a whole number in range:", toText(v));
         return false;
     }
     out = static_cast<T>(n);
@@ -158,7 +158,8 @@ std::optional<std::string> inflateBounded(std::string_view bytes, std::size_t ma
         if (rc == Z_STREAM_END)
             break;
         if (rc != Z_OK || (zs.avail_in == 0 && got == 0)) {
-            Logger::error("TMXMapLoader: compressed cell data does not inflate:", zs.msg ? zs.msg : "truncated");
+            Logger::error("TMXMapLoader: compressed cell data does not inflate:",
+                          zs.msg ? zs.msg : "truncated");
             ok = false;
         }
     }
@@ -358,7 +359,8 @@ void TMXMapLoader::parseNodeProperties(const pugi::xml_node& node, TMXProperties
 {
     for (pugi::xml_node props : node.children("properties"))
         for (pugi::xml_node p : props.children("property"))
-            out.insert_or_assign(std::string(p.attribute("name").value()), std::string(p.attribute("value").value()));
+            out.insert_or_assign(std::string(p.attribute("name").value()),
+                                 std::string(p.attribute("value").value()));
 }
 
 bool TMXMapLoader::parseNodeData(const pugi::xml_node& node, TMXLayer& layer)
@@ -424,7 +426,8 @@ bool TMXMapLoader::parseNodeDataForBase64(const pugi::xml_node& data, TMXLayer& 
         return false;
     }
     if (data.attribute("compression")) {
-        const std::size_t cap = static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height) * 4;
+        const std::size_t cap =
+            static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height) * 4;
         bytes = tmxcodec::inflateBounded(*bytes, cap);
         if (!bytes)
             return false;
@@ -434,7 +437,8 @@ bool TMXMapLoader::parseNodeDataForBase64(const pugi::xml_node& data, TMXLayer& 
     layer.tiles.reserve(layer.tiles.size() + groups);
     for (std::size_t i = 0; i < groups; ++i, b += 4)
         layer.tiles.push_back(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                              static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24);
+                              static_cast<std::uint32_t>(b[2]) << 16 |
+                              static_cast<std::uint32_t>(b[3]) << 24);
     return true;
 }
 

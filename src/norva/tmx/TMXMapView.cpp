@@ -23,8 +23,8 @@ int tmxCellValue(const TMXTileset& tileset, long long tileCount, std::uint32_t g
 std::optional<std::string> tmxImagePath(std::string_view resourceDirectory, std::string_view source)
 {
     std::string joined = std::string(resourceDirectory) + std::string(source);
-    if (joined.empty() || joined.front() == '/' || (!source.empty() && source.front() == '/') || joined.find('\\') != std::string::npos ||
-        joined.find('\0') != std::string::npos)
+    if (joined.empty() || joined.front() == '/' || (!source.empty() && source.front() == '/') ||
+        joined.find('\\') != std::string::npos || joined.find('\0') != std::string::npos)
         return std::nullopt;
     std::vector<std::string_view> parts;
     std::string_view rest = joined;
@@ -174,7 +174,7 @@ std::shared_ptr<TMXMapView::TileLayer> TMXMapView::findLayerByName(const Value& 
 }
 
 std::shared_ptr<TMXMapView::Renderer> TMXMapView::findLayerRendererByTileset(const TileLayer& layer,
-                                                                           const TMXTileset& tileset) const
+                                                                             const TMXTileset& tileset) const
 {
     for (const auto& r : layer.tilesetRenderers)
         if (r->tileset.get() == &tileset)
@@ -192,7 +192,8 @@ bool TMXMapView::updateGid(const Value& layerName, long long x, long long y, std
     return updateGid(layer, x, y, gid);
 }
 
-bool TMXMapView::updateGid(const std::shared_ptr<TileLayer>& layer, long long x, long long y, std::uint32_t gid)
+bool TMXMapView::updateGid(const std::shared_ptr<TileLayer>& layer, long long x, long long y,
+                           std::uint32_t gid)
 {
     if (!layer || !layer->mapLayer || !tmxMap) {
         Logger::warn("TMXMapView:updateGid, not a tile layer of the view");
@@ -205,8 +206,9 @@ bool TMXMapView::updateGid(const std::shared_ptr<TileLayer>& layer, long long x,
     for (const auto& r : layer->tilesetRenderers) {
         int value = 0;
         if (tileset && r->tileset == tileset) {
-            auto grid = tileset->texture ? tileset->gridFor(tileset->texture->width(), tileset->texture->height())
-                                         : std::nullopt;
+            auto grid = tileset->texture
+                            ? tileset->gridFor(tileset->texture->width(), tileset->texture->height())
+                            : std::nullopt;
             value = grid ? tmxCellValue(*tileset, grid->count(), gid) : 0;
         }
         r->setTile(cx, cy, value);
@@ -219,7 +221,8 @@ bool TMXMapView::updateGid(const std::shared_ptr<TileLayer>& layer, long long x,
 
 void TMXMapView::addDisplayObject(ObjectLayer& objectLayer, const std::shared_ptr<ObjectSprite>& sprite)
 {
-    if (!sprite || std::find(objectLayer.objects.begin(), objectLayer.objects.end(), sprite) != objectLayer.objects.end())
+    if (!sprite || std::find(objectLayer.objects.begin(), objectLayer.objects.end(), sprite) !=
+                       objectLayer.objects.end())
         return;
     objectLayer.objects.push_back(sprite);
     sprite->setLayer(std::static_pointer_cast<Layer>(objectLayer.shared_from_this()));
@@ -280,8 +283,8 @@ void TMXMapView::createDisplayMapLayers()
 std::vector<std::shared_ptr<TMXTileset>> TMXMapView::createDisplayTilesets(const TMXLayer& mapLayer)
 {
     std::vector<std::shared_ptr<TMXTileset>> found;
-    const std::size_t cells =
-        std::min(mapLayer.tiles.size(), static_cast<std::size_t>(mapLayer.width) * static_cast<std::size_t>(mapLayer.height));
+    const std::size_t cells = std::min(mapLayer.tiles.size(), static_cast<std::size_t>(mapLayer.width) *
+                                                                  static_cast<std::size_t>(mapLayer.height));
     std::shared_ptr<TMXTileset> last;
     for (std::size_t i = 0; i < cells; ++i) {
         auto t = tmxMap->findTilesetByGid(mapLayer.tiles[i]);
@@ -290,7 +293,8 @@ std::vector<std::shared_ptr<TMXTileset>> TMXMapView::createDisplayTilesets(const
         last = t;
         loadTexture(*t);
         // Two tilesets of one name count as one, the later found.
-        auto same = std::find_if(found.begin(), found.end(), [&](const auto& f) { return f->name == t->name; });
+        auto same =
+            std::find_if(found.begin(), found.end(), [&](const auto& f) { return f->name == t->name; });
         if (same == found.end())
             found.push_back(t);
         else
@@ -299,7 +303,8 @@ std::vector<std::shared_ptr<TMXTileset>> TMXMapView::createDisplayTilesets(const
     return found;
 }
 
-std::shared_ptr<TMXMapView::TileLayer> TMXMapView::createDisplayLayer(const std::shared_ptr<TMXLayer>& mapLayer)
+std::shared_ptr<TMXMapView::TileLayer>
+TMXMapView::createDisplayLayer(const std::shared_ptr<TMXLayer>& mapLayer)
 {
     auto tilesets = createDisplayTilesets(*mapLayer);
     auto layer = DisplayObject::make<TileLayer>();
@@ -312,13 +317,14 @@ std::shared_ptr<TMXMapView::TileLayer> TMXMapView::createDisplayLayer(const std:
     return layer;
 }
 
-std::shared_ptr<TMXMapView::Renderer> TMXMapView::createDisplayLayerRenderer(TileLayer& layer,
-                                                                           const std::shared_ptr<TMXTileset>& tileset)
+std::shared_ptr<TMXMapView::Renderer>
+TMXMapView::createDisplayLayerRenderer(TileLayer& layer, const std::shared_ptr<TMXTileset>& tileset)
 {
     const auto& texture = tileset->texture;
     auto grid = texture ? tileset->gridFor(texture->width(), texture->height()) : std::nullopt;
     if (!grid) {
-        Logger::error("TMXMapView: tileset", tileset->name, "gives no tile grid (tile size, spacing or image)");
+        Logger::error("TMXMapView: tileset", tileset->name,
+                      "gives no tile grid (tile size, spacing or image)");
         return nullptr;
     }
     const TMXLayer& model = *layer.mapLayer;
@@ -339,8 +345,8 @@ std::shared_ptr<TMXMapView::Renderer> TMXMapView::createDisplayLayerRenderer(Til
     return r;
 }
 
-std::shared_ptr<TMXMapView::ObjectLayer> TMXMapView::createDisplayObjectLayer(
-    const std::shared_ptr<TMXObjectGroup>& group)
+std::shared_ptr<TMXMapView::ObjectLayer>
+TMXMapView::createDisplayObjectLayer(const std::shared_ptr<TMXObjectGroup>& group)
 {
     auto layer = DisplayObject::make<ObjectLayer>();
     layer->objectGroup = group;
@@ -355,7 +361,8 @@ bool TMXMapView::setUpObjectSprite(ObjectSprite& sprite, const TMXObject& object
 {
     auto tileset = tmxMap->findTilesetByGid(*object.gid);
     if (!tileset) {
-        Logger::error("TMXMapView: object", object.name, "has a gid of no tileset:", static_cast<double>(*object.gid));
+        Logger::error("TMXMapView: object", object.name,
+                      "has a gid of no tileset:", static_cast<double>(*object.gid));
         return false;
     }
     if (!loadTexture(*tileset))
@@ -363,12 +370,13 @@ bool TMXMapView::setUpObjectSprite(ObjectSprite& sprite, const TMXObject& object
     const auto& texture = tileset->texture;
     auto grid = tileset->gridFor(texture->width(), texture->height());
     if (!grid) {
-        Logger::error("TMXMapView: tileset", tileset->name, "gives no tile grid (tile size, spacing or image)");
+        Logger::error("TMXMapView: tileset", tileset->name,
+                      "gives no tile grid (tile size, spacing or image)");
         return false;
     }
     sprite.setTexture(texture);
-    sprite.setTiledSheets(tileset->tilewidth, tileset->tileheight, grid->columns, grid->rows, tileset->spacing,
-                          tileset->margin);
+    sprite.setTiledSheets(tileset->tilewidth, tileset->tileheight, grid->columns, grid->rows,
+                          tileset->spacing, tileset->margin);
     sprite.setIndex(tmxCellValue(*tileset, grid->count(), *object.gid));
     // A tile object is placed by its bottom-left corner and has the size of one tile.
     sprite.setLeft(object.x);
@@ -388,7 +396,8 @@ void TMXMapView::applyVisible(ObjectSprite& sprite, const TMXObject& object)
         sprite.setVisible(*visible != "false");
 }
 
-std::shared_ptr<TMXMapView::ObjectSprite> TMXMapView::createDisplayObject(const std::shared_ptr<TMXObject>& object)
+std::shared_ptr<TMXMapView::ObjectSprite>
+TMXMapView::createDisplayObject(const std::shared_ptr<TMXObject>& object)
 {
     auto sprite = DisplayObject::make<ObjectSprite>();
     if (!setUpObjectSprite(*sprite, *object))

@@ -74,7 +74,8 @@ public:
     std::vector<std::shared_ptr<ObjectSprite>> findObjectsByName(const Value& name) const;
     std::vector<std::shared_ptr<TMXObject>> findDataObjectsByName(const Value& name) const;
     std::shared_ptr<TileLayer> findLayerByName(const Value& name) const;
-    std::shared_ptr<Renderer> findLayerRendererByTileset(const TileLayer& layer, const TMXTileset& tileset) const;
+    std::shared_ptr<Renderer> findLayerRendererByTileset(const TileLayer& layer,
+                                                         const TMXTileset& tileset) const;
 
     // Changes one cell in the model and on screen; false (logged) outside the layer or for a
     // layer name no shown tile layer bears.
@@ -101,7 +102,8 @@ protected:
     virtual std::vector<std::shared_ptr<TMXTileset>> createDisplayTilesets(const TMXLayer& mapLayer);
     virtual std::shared_ptr<Renderer> createDisplayLayerRenderer(TileLayer& layer,
                                                                  const std::shared_ptr<TMXTileset>& tileset);
-    virtual std::shared_ptr<ObjectLayer> createDisplayObjectLayer(const std::shared_ptr<TMXObjectGroup>& group);
+    virtual std::shared_ptr<ObjectLayer>
+    createDisplayObjectLayer(const std::shared_ptr<TMXObjectGroup>& group);
     virtual std::shared_ptr<ObjectSprite> createDisplayObject(const std::shared_ptr<TMXObject>& object);
 
     // The steps of createDisplayObject that every view shares: the tileset's texture and grid, the

@@ -30,7 +30,10 @@ struct TMXAttributes {
     TMXProperties properties;
 
     const Value& getAttribute(std::string_view name) const { return attributes->get(name); }
-    std::optional<std::string> getProperty(std::string_view name) const { return tmxProperty(properties, name); }
+    std::optional<std::string> getProperty(std::string_view name) const
+    {
+        return tmxProperty(properties, name);
+    }
 };
 
 } // namespace norva

@@ -3,9 +3,8 @@
 #include "support/DisplayFixture.h"
 
 #include <box2d/box2d.h>
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace norva;
 
@@ -45,8 +44,11 @@ TEST_F(PhysicsTest, DefaultsAndRecords)
         const char* name;
         std::optional<b2BodyType> type;
     };
-    for (const TypeCase& c : {TypeCase{"dynamic", b2_dynamicBody}, {"static", b2_staticBody},
-                              {"kinematic", b2_kinematicBody}, {"ghost", std::nullopt}, {"", std::nullopt}}) {
+    for (const TypeCase& c : {TypeCase{"dynamic", b2_dynamicBody},
+                              {"static", b2_staticBody},
+                              {"kinematic", b2_kinematicBody},
+                              {"ghost", std::nullopt},
+                              {"", std::nullopt}}) {
         auto b = w->addBody(c.name);
         EXPECT_EQ(b != nullptr, c.type.has_value()) << c.name;
         if (b) {
@@ -113,7 +115,8 @@ TEST_F(PhysicsTest, BodiesFromPropsCarryTheirPropCentred)
     EXPECT_NEAR(x, 110, 1e-6);
     EXPECT_NEAR(y, 30, 1e-6);
 
-    auto round = w->createBodyFromProp(prop, "static", {Table::record({{"shape", "circle"}, {"name", "rim"}})});
+    auto round =
+        w->createBodyFromProp(prop, "static", {Table::record({{"shape", "circle"}, {"name", "rim"}})});
     ASSERT_TRUE(round);
     const b2Shape* circle = round->findFixtureByName("rim")->raw()->GetShape();
     EXPECT_EQ(circle->GetType(), b2Shape::e_circle);
@@ -129,10 +132,17 @@ TEST_F(PhysicsTest, FixtureParametersNamesAndDestruction)
     auto b = w->addBody();
     auto data = b->addPhysicsData({
         Table::record({{"pe_fixture_id", "id"}, {"name", "named"}, {"radius", 5}, {"density", 0}}),
-        Table::record({{"pe_fixture_id", "hull"}, {"shape", Table::list({0, 0, 10, 0, 10, 10, 5, 2, 0, 10})},
-                       {"friction", 0}, {"filter", Table::record({{"categoryBits", 4}, {"maskBits", 2}})}}),
-        Table::record({{"shape", "rectangle"}, {"xMin", 0}, {"yMin", 0}, {"xMax", 4}, {"yMax", 4},
-                       {"restitution", 0.5}, {"name", "hull"}}),
+        Table::record({{"pe_fixture_id", "hull"},
+                       {"shape", Table::list({0, 0, 10, 0, 10, 10, 5, 2, 0, 10})},
+                       {"friction", 0},
+                       {"filter", Table::record({{"categoryBits", 4}, {"maskBits", 2}})}}),
+        Table::record({{"shape", "rectangle"},
+                       {"xMin", 0},
+                       {"yMin", 0},
+                       {"xMax", 4},
+                       {"yMax", 4},
+                       {"restitution", 0.5},
+                       {"name", "hull"}}),
         Table::record({{"shape", "star"}}),
     });
     ASSERT_EQ(data.size(), 3u) << "an unknown shape adds nothing";
@@ -177,7 +187,8 @@ TEST_F(PhysicsTest, OnlyListeningBodiesGetCollisionsAndOnlyFromFixturesHeldWhenT
         EXPECT_TRUE(a->getBody() == listener || b->getBody() == listener);
         EXPECT_TRUE(e.field("arbiter").asObjectOf<PhysicsBody::Arbiter>()->contact);
     });
-    late->addEventListener(Event::COLLISION, [&](Event& e) { gotLate.push_back(e.field("phase").asString()); });
+    late->addEventListener(Event::COLLISION,
+                           [&](Event& e) { gotLate.push_back(e.field("phase").asString()); });
     late->addRect(0, 0, 20, 20);
     late->setPos(250, 200);
     run(*w, 180);
@@ -242,16 +253,42 @@ TEST_F(PhysicsTest, BadShapesAndNumbersAreRefused)
         {"a rectangle of no width", [&] { return b->addRect(0, 0, 0, 1); }},
         {"a rectangle turned inside out", [&] { return b->addRect(5, 5, 1, 1); }},
         {"a tiny rectangle", [&] { return b->addRect(0, 0, 1e-6, 1e-6); }},
-        {"a polygon of 2 points", [&] { return b->addPolygon({0, 0, 1, 1}); }},
+        {"a polygon of 2 points",
+         [&] {
+             return b->addPolygon({0, 0, 1, 1});
+         }},
         {"a polygon of 9 points",
-         [&] { return b->addPolygon({0, 0, 10, 0, 20, 5, 25, 15, 20, 25, 10, 30, 0, 25, -5, 15, -3, 5}); }},
-        {"a collinear polygon", [&] { return b->addPolygon({0, 0, 10, 0, 20, 0}); }},
-        {"a polygon of one point thrice", [&] { return b->addPolygon({3, 3, 3, 3, 3, 3}); }},
-        {"a polygon with NaN", [&] { return b->addPolygon({0, 0, 10, 0, nan, 10}); }},
-        {"an odd coordinate count", [&] { return b->addPolygon({0, 0, 10, 0, 10}); }},
-        {"a chain of one point", [&] { return b->addEdges({0, 0}); }},
-        {"a chain with coincident points", [&] { return b->addEdges({0, 0, 10, 0, 10, 0, 20, 0}); }},
-        {"a chain with infinity", [&] { return b->addEdges({0, 0, inf, 0}); }},
+         [&] {
+             return b->addPolygon({0, 0, 10, 0, 20, 5, 25, 15, 20, 25, 10, 30, 0, 25, -5, 15, -3, 5});
+         }},
+        {"a collinear polygon",
+         [&] {
+             return b->addPolygon({0, 0, 10, 0, 20, 0});
+         }},
+        {"a polygon of one point thrice",
+         [&] {
+             return b->addPolygon({3, 3, 3, 3, 3, 3});
+         }},
+        {"a polygon with NaN",
+         [&] {
+             return b->addPolygon({0, 0, 10, 0, nan, 10});
+         }},
+        {"an odd coordinate count",
+         [&] {
+             return b->addPolygon({0, 0, 10, 0, 10});
+         }},
+        {"a chain of one point",
+         [&] {
+             return b->addEdges({0, 0});
+         }},
+        {"a chain with coincident points",
+         [&] {
+             return b->addEdges({0, 0, 10, 0, 10, 0, 20, 0});
+         }},
+        {"a chain with infinity",
+         [&] {
+             return b->addEdges({0, 0, inf, 0});
+         }},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -269,14 +306,16 @@ TEST_F(PhysicsTest, BadShapesAndNumbersAreRefused)
     EXPECT_FALSE(w->step(-1));
     EXPECT_FALSE(b->setPos(inf, 0));
     EXPECT_FALSE(b->setAngle(nan));
-    for (const Params& p : {Table::record({{"unitsToMeters", 0}}), Table::record({{"unitsToMeters", -1}}),
-                            Table::record({{"unitsToMeters", "x"}}), Table::record({{"gravity", Table::list({inf, 0})}}),
-                            Table::record({{"gravity", 3}})})
+    for (const Params& p :
+         {Table::record({{"unitsToMeters", 0}}), Table::record({{"unitsToMeters", -1}}),
+          Table::record({{"unitsToMeters", "x"}}), Table::record({{"gravity", Table::list({inf, 0})}}),
+          Table::record({{"gravity", 3}})})
         w->copyParams(p);
     EXPECT_EQ(w->getUnitsToMeters(), 0.06);
     EXPECT_EQ(w->getGravity(), (std::pair<double, double>{0, 10}));
     auto f = b->getFixtureAt(1);
-    f->copyParams(Table::record({{"density", nan}, {"friction", -1}, {"filter", Table::record({{"categoryBits", 70000}})}}));
+    f->copyParams(Table::record(
+        {{"density", nan}, {"friction", -1}, {"filter", Table::record({{"categoryBits", 70000}})}}));
     EXPECT_EQ(f->raw()->GetDensity(), 1);
     EXPECT_NEAR(f->raw()->GetFriction(), 0.3, 1e-6);
     EXPECT_EQ(f->raw()->GetFilterData().categoryBits, 1);

@@ -22,12 +22,14 @@ protected:
         addImage("rpg/char.png", 96, 128);
         addImage("rpg/big.png", 128, 128);
     }
-    std::shared_ptr<RPGMapView> view(const std::string& objects, const std::vector<std::uint32_t>& collision = {},
+    std::shared_ptr<RPGMapView> view(const std::string& objects,
+                                     const std::vector<std::uint32_t>& collision = {},
                                      const std::vector<std::uint32_t>& events = {}, int cellH = 32)
     {
         std::string text = tmxwriter::mapText(
             8, 8,
-            "<tileset firstgid=\"1\" name=\"char\" tilewidth=\"32\" tileheight=\"32\"><image source=\"char.png\"/>"
+            "<tileset firstgid=\"1\" name=\"char\" tilewidth=\"32\" tileheight=\"32\"><image "
+            "source=\"char.png\"/>"
             "</tileset><tileset firstgid=\"21\" name=\"big\" tilewidth=\"64\" tileheight=\"64\">"
             "<image source=\"big.png\"/></tileset>"
             "<layer name=\"Ground\" width=\"8\" height=\"8\">" +
@@ -35,8 +37,8 @@ protected:
                 "</layer><layer name=\"Collision\" width=\"8\" height=\"8\" visible=\"0\">" +
                 tmxwriter::dataElement(collision, Encoding::Csv) +
                 "</layer><layer name=\"Event\" width=\"8\" height=\"8\" visible=\"0\">" +
-                tmxwriter::dataElement(events, Encoding::Csv) + "</layer><objectgroup name=\"chars\">" + objects +
-                "</objectgroup>");
+                tmxwriter::dataElement(events, Encoding::Csv) + "</layer><objectgroup name=\"chars\">" +
+                objects + "</objectgroup>");
         if (cellH != 32)
             text.replace(text.find("tileheight=\"32\""), 15, "tileheight=\"" + std::to_string(cellH) + "\"");
         auto map = TMXMapLoader::create()->loadString(text);
@@ -47,12 +49,12 @@ protected:
         return v;
     }
     // An object whose top-left corner is at cell (x, y) of 32-px cells.
-    static std::string object(const std::string& name, int x, int y, int gid = 2, const std::string& props = "",
-                              int size = 32)
+    static std::string object(const std::string& name, int x, int y, int gid = 2,
+                              const std::string& props = "", int size = 32)
     {
         return "<object name=\"" + name + "\" type=\"npc\" x=\"" + std::to_string((x - 1) * 32) + "\" y=\"" +
-               std::to_string((y - 1) * 32 + size) + "\" gid=\"" + std::to_string(gid) + "\"><properties>" + props +
-               "</properties></object>";
+               std::to_string((y - 1) * 32 + size) + "\" gid=\"" + std::to_string(gid) + "\"><properties>" +
+               props + "</properties></object>";
     }
     static std::vector<std::uint32_t> cells(std::initializer_list<std::pair<int, int>> at)
     {
@@ -84,7 +86,7 @@ TEST_F(RPGTest, AStepLastsTheCellSizeOverTheSpeedAndEndsOnItsCell)
         double dx, dy;
     };
     const Case cases[] = {
-        {32, 2, "right", 16, 32, 0}, {32, 2, "up", 16, 0, -32}, {16, 2, "down", 8, 0, 16},
+        {32, 2, "right", 16, 32, 0}, {32, 2, "up", 16, 0, -32},   {16, 2, "down", 8, 0, 16},
         {16, 2, "left", 16, -32, 0}, {32, 3, "right", 11, 32, 0}, {32, 64, "down", 1, 0, 32},
     };
     for (const Case& c : cases) {
@@ -152,7 +154,8 @@ TEST_F(RPGTest, MoveFinishedComesBeforeMoveOnTile)
     p->addEventListener(Event::MOVE_FINISHED, [&](Event&) { order.push_back("finished"); });
     ASSERT_TRUE(p->moveMapRight());
     frames(*p);
-    EXPECT_EQ(order, (std::vector<std::string>{"started", "finished"})) << "no moveOnTile listener: nothing more";
+    EXPECT_EQ(order, (std::vector<std::string>{"started", "finished"}))
+        << "no moveOnTile listener: nothing more";
     p->addEventListener(RPGSprite::EVENT_MOVE_ON_TILE, [&](Event& e) {
         order.push_back("onTile " + toText(e.field("gid")) + " " + toText(e.field("tileNo")));
     });
@@ -167,7 +170,8 @@ TEST_F(RPGTest, MoveFinishedComesBeforeMoveOnTile)
 TEST_F(RPGTest, TheCameraFollowsThePlayerUnlessSwitchedOff)
 {
     auto v = view(object("Player", 5, 5));
-    EXPECT_EQ(v->camera->getLoc()[0], 256 - 960) << "loadMap centred in the 960-point view: clamped to the right edge";
+    EXPECT_EQ(v->camera->getLoc()[0], 256 - 960)
+        << "loadMap centred in the 960-point view: clamped to the right edge";
     v->onEnterFrame();
     // Centre (144, 144) in a 128 view: 80, 80.
     EXPECT_EQ(v->camera->getLoc()[0], 80);

@@ -11,8 +11,8 @@ namespace {
 
 std::string layerText(int w, int h, const std::string& data, const std::string& name = "Ground")
 {
-    return "<layer name=\"" + name + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\">" +
-           data + "</layer>";
+    return "<layer name=\"" + name + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\">" + data + "</layer>";
 }
 
 const char* TILESETS = "<tileset firstgid=\"1\" name=\"a\" tilewidth=\"32\" tileheight=\"32\">"
@@ -26,7 +26,8 @@ TEST(TMXMapLoader, EveryEncodingGivesTheSameGids)
     const std::vector<std::uint32_t> gids{1, 2, 0, 5, 101, 4294967295u};
     for (Encoding e : {Encoding::Plain, Encoding::Csv, Encoding::Base64, Encoding::Zlib, Encoding::Gzip}) {
         auto loader = TMXMapLoader::create();
-        auto map = loader->loadString(tmxwriter::mapText(3, 2, TILESETS + layerText(3, 2, tmxwriter::dataElement(gids, e))));
+        auto map = loader->loadString(
+            tmxwriter::mapText(3, 2, TILESETS + layerText(3, 2, tmxwriter::dataElement(gids, e))));
         ASSERT_TRUE(map) << static_cast<int>(e);
         EXPECT_EQ(loader->map, map);
         ASSERT_EQ(map->layers.size(), 1u);
@@ -43,8 +44,8 @@ TEST(TMXMapLoader, CellDataShorterOrLongerThanTheLayer)
     };
     const Case cases[] = {
         // Seven bytes hold one whole gid; the three after it are ignored.
-        {"<data encoding=\"base64\">" + tmxwriter::base64(tmxwriter::littleEndian({7}) + std::string("\1\2\3", 3)) +
-             "</data>",
+        {"<data encoding=\"base64\">" +
+             tmxwriter::base64(tmxwriter::littleEndian({7}) + std::string("\1\2\3", 3)) + "</data>",
          {7}},
         {"<data/>", {}},
         {"", {}},
@@ -66,14 +67,18 @@ TEST(TMXMapLoader, ReadsAttributesPropertiesAndTheDocumentOrder)
         2, 1,
         std::string(TILESETS) +
             "<properties><property name=\"k\" value=\"1\"/><property name=\"k\" value=\"2\"/></properties>"
-            "<tileset firstgid=\"201\" name=\"c\" tilewidth=\"16\" tileheight=\"16\" spacing=\"2\" margin=\"1\" "
-            "source=\"ext.tsx\"><tile id=\"0\"><properties><property name=\"kind\" value=\"wall\"/></properties>"
+            "<tileset firstgid=\"201\" name=\"c\" tilewidth=\"16\" tileheight=\"16\" spacing=\"2\" "
+            "margin=\"1\" "
+            "source=\"ext.tsx\"><tile id=\"0\"><properties><property name=\"kind\" "
+            "value=\"wall\"/></properties>"
             "</tile></tileset>"
-            "<objectgroup name=\"first\" visible=\"0\"><object id=\"1\" name=\"12\" x=\"4\" y=\"40\" gid=\"3\">"
+            "<objectgroup name=\"first\" visible=\"0\"><object id=\"1\" name=\"12\" x=\"4\" y=\"40\" "
+            "gid=\"3\">"
             "<properties><property name=\"moveType\" value=\"randomMove\"/></properties></object>"
             "<object id=\"2\" name=\"area\" type=\"zone\" x=\"1.5\" y=\"2\" width=\"10\" height=\"20\"/>"
             "<properties><property name=\"g\" value=\"own\"/></properties></objectgroup>"
-            "<layer name=\"2\" width=\"2\" height=\"1\" visible=\"0\" opacity=\"0.5\"><data encoding=\"csv\">1,2</data>"
+            "<layer name=\"2\" width=\"2\" height=\"1\" visible=\"0\" opacity=\"0.5\"><data "
+            "encoding=\"csv\">1,2</data>"
             "</layer>"
             "<group><layer name=\"inner\" width=\"2\" height=\"1\"/></group>"
             "<imagelayer name=\"picture\"/>"
@@ -133,40 +138,54 @@ TEST(TMXMapLoader, BadInputFailsTheWholeLoadWithAClearLog)
          "Not supported encoding!"},
         {"csv junk", tmxwriter::mapText(2, 1, layerText(2, 1, "<data encoding=\"csv\">1,x</data>")), "junk"},
         {"csv sign", tmxwriter::mapText(2, 1, layerText(2, 1, "<data encoding=\"csv\">1,-1</data>")), "junk"},
-        {"csv fraction", tmxwriter::mapText(2, 1, layerText(2, 1, "<data encoding=\"csv\">1,2.5</data>")), "junk"},
-        {"csv empty cell", tmxwriter::mapText(2, 1, layerText(2, 1, "<data encoding=\"csv\">1,,2</data>")), "junk"},
+        {"csv fraction", tmxwriter::mapText(2, 1, layerText(2, 1, "<data encoding=\"csv\">1,2.5</data>")),
+         "junk"},
+        {"csv empty cell", tmxwriter::mapText(2, 1, layerText(2, 1, "<data encoding=\"csv\">1,,2</data>")),
+         "junk"},
         {"csv past 2^32 - 1",
          tmxwriter::mapText(2, 1, layerText(2, 1, "<data encoding=\"csv\">1,4294967296</data>")), "junk"},
         {"plain gid junk", tmxwriter::mapText(1, 1, layerText(1, 1, "<data><tile gid=\"a\"/></data>")),
          "a tile gid outside"},
         {"base64 that does not decode",
-         tmxwriter::mapText(1, 1, layerText(1, 1, "<data encoding=\"base64\">@@@@</data>")), "does not decode"},
-        {"base64 cut short", tmxwriter::mapText(1, 1, layerText(1, 1, "<data encoding=\"base64\">AQAAA</data>")),
+         tmxwriter::mapText(1, 1, layerText(1, 1, "<data encoding=\"base64\">@@@@</data>")),
+         "does not decode"},
+        {"base64 cut short",
+         tmxwriter::mapText(1, 1, layerText(1, 1, "<data encoding=\"base64\">AQAAA</data>")),
          "does not decode"},
         {"data that does not inflate",
-         tmxwriter::mapText(1, 1, layerText(1, 1, "<data encoding=\"base64\" compression=\"zlib\">" +
-                                                     tmxwriter::base64("not zlib at all") + "</data>")),
+         tmxwriter::mapText(1, 1,
+                            layerText(1, 1,
+                                      "<data encoding=\"base64\" compression=\"zlib\">" +
+                                          tmxwriter::base64("not zlib at all") + "</data>")),
          "does not inflate"},
         {"truncated zlib",
-         tmxwriter::mapText(1, 1, layerText(1, 1, "<data encoding=\"base64\" compression=\"zlib\">" +
-                                                     tmxwriter::base64(tmxwriter::zlibBytes(big, false).substr(0, 6)) +
-                                                     "</data>")),
+         tmxwriter::mapText(1, 1,
+                            layerText(1, 1,
+                                      "<data encoding=\"base64\" compression=\"zlib\">" +
+                                          tmxwriter::base64(tmxwriter::zlibBytes(big, false).substr(0, 6)) +
+                                          "</data>")),
          "does not inflate"},
         {"a decompression bomb",
-         tmxwriter::mapText(2, 2, layerText(2, 2, "<data encoding=\"base64\" compression=\"gzip\">" +
-                                                     tmxwriter::base64(tmxwriter::zlibBytes(big, true)) + "</data>")),
+         tmxwriter::mapText(2, 2,
+                            layerText(2, 2,
+                                      "<data encoding=\"base64\" compression=\"gzip\">" +
+                                          tmxwriter::base64(tmxwriter::zlibBytes(big, true)) + "</data>")),
          "inflates past 16 bytes"},
         {"a negative size", tmxwriter::mapText(-1, 1, ""), "not a whole number in range"},
-        {"a size not whole", tmxwriter::mapText(1, 1, "<layer width=\"1.5\" height=\"1\"/>"), "not a whole number"},
+        {"a size not whole", tmxwriter::mapText(1, 1, "<layer width=\"1.5\" height=\"1\"/>"),
+         "not a whole number"},
         {"too many cells", tmxwriter::mapText(2048, 2049, ""), "more cells than"},
         {"a layer of too many cells", tmxwriter::mapText(1, 1, layerText(4194305, 1, "")),
          "not a whole number in range"},
         {"a negative spacing",
-         tmxwriter::mapText(1, 1, "<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"32\" spacing=\"-32\"/>"),
+         tmxwriter::mapText(1, 1,
+                            "<tileset firstgid=\"1\" tilewidth=\"32\" tileheight=\"32\" spacing=\"-32\"/>"),
          "spacing"},
-        {"a firstgid past 2^32 - 1", tmxwriter::mapText(1, 1, "<tileset firstgid=\"4294967296\"/>"), "firstgid"},
+        {"a firstgid past 2^32 - 1", tmxwriter::mapText(1, 1, "<tileset firstgid=\"4294967296\"/>"),
+         "firstgid"},
         {"an object gid with junk",
-         tmxwriter::mapText(1, 1, "<objectgroup><object gid=\"1x\"/></objectgroup>"), "an object gid outside"},
+         tmxwriter::mapText(1, 1, "<objectgroup><object gid=\"1x\"/></objectgroup>"),
+         "an object gid outside"},
     };
     for (const Case& c : cases) {
         testing_support::LogCapture log;

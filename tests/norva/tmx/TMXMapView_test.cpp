@@ -23,15 +23,17 @@ protected:
     }
     static std::string tilesets()
     {
-        return "<tileset firstgid=\"1\" name=\"a\" tilewidth=\"32\" tileheight=\"32\"><image source=\"a.png\"/>"
+        return "<tileset firstgid=\"1\" name=\"a\" tilewidth=\"32\" tileheight=\"32\"><image "
+               "source=\"a.png\"/>"
                "</tileset><tileset firstgid=\"11\" name=\"b\" tilewidth=\"32\" tileheight=\"32\">"
                "<image source=\"../maps/b.png\"/></tileset>";
     }
     static std::string layer(const std::string& name, int w, int h, const std::vector<std::uint32_t>& gids,
                              const std::string& extra = "")
     {
-        return "<layer name=\"" + name + "\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-               "\"" + extra + ">" + tmxwriter::dataElement(gids, Encoding::Csv) + "</layer>";
+        return "<layer name=\"" + name + "\" width=\"" + std::to_string(w) + "\" height=\"" +
+               std::to_string(h) + "\"" + extra + ">" + tmxwriter::dataElement(gids, Encoding::Csv) +
+               "</layer>";
     }
     std::shared_ptr<TMXMapView> view(int w, int h, const std::string& inside)
     {
@@ -48,12 +50,14 @@ protected:
 
 TEST_F(TMXMapViewTest, BuildsOneLayerPerShownTileLayerAndObjectGroupWithOneRendererPerTileset)
 {
-    auto v = view(3, 2,
-                  layer("ground", 3, 2, {1, 2, 11, 4, 0, 5}) + "<objectgroup name=\"hidden\" visible=\"0\"/>" +
-                      layer("off", 3, 2, {1}, " visible=\"0\"") +
-                      layer("offByProperty", 3, 2, {1}, "><properties><property name=\"visible\" value=\"false\"/>"
-                                                        "</properties") +
-                      layer("over", 3, 2, {0, 0, 3}));
+    auto v =
+        view(3, 2,
+             layer("ground", 3, 2, {1, 2, 11, 4, 0, 5}) + "<objectgroup name=\"hidden\" visible=\"0\"/>" +
+                 layer("off", 3, 2, {1}, " visible=\"0\"") +
+                 layer("offByProperty", 3, 2, {1},
+                       "><properties><property name=\"visible\" value=\"false\"/>"
+                       "</properties") +
+                 layer("over", 3, 2, {0, 0, 3}));
     ASSERT_EQ(v->mapLayers.size(), 3u) << "hidden tile layers get none, a hidden object group one";
     ASSERT_EQ(v->layers.size(), 2u);
     ASSERT_EQ(v->objectLayers.size(), 1u);
@@ -94,8 +98,8 @@ TEST_F(TMXMapViewTest, ScrollCameraKeepsTheViewInsideTheMap)
         double viewW, viewH, x, y, wantX, wantY;
     };
     const Case cases[] = {
-        {160, 160, 500, -5, 160, 0},   {160, 160, 20, 30, 20, 30},   {160, 160, -1, 999, 0, 160},
-        {400, 400, 0, 0, -80, -80},    {400, 400, 500, -5, -80, -80}, {400, 400, -300, 300, -80, -80},
+        {160, 160, 500, -5, 160, 0},  {160, 160, 20, 30, 20, 30},    {160, 160, -1, 999, 0, 160},
+        {400, 400, 0, 0, -80, -80},   {400, 400, 500, -5, -80, -80}, {400, 400, -300, 300, -80, -80},
         {320, 160, 1e9, 1e9, 0, 160},
     };
     for (const Case& c : cases) {
@@ -163,18 +167,19 @@ TEST_F(TMXMapViewTest, UpdateGidChangesTheModelAndTheRenderers)
 
 TEST_F(TMXMapViewTest, TileObjectsGetSpritesPlacedByTheirBottomLeftCorner)
 {
-    auto v = view(4, 4,
-                  layer("ground", 4, 4, {1}) +
-                      "<objectgroup name=\"things\">"
-                      "<object name=\"chest\" x=\"64\" y=\"96\" gid=\"12\">"
-                      "<properties><property name=\"sheetAnims\" value=\"{name='open', indexes={1, 2}, sec=0.5}\"/>"
-                      "<property name=\"playAnim\" value=\"open\"/></properties></object>"
-                      "<object name=\"12\" x=\"0\" y=\"32\" gid=\"1\"><properties>"
-                      "<property name=\"visible\" value=\"false\"/></properties></object>"
-                      "<object name=\"chest\" x=\"10\" y=\"10\" width=\"5\" height=\"5\"/>"
-                      "<object name=\"broken\" x=\"0\" y=\"32\" gid=\"2\"><properties>"
-                      "<property name=\"sheetAnims\" value=\"{name='x', indexes=}\"/></properties></object>"
-                      "</objectgroup>");
+    auto v = view(
+        4, 4,
+        layer("ground", 4, 4, {1}) +
+            "<objectgroup name=\"things\">"
+            "<object name=\"chest\" x=\"64\" y=\"96\" gid=\"12\">"
+            "<properties><property name=\"sheetAnims\" value=\"{name='open', indexes={1, 2}, sec=0.5}\"/>"
+            "<property name=\"playAnim\" value=\"open\"/></properties></object>"
+            "<object name=\"12\" x=\"0\" y=\"32\" gid=\"1\"><properties>"
+            "<property name=\"visible\" value=\"false\"/></properties></object>"
+            "<object name=\"chest\" x=\"10\" y=\"10\" width=\"5\" height=\"5\"/>"
+            "<object name=\"broken\" x=\"0\" y=\"32\" gid=\"2\"><properties>"
+            "<property name=\"sheetAnims\" value=\"{name='x', indexes=}\"/></properties></object>"
+            "</objectgroup>");
     ASSERT_EQ(v->objectLayers.size(), 1u);
     const auto& objects = v->objectLayers[0]->objects;
     ASSERT_EQ(objects.size(), 3u) << "the object without a gid has no sprite";
@@ -211,15 +216,18 @@ TEST_F(TMXMapViewTest, PartsThatCannotBeDrawnDrawNothing)
     };
     const Case cases[] = {
         {"an image path above the root",
-         "<tileset firstgid=\"1\" name=\"x\" tilewidth=\"32\" tileheight=\"32\"><image source=\"../../etc/x.png\"/>"
+         "<tileset firstgid=\"1\" name=\"x\" tilewidth=\"32\" tileheight=\"32\"><image "
+         "source=\"../../etc/x.png\"/>"
          "</tileset>",
          "outside the working root"},
         {"an absolute image path",
-         "<tileset firstgid=\"1\" name=\"x\" tilewidth=\"32\" tileheight=\"32\"><image source=\"/etc/x.png\"/>"
+         "<tileset firstgid=\"1\" name=\"x\" tilewidth=\"32\" tileheight=\"32\"><image "
+         "source=\"/etc/x.png\"/>"
          "</tileset>",
          "outside the working root"},
         {"a tile size of 0",
-         "<tileset firstgid=\"1\" name=\"x\" tilewidth=\"0\" tileheight=\"32\"><image source=\"a.png\"/></tileset>",
+         "<tileset firstgid=\"1\" name=\"x\" tilewidth=\"0\" tileheight=\"32\"><image "
+         "source=\"a.png\"/></tileset>",
          "gives no tile grid"},
         {"an external tileset", "<tileset firstgid=\"1\" source=\"x.tsx\"/>", "has no image"},
         {"a missing image",
@@ -230,8 +238,9 @@ TEST_F(TMXMapViewTest, PartsThatCannotBeDrawnDrawNothing)
     for (const Case& c : cases) {
         log.clear();
         auto map = TMXMapLoader::create()->loadString(
-            tmxwriter::mapText(2, 1, c.tileset + layer("g", 2, 1, {1, 2}) +
-                                         "<objectgroup><object name=\"o\" gid=\"1\"/></objectgroup>"));
+            tmxwriter::mapText(2, 1,
+                               c.tileset + layer("g", 2, 1, {1, 2}) +
+                                   "<objectgroup><object name=\"o\" gid=\"1\"/></objectgroup>"));
         ASSERT_TRUE(map) << c.what;
         auto v = TMXMapView::create("maps/");
         v->loadMap(map);
@@ -244,9 +253,12 @@ TEST_F(TMXMapViewTest, PartsThatCannotBeDrawnDrawNothing)
         std::string dir, source;
         std::optional<std::string> want;
     };
-    for (const PathCase& c : {PathCase{"maps/", "../img/a.png", "img/a.png"}, {"", "a.png", "a.png"},
-                              {"maps/", "./x/../b.png", "maps/b.png"}, {"maps/", "../../a.png", std::nullopt},
-                              {"", "", std::nullopt}, {"maps\\", "a.png", std::nullopt}})
+    for (const PathCase& c : {PathCase{"maps/", "../img/a.png", "img/a.png"},
+                              {"", "a.png", "a.png"},
+                              {"maps/", "./x/../b.png", "maps/b.png"},
+                              {"maps/", "../../a.png", std::nullopt},
+                              {"", "", std::nullopt},
+                              {"maps\\", "a.png", std::nullopt}})
         EXPECT_EQ(tmxImagePath(c.dir, c.source), c.want) << c.dir << c.source;
 }
 
