@@ -128,35 +128,62 @@ b2Body* PhysicsWorld::createBody(PhysicsBodyType type, PhysicsLink* link)
     return m_world->CreateBody(&def);
 }
 
+bool PhysicsWorld::isDying(b2Body* body) const
+{
+    return std::find(m_dyingBodies.begin(), m_dyingBodies.end(), body) != m_dyingBodies.end();
+}
+
+bool PhysicsWorld::isDying(b2Fixture* fixture) const
+{
+    return std::find(m_dyingFixtures.begin(), m_dyingFixtures.end(), fixture) != m_dyingFixtures.end() ||
+           isDying(fixture->GetBody());
+}
+
 void PhysicsWorld::destroyBody(b2Body* body)
 {
-    if (!body)
+    // A contact reported while the body goes may ask for it again: it is gone by then.
+    if (!body || isDying(body))
         return;
     if (isLocked()) {
         if (std::find(m_deadBodies.begin(), m_deadBodies.end(), body) == m_deadBodies.end())
             m_deadBodies.push_back(body);
         return;
     }
-    std::erase_if(m_deadFixtures, [&](b2Fixture* f) { return f->GetBody() == body; });
-    ++m_destroying;
-    m_world->DestroyBody(body);
-    --m_destroying;
+    destroyNow({}, {body});
     flush();
 }
 
 void PhysicsWorld::destroyFixture(b2Fixture* fixture)
 {
-    if (!fixture)
+    if (!fixture || isDying(fixture))
         return;
     if (isLocked()) {
         if (std::find(m_deadFixtures.begin(), m_deadFixtures.end(), fixture) == m_deadFixtures.end())
             m_deadFixtures.push_back(fixture);
         return;
     }
-    ++m_destroying;
-    fixture->GetBody()->DestroyFixture(fixture);
-    --m_destroying;
+    destroyNow({fixture}, {});
     flush();
+}
+
+void PhysicsWorld::destroyNow(const std::vector<b2Fixture*>& fixtures, const std::vector<b2Body*>& bodies)
+{
+    // What is queued for these bodies goes with them.
+    std::erase_if(m_deadFixtures, [&](b2Fixture* f) {
+        return std::find(bodies.begin(), bodies.end(), f->GetBody()) != bodies.end();
+    });
+    ++m_destroying;
+    m_dyingFixtures.insert(m_dyingFixtures.end(), fixtures.begin(), fixtures.end());
+    m_dyingBodies.insert(m_dyingBodies.end(), bodies.begin(), bodies.end());
+    for (b2Fixture* f : fixtures)
+        if (std::find(bodies.begin(), bodies.end(), f->GetBody()) == bodies.end())
+            f->GetBody()->DestroyFixture(f);
+    for (b2Body* b : bodies)
+        m_world->DestroyBody(b);
+    if (--m_destroying == 0) {
+        m_dyingFixtures.clear();
+        m_dyingBodies.clear();
+    }
 }
 
 void PhysicsWorld::flush()
@@ -166,13 +193,7 @@ void PhysicsWorld::flush()
         fixtures.swap(m_deadFixtures);
         std::vector<b2Body*> bodies;
         bodies.swap(m_deadBodies);
-        ++m_destroying;
-        for (b2Fixture* f : fixtures)
-            if (std::find(bodies.begin(), bodies.end(), f->GetBody()) == bodies.end())
-                f->GetBody()->DestroyFixture(f);
-        for (b2Body* b : bodies)
-            m_world->DestroyBody(b);
-        --m_destroying;
+        destroyNow(fixtures, bodies);
     }
 }
 

@@ -92,6 +92,10 @@ private:
     class Listener;
     // Runs queued destructions once nothing holds the world.
     void flush();
+    void destroyNow(const std::vector<b2Fixture*>& fixtures, const std::vector<b2Body*>& bodies);
+    // Being destroyed by the destruction that runs now.
+    bool isDying(b2Body* body) const;
+    bool isDying(b2Fixture* fixture) const;
     bool refuseLocked(const char* operation) const;
 
     std::unique_ptr<b2World> m_world;
@@ -101,6 +105,8 @@ private:
     int m_destroying = 0;
     std::vector<b2Fixture*> m_deadFixtures;
     std::vector<b2Body*> m_deadBodies;
+    std::vector<b2Fixture*> m_dyingFixtures;
+    std::vector<b2Body*> m_dyingBodies;
 };
 
 } // namespace plat
