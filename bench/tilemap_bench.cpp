@@ -2,6 +2,7 @@
 #include "norva/physics/PhysicsWorld.h"
 #include "norva/tmx/TMXMapLoader.h"
 #include "norva/tmx/TMXMapView.h"
+#include "norva/util/Logger.h"
 #include "platform/Texture.h"
 #include "support/Frames.h"
 #include "tilemapdemo/TmxWriter.h"
@@ -21,9 +22,12 @@ constexpr int SIDE = 256;
 
 std::uint32_t gidAt(int layer, int i)
 {
-    // Two tilesets of 64 tiles: gids 1-64 and 65-128; the upper layers are sparse.
-    std::uint32_t g = static_cast<std::uint32_t>((i * 7 + layer * 13) % 128 + 1);
-    return layer == 0 || i % (3 + layer) == 0 ? g : 0;
+    // Two tilesets of 64 tiles: gids 1-64 and 65-128, scattered as painted maps are (a hash, so
+    // that compression has no easy pattern); the upper layers are sparse.
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 2654435761u + static_cast<std::uint32_t>(layer) * 40503u;
+    h ^= h >> 13;
+    std::uint32_t g = h % 128 + 1;
+    return layer == 0 || (h >> 8) % (3 + layer) == 0 ? g : 0;
 }
 
 std::string bigMap(Encoding e)
@@ -191,5 +195,6 @@ BENCHMARK(BM_PileLibraryDirect)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    norva::Logger::setEnabled(norva::Logger::LEVEL_DEBUG, false);
     return bench::runOffscreen(argc, argv);
 }
