@@ -13,9 +13,10 @@ namespace plat {
 
 namespace {
 
+// Finite, and within what the library's float arithmetic can hold.
 bool finite(std::initializer_list<double> values)
 {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v) && std::fabs(v) < 1e18; });
 }
 
 void refuse(const std::string& what)
@@ -419,7 +420,7 @@ bool PhysicsWorld::setRestitution(b2Fixture* fixture, double restitution)
 bool PhysicsWorld::setFilter(b2Fixture* fixture, double categoryBits, std::optional<double> maskBits,
                              std::optional<double> groupIndex)
 {
-    auto bits = [](double v) { return std::isfinite(v) && v >= 0 && v <= 65535 && v == std::floor(v); };
+    auto bits = [](double v) { return v >= 0 && v <= 65535 && v == std::floor(v); };
     b2Filter f = fixture->GetFilterData();
     if (!bits(categoryBits) || (maskBits && !bits(*maskBits)) ||
         (groupIndex && !(std::isfinite(*groupIndex) && *groupIndex >= -32768 && *groupIndex <= 32767 &&

@@ -3,24 +3,28 @@
 #include "norva/rpg/RPGMapView.h"
 #include "norva/util/Logger.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace norva {
 
 namespace {
 
+// Cell numbers stay far inside what a long long holds, whatever the pixels.
+constexpr double MAX_CELL = 1e15;
+
 long long cellOf(double edge, double cell)
 {
     if (!(cell > 0) || !std::isfinite(edge))
         return 1;
-    return static_cast<long long>(std::floor(edge / cell)) + 1;
+    return static_cast<long long>(std::clamp(std::floor(edge / cell), -MAX_CELL, MAX_CELL)) + 1;
 }
 
 long long cellsOf(double extent, double cell)
 {
     if (!(cell > 0) || !std::isfinite(extent))
         return 1;
-    return static_cast<long long>(std::ceil(extent / cell));
+    return static_cast<long long>(std::clamp(std::ceil(extent / cell), 0.0, MAX_CELL));
 }
 
 } // namespace
@@ -137,7 +141,8 @@ bool RPGSprite::moveMapLoc(std::string_view direction)
         return false;
     }
     const double size = offset->first != 0 ? mapTileWidth : mapTileHeight;
-    if (!(moveSpeed > 0) || !std::isfinite(moveSpeed) || !(size > 0)) {
+    // A step takes at most a minute of frames.
+    if (!(moveSpeed > 0) || !std::isfinite(moveSpeed) || !(size > 0) || size / moveSpeed > 3600) {
         Logger::error("RPGSprite:moveMapLoc, no step with speed", moveSpeed, "over cells of", size);
         return false;
     }

@@ -104,6 +104,18 @@ TEST_F(RPGTest, AStepLastsTheCellSizeOverTheSpeedAndEndsOnItsCell)
     }
 }
 
+TEST_F(RPGTest, AStepOfNoSpeedOrOfEndlessFramesIsRefused)
+{
+    auto v = view(object("Player", 4, 4));
+    auto p = v->focusObject;
+    for (double speed : {0.0, -2.0, 1e-9, static_cast<double>(NAN), static_cast<double>(INFINITY)}) {
+        p->moveSpeed = speed;
+        EXPECT_FALSE(p->moveMapRight()) << speed;
+        EXPECT_FALSE(p->isMoving()) << speed;
+    }
+    EXPECT_TRUE(log.contains("no step with speed"));
+}
+
 TEST_F(RPGTest, StepsAreBlockedByCollisionCellsAndOtherObjectsNeverBySelf)
 {
     // A 2 × 2 character covering cells (3..4, 3..4); walls at (6, 3) and (3, 1), another at (3, 5).
