@@ -55,7 +55,7 @@ std::int32_t readInt32(const char* p);
 
 // A named end of a connection: frames queued for the next pump, received bytes split back into
 // message records, and the records handled on the pump.
-class ConnInfoHandler {
+class ConnInfoHandler : public std::enable_shared_from_this<ConnInfoHandler> {
 public:
     static constexpr const char* CONN_TYPE_HTTP = "http";
     static constexpr const char* CONN_TYPE_SOCKET = "socket";

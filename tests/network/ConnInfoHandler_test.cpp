@@ -6,6 +6,7 @@
 #include "norva/core/Json.h"
 #include "norva/core/Table.h"
 #include "support/LogCapture.h"
+#include "support/NetKit.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,10 @@
 #include <vector>
 
 using namespace velkin;
+using testing_support::frameOf;
 using testing_support::LogCapture;
 
 namespace {
-
-// A frame as a peer would write it: length, version, command, JSON text.
-std::string frameOf(int cmd, const std::string& json = "", int version = 1)
-{
-    std::string body;
-    frame::appendInt32(body, version);
-    frame::appendInt32(body, cmd);
-    body += json;
-    std::string out;
-    frame::appendInt32(out, static_cast<std::int32_t>(body.size()));
-    return out + body;
-}
 
 std::string rawLength(std::int32_t len)
 {

@@ -1,0 +1,9 @@
+#include "games/sdk/SdkBridge.h"
+
+namespace velkin {
+
+void gfSdkReq_EventMore(const std::string&, const norva::Value&) {}
+
+void gfSdkReq_Quit() {}
+
+} // namespace velkin
