@@ -227,7 +227,7 @@ void gfInitLevelData()
 {
     progress() = Progress{};
     auto info = Table::make();
-    if (const TablePtr& chapters = gfGetLevelList().asTable())
+    if (const TablePtr chapters = gfGetLevelList().asTable())
         chapters->forEach([&](const Value& id, const Value&) {
             info->set(id, Value(Table::record({{"tax", Value(false)}, {"taxNum", Value(0)}, {"unlock", Value(false)}})));
         });
@@ -298,7 +298,7 @@ void gfUpdateMapInfo()
 {
     TablePtr info = mapInfo();
     const std::time_t now = static_cast<std::time_t>(plat::calendarTime());
-    if (const TablePtr& chapters = gfGetLevelList().asTable())
+    if (const TablePtr chapters = gfGetLevelList().asTable())
         chapters->forEach([&](const Value& id, const Value& row) {
             TablePtr entry = info->get(id).asTable();
             if (!entry) {
