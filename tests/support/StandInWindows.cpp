@@ -27,7 +27,7 @@ StandInWindows::StandInWindows(const std::vector<std::string>& classes) : m_clas
             auto rec = std::make_shared<OpenedWindow>();
             rec->windowClass = cls;
             if (params)
-                rec->scene = std::dynamic_pointer_cast<norva::Scene>(params->get("scene").asObject());
+                rec->scene = params->get("scene").asObject();
             opened->push_back(rec);
             auto w = std::make_shared<StandIn>(rec);
             windows->push_back(w);

@@ -13,7 +13,7 @@ namespace testing_support {
 
 struct OpenedWindow {
     std::string windowClass;
-    std::weak_ptr<norva::Scene> scene;
+    std::weak_ptr<plat::Object> scene;
     std::optional<double> priority;
     std::vector<norva::Value> args;
     bool hidden = false;

@@ -135,7 +135,7 @@ mgrUI::WindowPtr mgrUI::open(const char* opener, const char* windowClass, const 
     }
     auto params = norva::Table::make();
     if (scene)
-        params->set("scene", norva::Value(std::static_pointer_cast<plat::Object>(scene)));
+        params->set("scene", norva::Value(std::dynamic_pointer_cast<plat::Object>(scene)));
     WindowPtr window = it->second(params);
     if (!window) {
         norva::Log::e("mgrUI: window class made nothing:", windowClass);
@@ -181,7 +181,7 @@ norva::TablePtr mgrUI::settingRows()
 {
     auto setting = gfGetDataSetting();
     auto row = [](const char* data, const char* off, const char* on, norva::Value onOff) {
-        return norva::Value(norva::Table::make({{"data", norva::Value(data)},
+        return norva::Value(norva::Table::record({{"data", norva::Value(data)},
                                                 {"pngName_off", norva::Value(off)},
                                                 {"pngName_on", norva::Value(on)},
                                                 {"onOff", std::move(onOff)}}));
@@ -281,7 +281,7 @@ mgrUI::WindowPtr mgrUI::showGameHud(const norva::Value& gameMode)
 {
     const auto& mission = gCurGameData().mission;
     norva::Value maxEnergy = mission.isTable() ? mission.asTable()->get("maxEnergy") : norva::Value();
-    auto hud = norva::Table::make({{"box", norva::Value(0)},
+    auto hud = norva::Table::record({{"box", norva::Value(0)},
                                    {"diamond", norva::Value(0)},
                                    {"energy", norva::Value(0)},
                                    {"gold", norva::Value(0)},
@@ -302,7 +302,7 @@ mgrUI::WindowPtr mgrUI::showGameHud(const norva::Value& gameMode)
 void mgrUI::startBattleReadyUI(ScenePtr scene)
 {
     norva::MsgManager::get().postMsg("disposeBattle");
-    std::weak_ptr<norva::Scene> weakScene = sceneOr(scene);
+    std::weak_ptr<norva::SceneContract> weakScene = sceneOr(scene);
     std::weak_ptr<mgrUI> self = std::static_pointer_cast<mgrUI>(shared_from_this());
     norva::Executors::callLaterTime(HUD_SLIDE_DELAY, [self, weakScene] {
         auto ui = self.lock();
@@ -508,7 +508,7 @@ mgrUI::WindowPtr mgrUI::showMenuWindow(const std::string& key, const norva::Valu
 
 norva::TablePtr mgrUI::button(const char* theme, const char* texture, const norva::Value& msgId)
 {
-    auto b = norva::Table::make({{"themeName", norva::Value(theme)},
+    auto b = norva::Table::record({{"themeName", norva::Value(theme)},
                                  {"contentTexture", norva::Value(gSkinPath + texture)}});
     if (!msgId.isNil())
         b->set("msgId", msgId);
@@ -519,7 +519,7 @@ mgrUI::WindowPtr mgrUI::showMsgBox(ScenePtr scene, double width, double height, 
                                    const norva::Value& titleText, const norva::Value& content,
                                    const norva::TablePtr& buttons)
 {
-    auto record = norva::Table::make({{"windowW", norva::Value(width)},
+    auto record = norva::Table::record({{"windowW", norva::Value(width)},
                                       {"windowH", norva::Value(height)},
                                       {"titleType", norva::Value(titleType)},
                                       {"titleText", titleText},
@@ -568,7 +568,7 @@ mgrUI::WindowPtr mgrUI::showLotteryMsgBox(const norva::Value& okId, const norva:
     std::string content = norva::lstring::format(fmt, {value}).value_or(fmt);
     auto buttons = norva::Table::list({tableArg(button("Button", "t_confirm.png", okId)),
                                        tableArg(button("Button2", "t_cancel.png", norva::Value()))});
-    auto record = norva::Table::make({{"windowW", norva::Value(510)},
+    auto record = norva::Table::record({{"windowW", norva::Value(510)},
                                       {"windowH", norva::Value(260)},
                                       {"titleType", norva::Value(0)},
                                       {"titleText", norva::Value("")},

@@ -51,7 +51,7 @@ void queueGame(int cmd, norva::TablePtr data = nullptr, bool hook = false)
 
 norva::TablePtr fields(std::initializer_list<std::pair<std::string_view, norva::Value>> f)
 {
-    return norva::Table::make(f);
+    return std::make_shared<norva::Table>(f);
 }
 
 // A count a grant may carry: whole, at least 1, at most the currency's limit.

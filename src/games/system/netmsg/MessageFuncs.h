@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/globals/GameConst.h"
 #include "network/ConnInfoHandler.h"
 #include "norva/core/Value.h"
 
@@ -77,12 +78,6 @@ enum : int {
     CMD_SERVER_NOTICE = 0x2000,
 };
 
-constexpr int lottery_PAY_GOLD = 1;
-constexpr int lottery_PAY_DIAMOND = 2;
-constexpr int mailAction_MAIL_SET_READ = 0;
-constexpr int mailAction_DEL_MAILS = 1;
-constexpr int mailAction_GET_ITEM = 2;
-
 // The store rows that the offer-wall points and the diamond grant change before asking for them.
 constexpr int STORE_ID_ADD_GOLD = 1009;
 constexpr int STORE_ID_ADD_DIAMOND = 1010;
@@ -92,8 +87,8 @@ constexpr int STORE_ID_ADD_DIAMOND = 1010;
 std::optional<std::string> msgEncode(ConnInfoHandler& handler, const MsgRecord& message);
 std::optional<MsgRecord> msgDecode(ConnInfoHandler& handler, std::string_view body);
 struct MsgFuncs {
-    decltype(&msgEncode) msgEncode;
-    decltype(&msgDecode) msgDecode;
+    std::optional<std::string> (*encode)(ConnInfoHandler&, const MsgRecord&);
+    std::optional<MsgRecord> (*decode)(ConnInfoHandler&, std::string_view);
 };
 const MsgFuncs& gMsgFuncs();
 

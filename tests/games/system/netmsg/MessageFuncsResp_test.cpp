@@ -33,7 +33,6 @@ class ResponseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        norva::MsgManager::resetForTests();
         gMgrUI() = mgrUI::create();
         gMgrTower() = mgrTower::create();
         gMgrMail() = mgrMail::create();

@@ -30,10 +30,10 @@ protected:
         ASSERT_TRUE(ensureConnMgr().startHandler(CONN_HANDLER_NAME_GAME, "", "", std::string("local"), cb));
 
         auto store = norva::Table::make();
-        store->set(1009, norva::Value(norva::Table::make({{"StoreID", norva::Value(1009)},
+        store->set(1009, norva::Value(norva::Table::record({{"StoreID", norva::Value(1009)},
                                                           {"Count", norva::Value(1)},
                                                           {"Tip", norva::Value("N")}})));
-        store->set(1010, norva::Value(norva::Table::make({{"StoreID", norva::Value(1010)},
+        store->set(1010, norva::Value(norva::Table::record({{"StoreID", norva::Value(1010)},
                                                           {"Count", norva::Value(1)},
                                                           {"Tip", norva::Value("N")}})));
         ASSERT_TRUE(gfInitOneDataTable(norva::Value(DATA_KEY_STORE), norva::Value(store)));
@@ -109,7 +109,7 @@ TEST_F(RequestTest, EachRequestHasItsCommandAndFieldSpelling)
         {"buy", [] { reqMsgFunc_buyItem(1008); }, CMD_BUY_ITEM, R"({"StoreID":1008})"},
         {"real-money grant", [] { reqMsgFunc_rmbBuyItem(1001); }, CMD_RMB_BUY_ITEM, R"({"StoreID":1001})"},
         {"relive", [] { reqMsgFunc_relive(); }, CMD_RELIVE, ""},
-        {"get db passes its data", [] { reqMsgFunc_getDB(norva::Value(norva::Table::make({{"a", norva::Value(1)}}))); },
+        {"get db passes its data", [] { reqMsgFunc_getDB(norva::Value(norva::Table::record({{"a", norva::Value(1)}}))); },
          CMD_GET_DB, R"({"a":1})"},
     };
     for (const auto& c : cases) {
@@ -172,10 +172,14 @@ TEST_F(RequestTest, StoreGrantsChangeTheSharedRowAndRefuseBadCounts)
     EXPECT_EQ(storeRow(1010)->string("Tip"), "12 diamonds");
 }
 
-TEST_F(RequestTest, LoginGoesToTheAuthHandlerWithoutCache)
+TEST_F(RequestTest, LoginGoesToTheAuthHandlerWithItsCacheCleared)
 {
-    // No remote host is configured: the login handler cannot start and nothing leaves.
+    auto auth = gfStartHttpHandler(CONN_HANDLER_NAME_AUTH);
+    ASSERT_TRUE(auth);
+    auth->cache = norva::Value("old");
     reqMsgFunc_login("account_me", "secret");
-    EXPECT_TRUE(log.contains("create  msg handler failed"));
+    EXPECT_TRUE(auth->cache.isNil());
+    EXPECT_EQ(auth->queuedOutputFrames(), 1u);
+    EXPECT_EQ(gConnMgr()->get(CONN_HANDLER_NAME_GAME)->queuedOutputFrames(), 0u);
     EXPECT_FALSE(log.contains("secret"));
 }
