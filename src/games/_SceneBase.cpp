@@ -3,8 +3,8 @@
 #include "games/globals/GlobalVars.h"
 #include "norva/lang/string.h"
 #include "norva/manager/PoolManager.h"
-#include "norva/util/FpsMonitor.h"
 #include "norva/util/Logger.h"
+#include "platform/Clock.h"
 #include "util/ProfilerManager.h"
 
 #include <cstdio>
@@ -19,20 +19,33 @@ constexpr int KEY_C = 99;
 constexpr int KEY_M = 109;
 constexpr int KEY_N = 110;
 
-// The frame rate the development key reports, measured once a second from the first scene on.
-double& lastFrameRate()
-{
-    static double rate = 0;
-    return rate;
-}
+// The frame rate the development key reports: frames counted over windows of a second of
+// device time, by the scenes' frame steps.
+struct FrameRate {
+    double windowStart = -1;
+    int frames = 0;
+    double rate = 0;
 
-void startFrameRateMonitor()
+    void tick(double now)
+    {
+        if (windowStart < 0 || now < windowStart) {
+            windowStart = now;
+            frames = 0;
+            return;
+        }
+        ++frames;
+        if (now - windowStart >= 1.0) {
+            rate = frames / (now - windowStart);
+            windowStart = now;
+            frames = 0;
+        }
+    }
+};
+
+FrameRate& frameRate()
 {
-    static std::shared_ptr<norva::FpsMonitor> monitor;
-    if (monitor)
-        return;
-    monitor = norva::FpsMonitor::create(1.0, [](double rate) { lastFrameRate() = rate; });
-    monitor->play();
+    static FrameRate r;
+    return r;
 }
 
 // The process's resident size in megabytes.
@@ -75,7 +88,7 @@ norva::Value SceneBase_::sendMsg(const SceneMessage& message)
 
 void SceneBase_::onEnterFrame()
 {
-    startFrameRateMonitor();
+    frameRate().tick(plat::deviceTime());
     if (m_msgQueue.empty())
         return;
     // By index: a handler may post to this scene, and its message joins the pass being walked.
@@ -91,13 +104,12 @@ void SceneBase_::onEnterFrame()
 
 std::string SceneBase_::statusLine()
 {
-    return norva::lstring::format("fps:%.1f, memory:%.1fM", {norva::Value(lastFrameRate()), norva::Value(residentMegabytes())})
+    return norva::lstring::format("fps:%.1f, memory:%.1fM", {norva::Value(frameRate().rate), norva::Value(residentMegabytes())})
         .value_or("");
 }
 
 void SceneBase_::onKeyDown(norva::Event& e)
 {
-    startFrameRateMonitor();
     norva::Logger::debug("onKeyDown", e.key);
     int code = static_cast<int>(e.key.asNumber(0));
     switch (code) {

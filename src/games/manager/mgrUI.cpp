@@ -29,11 +29,18 @@ std::map<std::string, WindowFactory>& windowClasses()
     return classes;
 }
 
-// A value as the seam line shows it: data as JSON, anything else in its text form.
+// A value as the seam line shows it: data as JSON, anything else in its text form. The login
+// record's password never reaches the log.
 std::string argText(const norva::Value& v)
 {
     if (v.isTable()) {
-        if (auto json = norva::toJson(v))
+        norva::Value shown = v;
+        if (v.asTable()->has("password")) {
+            auto copy = v.asTable()->copy();
+            copy->set("password", norva::Value("***"));
+            shown = norva::Value(copy);
+        }
+        if (auto json = norva::toJson(shown))
             return *json;
     }
     if (v.isString())

@@ -10,5 +10,7 @@ namespace velkin {
 // each does nothing until the bridge module gives them a host to talk to.
 void gfSdkReq_EventMore(const std::string& eventId, const norva::Value& map);
 void gfSdkReq_Quit();
+void gfSdkReq_Version();
+void gfSdkReq_TryToUsePoint();
 
 } // namespace velkin
