@@ -115,6 +115,23 @@ double distanceToPath(const std::vector<Point>& pts, Point c)
     return best;
 }
 
+// A stretch of road: a band of half width `r` around a segment, its edge smoothed over a pixel.
+// One distance per pixel keeps a whole map quick to draw.
+void drawRoad(Canvas& c, Point a, Point b, double r, const Colour& colour)
+{
+    const int x0 = std::max(0, int(std::floor(std::min(a.x, b.x) - r - 1)));
+    const int x1 = std::min(c.width() - 1, int(std::ceil(std::max(a.x, b.x) + r + 1)));
+    const int y0 = std::max(0, int(std::floor(std::min(a.y, b.y) - r - 1)));
+    const int y1 = std::min(c.height() - 1, int(std::ceil(std::max(a.y, b.y) + r + 1)));
+    const std::vector<Point> seg{a, b};
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const double cover = std::clamp(r + 0.5 - distanceToPath(seg, {x + 0.5, y + 0.5}), 0.0, 1.0);
+            if (cover > 0)
+                c.set(x, y, c.at(x, y).mix(colour, cover));
+        }
+}
+
 // How the placeholder of a unit's view is drawn by the demo knight: its facing and action
 // (west views are the east ones turned; moves and hurts stand; single views stand facing front).
 void knightView(const std::string& view, std::string& name, bool& turn)
@@ -268,6 +285,8 @@ bool GameData::build(const std::string& folder, const std::set<long long>& conte
             if (!run())
                 return false;
         }
+        // Drawn once the description has passed every check, so that a broken one fails at once.
+        drawBackgrounds();
     } catch (const nlohmann::json::exception& e) {
         return fail(folder + "/" + step + ".json: " + e.what());
     }
@@ -623,41 +642,10 @@ bool GameData::world()
     };
     auto background = [&](const std::string& path, const Json& layout, const std::string& ground,
                           const std::string& road) {
-        for (const Picture& p : m_pictures)
-            if (p.path == path)
+        for (const Background& b : m_backgrounds)
+            if (b.path == path)
                 return;
-        const int W = int(VIEW_W), H = int(VIEW_H);
-        Canvas c(W, H);
-        const Colour g = parseColour(ground), r = parseColour(road);
-        const Colour dark = g.mix(Colour{0, 0, 0, 1}, 0.25), light = g.mix(Colour{1, 1, 1, 1}, 0.12);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                // A quiet pattern of tufts so that the ground is not one flat colour.
-                const unsigned hsh = (unsigned(x / 16) * 73856093u) ^ (unsigned(y / 16) * 19349663u);
-                c.set(x, y, ((hsh >> 7) % 7 == 0) ? light : ((x / 80 + y / 80) % 2 ? g : g.mix(dark, 0.15)));
-            }
-        const Colour edge = r.mix(Colour{0, 0, 0, 1}, 0.35);
-        for (const Json& path : layout.at("paths")) {
-            const auto pts = pathPoints(path);
-            for (std::size_t i = 1; i < pts.size(); ++i)
-                c.capsule(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, 27, edge);
-        }
-        for (const Json& path : layout.at("paths")) {
-            const auto pts = pathPoints(path);
-            for (std::size_t i = 1; i < pts.size(); ++i)
-                c.capsule(pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y, 22, r);
-            c.circle(pts.front().x, pts.front().y, 30, Colour{0.15, 0.1, 0.2, 1});
-            c.circle(pts.front().x, pts.front().y, 22, Colour{0.45, 0.2, 0.6, 1});
-            c.circle(pts.back().x, pts.back().y, 40, edge);
-            c.circle(pts.back().x, pts.back().y, 34, Colour{0.95, 0.75, 0.85, 1});
-        }
-        for (const Json& b : layout.at("bases")) {
-            c.circle(b[0].get<double>(), b[1].get<double>(), 30, Colour{0.25, 0.25, 0.28, 1});
-            c.circle(b[0].get<double>(), b[1].get<double>(), 25, Colour{0.7, 0.7, 0.72, 1});
-            c.rect(b[0].get<double>() - 12, b[1].get<double>() - 12, b[0].get<double>() + 12,
-                   b[1].get<double>() + 12, 3, Colour{0.55, 0.55, 0.6, 1});
-        }
-        m_pictures.push_back({path, W, H, c.rgba8()});
+        m_backgrounds.push_back({path, &layout, ground, road});
     };
     auto buildLoc = [](const Json& layout) {
         Json out = Json::array();
@@ -753,7 +741,10 @@ bool GameData::world()
         const long long kind = 1 + (wv - 1) % 8, eid = 280000 + wv, gid = fid * 100 + wv, lootID = 42080 + kind;
         if (!kinds.count(kind))
             return fail(forigin + ": unknown enemy kind " + num(kind));
-        if (!lootRow(lootID, lastGold, false, forigin) || !enemyRow(eid, *kinds.at(kind), 1 + 0.25 * (wv - 1), 1.0, lootID, forigin))
+        if (!lootRow(lootID, lastGold, false, forigin) || !enemyRow(eid, *kinds.at(kind),
+                                                             fire.at("hp").get<double>() * (1 + 0.25 * (wv - 1)) /
+                                                                 kinds.at(kind)->at("hp").get<double>(),
+                                                             1.0, lootID, forigin))
             return false;
         if (!add("EnemyGroupData.json", gid,
                  {num(gid), num(eid), num(5 + wv), num(3 + 15 * (wv - 1)), "1.2", num(wv), num(300000 + 10 * flayout + 1)},
@@ -770,6 +761,47 @@ bool GameData::world()
              forigin))
         return false;
     return true;
+}
+
+void GameData::drawBackgrounds()
+{
+    for (const Background& bg : m_backgrounds) {
+        const std::string& path = bg.path;
+        const Json& layout = *bg.layout;
+        const std::string &ground = bg.ground, &road = bg.road;
+        const int W = int(VIEW_W), H = int(VIEW_H);
+        Canvas c(W, H);
+        const Colour g = parseColour(ground), r = parseColour(road);
+        const Colour dark = g.mix(Colour{0, 0, 0, 1}, 0.25), light = g.mix(Colour{1, 1, 1, 1}, 0.12);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                // A quiet pattern of tufts so that the ground is not one flat colour.
+                const unsigned hsh = (unsigned(x / 16) * 73856093u) ^ (unsigned(y / 16) * 19349663u);
+                c.set(x, y, ((hsh >> 7) % 7 == 0) ? light : ((x / 80 + y / 80) % 2 ? g : g.mix(dark, 0.15)));
+            }
+        const Colour edge = r.mix(Colour{0, 0, 0, 1}, 0.35);
+        for (const Json& path : layout.at("paths")) {
+            const auto pts = pathPoints(path);
+            for (std::size_t i = 1; i < pts.size(); ++i)
+                drawRoad(c, pts[i - 1], pts[i], 27, edge);
+        }
+        for (const Json& path : layout.at("paths")) {
+            const auto pts = pathPoints(path);
+            for (std::size_t i = 1; i < pts.size(); ++i)
+                drawRoad(c, pts[i - 1], pts[i], 22, r);
+            c.circle(pts.front().x, pts.front().y, 30, Colour{0.15, 0.1, 0.2, 1});
+            c.circle(pts.front().x, pts.front().y, 22, Colour{0.45, 0.2, 0.6, 1});
+            c.circle(pts.back().x, pts.back().y, 40, edge);
+            c.circle(pts.back().x, pts.back().y, 34, Colour{0.95, 0.75, 0.85, 1});
+        }
+        for (const Json& b : layout.at("bases")) {
+            c.circle(b[0].get<double>(), b[1].get<double>(), 30, Colour{0.25, 0.25, 0.28, 1});
+            c.circle(b[0].get<double>(), b[1].get<double>(), 25, Colour{0.7, 0.7, 0.72, 1});
+            c.rect(b[0].get<double>() - 12, b[1].get<double>() - 12, b[0].get<double>() + 12,
+                   b[1].get<double>() + 12, 3, Colour{0.55, 0.55, 0.6, 1});
+        }
+        m_pictures.push_back({path, W, H, c.rgba8()});
+    }
 }
 
 bool GameData::economy()

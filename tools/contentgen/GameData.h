@@ -61,6 +61,7 @@ private:
     bool guide();
     bool balance();
     bool checkReferences();
+    void drawBackgrounds();
 
     DataTable& table(const std::string& file, std::vector<std::string> fields, std::vector<std::string> types,
                      bool unique = true);
@@ -88,6 +89,13 @@ private:
         std::string set, kind, unit;
     };
     std::vector<ViewUse> m_views;
+    // A map background to draw: the layout's roads, bases, start and end in the chapter's colours.
+    struct Background {
+        std::string path;
+        const Json* layout;
+        std::string ground, road;
+    };
+    std::vector<Background> m_backgrounds;
     std::set<long long> m_viewIDs;
     std::set<long long> m_soundSets;
 };
