@@ -4,6 +4,7 @@
 #include "norva/core/Table.h"
 #include "norva/globals/NamedValues.h"
 #include "platform/FileSystem.h"
+#include "util/JsonParser.h"
 
 #include <algorithm>
 #include <functional>
@@ -197,6 +198,25 @@ void Lint::texts()
         else if (!formatOk(text.asString(), count) || count != arity)
             problem("TextData", Value(id), "cn", "formats " + std::to_string(count) + " values, the server gives " +
                                                      std::to_string(arity));
+    }
+    // Client texts (the texts manager's own table) and the values the windows format into them.
+    std::map<int, int> client;
+    for (int id : {1, 2, 3, 12, 14, 16, 25, 26, 36, 39, 40, 41, 42, 43, 44, 45, 47, 48, 49, 52, 53, 54, 56, 57, 100,
+                   102, 103, 104, 106, 107, 108, 109, 110, 111, 116, 117, 118, 119})
+        client[id] = 0;
+    for (int id : {7, 8, 9, 10, 11, 13, 17, 18, 19, 20, 22, 23, 24, 33, 34, 38, 51, 55, 101, 120})
+        client[id] = 1;
+    for (int id : {15, 35, 50})
+        client[id] = 2;
+    Value texts = velkin::JsonParser::parseJsonFile("games/r/cfg/text_data.json", velkin::JsonParser::parseTwoDimension);
+    for (const auto& [id, arity] : client) {
+        Value text = texts.get(Value(id)).get("cn");
+        int count = 0;
+        if (!text.isString() || text.asString().empty())
+            problem("text_data", Value(id), "cn", "a client text is missing");
+        else if (!formatOk(text.asString(), count) || count != arity)
+            problem("text_data", Value(id), "cn", "formats " + std::to_string(count) + " values, the windows give " +
+                                                      std::to_string(arity));
     }
     rows(velkin::DATA_KEY_SERVER_TEXT, [&](const Value& id, const Table& row) {
         int count = 0;

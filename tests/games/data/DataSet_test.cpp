@@ -238,6 +238,7 @@ TEST_F(BrokenDataSet, TheLintNamesTableRowAndColumn)
         {"SoundData.json", {"600001", "Attack"}, "srcID", "1999", "SoundData row 600001 column Attack srcID"},
         {"TextData.json", {"105"}, "cn", "金币不足%x", "TextData row 105 column cn"},
         {"TextData.json", {"143"}, "cn", std::nullopt, "TextData row 143 column cn: a server text is missing"},
+        {"text_data.json", {"50"}, "cn", "还差%d颗星", "text_data row 50 column cn: formats 1 values, the windows give 2"},
         {"Consts.json", {"29"}, "value", "10", "Consts row bag_DEFAULT_COUNT column value"},
         {"ItemData.json", {"10001"}, "viewID", "530001", "ItemData row 10001 column viewID"},
     };
