@@ -780,13 +780,13 @@ void GameData::drawBackgrounds()
                 c.set(x, y, ((hsh >> 7) % 7 == 0) ? light : ((x / 80 + y / 80) % 2 ? g : g.mix(dark, 0.15)));
             }
         const Colour edge = r.mix(Colour{0, 0, 0, 1}, 0.35);
-        for (const Json& path : layout.at("paths")) {
-            const auto pts = pathPoints(path);
+        for (const Json& route : layout.at("paths")) {
+            const auto pts = pathPoints(route);
             for (std::size_t i = 1; i < pts.size(); ++i)
                 drawRoad(c, pts[i - 1], pts[i], 27, edge);
         }
-        for (const Json& path : layout.at("paths")) {
-            const auto pts = pathPoints(path);
+        for (const Json& route : layout.at("paths")) {
+            const auto pts = pathPoints(route);
             for (std::size_t i = 1; i < pts.size(); ++i)
                 drawRoad(c, pts[i - 1], pts[i], 22, r);
             c.circle(pts.front().x, pts.front().y, 30, Colour{0.15, 0.1, 0.2, 1});

@@ -13,7 +13,6 @@
 #include "norva/manager/TextureManager.h"
 #include "platform/FileSystem.h"
 #include "support/DisplayFixture.h"
-#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +58,7 @@ protected:
 
 TEST_F(DataSetViews, EveryViewAndEveryFixedAnimationGetsAPlayingDriver)
 {
-    testing_support::LogCapture log;
+    log.clear();
     std::size_t views = 0;
     gfGetData(Value(DATA_KEY_VIEW)).asTable()->forEach([&](const Value& id, const Value& byName) {
         byName.asTable()->forEach([&](const Value& name, const Value&) {
