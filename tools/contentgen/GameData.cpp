@@ -309,7 +309,7 @@ bool GameData::constants()
             if (type != "I" && type != "F" && type != "S" && type != "T" && type != "B")
                 return fail(origin + ": unknown type letter " + type);
             const Json& v = row.at(2);
-            const std::string value = v.is_string() ? v.get<std::string>() : type == "T" ? lit(v) : lit(v);
+            const std::string value = v.is_string() ? v.get<std::string>() : lit(v);
             ++id;
             if (!add(file, id, {num(id), type, name, value}, origin))
                 return false;
@@ -1020,7 +1020,7 @@ bool GameData::views(const std::set<long long>& contentAnims)
     auto placeholder = [&](long long anim, const std::string& viewName, const std::string& kind, const std::string& unit) {
         if (contentAnims.count(anim) || !placed.insert(anim).second)
             return;
-        Placeholder p{anim, 0, "", "", false, unit + " " + viewName};
+        Placeholder p{anim, 0, "", "", false, viewName.empty() ? unit : unit + " " + viewName};
         if (kind == "unit") {
             p.srcID = 990001;
             knightView(viewName, p.name, p.turn);

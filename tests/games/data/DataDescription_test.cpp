@@ -106,7 +106,7 @@ TEST(DataDescription, TheReportListsThePlaceholdersAndTheBalance)
     const ToolRun r = generate(dir, "", nullptr);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string report = plat::fs::readFile(dir.file("report.txt")).value_or("");
-    for (const char* line : {"placeholder 901275 (count-down ): demo source 990002 hit_NO",
+    for (const char* line : {"placeholder 901275 (count-down): demo source 990002 hit_NO",
                              "placeholder 910106 (hero 1 hero form AttackSE): demo source 990001 AttackSE",
                              "placeholder 910100 (hero 1 hero form StandSW): demo source 990001 StandSE turned",
                              "placeholder 930203 (item coin ItemStand): demo source 990004 gold", "balance: capacity",
