@@ -20,6 +20,9 @@ using norva::TablePtr;
 using norva::Value;
 using velkin::gfGetData;
 
+// The store row of the endless mode's beans, in the id plan.
+constexpr double BEAN_OFFER = 1020;
+
 class Lint {
 public:
     std::vector<std::string> run();
@@ -102,7 +105,7 @@ void Lint::fixedIds()
         {velkin::DATA_KEY_BULLET, {3900001, 3900002, 3900003}},
         {velkin::DATA_KEY_ITEM, {10001, 10002, 10003, 10004, 10012}},
         {velkin::DATA_KEY_STORE, {1, 5, 6, 7, 8, 23, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010,
-                                  1011, 1012, 1013, 1014}},
+                                  1011, 1012, 1013, 1014, BEAN_OFFER}},
         {velkin::DATA_KEY_VIEW, {500002, 500007, 500008}},
         {velkin::DATA_KEY_SOUND_SRC, {1001, 1003, 1009, 1010, 2001, 2002, 2003}},
         {velkin::DATA_KEY_ANIM,
@@ -514,7 +517,9 @@ void Lint::sounds()
 
 void Lint::economy()
 {
-    std::set<double> grantNothing = {1004, 1008};
+    // The rows that grant nothing themselves: the time-reward refresh, the chapter unlock and the
+    // endless mode's bean offer (whose beans the battle adds on the purchase's success).
+    const std::set<double> grantNothing = {1004, 1008, BEAN_OFFER};
     const std::set<double> skillKinds = {constant("drop_ITEM_SK_ELE"), constant("drop_ITEM_SK_FIRE"),
                                          constant("drop_ITEM_SK_ICE"), constant("drop_ITEM_SK_TRANCE")};
     rows(velkin::DATA_KEY_STORE, [&](const Value& id, const Table& row) {
@@ -533,15 +538,12 @@ void Lint::economy()
             ref(T, id, "ItemID", row.get("ItemID"), velkin::DATA_KEY_STATIC_AWARD, false);
         else if (skillKinds.count(type) && item != type)
             problem(T, id, "ItemID", "a skill row's item is its skill kind");
-        else if (type != constant("drop_ITEM_GOLD") && type != constant("drop_ITEM_DIAMOND") && !skillKinds.count(type)) {
-            // A row that grants nothing: the two fixed ones and the endless mode's bean offer.
-            const bool bean = row.get("PriceType").asNumber() == 2 && row.get("Price").asNumber() == 10 &&
-                              row.get("Count").asNumber() == 100;
-            if (!grantNothing.count(sid) && !bean)
-                problem(T, id, "Type", "grants nothing");
-            if (bean)
-                grantNothing.insert(sid);
-        }
+        else if (type != constant("drop_ITEM_GOLD") && type != constant("drop_ITEM_DIAMOND") && !skillKinds.count(type) &&
+                 !grantNothing.count(sid))
+            problem(T, id, "Type", "grants nothing");
+        if (sid == BEAN_OFFER && (type != constant("drop_ITEM_BOX") || priceType != 2 ||
+                                  row.get("Price").asNumber() != 10 || row.get("Count").asNumber() != 100))
+            problem(T, id, "Price", "the endless mode's beans: 100 for 10 diamonds, granting nothing itself");
         const double page = row.get("Page").asNumber();
         const bool offMall = (sid >= 1000 && sid <= 1014) || grantNothing.count(sid);
         if (offMall && page >= 1 && page <= 3)

@@ -221,6 +221,8 @@ TEST_F(BrokenDataSet, TheLintNamesTableRowAndColumn)
         {"Store.json", {"101"}, "ItemID", "1999001", "Store row 101 column ItemID"},
         {"Store.json", {"301"}, "Type", "4", "Store row 301 column Type: grants nothing"},
         {"Store.json", {"1002"}, "ItemID", "1011001", "Store row 1002 column Type: the first reward"},
+        {"Store.json", {"1020"}, "Price", "0", "Store row 1020 column Price: the endless mode's beans"},
+        {"Store.json", {"1008"}, "Page", "2", "Store row 1008 column Page"},
         {"TowerData.json", {"1011001"}, "bulletGroup", "{3899999}", "TowerData row 1011001 column bulletGroup"},
         {"TowerData.json", {"1011010"}, "nextID", "1012001", "TowerData row 1011010 column nextID"},
         {"TowerData.json", {"1011001"}, "activeTime", "8", "TowerData row 1011001 column activeTime"},
