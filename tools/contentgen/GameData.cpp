@@ -14,7 +14,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* const FILES[] = {"constants", "texts", "world", "heroes", "economy", "stories", "sounds", "hub", "ids"};
+const char* const FILES[] = {"constants", "texts", "world", "heroes", "economy", "stories", "sounds", "hub", "ids",
+                             "guide"};
 
 constexpr double VIEW_W = 960, VIEW_H = 640;
 constexpr int BOSS_KIND = 9;
@@ -256,7 +257,6 @@ bool GameData::load(const std::string& folder)
         auto text = plat::fs::readFile(path);
         if (!text)
             return fail(path + ": cannot read the description file");
-        std::string error;
         Json j = Json::parse(*text, nullptr, false);
         if (j.is_discarded() || !j.is_object())
             return fail(path + ": not a JSON object");
@@ -872,7 +872,8 @@ bool GameData::economy()
             std::string error;
             std::vector<std::string> star{num(41000 + 10 * c + k), "1", lit(Json{10000, gold, sg, sg})};
             first.insert(first.begin(), {num(41000 + 10 * c + 3 + k), "1"});
-            star.resize(10), first.resize(10);
+            star.resize(10);
+            first.resize(10);
             if (!drops->add({41000 + 10 * c + k, "", star, origin}, error) ||
                 !drops->add({41000 + 10 * c + 3 + k, "", first, origin}, error))
                 return fail(error);
@@ -1053,11 +1054,36 @@ bool GameData::views(const std::set<long long>& contentAnims)
 
 bool GameData::guide()
 {
-    // The tutorial's rows are the tutorial's own; the tables exist so that the game reads them.
+    const Json& g = m_files.at("guide");
     table("GuideData.json", {"ID", "doType", "doName", "doPoint", "script"}, {"I", "S", "S", "S", "I"});
     table("GuideScript.json",
           {"ID", "step", "cmd", "para1", "para2", "para3", "para4", "para5", "para6", "para7", "para8"},
           {"I", "I", "S", "S", "S", "S", "S", "S", "S", "S", "S"});
+    std::size_t ti = 0;
+    for (const Json& t : g.at("triggers")) {
+        const std::string origin = "guide.json triggers[" + std::to_string(ti++) + "]";
+        const long long id = t.at(0).get<long long>();
+        if (!add("GuideData.json", id,
+                 {num(id), t.at(1).get<std::string>(), t.at(2).get<std::string>(), t.at(3).get<std::string>(),
+                  num(t.at(4).get<long long>())},
+                 origin))
+            return false;
+    }
+    std::size_t si = 0;
+    for (const Json& script : g.at("scripts")) {
+        const std::string origin = "guide.json scripts[" + std::to_string(si++) + "]";
+        const long long id = script.at("id").get<long long>();
+        long long step = 0;
+        for (const Json& line : script.at("steps")) {
+            if (line.empty() || line.size() > 9)
+                return fail(origin + " step " + num(step + 1) + ": a command and at most eight parameters");
+            std::vector<std::string> cells{num(id), num(++step)};
+            for (std::size_t i = 0; i < 9; ++i)
+                cells.push_back(i < line.size() ? line[i].get<std::string>() : "");
+            if (!add("GuideScript.json", id, cells, origin, num(step)))
+                return false;
+        }
+    }
     return true;
 }
 
@@ -1141,10 +1167,9 @@ bool GameData::checkReferences()
                         return fail("TowerDropData.json row " + num(r.id) + ": no hero " +
                                     num(towerID(tw.get<long long>(), s, l)));
     }
-    for (const char* name : {"newbie_velkins"})
-        for (const Json& id : *constant(name))
-            if (!has("TowerData.json", id.get<long long>()))
-                return fail(std::string("constants.json ") + name + ": no hero " + id.dump());
+    for (const Json& id : *constant("newbie_velkins"))
+        if (!has("TowerData.json", id.get<long long>()))
+            return fail("constants.json newbie_velkins: no hero " + id.dump());
     for (const char* name : {"lotteryDropIdGold", "lotteryDropIdDiamond"})
         if (!has("DropData.json", constant(name)->get<long long>()))
             return fail(std::string("constants.json ") + name + ": no drop row");
