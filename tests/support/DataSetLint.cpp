@@ -91,6 +91,7 @@ private:
     void heroes();
     void views();
     void sounds();
+    void stories();
     void economy();
     void drops();
     void boxes(const Value& dropId, const std::function<void(const Value& box)>& visit, int depth = 0);
@@ -451,6 +452,7 @@ void Lint::heroes()
         for (const char* c : {"level", "nextExp", "name", "desc", "icon", "carryExp"})
             if (row.get(c).isNil())
                 problem("SkillData", id, c, "a column the hero record copies is missing");
+        file("SkillData", id, "icon", row.get("icon"));
     });
     rows(velkin::DATA_KEY_BULLET, [&](const Value& id, const Table& row) {
         ref("BulletData", id, "viewID", row.get("viewID"), velkin::DATA_KEY_VIEW, false);
@@ -471,6 +473,7 @@ void Lint::heroes()
         for (const Value& g : list(row, "group"))
             if (!velkin::gfGetTowerByGroup(g).isTable())
                 problem("TowerGroupData", id, "group", "no hero of group " + norva::toText(g));
+        file("TowerGroupData", id, "icon", row.get("icon"));
         const auto star3 = list(row, "star3");
         for (std::size_t i = 1; i < star3.size(); i += 2)
             ref("TowerGroupData", id, "star3", star3[i], velkin::DATA_KEY_BUFF, false);
@@ -479,6 +482,7 @@ void Lint::heroes()
         Value view = velkin::gfGetData(Value(velkin::DATA_KEY_VIEW), row.get("viewID"));
         if (!view.get("ItemStand").isTable())
             problem("ItemData", id, "viewID", "an item view needs \"ItemStand\"");
+        file("ItemData", id, "icon", row.get("icon"));
     });
 }
 
@@ -500,6 +504,23 @@ void Lint::views()
             else
                 file("PlayerSrcData", a.get("srcID"), "file", src.get("file"));
         });
+    });
+}
+
+void Lint::stories()
+{
+    rows(velkin::DATA_KEY_STORY, [&](const Value& id, const Table& steps) {
+        for (std::size_t i = 1; i <= steps.length(); ++i) {
+            const Value& step = steps.at(i);
+            const Value cmd = step.get("cmd");
+            if (!cmd.isString() || (cmd.asString() != "msg" && cmd.asString() != "reward" && cmd.asString() != "money"))
+                problem("StoryData", id, "cmd", "msg, reward or money");
+            else if (cmd.asString() == "msg")
+                file("StoryData", id, "p2", step.get("p2"));
+            else if (cmd.asString() == "reward")
+                ref("StoryData", id, "p1", Value(norva::parseNumber(step.get("p1").asString()).value_or(0)),
+                    velkin::DATA_KEY_TOWER, false);
+        }
     });
 }
 
@@ -587,6 +608,7 @@ std::vector<std::string> Lint::run()
     heroes();
     views();
     sounds();
+    stories();
     economy();
     return m_problems;
 }

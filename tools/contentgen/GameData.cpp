@@ -1,11 +1,13 @@
 #include "GameData.h"
 
 #include "Canvas.h"
+#include "Drawings.h"
 #include "norva/core/Value.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace contentgen {
@@ -197,6 +199,38 @@ long long towerID(long long tower, long long star, long long level)
 
 } // namespace
 
+std::string GameData::icon(const std::string& path)
+{
+    if (std::find(m_icons.begin(), m_icons.end(), path) == m_icons.end())
+        m_icons.push_back(path);
+    return path;
+}
+
+void GameData::drawIcons()
+{
+    // A disk per picture, its hue by its place, so that cards, skills and story heads show
+    // something distinct until the game's art comes.
+    for (std::size_t i = 0; i < m_icons.size(); ++i) {
+        const double h = std::fmod(double(i) * 0.618034, 1.0) * 6;
+        const int k = int(h);
+        const double f = h - k;
+        const double rgb[6][3] = {{1, f, 0}, {1 - f, 1, 0}, {0, 1, f}, {0, 1 - f, 1}, {f, 0, 1}, {1, 0, 1 - f}};
+        auto hex = [](double r, double g, double b) {
+            char out[8];
+            std::snprintf(out, sizeof out, "#%02x%02x%02x", int(std::lround(r * 255)), int(std::lround(g * 255)),
+                          int(std::lround(b * 255)));
+            return std::string(out);
+        };
+        const double* c = rgb[k % 6];
+        nlohmann::json params = {{"border", 4},
+                                 {"edge", hex(c[0] * 0.45, c[1] * 0.45, c[2] * 0.45)},
+                                 {"fill", hex(0.35 + 0.55 * c[0], 0.35 + 0.55 * c[1], 0.35 + 0.55 * c[2])}};
+        Canvas canvas(64, 64);
+        drawSkin(canvas, "disk", params);
+        m_pictures.push_back({m_icons[i], 64, 64, canvas.rgba8()});
+    }
+}
+
 bool GameData::fail(const std::string& why)
 {
     m_error = why;
@@ -287,6 +321,7 @@ bool GameData::build(const std::string& folder, const std::set<long long>& conte
         }
         // Drawn once the description has passed every check, so that a broken one fails at once.
         drawBackgrounds();
+        drawIcons();
     } catch (const nlohmann::json::exception& e) {
         return fail(folder + "/" + step + ".json: " + e.what());
     }
@@ -449,7 +484,7 @@ bool GameData::heroes()
                     // the normal skill: active for the whole battle
                     "0", num(t.at("range").get<double>()), num(t.at("count").get<long long>()), "{1}",
                     "{" + num(bullet) + "}", num(t.at("interval").get<double>()), "0.1", "0.1", "99999", "0", "5", "150",
-                    "games/r/ico/chr/" + num(tower) + ".png", "1"};
+                    "", "1"};
                 if (!add("TowerData.json", id, cells, origin))
                     return false;
             }
@@ -467,7 +502,7 @@ bool GameData::heroes()
                 num(sk.at("interval").get<double>() * (1 - 0.05 * (l - 1))), num(sk.at("delta").get<double>()),
                 num(sk.at("charge").get<double>()), num(sk.at("active").get<double>() + l),
                 num(sk.at("cd").get<double>()), num(sk.at("criRate").get<double>()),
-                num(sk.at("criDmgRate").get<double>()), "games/r/ico/sk/" + num(tower) + ".png", "1"};
+                num(sk.at("criDmgRate").get<double>()), icon("games/r/ico/sk/" + num(tower) + ".png"), "1"};
             if (!add("SkillData.json", id, cells, origin))
                 return false;
         }
@@ -520,7 +555,7 @@ bool GameData::heroes()
         const long long id = g.at("id").get<long long>();
         if (!add("TowerGroupData.json", id,
                  {num(id), g.at("name").get<std::string>(), "集齐组合中的英雄，全员获得加成",
-                  "games/r/ico/grp/" + num(id - 3600000) + ".png", lit(g.at("members")),
+                  icon("games/r/ico/grp/" + num(id - 3600000) + ".png"), lit(g.at("members")),
                   "{1, " + num(g.at("buff").get<long long>()) + "}"},
                  origin))
             return false;
@@ -536,7 +571,7 @@ bool GameData::heroes()
         view(viewID, "item", itemAnims.at(look).get<long long>(), "item", "item " + look);
         if (!add("ItemData.json", id,
                  {num(id), it.at("name").get<std::string>(), it.at("desc").get<std::string>(),
-                  "games/r/ico/item/" + num(id) + ".png", num(viewID), "600300"},
+                  icon("games/r/ico/item/" + num(id) + ".png"), num(viewID), "600300"},
                  origin))
             return false;
     }
@@ -931,7 +966,7 @@ bool GameData::stories()
             for (std::size_t i = 0; i < 5; ++i) {
                 std::string v = i < l.size() ? l[i].get<std::string>() : "";
                 if (i == 2 && l[0] == "msg")
-                    v = s.at("heads").at(v).get<std::string>();
+                    v = icon(s.at("heads").at(v).get<std::string>());
                 cells.push_back(replaceAll(v, "{chapter}", chapter));
             }
             if (!add("StoryData.json", id, cells, origin))

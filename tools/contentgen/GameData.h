@@ -62,6 +62,9 @@ private:
     bool balance();
     bool checkReferences();
     void drawBackgrounds();
+    void drawIcons();
+    // A picture a row names (a skill, item or combination icon, a story head), drawn later.
+    std::string icon(const std::string& path);
 
     DataTable& table(const std::string& file, std::vector<std::string> fields, std::vector<std::string> types,
                      bool unique = true);
@@ -96,6 +99,7 @@ private:
         std::string ground, road;
     };
     std::vector<Background> m_backgrounds;
+    std::vector<std::string> m_icons;
     std::set<long long> m_viewIDs;
     std::set<long long> m_soundSets;
 };
