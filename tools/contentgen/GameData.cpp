@@ -206,6 +206,12 @@ std::string GameData::icon(const std::string& path)
     return path;
 }
 
+void GameData::draw()
+{
+    drawBackgrounds();
+    drawIcons();
+}
+
 void GameData::drawIcons()
 {
     // A disk per picture, its hue by its place, so that cards, skills and story heads show
@@ -319,9 +325,7 @@ bool GameData::build(const std::string& folder, const std::set<long long>& conte
             if (!run())
                 return false;
         }
-        // Drawn once the description has passed every check, so that a broken one fails at once.
-        drawBackgrounds();
-        drawIcons();
+
     } catch (const nlohmann::json::exception& e) {
         return fail(folder + "/" + step + ".json: " + e.what());
     }
@@ -1054,8 +1058,13 @@ bool GameData::views(const std::set<long long>& contentAnims)
     table("ViewData.json", {"ID", "name", "viewAnimID", "effAnims"}, {"I", "S", "I", "T"});
     std::set<long long> placed;
     auto placeholder = [&](long long anim, const std::string& viewName, const std::string& kind, const std::string& unit) {
-        if (contentAnims.count(anim) || !placed.insert(anim).second)
+        if (!placed.insert(anim).second)
             return;
+        if (contentAnims.count(anim)) {
+            m_report.push_back("content " + num(anim) + " (" + (viewName.empty() ? unit : unit + " " + viewName) +
+                               "): a content row");
+            return;
+        }
         Placeholder p{anim, 0, "", "", false, viewName.empty() ? unit : unit + " " + viewName};
         if (kind == "unit") {
             p.srcID = 990001;

@@ -38,6 +38,9 @@ public:
     // content rows bind already; they get no placeholder.
     [[nodiscard]] bool build(const std::string& folder, const std::set<long long>& contentAnims);
     const std::string& error() const { return m_error; }
+    // Draws the pictures (map backgrounds, icons) of a data set that built: apart, so that a
+    // broken description or a missing tool fails before the slow part.
+    void draw();
 
     const std::vector<DataTable>& tables() const { return m_tables; }
     const std::vector<Picture>& pictures() const { return m_pictures; }

@@ -557,12 +557,6 @@ bool Generator::gameData(const std::string& folder)
     GameData data;
     if (!data.build(m_folder.empty() ? folder : m_folder + "/" + folder, content))
         return fail(data.error());
-    for (const DataTable& t : data.tables())
-        if (!writeText("games/r/cfg/" + t.file(), t.text()))
-            return false;
-    for (const GameData::Picture& p : data.pictures())
-        if (!writeImage(p.path, p.width, p.height, p.rgba))
-            return false;
     bool sox = false, speech = false;
     for (const GameData::SoundSource& s : data.sounds())
         (s.sox.empty() ? speech : sox) = true;
@@ -571,6 +565,13 @@ bool Generator::gameData(const std::string& folder)
     if (speech && !haveCommand("espeak-ng"))
         return fail("espeak-ng is missing: the shouts are spoken with it (Debian package espeak-ng, "
                     "scripts/install-deps)");
+    data.draw();
+    for (const DataTable& t : data.tables())
+        if (!writeText("games/r/cfg/" + t.file(), t.text()))
+            return false;
+    for (const GameData::Picture& p : data.pictures())
+        if (!writeImage(p.path, p.width, p.height, p.rgba))
+            return false;
     for (const GameData::SoundSource& s : data.sounds())
         if (!synthesise(s.path, s.sox, s.say))
             return false;

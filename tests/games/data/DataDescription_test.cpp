@@ -23,7 +23,7 @@ struct ToolRun {
 
 // Copies the committed descriptions, lets `change` edit one file, runs the generator on them.
 ToolRun generate(const testing_support::TempDir& dir, const std::string& file, const std::function<void(Json&)>& change,
-             const std::string& raw = std::string())
+                 const std::string& raw = std::string(), const std::string& env = std::string())
 {
     const fs::path source = fs::path(VELKIN_SOURCE_DIR) / "tools" / "contentgen" / "data";
     fs::create_directories(dir.path() / "data");
@@ -42,7 +42,7 @@ ToolRun generate(const testing_support::TempDir& dir, const std::string& file, c
     }
     EXPECT_TRUE(plat::fs::writeFileAtomic(dir.file("content.json"), R"({"gameData": "data"})", &error));
     const std::string tool = (fs::path(VELKIN_BINARY).parent_path() / "tools" / "contentgen").string();
-    const std::string cmd = "'" + tool + "' '" + dir.file("content.json") + "' '" + dir.file("root") + "' '" +
+    const std::string cmd = env + " '" + tool + "' '" + dir.file("content.json") + "' '" + dir.file("root") + "' '" +
                             dir.file("report.txt") + "' > '" + dir.file("out.txt") + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     return {rc, plat::fs::readFile(dir.file("out.txt")).value_or("")};
@@ -98,6 +98,15 @@ TEST(DataDescription, ABrokenDescriptionFailsNamingFileEntryAndReason)
         EXPECT_NE(r.exitCode, 0) << c.name;
         EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.name << ": " << r.output;
     }
+}
+
+TEST(DataDescription, AMissingSynthesiserFailsNamingItsPackage)
+{
+    testing_support::TempDir dir;
+    const ToolRun r = generate(dir, "", nullptr, "", "PATH=/nonexistent");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("sox is missing: the sounds are synthesised with it (Debian package sox"), std::string::npos)
+        << r.output;
 }
 
 TEST(DataDescription, TheReportListsThePlaceholdersAndTheBalance)
