@@ -111,6 +111,15 @@ std::optional<double> numberField(const Value& element, std::string_view field)
     return v.asNumber();
 }
 
+std::vector<std::uint32_t> SortKeyTable::order() const
+{
+    std::vector<std::uint32_t> positions(m_count);
+    for (std::size_t i = 0; i < m_count; ++i)
+        positions[i] = static_cast<std::uint32_t>(i);
+    norva::algorithm::quickSortVector(positions, [this](std::uint32_t a, std::uint32_t b) { return compare(a, b); });
+    return positions;
+}
+
 TablePtr gfSortArrayByField(const TablePtr& array, const Value& keys)
 {
     auto out = Table::make();

@@ -208,3 +208,33 @@ TEST(Containers, LinkedListAndList)
     stack.clean();
     EXPECT_TRUE(stack.peek().isNil());
 }
+
+TEST(SortByFields, GivesTheOrderOfTheGamesQuicksortOnTheSameRule)
+{
+    // Many ties: the exact unstable order of the partition scheme must come out, as the plain
+    // quicksort over the records gives it.
+    plat::random::seed(9);
+    auto input = Table::make();
+    for (int i = 0; i < 200; ++i) {
+        auto r = Table::record({{"name", Value(std::to_string(i))}, {"star", Value(gfGetRandom(1, 3))}});
+        if (i % 7 != 0)
+            r->set("level", Value(gfGetRandom(1, 4)));
+        input->push(Value(r));
+    }
+    const Value keys(Table::list({Value("-star"), Value("level")}));
+    TablePtr order = mfSc_quick_sort(input, [](const Value& a, const Value& b) {
+        for (auto [field, desc] : {std::pair<const char*, bool>{"star", true}, {"level", false}}) {
+            auto va = numberField(a, field), vb = numberField(b, field);
+            if (!va || !vb)
+                continue;
+            double d = desc ? *vb - *va : *va - *vb;
+            if (d != 0)
+                return d;
+        }
+        return 0.0;
+    });
+    auto expected = Table::make();
+    for (const Value& pos : order->listPart())
+        expected->push(input->get(pos));
+    EXPECT_EQ(names(gfSortArrayByField(input, keys)), names(expected));
+}
