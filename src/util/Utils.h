@@ -153,6 +153,19 @@ std::shared_ptr<norva::Sprite> gfGetSprite(const std::string& texture, std::opti
                                            std::optional<double> w = std::nullopt,
                                            std::optional<double> h = std::nullopt);
 
+// A nine-patch of the texture, sized, placed and attached as gfGetSprite does.
+std::shared_ptr<norva::DisplayObject> gfGetNinePacth(const std::string& texture, std::optional<double> x,
+                                                     std::optional<double> y,
+                                                     const std::shared_ptr<norva::DisplayObject>& target = nullptr,
+                                                     std::optional<double> w = std::nullopt,
+                                                     std::optional<double> h = std::nullopt);
+// A bitmap-digit label of the text on a digit strip (the strip's image and its characters, at
+// size 1 with the flags false, true), placed and attached as gfGetSprite does.
+std::shared_ptr<norva::DisplayObject> gfGetNumber(const std::string& text, const std::string& stripPng,
+                                                  const std::string& stripCodes, std::optional<double> x,
+                                                  std::optional<double> y,
+                                                  const std::shared_ptr<norva::DisplayObject>& target = nullptr);
+
 // ---- Debugging and small helpers ----
 
 // Prints a nested table to the console, one entry per line, nested tables indented by four

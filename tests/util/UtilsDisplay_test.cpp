@@ -3,6 +3,7 @@
 #include "norva/display/Group.h"
 #include "norva/display/Layer.h"
 #include "norva/display/Sprite.h"
+#include "norva/display/TextLabelBmp.h"
 #include "support/DisplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,4 +33,21 @@ TEST_F(SpriteMaker, AGroupTargetTakesTheSpriteAsAChildALayerTargetAsItsLayer)
     EXPECT_EQ(onLayer->getLayer(), layer);
     EXPECT_FALSE(onLayer->getParent());
     EXPECT_EQ(onLayer->getSize(), (std::pair<double, double>{64, 32})) << "the texture's size without w and h";
+}
+
+TEST_F(SpriteMaker, NinePatchesAndDigitLabelsArePlacedTheSameWay)
+{
+    auto group = norva::Group::create();
+    auto patch = gfGetNinePacth("bg.png", 10, 20, group, 200, 80);
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->getParent(), group);
+    EXPECT_EQ(patch->getLoc()[0], 10);
+
+    auto layer = norva::Layer::create();
+    auto digits = gfGetNumber("120", "num_1.png", "0123456789-+", 5, 6, layer);
+    ASSERT_TRUE(digits);
+    EXPECT_EQ(digits->getLayer(), layer);
+    auto label = std::dynamic_pointer_cast<norva::TextLabelBmp>(digits);
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getText(), "120");
 }
