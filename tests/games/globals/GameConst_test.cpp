@@ -1,4 +1,6 @@
 #include "config.h"
+#include "games/SceneInit.h"
+#include "games/manager/mgrNet.h"
 #include "games/data/RewardConfig.h"
 #include "games/data/UnlockLevelConfig.h"
 #include "games/globals/GameConst.h"
@@ -84,6 +86,8 @@ TEST_F(ConstantRegistry, ARowReplacesATunableConstantButNotAFixedOne)
     LogCapture log;
     gfInitAllDataTable();
     EXPECT_EQ(constInt("GLOBAL_FPS", GLOBAL_FPS), 20);
+    EXPECT_EQ(globalTickPeriod(), 6) << "the tick period was worked out when the bootstrap loaded";
+    EXPECT_EQ(mgrNet::SHOW_DELAY_TICKS, 5);
     EXPECT_EQ(constInt("MAX_SIGN", MAX_SIGN), 30);
     EXPECT_EQ(NamedValues::get("ST_NORMAL"), Value(ST_NORMAL));
     EXPECT_EQ(NamedValues::get("MSG_ADD_TIP"), Value("addTip"));
