@@ -169,6 +169,7 @@ TEST(Helpers, DeepPrintIndentsNestedTablesAndStopsAtCycles)
     const std::vector<std::string> expected = {"t = {", "    [a] = 1", "    [inner] = {", "        [b] = 2",
                                                "        [back] = [cycle]", "    }", "}"};
     EXPECT_EQ(lines, expected);
+    inner->set("back", Value()); // tables hold each other strongly: break the cycle
     EXPECT_EQ(gfGetPathFromFileName("games/r/cfg/a.json"), "games/r/cfg/");
     EXPECT_EQ(gfGetPathFromFileName("a.json"), "");
     EXPECT_EQ(md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
