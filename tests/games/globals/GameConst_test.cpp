@@ -113,13 +113,14 @@ TEST_F(ConstantRegistry, TypedGettersKeepTheCompiledValueForAValueOfTheWrongKind
 
 TEST_F(ConstantRegistry, FirstRewardTakesTheSkillKindsOnItsFirstUse)
 {
-    // The configuration is made once per process; the kinds are set before any test asks for it.
+    resetRewardConfigForTests();
     NamedValues::set("drop_ITEM_SK_ELE", Value(10021));
     NamedValues::set("drop_ITEM_SK_TRANCE", Value(10024));
     const RewardConfigData& c = RewardConfig();
+    NamedValues::set("drop_ITEM_SK_ELE", Value(1));
     EXPECT_EQ(&c, &RewardConfig());
     ASSERT_EQ(c.firstReward.size(), 4u);
-    EXPECT_EQ(c.firstReward[0].iconId, 10021);
+    EXPECT_EQ(RewardConfig().firstReward[0].iconId, 10021) << "read once, at the first use";
     EXPECT_EQ(c.firstReward[1].iconId, 10024);
     EXPECT_EQ(c.firstReward[2].iconId, 1093001);
     EXPECT_EQ(c.firstReward[2].type, ITEM_TYPE_VELKIN);
@@ -127,6 +128,7 @@ TEST_F(ConstantRegistry, FirstRewardTakesTheSkillKindsOnItsFirstUse)
     EXPECT_EQ(c.refreshStoreId, 1004);
     EXPECT_EQ(UnlockLevelConfig().unlockStar[1], 26);
     EXPECT_EQ(UnlockLevelConfig().storeId, 1008);
+    resetRewardConfigForTests();
 }
 
 TEST(RewardConfigTest, TimeRewardBonusBoundsFollowTheRates)
