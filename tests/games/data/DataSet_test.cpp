@@ -244,23 +244,19 @@ TEST_F(BrokenDataSet, TheLintNamesTableRowAndColumn)
         {"Consts.json", {"29"}, "value", "10", "Consts row bag_DEFAULT_COUNT column value"},
         {"ItemData.json", {"10001"}, "viewID", "530001", "ItemData row 10001 column viewID"},
     };
-    for (const Case& c : cases) {
-        const std::string path = std::string(CFG) + c.file;
-        const std::string original = *plat::fs::readFile(path);
+    // The cases touch different rows, so one load shows them all.
+    for (const Case& c : cases)
         ASSERT_TRUE(edit(c.file, c.keys, c.column, c.value)) << c.file << " " << c.keys[0];
-        reset();
-        {
-            LogCapture quiet;
-            StdoutCapture out;
-            gfInitAllDataTable();
-            (void)out.finish();
-        }
-        const auto problems = testing_support::lintDataSet();
-        EXPECT_NE(joined(problems).find(c.expected), std::string::npos)
-            << c.expected << "\nfound:\n" << joined(problems);
-        std::string error;
-        ASSERT_TRUE(plat::fs::writeFileAtomic(path, original, &error));
+    reset();
+    {
+        LogCapture quiet;
+        StdoutCapture out;
+        gfInitAllDataTable();
+        (void)out.finish();
     }
+    const std::string problems = joined(testing_support::lintDataSet());
+    for (const Case& c : cases)
+        EXPECT_NE(problems.find(c.expected), std::string::npos) << c.expected << "\nfound:\n" << problems;
 }
 
 } // namespace
