@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 namespace fuzzing {
 
@@ -52,6 +54,23 @@ public:
 private:
     std::string_view m_rest;
 };
+
+// A fresh folder of the process under the system temporary folder, removed at exit (the path
+// is never destroyed, so the exit handler can still read it).
+inline const std::filesystem::path& scratchFolder()
+{
+    static const std::filesystem::path* dir = [] {
+        auto* d = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                            ("velkin_fuzz_" + std::to_string(::getpid())));
+        std::filesystem::create_directories(*d);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(scratchFolder(), ignored);
+        });
+        return d;
+    }();
+    return *dir;
+}
 
 [[noreturn]] inline void broken(const char* what, std::string_view detail = {})
 {

@@ -9,17 +9,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
 const std::string& folder()
 {
-    static const std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("velkin_fuzz_records_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d.string();
-    }();
+    static const std::string dir = (fuzzing::scratchFolder() / "records").string();
     return dir;
 }
 

@@ -7,13 +7,12 @@
 #include "platform/FileSystem.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzing::quiet();
     static const bool inFolder = [] {
-        auto d = std::filesystem::temp_directory_path() / ("velkin_fuzz_names_" + std::to_string(::getpid()));
+        auto d = fuzzing::scratchFolder() / "names";
         std::filesystem::create_directories(d / "games/r");
         plat::fs::setWorkingDirectory(d.string());
         std::string why;

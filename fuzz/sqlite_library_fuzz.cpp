@@ -6,16 +6,12 @@
 #include "norva/manager/ResourceManager.h"
 #include "platform/FileSystem.h"
 
-#include <filesystem>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzing::quiet();
     static const std::string file = [] {
-        auto d = std::filesystem::temp_directory_path() / ("velkin_fuzz_library_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return (d / "res").string();
+        return (fuzzing::scratchFolder() / "res").string();
     }();
     std::string why;
     if (!plat::fs::writeFileAtomic(file, std::string_view(reinterpret_cast<const char*>(data), size), &why))

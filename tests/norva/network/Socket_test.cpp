@@ -277,8 +277,9 @@ TEST_F(SocketTest, AFrameBeforeAResetArrivesBetweenConnectAndDisconnect)
         ASSERT_EQ(sock->state(), Socket::STATE_CONNECTING);
         TcpPeer peer = server.accept();
         ASSERT_TRUE(peer.valid());
-        if (!resetBeforeFirstLook)
+        if (!resetBeforeFirstLook) {
             ASSERT_TRUE(stepUntil([&] { return sock->state() == Socket::STATE_WORKING; }));
+        }
         peer.send(Int32LengthPacker::frame("before the reset"));
         peer.reset();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
