@@ -1,25 +1,15 @@
 // Names given to the resource library: whatever a name holds, a name the library accepts
-// stays inside the working folder, and reading it never reaches outside.
+// stays inside the working folder, and reading it never reaches outside. It only reads, from
+// the run-time root it is started in.
 
 #include "FuzzSupport.h"
 
 #include "norva/manager/ResourceManager.h"
 #include "platform/FileSystem.h"
 
-#include <filesystem>
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzing::quiet();
-    static const bool inFolder = [] {
-        auto d = fuzzing::scratchFolder() / "names";
-        std::filesystem::create_directories(d / "games/r");
-        plat::fs::setWorkingDirectory(d.string());
-        std::string why;
-        (void)plat::fs::writeFileAtomic("games/r/a.txt", "a", &why);
-        return true;
-    }();
-    (void)inFolder;
     std::string name(reinterpret_cast<const char*>(data), size);
     std::string normal = norva::ResourceManager::normalizePath(name);
     if (plat::fs::isConfinedRelativePath(normal)) {
