@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace norva;
 
@@ -363,7 +364,9 @@ TEST(DataLiteral, SharedTablesAreCappedByTheEntriesTheyStandFor)
 
 // The module form reads in time proportional to its text: stores of a big table and long
 // runs of bindings took seconds when every store walked the stored table and every name was
-// looked up among all bindings.
+// looked up among all bindings. Each is timed against a literal file of the same size read by
+// the same build, so the bound holds on a slow or loaded machine and under the sanitizers (the
+// quadratic reads were over a thousand times slower than their literal files).
 TEST(DataLiteral, TheModuleFormReadsInLinearTime)
 {
     struct Case {
@@ -376,11 +379,17 @@ TEST(DataLiteral, TheModuleFormReadsInLinearTime)
         {testing_support::manyStoresOfABigTableFile(50'000, 2'000, 2'000), false},
         {testing_support::manyBindingsFile(80'000), true},
     };
-    for (const Case& c : cases) {
+    auto timed = [](const std::string& text, std::optional<Value>& out) {
         auto start = std::chrono::steady_clock::now();
-        auto v = parseDataFile(c.text);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        out = parseDataFile(text);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (const Case& c : cases) {
+        std::optional<Value> v, flat;
+        double seconds = timed(c.text, v);
+        double flatSeconds = timed(testing_support::flatFileOfSize(c.text.size()), flat);
+        ASSERT_TRUE(flat);
         EXPECT_EQ(v && v->isTable(), c.accepted) << c.text.size() << " bytes";
-        EXPECT_LT(seconds, 4.0) << c.text.size() << " bytes";
+        EXPECT_LT(seconds, 50 * flatSeconds + 0.5) << c.text.size() << " bytes, the literal file took " << flatSeconds;
     }
 }
