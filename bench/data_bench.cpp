@@ -3,6 +3,7 @@
 #include "norva/util/DataLiteral.h"
 #include "norva/util/Logger.h"
 #include "platform/FileSystem.h"
+#include "support/ModuleFormFiles.h"
 #include "util/JsonParser.h"
 
 #include <benchmark/benchmark.h>
@@ -162,8 +163,45 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
     fsys::remove_all(dir);
 }
 
+// Module-form files that were quadratic (every store walked the stored table, every name was
+// looked up among all bindings), each beside a literal-form file of the same size.
+// Argument 0: 2,000 stores of one table holding 50,000 tables (about 180 KB); 1: 80,000
+// bindings and 80,000 stores (about 3.8 MB).
+const std::string& moduleFile(std::int64_t which)
+{
+    static const std::string stores = testing_support::manyStoresOfABigTableFile(50'000, 2'000, 10);
+    static const std::string bindings = testing_support::manyBindingsFile(80'000);
+    return which == 0 ? stores : bindings;
+}
+
+void parseEach(benchmark::State& state, const std::string& text)
+{
+    for (auto _ : state) {
+        auto v = norva::parseDataFile(text);
+        if (!v) state.SkipWithError("the generated file did not parse");
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["file_KB"] = static_cast<double>(text.size()) / 1024;
+}
+
+void BM_ParseModuleForm(benchmark::State& state)
+{
+    parseEach(state, moduleFile(state.range(0)));
+}
+
+void BM_ParseFlatFileOfTheSameSize(benchmark::State& state)
+{
+    static std::string flat[2];
+    std::string& text = flat[state.range(0)];
+    if (text.empty()) text = testing_support::flatFileOfSize(moduleFile(state.range(0)).size());
+    parseEach(state, text);
+}
+
 } // namespace
 
+BENCHMARK(BM_ParseModuleForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFlatFileOfTheSameSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTableLiteralFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDataTableJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTenThousandLibraryFiles)->Unit(benchmark::kMillisecond);

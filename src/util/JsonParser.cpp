@@ -51,11 +51,14 @@ private:
     // letter has no converter (printed and logged, which fails the whole parse).
     bool cell(std::size_t r, std::size_t c, const Value*& out)
     {
-        std::size_t at = r * m_columns + (c - 1);
-        if (!m_done[at]) {
+        // A level beyond the columns (a table of rows but no fields) has no letter: it fails
+        // like any unknown letter, and has no place in the cache.
+        const bool column = c >= 1 && c <= m_columns;
+        const std::size_t at = column ? r * m_columns + (c - 1) : 0;
+        if (!column || !m_done[at]) {
             const TablePtr& row = m_rows[r].asTable();
             const Value& raw = row ? row->at(c) : Value::nil();
-            const Value& letter = m_types->at(c);
+            const Value& letter = column ? m_types->at(c) : Value::nil();
             bool known = false;
             Value v = letter.isString() ? JsonParser::convertCell(raw, letter.asString(), known) : Value();
             if (!known) {

@@ -58,6 +58,9 @@ public:
         bool stall = false;
         // Send the head and only this many body bytes, then close.
         std::optional<std::size_t> cutAfter;
+        // A head without "Content-Length": the close ends the body, so a body cut short looks
+        // whole to the client.
+        bool noContentLength = false;
     };
 
     using Handler = std::function<Reply(const Request&)>;
@@ -339,7 +342,8 @@ private:
                 break;
             }
             std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
-            head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+            if (!r.noContentLength)
+                head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
             for (const auto& [k, v] : r.headers)
                 head += k + ": " + v + "\r\n";
             head += "\r\n";
@@ -347,7 +351,7 @@ private:
             if (r.cutAfter)
                 body = body.substr(0, std::min(*r.cutAfter, body.size()));
             bool ok = req.method == "HEAD" ? sendAll(fd, head) : sendAll(fd, head + std::string(body));
-            if (!ok || r.cutAfter)
+            if (!ok || r.cutAfter || r.noContentLength)
                 break;
             auto conn = req.header("Connection");
             if (conn && equalNoCase(*conn, "close"))

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sqlite3.h>
 
 namespace norva {
@@ -47,6 +48,14 @@ struct StepGuard {
         sqlite3_clear_bindings(stmt);
     }
 };
+
+// Hexadecimal digests compare without case.
+bool sameDigest(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 void bindText(sqlite3_stmt* stmt, int index, const std::string& text)
 {
@@ -381,7 +390,9 @@ bool ResourceManager::saveMD5(const std::string& rawPath, const std::string& md5
 {
     std::string path = normalizePath(rawPath);
     if (!confined(path, "saveMD5()")) return false;
-    if (bDBFirst) {
+    // Beside the file wherever saveFile put it: a name outside `dbdir` lives on the disk in
+    // database-first mode too, and loadMD5 looks there after the database.
+    if (bDBFirst && isInDB(path)) {
         sqlite3_stmt* stmt = prepared(ST_MD5SAVE);
         if (!stmt) {
             Logger::error("cannot find sqlite db!");
@@ -425,6 +436,7 @@ DownloadTaskPtr ResourceManager::newTask(const std::string& rawName, const std::
     task->url = resHTTP.value_or("") + "/" + resRemoteRoot.value_or("") + "/" + fileName;
     task->out = normalizePath(savePath);
     task->allowCancel = allowCancel;
+    if (auto expected = md5Table.find(fileName); expected != md5Table.end()) task->expectedMD5 = expected->second;
     if (callback) task->callbacks.push_back(std::move(callback));
     task->owner = std::static_pointer_cast<ResourceManager>(shared_from_this());
     m_downloading[fileName] = task;
@@ -485,8 +497,21 @@ void ResourceManager::onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask
         if (auto n = parseNumber(lstring::trim(*header)); n && *n >= 0 && *n < 1e18)
             expected = static_cast<std::size_t>(*n);
     bool ok = code == 200 && body.size() >= expected;
+    std::string digest;
+    if (ok && task->expectedMD5) {
+        // Wrong bytes (a wrong answer, or a body without a length cut short) never replace
+        // the working copy.
+        digest = lstring::md5(body);
+        if (!sameDigest(digest, *task->expectedMD5)) {
+            Logger::error("ResourceManager", "download", "the MD5 of the downloaded file does not match:",
+                          task->out, "expected", *task->expectedMD5, "got", digest);
+            ok = false;
+        }
+    }
     if (ok) {
-        saveFile(task->out, body, task->out);
+        // The digest is recorded with the file, so the next read finds it and downloads no more.
+        // The expected text itself, which the next read compares as it stands.
+        if (saveFile(task->out, body, task->out) && task->expectedMD5) saveMD5(task->out, *task->expectedMD5);
         task->data = body;
     }
     task->httpTask.reset();

@@ -36,6 +36,10 @@ struct DownloadTask {
     std::weak_ptr<ResourceManager> owner;
     std::shared_ptr<plat::HttpTask> httpTask;
     std::optional<std::string> data;
+    // The MD5 the downloaded bytes must have: the `md5Table` entry of the file when the task
+    // is made, or one a caller (the patcher's updater) sets on the task. Bytes of another
+    // digest are not saved and count as a short body: retried, then a failure.
+    std::optional<std::string> expectedMD5;
 };
 using DownloadTaskPtr = std::shared_ptr<DownloadTask>;
 

@@ -343,3 +343,93 @@ TEST_F(ResourceLib, TheQueuesStartHighPriorityFirstUpToTheLimit)
     EXPECT_EQ(FakeHttp::started().size(), 3u);
     EXPECT_EQ(rm().workingTaskTotal(), 2);
 }
+
+// A download replaces a stale copy only with the bytes the md5Table expects: wrong bytes are
+// retried and then fail with the old copy kept; right ones are saved with their digest, so
+// the next read takes them without downloading again. In both read orders.
+TEST_F(ResourceLib, DownloadsAreCheckedAgainstTheirExpectedMD5)
+{
+    for (bool dbFirst : {false, true}) {
+        SCOPED_TRACE(dbFirst ? "database first" : "disk first");
+        ResourceManager::resetForTests();
+        rm().initialize();
+        FakeHttp::started().clear();
+        log.clear();
+        const std::string name = dbFirst ? "games/r/a" + std::string("_db.txt") : "games/r/a.txt";
+        if (dbFirst) {
+            makeLibrary({{name, "old"}}, true);
+        } else {
+            dir.write(name, "old");
+            ASSERT_TRUE(rm().saveMD5(name, lstring::md5("old")));
+        }
+        serve();
+        Table settings;
+        auto md5s = Table::make();
+        md5s->set(name, lstring::md5("new"));
+        settings.set("md5Table", md5s);
+        settings.set("maxRetry", 0);
+        rm().config(settings);
+
+        std::vector<std::pair<std::optional<std::string>, bool>> results;
+        auto cb = [&](const std::optional<std::string>& bytes, bool failed) { results.emplace_back(bytes, failed); };
+        auto r = rm().loadFile(name, false, cb);
+        ASSERT_TRUE(r.task) << "the stale copy is passed over";
+        // Wrong bytes, then a body cut short without a length: both refused, the second for good.
+        for (const char* wrong : {"evil", "ne"}) {
+            rm().update();
+            FakeHttp::started().back()->respond(200, wrong);
+            EXPECT_TRUE(log.contains("does not match: " + name)) << wrong;
+            EXPECT_TRUE(log.contains(lstring::md5(wrong))) << "both digests are logged";
+        }
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].first);
+        EXPECT_TRUE(results[0].second);
+        md5s->set(name, lstring::md5("old"));
+        Table back;
+        back.set("md5Table", md5s);
+        rm().config(back);
+        EXPECT_EQ(rm().readFile(name), "old") << "the old copy is kept";
+
+        md5s->set(name, lstring::md5("new"));
+        rm().config(back);
+        results.clear();
+        ASSERT_TRUE(rm().loadFile(name, false, cb).task);
+        rm().update();
+        FakeHttp::started().back()->respond(200, "new");
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].first, "new");
+        EXPECT_FALSE(results[0].second);
+        std::size_t fetches = FakeHttp::started().size();
+        auto again = rm().loadFile(name);
+        EXPECT_EQ(again.bytes, "new");
+        EXPECT_FALSE(again.task) << "the digest was recorded with the file";
+        rm().update();
+        EXPECT_EQ(FakeHttp::started().size(), fetches);
+    }
+}
+
+// A digest a caller sets on the task is checked as well (the patcher's downloads), and a file
+// saved outside the library folder in database-first mode keeps its digest on the disk.
+TEST_F(ResourceLib, ATaskCarriesItsOwnExpectedMD5)
+{
+    makeLibrary({}, true);
+    serve();
+    std::optional<std::string> got;
+    bool failedFlag = false;
+    auto task = rm().newTask("patch/list.txt", "patch/list.txt", false,
+                             [&](const std::optional<std::string>& bytes, bool failed) {
+                                 got = bytes;
+                                 failedFlag = failed;
+                             });
+    ASSERT_TRUE(task);
+    task->expectedMD5 = lstring::md5("list");
+    rm().update();
+    FakeHttp::started().back()->respond(200, "tampered", "8");
+    EXPECT_EQ(task->retry, 1);
+    EXPECT_FALSE(plat::fs::exists("patch/list.txt"));
+    rm().update();
+    FakeHttp::started().back()->respond(200, "list", "4");
+    EXPECT_EQ(got, "list");
+    EXPECT_FALSE(failedFlag);
+    EXPECT_EQ(rm().loadMD5("patch/list.txt"), lstring::md5("list"));
+}
