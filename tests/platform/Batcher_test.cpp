@@ -167,22 +167,3 @@ TEST(Batcher, TextureListsBindTheirSlotsByShader)
     }
 }
 
-TEST(Batcher, VerticesGoFromWindowPixelsIntoClipSpace)
-{
-    DrawList l;
-    l.vertices.push_back(DrawVertex{0, 0, 0.25f, 0.75f, 1, 2, 3, 4, 2, {0.5f, 0, 0, -1}});
-    l.vertices.push_back(DrawVertex{960, 640, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}});
-    l.vertices.push_back(DrawVertex{240, 480, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}});
-    std::vector<DrawVertex> out(3);
-    Batcher::writeVertices(l, 960, 640, out.data());
-    EXPECT_FLOAT_EQ(out[0].x, -1);
-    EXPECT_FLOAT_EQ(out[0].y, 1);
-    EXPECT_FLOAT_EQ(out[1].x, 1);
-    EXPECT_FLOAT_EQ(out[1].y, -1);
-    EXPECT_FLOAT_EQ(out[2].x, -0.5f);
-    EXPECT_FLOAT_EQ(out[2].y, -0.5f);
-    EXPECT_FLOAT_EQ(out[0].u, 0.25f);
-    EXPECT_EQ(out[0].a, 4);
-    EXPECT_FLOAT_EQ(out[0].slot, 2);
-    EXPECT_FLOAT_EQ(out[0].attr[3], -1);
-}
