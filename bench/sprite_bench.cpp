@@ -11,6 +11,7 @@
 #include <chrono>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <ctime>
 #include <epoxy/gl.h>
 #include <memory>
 #include <string>
@@ -328,15 +329,26 @@ void BM_CpuSideOnly(benchmark::State& state)
     Scene scene(static_cast<int>(state.range(0)));
     bench::CpuFrame cpu;
     int frame = 0;
+    // The draw's own share of the frame, apart from moving the scene, in thread CPU time.
+    double drawSeconds = 0;
+    auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
     auto once = [&] {
         scene.move(frame++);
+        const double t0 = cpuNow();
         cpu.draw(scene.table, VIEW_W, VIEW_H);
+        drawSeconds += cpuNow() - t0;
     };
     for (int i = 0; i < 5; ++i)
         once();
+    drawSeconds = 0;
     const std::uint64_t before = bench::allocationCount();
     const std::uint64_t frames = bench::measureFrames(state, once);
     bench::reportFrames(state, frames, bench::allocationCount() - before);
+    state.counters["draw_cpu_ms"] = frames ? drawSeconds * 1e3 / static_cast<double>(frames) : 0;
     state.counters["batches"] = static_cast<double>(cpu.batches.size());
 }
 

@@ -73,11 +73,21 @@ void Batcher::plan(const DrawList& list, std::vector<Batch>& out)
     const std::uint64_t explicitIndices = list.indices.size();
     const std::uint64_t leanIndices = list.leanVertices.size() / 4 * 6;
     const std::uint64_t fullIndices = list.vertices.size() / 4 * 6;
+    const DrawItem* joinable = nullptr;
     for (const DrawItem& item : list.items) {
         const std::uint64_t available =
             !list.gpuForm ? explicitIndices : item.lean ? leanIndices : fullIndices;
         if (item.indexCount == 0 || std::uint64_t{item.firstIndex} + item.indexCount > available)
             continue;
+        // The common run: one texture, the state of the item before, indices that follow on.
+        if (joinable && !item.textureList && item.texture == joinable->texture &&
+            item.shader == joinable->shader && item.lean == joinable->lean &&
+            item.untextured == joinable->untextured && item.blend == joinable->blend &&
+            item.scissor == joinable->scissor && out.back().firstIndex + out.back().indexCount == item.firstIndex) {
+            out.back().indexCount += item.indexCount;
+            continue;
+        }
+        joinable = nullptr;
         Batch seg;
         seg.lean = list.gpuForm && item.lean;
         seg.shader = item.shader ? dynamic_cast<const Shader*>(item.shader) : nullptr;
@@ -93,6 +103,8 @@ void Batcher::plan(const DrawList& list, std::vector<Batch>& out)
         }
         if (!seg.textureList) {
             add(out, seg);
+            // Joined or not, the last call now ends with this item in its state.
+            joinable = &item;
             continue;
         }
         const int size = std::max(1, static_cast<int>(item.textureList->size()));

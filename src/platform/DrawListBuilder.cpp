@@ -10,9 +10,13 @@ namespace plat {
 
 namespace {
 
+// Half away from zero, as lround rounds, without its call (once per prop and channel); NaN
+// reads as 0.
 std::uint8_t toByte(double v)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    if (!(v > 0))
+        return 0;
+    return static_cast<std::uint8_t>(std::min(v, 1.0) * 255.0 + 0.5);
 }
 
 std::optional<PixelRect> scissorRect(const ScissorRect& s, const Affine& layerToWindow, int w, int h)
