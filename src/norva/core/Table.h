@@ -70,6 +70,10 @@ public:
     // ---- keyed part ----
     std::size_t keyedSize() const { return m_live; }
     bool empty() const { return m_list.empty() && m_live == 0; }
+    // A table meant as a list: JSON writes it as an array even while it is empty (an unmarked
+    // empty table is written as an object). Parsed JSON arrays carry the mark.
+    void setArrayHint(bool on) { m_arrayHint = on; }
+    bool arrayHint() const { return m_arrayHint; }
     void clear();
     // Room for n keyed entries, so that filling a record of known size does not regrow it.
     void reserveKeyed(std::size_t n);
@@ -119,6 +123,7 @@ private:
     void buildIndex();
 
     std::vector<Value> m_list;
+    bool m_arrayHint = false;
     // Erased entries stay as nil keys until a compaction.
     std::vector<Entry> m_entries;
     // Empty while the keyed part is flat.
