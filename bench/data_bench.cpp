@@ -98,6 +98,8 @@ void BM_ParseTableLiteralFile(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(text.size()) / (1 << 20);
 }
 
+// The whole load of a data table: the JSON parse and the conversion into the game's nested
+// rows, with the trees freed outside the measured time.
 void BM_ParseDataTableJson(benchmark::State& state)
 {
     const std::string& text = tableFile();
@@ -107,10 +109,50 @@ void BM_ParseDataTableJson(benchmark::State& state)
         norva::Value t = velkin::JsonParser::parseTwoDimension(decoded ? *decoded : norva::Value());
         if (!t.isTable()) state.SkipWithError("the generated table did not parse");
         benchmark::DoNotOptimize(t);
+        state.PauseTiming();
+        decoded.reset();
+        t = norva::Value();
+        state.ResumeTiming();
     }
     norva::Logger::reset();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["file_MB"] = static_cast<double>(text.size()) / (1 << 20);
+}
+
+// Its two halves apart: the JSON parse alone, and the conversion of the parsed file alone.
+void BM_DataTableJsonParseOnly(benchmark::State& state)
+{
+    const std::string& text = tableFile();
+    for (auto _ : state) {
+        auto decoded = norva::parseJson(text);
+        if (!decoded) state.SkipWithError("the generated table did not parse");
+        benchmark::DoNotOptimize(decoded);
+        state.PauseTiming();
+        decoded.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_DataTableConversionOnly(benchmark::State& state)
+{
+    const std::string& text = tableFile();
+    norva::Logger::setEnabled(norva::Logger::LEVEL_ERROR, false);
+    auto decoded = norva::parseJson(text);
+    if (!decoded) {
+        state.SkipWithError("the generated table did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        norva::Value t = velkin::JsonParser::parseTwoDimension(*decoded);
+        if (!t.isTable()) state.SkipWithError("the generated table did not convert");
+        benchmark::DoNotOptimize(t);
+        state.PauseTiming();
+        t = norva::Value();
+        state.ResumeTiming();
+    }
+    norva::Logger::reset();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
 // 10,000 reads of different files from a resource library database in database-first mode.
@@ -204,6 +246,8 @@ BENCHMARK(BM_ParseModuleForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFlatFileOfTheSameSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTableLiteralFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDataTableJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataTableJsonParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataTableConversionOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTenThousandLibraryFiles)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

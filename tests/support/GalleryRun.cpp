@@ -108,6 +108,7 @@ void GalleryRunBase::tapCentre(const norva::DisplayObject& o)
 
 std::string GalleryRunBase::drawFrame(const std::string& fileName)
 {
+    plat::Window::get().requestCapture();
     plat::Window::get().renderFrame();
     const auto out = std::filesystem::path(VELKIN_BINARY).parent_path() / "test-output";
     std::filesystem::create_directories(out);

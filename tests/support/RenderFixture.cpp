@@ -101,6 +101,7 @@ void RenderTest::frame(std::initializer_list<std::shared_ptr<plat::Layer>> layer
     for (const auto& l : layers)
         table.push_back({l, nullptr});
     plat::renderManager::setRenderTable(std::move(table));
+    plat::Window::get().requestCapture();
     plat::Window::get().renderFrame();
     ASSERT_TRUE(plat::Window::get().readPixels(m_pixels));
 }
