@@ -22,6 +22,8 @@ struct EnvInfo {
     std::optional<int> deviceViewHeight;
     ConnectionType connection = ConnectionType::Wifi;
     std::string deviceId;
+    // The platform's open device id, the fallback when there is no device id.
+    std::string openDeviceId;
 };
 
 class Env {

@@ -392,6 +392,11 @@ void reqMsgFunc_relive()
 
 void reqMsgFunc_AddItem(double storeId, double count)
 {
+    if (!std::isfinite(storeId) || storeId != std::floor(storeId) || storeId < 1 ||
+        storeId > std::numeric_limits<std::int32_t>::max()) {
+        norva::Log::e("reqMsgFunc_AddItem", "store id refused:", storeId);
+        return;
+    }
     int id = static_cast<int>(storeId);
     std::optional<std::string> tip = norva::lstring::format(addItemTip(id), {norva::Value(count)});
     grantStoreRow(id, norva::Value(count), tip.value_or(""), "GOLD_LIMIT", "reqMsgFunc_AddItem");
