@@ -9,6 +9,7 @@
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/ShaderManager.h"
 #include "norva/manager/SoundManager.h"
+#include "norva/manager/ImageTextureManager.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/network/Socket.h"
 #include "norva/sound/SoundMixer.h"

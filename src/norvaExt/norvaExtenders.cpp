@@ -1,6 +1,6 @@
 #include "norvaExt/norvaExtenders.h"
 
-#include "norva/gui/ThemeManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "norva/gui/ext/EaseType.h"
 #include "norva/lang/string.h"
 

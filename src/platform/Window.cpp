@@ -87,7 +87,8 @@ bool Window::makeFrameBuffer()
 void Window::close()
 {
     if (m_context) {
-        makeCurrent();
+        // The clean-up runs whether or not the context can still be made current.
+        static_cast<void>(makeCurrent());
         if (m_closeHook)
             m_closeHook();
         if (m_fbo)

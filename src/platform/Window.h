@@ -17,7 +17,7 @@ public:
     static Window& get();
 
     // Opens the window (hidden under the offscreen video driver) with a GL 3.3 core context.
-    bool open(const std::string& title, int width, int height);
+    [[nodiscard]] bool open(const std::string& title, int width, int height);
     bool isOpen() const { return m_window != nullptr; }
     void close();
 
@@ -35,11 +35,11 @@ public:
     // Clears, draws, copies the frame to the window and presents it.
     void renderFrame();
     // Writes the last drawn frame as a PNG file.
-    bool capture(const std::string& pngPath);
+    [[nodiscard]] bool capture(const std::string& pngPath);
     // The last drawn frame as RGBA8 rows, top row first (alpha as drawn).
-    bool readPixels(std::vector<std::uint8_t>& rgba) const;
+    [[nodiscard]] bool readPixels(std::vector<std::uint8_t>& rgba) const;
     // Makes the window's context current again (after another context was used).
-    bool makeCurrent();
+    [[nodiscard]] bool makeCurrent();
     // Runs before the context goes, so GL objects are freed while it still exists.
     void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
 

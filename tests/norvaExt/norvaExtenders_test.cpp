@@ -3,7 +3,7 @@
 #include "norva/core/Table.h"
 #include "norva/display/Layer.h"
 #include "norva/globals/Globals.h"
-#include "norva/gui/ThemeManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "norva/gui/ext/EaseType.h"
 #include "norvaExt/norvaExtenders.h"
 #include "support/DisplayFixture.h"

@@ -7,6 +7,8 @@
 #include "platform/Utf8.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace testing_support {
@@ -44,7 +46,7 @@ std::string stripPng(const std::vector<int>& widths, int height, bool separated,
     }
     TempDir dir;
     const std::string path = dir.file("strip.png");
-    plat::writePng(img, path);
+    EXPECT_TRUE(plat::writePng(img, path)) << path;
     return readFileBytes(path);
 }
 
@@ -57,8 +59,8 @@ std::shared_ptr<plat::Font> blockFont(std::string_view codes, int cellWidth, int
         if (cps[i] == U' ')
             blank.push_back(static_cast<int>(i));
     auto font = plat::Font::create();
-    font->loadGlyphStrip(stripPng(widths, height, true, {255, 255, 255, 255}, blank), codes, points, false,
-                         true, "blocks");
+    EXPECT_TRUE(font->loadGlyphStrip(stripPng(widths, height, true, {255, 255, 255, 255}, blank), codes, points,
+                                     false, true, "blocks"));
     return font;
 }
 

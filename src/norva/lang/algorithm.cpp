@@ -36,19 +36,6 @@ void sortRange(std::vector<T>& a, std::ptrdiff_t h, std::ptrdiff_t t, const Cmp&
     }
 }
 
-int rank(const Value& v)
-{
-    switch (v.type()) {
-    case Value::Type::Number:
-        return 0;
-    case Value::Type::String:
-        return 1;
-    case Value::Type::Bool:
-        return 2;
-    default:
-        return 3;
-    }
-}
 
 } // namespace
 
@@ -80,21 +67,6 @@ void quickSort(const TablePtr& list, long long first, long long last, const Comp
         items.pop_back();
 }
 
-bool keyLess(const Value& a, const Value& b)
-{
-    int ra = rank(a), rb = rank(b);
-    if (ra != rb) return ra < rb;
-    switch (ra) {
-    case 0:
-        return a.asNumber() < b.asNumber();
-    case 1:
-        return a.asString() < b.asString();
-    case 2:
-        return !a.asBool() && b.asBool();
-    default:
-        return false;
-    }
-}
 
 std::vector<Table::Entry> pairsByKeys(const TablePtr& map, bool sorted, const Less& less)
 {
@@ -104,7 +76,7 @@ std::vector<Table::Entry> pairsByKeys(const TablePtr& map, bool sorted, const Le
     if (!sorted) return entries;
     if (!less) {
         std::stable_sort(entries.begin(), entries.end(),
-                         [](const Table::Entry& a, const Table::Entry& b) { return keyLess(a.key, b.key); });
+                         [](const Table::Entry& a, const Table::Entry& b) { return norva::keyLess(a.key, b.key); });
         return entries;
     }
     // A caller's predicate may not be a strict weak ordering, which the standard sorts do not

@@ -305,7 +305,8 @@ bool ResourceManager::saveFile(const std::string& diskPath, std::string_view byt
         return rc == SQLITE_DONE;
     }
     std::string folder = parentFolder(disk);
-    if (!folder.empty() && !plat::fs::isDirectory(folder)) plat::fs::makePath(folder);
+    // A folder that cannot be made fails the write below, which logs it.
+    if (!folder.empty() && !plat::fs::isDirectory(folder)) static_cast<void>(plat::fs::makePath(folder));
     std::string why;
     if (!plat::fs::writeFileAtomic(disk, bytes, &why)) {
         Logger::error("ResourceManager", "saveFile()", disk, why);
@@ -330,7 +331,8 @@ bool ResourceManager::deleteFile(const std::string& diskPath, const std::string&
         return sqlite3_step(stmt) == SQLITE_DONE;
     }
     bool removed = plat::fs::remove(disk);
-    if (plat::fs::isFile(md5SidecarPath(disk))) plat::fs::remove(md5SidecarPath(disk));
+    // Only the file's own removal decides the answer.
+    if (plat::fs::isFile(md5SidecarPath(disk))) static_cast<void>(plat::fs::remove(md5SidecarPath(disk)));
     return removed;
 }
 
@@ -486,7 +488,8 @@ void ResourceManager::onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask
             expected = static_cast<std::size_t>(*n);
     bool ok = code == 200 && body.size() >= expected;
     if (ok) {
-        saveFile(task->out, body, task->out);
+        // A failed save is logged by saveFile; the bytes received are still handed over.
+        static_cast<void>(saveFile(task->out, body, task->out));
         task->data = body;
     }
     task->httpTask.reset();

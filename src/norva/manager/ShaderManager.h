@@ -38,6 +38,12 @@ public:
     static ShaderManager& get();
     static void resetForTests();
 
+    // The shader set-up both this manager and the shader factory give every program they make.
+    // Declares entry i of a {name, value} list as float uniform i (entries that are not pairs
+    // of a text and a number are logged and left undeclared).
+    static void declareFloatUniforms(plat::Shader& shader, const Table& list, const char* who);
+    static void setVertexAttributes(plat::Shader& shader);
+
     // The cached shader of the name, else the built-in of that name made and cached. A built-in
     // that gives nothing because nothing is programmable is asked again next time.
     ShaderPtr getShader(const std::string& name);

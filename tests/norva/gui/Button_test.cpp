@@ -4,7 +4,7 @@
 #include "norva/factory/ShaderFactory.h"
 #include "norva/globals/PoolConfig.h"
 #include "norva/gui/Button.h"
-#include "norva/gui/ThemeManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "norva/gui/ext/ButtonEx.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/manager/ShaderManager.h"

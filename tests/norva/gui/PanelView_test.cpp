@@ -4,7 +4,7 @@
 #include "norva/display/Sprite.h"
 #include "norva/gui/LayoutManager.h"
 #include "norva/gui/Panel.h"
-#include "norva/gui/ThemeManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "norva/gui/View.h"
 #include "norva/manager/SceneManager.h"
 #include "platform/RenderTable.h"

@@ -51,7 +51,7 @@ protected:
         plat::HttpTask::setFactory(nullptr);
         FakeHttp::started().clear();
         ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     static ResourceManager& rm() { return ResourceManager::get(); }

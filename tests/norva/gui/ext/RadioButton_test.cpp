@@ -1,6 +1,6 @@
 #include "norva/gui/Panel.h"
-#include "norva/gui/RadioButtonManager.h"
-#include "norva/gui/ThemeManager.h"
+#include "norva/gui/ext/RadioButtonManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "norva/gui/ext/RadioButton.h"
 #include "norva/gui/ext/RadioButtonGroup.h"
 #include "norva/layout/HBoxLayout.h"

@@ -1,4 +1,4 @@
-#include "norva/gui/ThemeManager.h"
+#include "norva/manager/ThemeManager.h"
 
 #include "norva/lang/os.h"
 
