@@ -2,10 +2,9 @@
 // norva by the folder ranks of docs/ARCHITECTURE.md (sideways inside one rank is allowed). The
 // ranks are read from that table, so the map and the check cannot drift apart.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <optional>
 #include <regex>
@@ -164,7 +163,8 @@ TEST(Layering, EveryNorvaFolderHasARank)
     for (const auto& entry : fs::recursive_directory_iterator(norva)) {
         if (!entry.is_regular_file())
             continue;
-        const std::string path = fs::relative(entry.path(), fs::path(VELKIN_SOURCE_DIR) / "src").generic_string();
+        const std::string path =
+            fs::relative(entry.path(), fs::path(VELKIN_SOURCE_DIR) / "src").generic_string();
         EXPECT_TRUE(rankOf(ranks, path).has_value()) << path << " has no rank";
     }
 }
@@ -190,9 +190,9 @@ TEST(Layering, TheCheckNamesUpwardEdgesOnly)
     const Case cases[] = {
         {{"norva/gui/Button.cpp", "norva/core/Value.h"}, false},
         {{"norva/core/Value.cpp", "norva/gui/Button.h"}, true},
-        {{"norva/lang/string.cpp", "norva/util/Logger.h"}, false},   // sideways in one rank
-        {{"norva/gui/Panel.cpp", "norva/gui/ext/Radio.h"}, true},    // a subfolder ranks apart
-        {{"norva/gui/Tree.cpp", "norva/gui/ext/Leaf.h"}, false},     // a module ranked on its own
+        {{"norva/lang/string.cpp", "norva/util/Logger.h"}, false}, // sideways in one rank
+        {{"norva/gui/Panel.cpp", "norva/gui/ext/Radio.h"}, true},  // a subfolder ranks apart
+        {{"norva/gui/Tree.cpp", "norva/gui/ext/Leaf.h"}, false},   // a module ranked on its own
         {{"norva/util/High.cpp", "norva/gui/Panel.h"}, false},
         {{"norva/util/Low.cpp", "norva/util/High.h"}, true},
         {{"norva/gui/ext/deeper/X.cpp", "norva/gui/ext/Y.h"}, false}, // the nearest ranked folder
@@ -201,7 +201,7 @@ TEST(Layering, TheCheckNamesUpwardEdgesOnly)
         {{"norva/gui/Button.cpp", "games/model/Sound.h"}, true},
         {{"norva/gui/Button.cpp", "norvaExt/norvaExtenders.h"}, true},
         {{"games/model/Sound.cpp", "norvaExt/norvaExtenders.h"}, false},
-        {{"norva/unknown/X.cpp", "norva/core/Value.h"}, true},       // no rank
+        {{"norva/unknown/X.cpp", "norva/core/Value.h"}, true}, // no rank
     };
     for (const Case& c : cases) {
         const auto faults = layeringFaults(ranks, {c.include});

@@ -20,7 +20,8 @@ std::string workingDirectory();
 [[nodiscard]] std::optional<std::string> readFile(const std::string& path);
 // Writes a whole file atomically: a temporary file beside it, flushed to disk, then renamed
 // over the old one. On failure the old file is untouched and the reason is in *error.
-[[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+[[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes,
+                                   std::string* error = nullptr);
 [[nodiscard]] bool appendFile(const std::string& path, std::string_view bytes);
 
 // A relative path that stays inside its root: not empty, not absolute, no ".." segment, no

@@ -73,10 +73,10 @@ public:
     // its page texture. Lines that make no sense are logged; a description without a usable
     // `common` line, or with more than one page, leaves the font empty.
     [[nodiscard]] bool loadFromBMFont(std::string_view fntText, std::shared_ptr<Texture> page,
-                        const std::string& name = "");
+                                      const std::string& name = "");
     // A glyph strip from PNG bytes (format above).
-    [[nodiscard]] bool loadGlyphStrip(std::string_view imageBytes, std::string_view charCodes, double size, bool monospace,
-                        bool separated, const std::string& name = "");
+    [[nodiscard]] bool loadGlyphStrip(std::string_view imageBytes, std::string_view charCodes, double size,
+                                      bool monospace, bool separated, const std::string& name = "");
     // Makes the glyphs of the characters at the size now rather than on first use.
     void preloadGlyphs(std::string_view chars, double points, double dpi = 72);
 

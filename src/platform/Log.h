@@ -20,6 +20,9 @@ inline void logInfo(const std::string& text) { log(LogLevel::Info, text); }
 
 // Text as the console takes it. Consoles here take UTF-8, so this is the identity; it stays one
 // named step so that a console with another code page changes one place.
-inline std::string consoleText(std::string text) { return text; }
+inline std::string consoleText(std::string text)
+{
+    return text;
+}
 
 } // namespace plat

@@ -77,7 +77,10 @@ public:
 // A layer with an optional priority and a node the render table can carry.
 class FakeLayer : public plat::Object, public norva::LayerContract {
 public:
-    explicit FakeLayer(std::optional<double> p, std::string layerName = "") : priority(p), name(std::move(layerName)) {}
+    explicit FakeLayer(std::optional<double> p, std::string layerName = "")
+        : priority(p), name(std::move(layerName))
+    {
+    }
     std::optional<double> getPriority() const override { return priority; }
     std::shared_ptr<plat::Object> renderNode() override { return shared_from_this(); }
     std::optional<double> priority;

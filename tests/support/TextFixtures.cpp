@@ -7,9 +7,8 @@
 #include "platform/Utf8.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -59,8 +58,8 @@ std::shared_ptr<plat::Font> blockFont(std::string_view codes, int cellWidth, int
         if (cps[i] == U' ')
             blank.push_back(static_cast<int>(i));
     auto font = plat::Font::create();
-    EXPECT_TRUE(font->loadGlyphStrip(stripPng(widths, height, true, {255, 255, 255, 255}, blank), codes, points,
-                                     false, true, "blocks"));
+    EXPECT_TRUE(font->loadGlyphStrip(stripPng(widths, height, true, {255, 255, 255, 255}, blank), codes,
+                                     points, false, true, "blocks"));
     return font;
 }
 

@@ -13,7 +13,8 @@ void GameFSMPolicy::refused(std::string_view why, int id)
 
 void GameFSMPolicy::overridden(int id)
 {
-    norva::Log::d("FSMObject:setNextState, a change made inside the enter handler of", id, "is overridden by it");
+    norva::Log::d("FSMObject:setNextState, a change made inside the enter handler of", id,
+                  "is overridden by it");
 }
 
 void FSMObject::init()

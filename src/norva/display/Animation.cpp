@@ -230,23 +230,21 @@ Animation& Animation::addTween(Tween tween, std::optional<double> seconds, std::
         seconds, ease);
 }
 
-#define NORVA_ANIMATION_XYZ(name, kind, prefix, zDefault, offered)                                     \
-    NORVA_TIMED_IF_##offered(Animation& Animation::name(double x, double y, double z,                 \
-                                                        std::optional<double> seconds,              \
-                                                        std::optional<plat::Ease> ease) {           \
-        return addTween(&DisplayObject::name, seconds, ease, x, y, z);                              \
+#define NORVA_ANIMATION_XYZ(name, kind, prefix, zDefault, offered)                                           \
+    NORVA_TIMED_IF_##offered(Animation& Animation::name(                                                     \
+        double x, double y, double z, std::optional<double> seconds, std::optional<plat::Ease> ease) {       \
+        return addTween(&DisplayObject::name, seconds, ease, x, y, z);                                       \
     })
-#define NORVA_ANIMATION_RGBA(name, kind, prefix, offered)                                                \
-    NORVA_TIMED_IF_##offered(Animation& Animation::name(double r, double g, double b, double a,         \
-                                                        std::optional<double> seconds,                \
-                                                        std::optional<plat::Ease> ease) {             \
-        return addTween(&DisplayObject::name, seconds, ease, r, g, b, a);                             \
+#define NORVA_ANIMATION_RGBA(name, kind, prefix, offered)                                                    \
+    NORVA_TIMED_IF_##offered(Animation& Animation::name(double r, double g, double b, double a,              \
+                                                        std::optional<double> seconds,                       \
+                                                        std::optional<plat::Ease> ease) {                    \
+        return addTween(&DisplayObject::name, seconds, ease, r, g, b, a);                                    \
     })
-#define NORVA_ANIMATION_ONE(name, kind, offered)                                                         \
-    NORVA_TIMED_IF_##offered(Animation& Animation::name(plat::Attr attr, double value,                  \
-                                                        std::optional<double> seconds,                \
-                                                        std::optional<plat::Ease> ease) {             \
-        return addTween(&DisplayObject::name, seconds, ease, attr, value);                            \
+#define NORVA_ANIMATION_ONE(name, kind, offered)                                                             \
+    NORVA_TIMED_IF_##offered(Animation& Animation::name(                                                     \
+        plat::Attr attr, double value, std::optional<double> seconds, std::optional<plat::Ease> ease) {      \
+        return addTween(&DisplayObject::name, seconds, ease, attr, value);                                   \
     })
 NORVA_TIMED_CHANGES(NORVA_ANIMATION_XYZ, NORVA_ANIMATION_RGBA, NORVA_ANIMATION_ONE)
 #undef NORVA_ANIMATION_XYZ

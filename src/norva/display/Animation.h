@@ -100,17 +100,17 @@ public:
     Animation& callFunc(std::function<void(Animation&)> fn);
 
     // ---- timed commands: one action per target through its own method of the same name ----
-#define NORVA_ANIMATION_XYZ(name, kind, prefix, zDefault, offered)                                  \
-    NORVA_TIMED_IF_##offered(Animation& name(double x, double y, double z zDefault,                  \
-                                             std::optional<double> seconds = std::nullopt,          \
+#define NORVA_ANIMATION_XYZ(name, kind, prefix, zDefault, offered)                                           \
+    NORVA_TIMED_IF_##offered(Animation& name(double x, double y, double z zDefault,                          \
+                                             std::optional<double> seconds = std::nullopt,                   \
                                              std::optional<plat::Ease> ease = std::nullopt);)
-#define NORVA_ANIMATION_RGBA(name, kind, prefix, offered)                                              \
-    NORVA_TIMED_IF_##offered(Animation& name(double r, double g, double b, double a,                  \
-                                             std::optional<double> seconds = std::nullopt,          \
+#define NORVA_ANIMATION_RGBA(name, kind, prefix, offered)                                                    \
+    NORVA_TIMED_IF_##offered(Animation& name(double r, double g, double b, double a,                         \
+                                             std::optional<double> seconds = std::nullopt,                   \
                                              std::optional<plat::Ease> ease = std::nullopt);)
-#define NORVA_ANIMATION_ONE(name, kind, offered)                                                       \
-    NORVA_TIMED_IF_##offered(Animation& name(plat::Attr attr, double value,                           \
-                                             std::optional<double> seconds = std::nullopt,          \
+#define NORVA_ANIMATION_ONE(name, kind, offered)                                                             \
+    NORVA_TIMED_IF_##offered(Animation& name(plat::Attr attr, double value,                                  \
+                                             std::optional<double> seconds = std::nullopt,                   \
                                              std::optional<plat::Ease> ease = std::nullopt);)
     NORVA_TIMED_CHANGES(NORVA_ANIMATION_XYZ, NORVA_ANIMATION_RGBA, NORVA_ANIMATION_ONE)
 #undef NORVA_ANIMATION_XYZ

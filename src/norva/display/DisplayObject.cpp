@@ -546,26 +546,27 @@ std::shared_ptr<plat::Action> tween(const DisplayObject& o, Kind kind,
 
 } // namespace
 
-#define NORVA_DEFINE_XYZ(name, kind, prefix, zDefault, offered)                                            \
-    std::shared_ptr<plat::Action> DisplayObject::name(double x, double y, double z, double seconds,             \
-                                                      std::optional<plat::Ease> ease)                         \
-    {                                                                                                          \
-        return tween(*this, Kind::kind, {{Attr::prefix##X, x}, {Attr::prefix##Y, y}, {Attr::prefix##Z, z}}, \
-                     seconds, ease);                                                                           \
+#define NORVA_DEFINE_XYZ(name, kind, prefix, zDefault, offered)                                              \
+    std::shared_ptr<plat::Action> DisplayObject::name(double x, double y, double z, double seconds,          \
+                                                      std::optional<plat::Ease> ease)                        \
+    {                                                                                                        \
+        return tween(*this, Kind::kind, {{Attr::prefix##X, x}, {Attr::prefix##Y, y}, {Attr::prefix##Z, z}},  \
+                     seconds, ease);                                                                         \
     }
-#define NORVA_DEFINE_RGBA(name, kind, prefix, offered)                                                     \
-    std::shared_ptr<plat::Action> DisplayObject::name(double r, double g, double b, double a, double seconds, \
-                                                      std::optional<plat::Ease> ease)                         \
-    {                                                                                                       \
-        return tween(*this, Kind::kind,                                                                     \
-                     {{Attr::prefix##R, r}, {Attr::prefix##G, g}, {Attr::prefix##B, b}, {Attr::prefix##A, a}}, \
-                     seconds, ease);                                                                        \
+#define NORVA_DEFINE_RGBA(name, kind, prefix, offered)                                                       \
+    std::shared_ptr<plat::Action> DisplayObject::name(double r, double g, double b, double a,                \
+                                                      double seconds, std::optional<plat::Ease> ease)        \
+    {                                                                                                        \
+        return tween(                                                                                        \
+            *this, Kind::kind,                                                                               \
+            {{Attr::prefix##R, r}, {Attr::prefix##G, g}, {Attr::prefix##B, b}, {Attr::prefix##A, a}},        \
+            seconds, ease);                                                                                  \
     }
-#define NORVA_DEFINE_ONE(name, kind, offered)                                                            \
-    std::shared_ptr<plat::Action> DisplayObject::name(plat::Attr attr, double value, double seconds,   \
-                                                      std::optional<plat::Ease> ease)                  \
-    {                                                                                                  \
-        return tween(*this, Kind::kind, {{attr, value}}, seconds, ease);                               \
+#define NORVA_DEFINE_ONE(name, kind, offered)                                                                \
+    std::shared_ptr<plat::Action> DisplayObject::name(plat::Attr attr, double value, double seconds,         \
+                                                      std::optional<plat::Ease> ease)                        \
+    {                                                                                                        \
+        return tween(*this, Kind::kind, {{attr, value}}, seconds, ease);                                     \
     }
 NORVA_TIMED_CHANGES(NORVA_DEFINE_XYZ, NORVA_DEFINE_RGBA, NORVA_DEFINE_ONE)
 #undef NORVA_DEFINE_XYZ

@@ -202,14 +202,14 @@ public:
     // values at the start to the given ones, moves add their offsets. The command animation
     // calls these on its targets, so a class that changes one is animated its own way.
     // One method per row of the table; the values are the attributes in the row's order.
-#define NORVA_DECLARE_XYZ(name, kind, prefix, zDefault, offered)                              \
-    virtual std::shared_ptr<plat::Action> name(double x, double y, double z, double seconds, \
+#define NORVA_DECLARE_XYZ(name, kind, prefix, zDefault, offered)                                             \
+    virtual std::shared_ptr<plat::Action> name(double x, double y, double z, double seconds,                 \
                                                std::optional<plat::Ease> ease = std::nullopt);
-#define NORVA_DECLARE_RGBA(name, kind, prefix, offered)                                                \
-    virtual std::shared_ptr<plat::Action> name(double r, double g, double b, double a, double seconds, \
+#define NORVA_DECLARE_RGBA(name, kind, prefix, offered)                                                      \
+    virtual std::shared_ptr<plat::Action> name(double r, double g, double b, double a, double seconds,       \
                                                std::optional<plat::Ease> ease = std::nullopt);
-#define NORVA_DECLARE_ONE(name, kind, offered)                                                    \
-    virtual std::shared_ptr<plat::Action> name(plat::Attr attr, double value, double seconds, \
+#define NORVA_DECLARE_ONE(name, kind, offered)                                                               \
+    virtual std::shared_ptr<plat::Action> name(plat::Attr attr, double value, double seconds,                \
                                                std::optional<plat::Ease> ease = std::nullopt);
     NORVA_TIMED_CHANGES(NORVA_DECLARE_XYZ, NORVA_DECLARE_RGBA, NORVA_DECLARE_ONE)
 #undef NORVA_DECLARE_XYZ

@@ -9,18 +9,18 @@
 //       offered by the animation 1/0)
 //   RGBA(name, Move or Seek, attribute prefix R/G/B/A, offered by the animation 1/0)
 //   ONE(name, Move or Seek, offered by the animation 1/0): one attribute given by the caller
-#define NORVA_TIMED_CHANGES(XYZ, RGBA, ONE) \
-    XYZ(moveLoc, Move, Loc, = 0, 1)         \
-    XYZ(seekLoc, Seek, Loc, = 0, 1)         \
-    XYZ(movePiv, Move, Piv, = 0, 1)         \
-    XYZ(seekPiv, Seek, Piv, = 0, 0)         \
-    XYZ(moveRot, Move, Rot, , 1)            \
-    XYZ(seekRot, Seek, Rot, , 1)            \
-    XYZ(moveScl, Move, Scl, = 0, 1)         \
-    XYZ(seekScl, Seek, Scl, = 1, 1)         \
-    RGBA(moveColor, Move, Color, 1)         \
-    RGBA(seekColor, Seek, Color, 1)         \
-    ONE(moveAttr, Move, 1)                  \
+#define NORVA_TIMED_CHANGES(XYZ, RGBA, ONE)                                                                  \
+    XYZ(moveLoc, Move, Loc, = 0, 1)                                                                          \
+    XYZ(seekLoc, Seek, Loc, = 0, 1)                                                                          \
+    XYZ(movePiv, Move, Piv, = 0, 1)                                                                          \
+    XYZ(seekPiv, Seek, Piv, = 0, 0)                                                                          \
+    XYZ(moveRot, Move, Rot, , 1)                                                                             \
+    XYZ(seekRot, Seek, Rot, , 1)                                                                             \
+    XYZ(moveScl, Move, Scl, = 0, 1)                                                                          \
+    XYZ(seekScl, Seek, Scl, = 1, 1)                                                                          \
+    RGBA(moveColor, Move, Color, 1)                                                                          \
+    RGBA(seekColor, Seek, Color, 1)                                                                          \
+    ONE(moveAttr, Move, 1)                                                                                   \
     ONE(seekAttr, Seek, 1)
 
 // Keeps or drops a row's code by its "offered" column.

@@ -1,7 +1,6 @@
 #include "norva/factory/AniHelper.h"
 
 #include "norva/display/DisplayObject.h"
-
 #include "norva/lang/os.h"
 #include "norva/manager/ImageTextureManager.h"
 #include "norva/manager/TextureManager.h"

@@ -118,8 +118,8 @@ const PropertyTable& ListPanel::properties()
                 [](L& l, const SetterArgs& a) { l.setItemMode(a.number(0), a.number(1), a.value(2)); })
             .on<L>("setItemConfig",
                    [](L& l, const SetterArgs& a) {
-                       l.setItemConfig(a.number(0, l.m_grid.itemWidth), a.number(1, l.m_grid.itemHeight), a.number(2),
-                                       a.number(3));
+                       l.setItemConfig(a.number(0, l.m_grid.itemWidth), a.number(1, l.m_grid.itemHeight),
+                                       a.number(2), a.number(3));
                    })
             .on<L>("setItemSize",
                    [](L& l, const SetterArgs& a) {
@@ -436,8 +436,8 @@ int ListPanel::getSlotId(const DisplayObject& widget) const
 
 std::size_t ListPanel::getWidgetCount() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(m_pool.slots().begin(), m_pool.slots().end(), [](const ListSlotPtr& s) { return s->ui != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(m_pool.slots().begin(), m_pool.slots().end(),
+                                                  [](const ListSlotPtr& s) { return s->ui != nullptr; }));
 }
 
 void ListPanel::setItemCount(std::optional<double> count)

@@ -36,7 +36,6 @@ void sortRange(std::vector<T>& a, std::ptrdiff_t h, std::ptrdiff_t t, const Cmp&
     }
 }
 
-
 } // namespace
 
 TablePtr quickSort2(const TablePtr& map, const Comparator& cmp)
@@ -67,7 +66,6 @@ void quickSort(const TablePtr& list, long long first, long long last, const Comp
         items.pop_back();
 }
 
-
 std::vector<Table::Entry> pairsByKeys(const TablePtr& map, bool sorted, const Less& less)
 {
     std::vector<Table::Entry> entries;
@@ -75,8 +73,9 @@ std::vector<Table::Entry> pairsByKeys(const TablePtr& map, bool sorted, const Le
     map->forEach([&](const Value& k, const Value& v) { entries.push_back({k, v}); });
     if (!sorted) return entries;
     if (!less) {
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const Table::Entry& a, const Table::Entry& b) { return norva::keyLess(a.key, b.key); });
+        std::stable_sort(entries.begin(), entries.end(), [](const Table::Entry& a, const Table::Entry& b) {
+            return norva::keyLess(a.key, b.key);
+        });
         return entries;
     }
     // A caller's predicate may not be a strict weak ordering, which the standard sorts do not

@@ -306,7 +306,8 @@ bool ResourceManager::saveFile(const std::string& diskPath, std::string_view byt
     }
     std::string folder = parentFolder(disk);
     // A folder that cannot be made fails the write below, which logs it.
-    if (!folder.empty() && !plat::fs::isDirectory(folder)) static_cast<void>(plat::fs::makePath(folder));
+    if (!folder.empty() && !plat::fs::isDirectory(folder))
+        static_cast<void>(plat::fs::makePath(folder));
     std::string why;
     if (!plat::fs::writeFileAtomic(disk, bytes, &why)) {
         Logger::error("ResourceManager", "saveFile()", disk, why);
@@ -332,7 +333,8 @@ bool ResourceManager::deleteFile(const std::string& diskPath, const std::string&
     }
     bool removed = plat::fs::remove(disk);
     // Only the file's own removal decides the answer.
-    if (plat::fs::isFile(md5SidecarPath(disk))) static_cast<void>(plat::fs::remove(md5SidecarPath(disk)));
+    if (plat::fs::isFile(md5SidecarPath(disk)))
+        static_cast<void>(plat::fs::remove(md5SidecarPath(disk)));
     return removed;
 }
 

@@ -46,16 +46,17 @@ public:
 
     // The cached shader of the name, else the built-in of that name made and cached. A built-in
     // that gives nothing because nothing is programmable is asked again next time.
-    ShaderPtr getShader(const std::string& name);
+    [[nodiscard]] ShaderPtr getShader(const std::string& name);
     // Make the built-ins. One whose files or sources fail is remembered: it is logged once and
     // never built again.
     ShaderPtr simpleColor();
     ShaderPtr grey();
     // The cached shader of the name ("_default" without one), else one made from the record
     // and cached; nothing (logged) when the record lacks its sources or they do not build.
-    ShaderPtr createShader(const TablePtr& config, const std::optional<std::string>& name = std::nullopt);
+    [[nodiscard]] ShaderPtr createShader(const TablePtr& config,
+                                         const std::optional<std::string>& name = std::nullopt);
     // The configured shader of a table-literal file, cached under its path.
-    ShaderPtr getShaderFromFile(const std::string& path);
+    [[nodiscard]] ShaderPtr getShaderFromFile(const std::string& path);
 
     std::map<std::string, ShaderPtr> shaders;
 

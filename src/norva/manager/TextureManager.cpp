@@ -1,8 +1,7 @@
 #include "norva/manager/TextureManager.h"
 
-#include "norva/manager/ImageTextureManager.h"
-
 #include "norva/core/Application.h"
+#include "norva/manager/ImageTextureManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Image.h"

@@ -152,9 +152,8 @@ public:
         std::vector<Table::Entry> entries;
         t.forEach([&](const Value& k, const Value& v) { entries.push_back({k, v}); });
         if (!m_unsorted)
-            std::sort(entries.begin(), entries.end(), [](const Table::Entry& a, const Table::Entry& b) {
-                return keyLess(a.key, b.key);
-            });
+            std::sort(entries.begin(), entries.end(),
+                      [](const Table::Entry& a, const Table::Entry& b) { return keyLess(a.key, b.key); });
         m_path.push_back(&t);
         for (const Table::Entry& e : entries) {
             std::string keyText =

@@ -6,10 +6,9 @@
 #include "norva/fsm/FSMObject.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -41,7 +40,8 @@ public:
     explicit Recorder(bool enterOfBGoesToC)
     {
         for (int id : {A, B, C})
-            Base::registerState(id, rec(id, "enter", enterOfBGoesToC && id == B), {}, rec(id, "leave", false));
+            Base::registerState(id, rec(id, "enter", enterOfBGoesToC && id == B), {},
+                                rec(id, "leave", false));
         Base::m_currentStateID = A;
     }
     std::vector<std::string> log;
@@ -76,18 +76,22 @@ public:
 };
 
 const OrderCase ORDER_CASES[] = {
-    {"a plain change", B, false,
+    {"a plain change",
+     B,
+     false,
      {"A.leave in A args 0", "B.enter in B args 0", "now B"},
      {"A.leave in A args 2", "B.enter in A args 2", "now B"}},
-    {"a change to the current state", A, false,
+    {"a change to the current state",
+     A,
+     false,
      {"A.leave in A args 0", "A.enter in A args 0", "now A"},
      {"A.leave in A args 2", "A.enter in A args 2", "now A"}},
-    {"a change made inside an enter", B, true,
+    {"a change made inside an enter",
+     B,
+     true,
      {"A.leave in A args 0", "B.enter in B args 0", "B.leave in B args 0", "C.enter in C args 0", "now C"},
      {"A.leave in A args 2", "B.enter in A args 2", "A.leave in A args 2", "C.enter in A args 2", "now B"}},
-    {"an unregistered target", UNKNOWN, false,
-     {"now A"},
-     {"now A"}},
+    {"an unregistered target", UNKNOWN, false, {"now A"}, {"now A"}},
 };
 
 } // namespace

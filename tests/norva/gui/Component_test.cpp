@@ -4,12 +4,11 @@
 #include "norva/gui/Component.h"
 #include "norva/gui/FocusManager.h"
 #include "norva/gui/LayoutManager.h"
-#include "norva/manager/ThemeManager.h"
 #include "norva/manager/SceneManager.h"
-#include "support/DisplayFixture.h"
-
+#include "norva/manager/ThemeManager.h"
 #include "norva/util/MsgHandler.h"
 #include "norva/util/MsgManager.h"
+#include "support/DisplayFixture.h"
 
 #include <gtest/gtest.h>
 

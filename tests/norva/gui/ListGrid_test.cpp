@@ -50,8 +50,9 @@ TEST(ListGrid, CountsRecordLinesAndWholePagesAndMapsPlacesBothWays)
         const ListGrid g = makeGrid(c);
         EXPECT_EQ(g.maxCols, c.maxCols);
         EXPECT_EQ(g.maxRows, c.maxRows);
-        if (c.paged)
+        if (c.paged) {
             EXPECT_EQ(g.pageCounts(), c.pages);
+        }
         EXPECT_EQ(g.givenCols(), c.columns);
         EXPECT_EQ(g.givenRows(), c.rows);
         // Every place of the record grid has one index, and the index leads back to it.

@@ -80,7 +80,7 @@ TEST_F(FontManagerTest, OneFontPerKey)
     EXPECT_EQ(a->path(), "fonts/latin.ttf");
     // Size and character set given: the glyphs are made with the font.
     const auto placed = plat::GlyphAtlas::get().placementCount();
-    a->find(U'B', 24);
+    EXPECT_TRUE(a->find(U'B', 24));
     EXPECT_EQ(plat::GlyphAtlas::get().placementCount(), placed);
 }
 
