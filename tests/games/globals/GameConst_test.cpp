@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         m_oldCwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         norva::ResourceManager::resetForTests();
         resetDataTablesForTests();
         NamedValues::clear();
@@ -58,7 +58,7 @@ protected:
         registerGameConstants();
         resetDataTablesForTests();
         norva::ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     TempDir dir;
     std::string m_oldCwd;
