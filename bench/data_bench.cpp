@@ -163,7 +163,10 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
     fsys::path dir = fsys::temp_directory_path() / ("velkin_bench_" + std::to_string(::getpid()));
     fsys::create_directories(dir);
     std::string oldCwd = plat::fs::workingDirectory();
-    plat::fs::setWorkingDirectory(dir.string());
+    if (!plat::fs::setWorkingDirectory(dir.string())) {
+        state.SkipWithError("cannot enter the temporary folder");
+        return;
+    }
     std::string payload(1024, 'x');
     std::vector<std::string> names;
     names.reserve(FILES);
@@ -190,7 +193,8 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
     }
     norva::ResourceManager::resetForTests();
     auto& rm = norva::ResourceManager::get();
-    rm.setDB(true, true, "res", std::string("games/r"));
+    if (!rm.setDB(true, true, "res", std::string("games/r")))
+        state.SkipWithError("no resource library");
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const std::string& name : names) {
@@ -201,7 +205,7 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FILES);
     benchmark::DoNotOptimize(bytes);
     norva::ResourceManager::resetForTests();
-    plat::fs::setWorkingDirectory(oldCwd);
+    static_cast<void>(plat::fs::setWorkingDirectory(oldCwd));
     fsys::remove_all(dir);
 }
 

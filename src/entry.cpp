@@ -72,8 +72,9 @@ void runEntry()
     wireServer();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
-    if (patched && !launchFlag("__run_from_2client__").value_or(false))
-        plat::fs::setWorkingDirectory(c.GAME_ROOT);
+    if (patched && !launchFlag("__run_from_2client__").value_or(false) &&
+        !plat::fs::setWorkingDirectory(c.GAME_ROOT))
+        norva::Logger::error("entry", "cannot enter the patched game root:", c.GAME_ROOT);
 
     norva::modules::load();
     norva::Application& app = norva::Application::get();

@@ -2,10 +2,11 @@
 
 #include "norva/core/Application.h"
 #include "norva/display/SceneAnimation.h"
+#include "norva/gui/LayoutManager.h"
+#include "norva/lang/os.h"
+#include "norva/manager/ImageTextureManager.h"
 #include "norva/manager/InputManager.h"
 #include "norva/manager/ResourceManager.h"
-#include "norva/lang/os.h"
-#include "norva/gui/LayoutManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/ShaderManager.h"
 #include "norva/manager/SoundManager.h"

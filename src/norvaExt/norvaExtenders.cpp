@@ -1,8 +1,8 @@
 #include "norvaExt/norvaExtenders.h"
 
-#include "norva/gui/ThemeManager.h"
 #include "norva/gui/ext/EaseType.h"
 #include "norva/lang/string.h"
+#include "norva/manager/ThemeManager.h"
 
 #include <cstdio>
 #include <string>

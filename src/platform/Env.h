@@ -35,7 +35,7 @@ public:
     static void reset();
 
     // The host's launch values (the script root, the forced mobile flag and the like).
-    static std::optional<std::string> launchValue(const std::string& name);
+    [[nodiscard]] static std::optional<std::string> launchValue(const std::string& name);
     static void setLaunchValue(const std::string& name, std::optional<std::string> value);
     static void clearLaunchValues();
 

@@ -71,7 +71,8 @@ bool Window::open(const std::string& title, int width, int height)
 void Window::close()
 {
     if (m_context) {
-        makeCurrent();
+        // The clean-up runs whether or not the context can still be made current.
+        static_cast<void>(makeCurrent());
         if (m_closeHook)
             m_closeHook();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));

@@ -18,7 +18,7 @@ public:
     static Window& get();
 
     // Opens the window (hidden under the offscreen video driver) with a GL 3.3 core context.
-    bool open(const std::string& title, int width, int height);
+    [[nodiscard]] bool open(const std::string& title, int width, int height);
     bool isOpen() const { return m_window != nullptr; }
     void close();
 
@@ -48,7 +48,7 @@ public:
     // The captured frame's size in pixels ({0, 0} when there is none).
     std::pair<int, int> capturedSize() const { return {m_capturedWidth, m_capturedHeight}; }
     // Makes the window's context current again (after another context was used).
-    bool makeCurrent();
+    [[nodiscard]] bool makeCurrent();
     // Runs before the context goes, so GL objects are freed while it still exists.
     void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
 

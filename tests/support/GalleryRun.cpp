@@ -44,8 +44,9 @@ void GalleryRunBase::SetUpTestSuite()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     plat::GLRenderer::get().install();
     plat::Window& w = plat::Window::get();
+    // Checked below, with the renderer's own account of what failed.
     if (!w.isOpen())
-        w.open("widget gallery", W, H);
+        static_cast<void>(w.open("widget gallery", W, H));
 }
 
 void GalleryRunBase::setUpWorld()

@@ -22,8 +22,9 @@ void RenderTest::SetUpTestSuite()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     plat::GLRenderer::get().install();
     plat::Window& w = plat::Window::get();
+    // Checked below, with the renderer's own account of what failed.
     if (!w.isOpen())
-        w.open("render tests", W, H);
+        static_cast<void>(w.open("render tests", W, H));
 }
 
 void RenderTest::SetUp()

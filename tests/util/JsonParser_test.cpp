@@ -224,7 +224,7 @@ TEST_F(GameReader, ParseJsonFileReadsThroughTheLibrary)
 {
     TempDir dir;
     std::string oldCwd = plat::fs::workingDirectory();
-    plat::fs::setWorkingDirectory(dir.path().string());
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
     ResourceManager::resetForTests();
     dir.write("games/r/cfg/T.json", R"({"fields":["Id"],"types":["I"],"values":[["1"]]})");
     dir.write("games/r/cfg/Bad.json", "{");
@@ -239,5 +239,5 @@ TEST_F(GameReader, ParseJsonFileReadsThroughTheLibrary)
     EXPECT_TRUE(log.contains("parseJsonFile err! file: games/r/cfg/Bad.json"));
     EXPECT_TRUE(JsonParser::parseJsonFile("games/r/cfg/None.json").isNil());
     ResourceManager::resetForTests();
-    plat::fs::setWorkingDirectory(oldCwd);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(oldCwd));
 }

@@ -305,4 +305,39 @@ TablePtr Table::deepCopy() const
     return deepCopyOf(*this, seen, this, root);
 }
 
+namespace {
+
+int keyRank(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Number:
+        return 0;
+    case Value::Type::String:
+        return 1;
+    case Value::Type::Bool:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
+bool keyLess(const Value& a, const Value& b)
+{
+    const int ra = keyRank(a), rb = keyRank(b);
+    if (ra != rb)
+        return ra < rb;
+    switch (ra) {
+    case 0:
+        return a.asNumber() < b.asNumber();
+    case 1:
+        return a.asString() < b.asString();
+    case 2:
+        return !a.asBool() && b.asBool();
+    default:
+        return false;
+    }
+}
+
 } // namespace norva

@@ -133,4 +133,8 @@ private:
     std::uint32_t m_dead = 0;
 };
 
+// The natural key order: numbers ascending, then texts by their bytes, then false before true;
+// anything else after those, all equal. A strict weak ordering over every value.
+bool keyLess(const Value& a, const Value& b);
+
 } // namespace norva

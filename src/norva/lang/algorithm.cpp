@@ -5,24 +5,6 @@
 
 namespace norva::algorithm {
 
-namespace {
-
-int rank(const Value& v)
-{
-    switch (v.type()) {
-    case Value::Type::Number:
-        return 0;
-    case Value::Type::String:
-        return 1;
-    case Value::Type::Bool:
-        return 2;
-    default:
-        return 3;
-    }
-}
-
-} // namespace
-
 TablePtr quickSort2(const TablePtr& map, const Comparator& cmp)
 {
     auto out = Table::make();
@@ -51,22 +33,6 @@ void quickSort(const TablePtr& list, long long first, long long last, const Comp
         items.pop_back();
 }
 
-bool keyLess(const Value& a, const Value& b)
-{
-    int ra = rank(a), rb = rank(b);
-    if (ra != rb) return ra < rb;
-    switch (ra) {
-    case 0:
-        return a.asNumber() < b.asNumber();
-    case 1:
-        return a.asString() < b.asString();
-    case 2:
-        return !a.asBool() && b.asBool();
-    default:
-        return false;
-    }
-}
-
 std::vector<Table::Entry> pairsByKeys(const TablePtr& map, bool sorted, const Less& less)
 {
     std::vector<Table::Entry> entries;
@@ -75,7 +41,7 @@ std::vector<Table::Entry> pairsByKeys(const TablePtr& map, bool sorted, const Le
     if (!sorted) return entries;
     if (!less) {
         std::stable_sort(entries.begin(), entries.end(),
-                         [](const Table::Entry& a, const Table::Entry& b) { return keyLess(a.key, b.key); });
+                         [](const Table::Entry& a, const Table::Entry& b) { return norva::keyLess(a.key, b.key); });
         return entries;
     }
     // A caller's predicate may not be a strict weak ordering, which the standard sorts do not

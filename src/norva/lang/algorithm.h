@@ -57,9 +57,12 @@ TablePtr quickSort2(const TablePtr& map, const Comparator& cmp);
 // Sorts positions first..last (from 1) of the list in place; the range is clamped to the list.
 void quickSort(const TablePtr& list, long long first, long long last, const Comparator& cmp);
 
-// The natural key order: numbers ascending, then texts by their bytes, then false before true;
-// anything else after those, all equal. A strict weak ordering over every value.
-bool keyLess(const Value& a, const Value& b);
+// The natural key order of tables (norva::keyLess, kept with the table so that the logger can
+// print tables in it without reaching up into the language helpers).
+inline bool keyLess(const Value& a, const Value& b)
+{
+    return norva::keyLess(a, b);
+}
 
 // The entries of the map in its own order, or with `sorted` in ascending key order, by `less`
 // when given, else by keyLess. A `less` that is not a strict weak ordering gives some order,

@@ -30,8 +30,8 @@ public:
     // the content and are saved at once, and without defaults the store starts empty.
     // A path that would be the file system's root ("/" + name: an empty folder or one of only
     // slashes, or no documents folder at all) is logged: the store then keeps its content in memory only.
-    bool initialize(const std::string& fileName, TablePtr defaults = nullptr,
-                    std::optional<std::string> folder = std::nullopt);
+    [[nodiscard]] bool initialize(const std::string& fileName, TablePtr defaults = nullptr,
+                                  std::optional<std::string> folder = std::nullopt);
 
     // Stores a value under a record name and schedules one save for the next frame.
     void write(const Value& value, const Value& name);

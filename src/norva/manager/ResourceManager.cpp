@@ -314,7 +314,9 @@ bool ResourceManager::saveFile(const std::string& diskPath, std::string_view byt
         return rc == SQLITE_DONE;
     }
     std::string folder = parentFolder(disk);
-    if (!folder.empty() && !plat::fs::isDirectory(folder)) plat::fs::makePath(folder);
+    // A folder that cannot be made fails the write below, which logs it.
+    if (!folder.empty() && !plat::fs::isDirectory(folder))
+        static_cast<void>(plat::fs::makePath(folder));
     std::string why;
     if (!plat::fs::writeFileAtomic(disk, bytes, &why)) {
         Logger::error("ResourceManager", "saveFile()", disk, why);
@@ -339,7 +341,9 @@ bool ResourceManager::deleteFile(const std::string& diskPath, const std::string&
         return sqlite3_step(stmt) == SQLITE_DONE;
     }
     bool removed = plat::fs::remove(disk);
-    if (plat::fs::isFile(md5SidecarPath(disk))) plat::fs::remove(md5SidecarPath(disk));
+    // Only the file's own removal decides the answer.
+    if (plat::fs::isFile(md5SidecarPath(disk)))
+        static_cast<void>(plat::fs::remove(md5SidecarPath(disk)));
     return removed;
 }
 
@@ -510,8 +514,9 @@ void ResourceManager::onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask
     }
     if (ok) {
         // The digest is recorded with the file, so the next read finds it and downloads no more.
-        // The expected text itself, which the next read compares as it stands.
-        if (saveFile(task->out, body, task->out) && task->expectedMD5) saveMD5(task->out, *task->expectedMD5);
+        // A failed save is logged by saveFile; the bytes received are still handed over.
+        if (saveFile(task->out, body, task->out) && task->expectedMD5)
+            saveMD5(task->out, *task->expectedMD5);
         task->data = body;
     }
     task->httpTask.reset();

@@ -69,16 +69,17 @@ public:
     // Closes the open database with its statements, then opens the file when `useDB` is true
     // (SQLite makes it when it does not exist). A file that is not an SQLite database is
     // logged and left closed. True when a database is open afterwards.
-    bool setDB(bool useDB, bool dbFirst, const std::string& fileName, std::optional<std::string> dbdir);
+    [[nodiscard]] bool setDB(bool useDB, bool dbFirst, const std::string& fileName,
+                             std::optional<std::string> dbdir);
     // Makes the table `filelib` in the open database.
-    bool createDB();
+    [[nodiscard]] bool createDB();
     // remoteRoot, resHTTP, resHost, md5Table, maxConcurrentTask_WIFI, maxConcurrentTask_3G and
     // maxRetry, each only when present (a given md5Table replaces the one before); then the
     // concurrency limit from the connection type.
     void config(const Table& settings);
 
     // The bytes of a file, or nothing.
-    std::optional<std::string> readFile(const std::string& path);
+    [[nodiscard]] std::optional<std::string> readFile(const std::string& path);
 
     struct LoadResult {
         std::optional<std::string> bytes;
@@ -95,8 +96,9 @@ public:
 
     // In database-first mode with the library name inside `dbdir`: a row of the name, the bytes
     // and their MD5. Otherwise the bytes go to the disk path (written atomically).
-    bool saveFile(const std::string& diskPath, std::string_view bytes, const std::string& libName);
-    bool deleteFile(const std::string& diskPath, const std::string& libName);
+    [[nodiscard]] bool saveFile(const std::string& diskPath, std::string_view bytes,
+                                const std::string& libName);
+    [[nodiscard]] bool deleteFile(const std::string& diskPath, const std::string& libName);
     // Outside database-first mode the MD5 of a disk file is kept in a text file beside it
     // (the file's name + ".md5"); nothing when the file itself is missing.
     std::optional<std::string> loadMD5(const std::string& path);
@@ -153,8 +155,8 @@ private:
 
     void closeDB();
     sqlite3_stmt* prepared(StatementId id);
-    std::optional<std::string> dbRead(const std::string& path, int& code);
-    std::optional<std::string> diskRead(const std::string& path, int& code);
+    [[nodiscard]] std::optional<std::string> dbRead(const std::string& path, int& code);
+    [[nodiscard]] std::optional<std::string> diskRead(const std::string& path, int& code);
     std::optional<std::string> dbMD5(const std::string& path);
     std::optional<std::string> diskMD5(const std::string& path);
     bool confined(const std::string& name, const char* operation) const;

@@ -174,7 +174,7 @@ protected:
     }
     void TearDown() override
     {
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
         DataSet::TearDown();
     }
     // Sets one cell of the row whose leading cells are `keys`; without a value the row goes.

@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     testing_support::TempDir dir;

@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         m_oldCwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         norva::ResourceManager::resetForTests();
         resetDataTablesForTests();
         NamedValues::clear();
@@ -60,7 +60,7 @@ protected:
         registerGameConstants();
         resetDataTablesForTests();
         norva::ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     TempDir dir;
     std::string m_oldCwd;

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         m_oldCwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         norva::ResourceManager::resetForTests();
         resetDataTablesForTests();
         norva::NamedValues::clear();
@@ -35,7 +35,7 @@ protected:
         norva::NamedValues::clear();
         resetDataTablesForTests();
         norva::ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     void cfg(const std::string& file, const std::string& json)

@@ -467,7 +467,7 @@ TEST(ModelActive, TheDataLoaderBuildsTheRegistry)
 {
     testing_support::TempDir dir;
     std::string old = plat::fs::workingDirectory();
-    plat::fs::setWorkingDirectory(dir.path().string());
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
     norva::ResourceManager::resetForTests();
     resetDataTablesForTests();
     dir.write("games/r/cfg/ModelActive.json", R"({"fields":["ID","type","name","value"],"types":["I","S","S","S"],
@@ -481,7 +481,7 @@ TEST(ModelActive, TheDataLoaderBuildsTheRegistry)
     dataTableSeams() = {};
     resetDataTablesForTests();
     norva::ResourceManager::resetForTests();
-    plat::fs::setWorkingDirectory(old);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(old));
 }
 
 namespace {
@@ -500,7 +500,7 @@ protected:
     {
         norva::FontManager::resetForTests();
         norva::ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     testing_support::TextScope scope;

@@ -44,7 +44,7 @@ protected:
     {
         norva::FontManager::resetForTests();
         norva::ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     testing_support::TextScope scope;

@@ -35,7 +35,7 @@ protected:
     SpriteSheetFlipbookTest()
     {
         m_cwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         ResourceManager::resetForTests();
         dir.write("ui/hero.dat", kFrames);
         addImage("ui/hero.png", 100, 50);
@@ -43,7 +43,7 @@ protected:
     ~SpriteSheetFlipbookTest() override
     {
         ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_cwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_cwd));
     }
     std::string m_cwd;
 };

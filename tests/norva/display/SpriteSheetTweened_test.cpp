@@ -38,7 +38,7 @@ protected:
     SpriteSheetTweenedTest()
     {
         m_cwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         ResourceManager::resetForTests();
         dir.write("fx/coin.dat", std::string("return ") + kFile);
         addImage("fx/coin.png", 8, 8);
@@ -48,7 +48,7 @@ protected:
     {
         SpriteSheetTweened::resetExtensionForTests();
         ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_cwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_cwd));
     }
     std::shared_ptr<SpriteSheetTweened> load()
     {

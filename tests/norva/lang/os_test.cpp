@@ -19,14 +19,14 @@ protected:
     void SetUp() override
     {
         m_oldCwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         ResourceManager::resetForTests();
     }
     void TearDown() override
     {
         plat::Env::clearLaunchValues();
         ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     TempDir dir;
     LogCapture log;

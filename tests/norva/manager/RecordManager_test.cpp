@@ -38,7 +38,8 @@ protected:
     std::shared_ptr<RecordManager> open(TablePtr defaults = nullptr)
     {
         auto store = RecordManager::create();
-        store->initialize("RMS_TEST", std::move(defaults));
+        // Some cases open a store that cannot read its file; they check what it did instead.
+        static_cast<void>(store->initialize("RMS_TEST", std::move(defaults)));
         return store;
     }
     std::string file() const { return docs.file("RMS_TEST.dat"); }
@@ -141,7 +142,7 @@ TEST_F(RecordStore, DefaultsAreWrittenAtOnceForANewFile)
 
     TempDir other;
     auto empty = RecordManager::create();
-    empty->initialize("RMS_TEST", nullptr, other.path().string());
+    static_cast<void>(empty->initialize("RMS_TEST", nullptr, other.path().string()));
     EXPECT_FALSE(std::filesystem::exists(other.file("RMS_TEST.dat")))
         << "without defaults nothing is written";
     EXPECT_TRUE(empty->datas()->empty());
@@ -274,7 +275,7 @@ TEST_F(RecordStore, AFileThatCannotBeWrittenIsLogged)
 {
     auto blocked = RecordManager::create();
     std::string folderIsAFile = docs.write("plain", "x");
-    blocked->initialize("RMS_TEST", nullptr, folderIsAFile);
+    static_cast<void>(blocked->initialize("RMS_TEST", nullptr, folderIsAFile));
     blocked->write(1, "x");
     frames.frames(1);
     EXPECT_TRUE(log.contains("record save failed:"));

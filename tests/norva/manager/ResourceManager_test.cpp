@@ -51,7 +51,7 @@ protected:
         plat::HttpTask::setFactory(nullptr);
         FakeHttp::started().clear();
         ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     static ResourceManager& rm() { return ResourceManager::get(); }
@@ -173,7 +173,7 @@ TEST_F(ResourceLib, AnExpectedMD5PassesOverAStaleCopy)
 TEST_F(ResourceLib, IsInDBByPrefix)
 {
     EXPECT_TRUE(rm().isInDB("anything")) << "no dbdir: every name";
-    rm().setDB(false, true, "", std::string("games/r"));
+    static_cast<void>(rm().setDB(false, true, "", std::string("games/r")));
     EXPECT_TRUE(rm().isInDB("games/r/cfg/SoundSrcData.json"));
     EXPECT_FALSE(rm().isInDB("x/games/r/cfg/SoundSrcData.json"));
 }

@@ -169,7 +169,7 @@ TEST_F(FrameworkReader, FilesThroughTheResourceLibrary)
 {
     TempDir dir;
     std::string oldCwd = plat::fs::workingDirectory();
-    plat::fs::setWorkingDirectory(dir.path().string());
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
     ResourceManager::resetForTests();
     dir.write("cfg/t.json", kIdName);
     dir.write("cfg/bad.json", "{\"fields\":");
@@ -195,5 +195,5 @@ TEST_F(FrameworkReader, FilesThroughTheResourceLibrary)
     EXPECT_TRUE(JsonParser::customParseFile("cfg/t.json", "m").isNil());
 
     ResourceManager::resetForTests();
-    plat::fs::setWorkingDirectory(oldCwd);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(oldCwd));
 }

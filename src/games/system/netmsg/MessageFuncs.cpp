@@ -415,7 +415,10 @@ void reqMsgFunc_AddDiamond(const norva::Value& count, const std::optional<std::s
 void installMessageFuncs()
 {
     mailSeams().reqMailAction = [](int action, const norva::Value& itemIndex, const norva::TablePtr& indexes) {
-        reqMsgFunc_mailAction(action, itemIndex, indexes ? norva::Value(indexes) : norva::Value());
+        norva::Value list;
+        if (indexes)
+            list = norva::Value(indexes);
+        reqMsgFunc_mailAction(action, itemIndex, list);
     };
 }
 

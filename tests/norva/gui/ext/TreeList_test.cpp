@@ -1,4 +1,4 @@
-#include "norva/gui/TreeList.h"
+#include "norva/gui/ext/TreeList.h"
 #include "support/LogCapture.h"
 #include "support/WidgetFixtures.h"
 
@@ -70,9 +70,9 @@ TEST_F(TreeListTest, AFlatArrayIsLinkedEvenWhenAChildComesBeforeItsParent)
         order.push_back(v.asTable()->number("id"));
     EXPECT_EQ(order, (std::vector<double>{1, 2, 3, 4})) << "the child moved behind its parent";
     EXPECT_EQ(created, (std::vector<std::string>{"1", "2", "3", "4"}));
-    auto root = tree->getNodesByField("id", Value(TreeList::ROOT_ID));
-    ASSERT_EQ(root.size(), 1u);
-    EXPECT_EQ(root.front(), tree->getNodeRoot());
+    auto roots = tree->getNodesByField("id", Value(TreeList::ROOT_ID));
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots.front(), tree->getNodeRoot());
     EXPECT_EQ(node(1)->nodes.size(), 2u);
     EXPECT_EQ(node(4)->getParentNode(), node(3));
     EXPECT_EQ(node(3)->getText(), "node 3");
@@ -148,9 +148,9 @@ TEST_F(TreeListTest, ExpandAndCollapseByLevel)
 
 TEST_F(TreeListTest, SetSingleDataReplacesOneRecord)
 {
-    testing_support::LogCapture log;
+    testing_support::LogCapture logs;
     EXPECT_FALSE(tree->setSingleData(Value(rec(2))));
-    EXPECT_TRUE(log.contains("no data yet"));
+    EXPECT_TRUE(logs.contains("no data yet"));
     tree->setTreeData(Value(nested()));
     auto replacement = rec(2);
     replacement->set("text", "renamed");
@@ -162,12 +162,12 @@ TEST_F(TreeListTest, SetSingleDataReplacesOneRecord)
 
 TEST_F(TreeListTest, BadTreesAreLoggedAndSkipped)
 {
-    testing_support::LogCapture log;
+    testing_support::LogCapture logs;
     // A record that holds itself.
     auto loop = rec(1);
     loop->set("nodes", Value(Table::list({Value(loop)})));
     tree->setTreeData(Value(Table::record({{"id", 0}, {"nodes", Value(Table::list({Value(loop)}))}})));
-    EXPECT_TRUE(log.contains("nested deeper than"));
+    EXPECT_TRUE(logs.contains("nested deeper than"));
     settle();
 
     // Two siblings with one id.
@@ -175,17 +175,17 @@ TEST_F(TreeListTest, BadTreesAreLoggedAndSkipped)
     tree->setTreeData(
         Value(Table::record({{"id", 0}, {"nodes", Value(Table::list({Value(rec(7)), Value(rec(7))}))}})));
     EXPECT_EQ(created, (std::vector<std::string>{"7"}));
-    EXPECT_TRUE(log.contains("second child with the id 7"));
+    EXPECT_TRUE(logs.contains("second child with the id 7"));
     loop->set("nodes", Value());
 
-    log.clear();
+    logs.clear();
     tree->setArrayDatas(Table::list({Value(rec(1)), Value(rec(1)), Value(rec(5, 99))}));
-    EXPECT_TRUE(log.contains("TreeList.setArrayDatas, data already exist! id = 1"));
-    EXPECT_TRUE(log.contains("TreeList.setArrayDatas, try pass to many count! id = 5, pid = 99"));
+    EXPECT_TRUE(logs.contains("TreeList.setArrayDatas, data already exist! id = 1"));
+    EXPECT_TRUE(logs.contains("TreeList.setArrayDatas, try pass to many count! id = 5, pid = 99"));
     EXPECT_EQ(tree->getNodeRoot()->nodes.size(), 1u);
 
     auto bare = TreeList::create(Table::record({{"layer", Value(layer)}}));
     bare->setTreeData(Value(nested()));
-    EXPECT_TRUE(log.contains("TreeList.callCreator, callback not found!"));
-    EXPECT_TRUE(log.contains("TreeList.callSetter, callback not found!"));
+    EXPECT_TRUE(logs.contains("TreeList.callCreator, callback not found!"));
+    EXPECT_TRUE(logs.contains("TreeList.callSetter, callback not found!"));
 }

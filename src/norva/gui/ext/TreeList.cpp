@@ -1,4 +1,4 @@
-#include "norva/gui/TreeList.h"
+#include "norva/gui/ext/TreeList.h"
 
 #include "norva/gui/ext/EaseType.h"
 #include "norva/gui/guardedCall.h"

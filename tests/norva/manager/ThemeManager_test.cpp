@@ -2,7 +2,7 @@
 #include "norva/display/NinePatch.h"
 #include "norva/display/Sprite.h"
 #include "norva/gui/Component.h"
-#include "norva/gui/ThemeManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "support/DisplayFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
-#include "norva/gui/RadioButtonManager.h"
+#include "norva/gui/ext/RadioButtonManager.h"
 
+#include "norva/gui/PanelGroupId.h"
 #include "norva/gui/ext/RadioButton.h"
 #include "norva/util/Logger.h"
 
@@ -9,8 +10,6 @@
 namespace norva {
 
 namespace {
-
-double g_groupId = 10000;
 
 using Members = std::vector<std::weak_ptr<RadioButton>>;
 
@@ -29,8 +28,7 @@ bool inGroup(const RadioButton& b, double groupId)
 
 double RadioButtonManager::generalPanelGroupId()
 {
-    g_groupId += 1;
-    return g_groupId;
+    return panelGroupId::next();
 }
 
 void RadioButtonManager::addRadioButton(const std::shared_ptr<RadioButton>& button)
@@ -115,7 +113,7 @@ void RadioButtonManager::printRadioButtons()
 
 void RadioButtonManager::resetForTests()
 {
-    g_groupId = 10000;
+    panelGroupId::reset();
     registry().clear();
 }
 

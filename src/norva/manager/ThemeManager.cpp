@@ -1,9 +1,8 @@
-#include "norva/gui/ThemeManager.h"
-
-#include "norva/lang/os.h"
+#include "norva/manager/ThemeManager.h"
 
 #include "norva/display/DisplayClass.h"
 #include "norva/gui/Theme.h"
+#include "norva/lang/os.h"
 
 namespace norva {
 

@@ -40,7 +40,7 @@ public:
     // How theme files are read (the data-only reader); none reads nothing.
     using FileReader = std::function<std::optional<Value>(const std::string& path)>;
     static void setFileReader(FileReader reader);
-    static std::optional<Value> readThemeFile(const std::string& path);
+    [[nodiscard]] static std::optional<Value> readThemeFile(const std::string& path);
 
 private:
     static TablePtr withClasses(const TablePtr& entry);
