@@ -26,8 +26,9 @@ TEST_F(ServerTest, CurrencyChangesAreCutToTheirLimitsWithWarnings)
         u.GoldChange(c.delta, "test");
         EXPECT_EQ(u.Gold, c.expected);
         EXPECT_TRUE(u.toDBFlag);
-        if (c.warning)
+        if (c.warning) {
             EXPECT_TRUE(log.contains(c.warning));
+        }
     }
     VelkinUser u;
     u.GoldChange(0, "nothing");

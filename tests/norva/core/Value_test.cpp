@@ -147,13 +147,14 @@ TEST(ValueTable, KeyedPartAnswersTheSameFlatAndIndexed)
         EXPECT_EQ(seen, model);
         for (const auto& [k, v] : model) {
             EXPECT_EQ(t.get(k).asNumber(), v) << toText(k);
-            if (k.isString())
+            if (k.isString()) {
                 EXPECT_EQ(t.get(std::string_view(k.asString())).asNumber(), v) << k.asString();
+            }
         }
         EXPECT_EQ(t.get(Value(0.0)).asNumber(), 9) << "-0 and 0 are one key";
-        for (int i = 0; i < static_cast<int>(n); i += 3)
-            if (i != 0)
-                EXPECT_TRUE(t.get(keyOf(i)).isNil()) << toText(keyOf(i));
+        for (int i = 3; i < static_cast<int>(n); i += 3) {
+            EXPECT_TRUE(t.get(keyOf(i)).isNil()) << toText(keyOf(i));
+        }
         EXPECT_TRUE(t.get("missing").isNil());
         EXPECT_TRUE(t.get(Value(false)).isNil());
     }
