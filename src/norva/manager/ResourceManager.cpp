@@ -200,7 +200,12 @@ bool ResourceManager::confined(const std::string& name, const char* operation) c
 
 bool ResourceManager::isInDB(std::string_view name) const
 {
-    return !dbdir || name.starts_with(*dbdir);
+    // The folder is a whole path segment: "games/r" holds "games/r/x" but not "games/rX/x".
+    if (!dbdir)
+        return true;
+    if (!name.starts_with(*dbdir))
+        return false;
+    return name.size() == dbdir->size() || dbdir->empty() || dbdir->back() == '/' || name[dbdir->size()] == '/';
 }
 
 sqlite3_stmt* ResourceManager::prepared(StatementId id)

@@ -97,7 +97,8 @@ public:
     // (the file's name + ".md5"); nothing when the file itself is missing.
     std::optional<std::string> loadMD5(const std::string& path);
     bool saveMD5(const std::string& path, const std::string& md5);
-    // True without a `dbdir`, else when the name begins with it.
+    // True without a `dbdir`, else when the name is the folder or lies inside it (the folder
+    // as a whole path segment).
     bool isInDB(std::string_view name) const;
 
     // Queues a download (or joins the one queued or running for the file name). A name that

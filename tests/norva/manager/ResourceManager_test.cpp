@@ -170,12 +170,20 @@ TEST_F(ResourceLib, AnExpectedMD5PassesOverAStaleCopy)
     EXPECT_EQ(rm().readFile("games/r/a.txt"), "old") << "a later md5Table replaces the earlier one";
 }
 
-TEST_F(ResourceLib, IsInDBByPrefix)
+TEST_F(ResourceLib, IsInDBByWholeFolderSegment)
 {
     EXPECT_TRUE(rm().isInDB("anything")) << "no dbdir: every name";
     rm().setDB(false, true, "", std::string("games/r"));
-    EXPECT_TRUE(rm().isInDB("games/r/cfg/SoundSrcData.json"));
-    EXPECT_FALSE(rm().isInDB("x/games/r/cfg/SoundSrcData.json"));
+    const std::pair<const char*, bool> cases[] = {
+        {"games/r/cfg/SoundSrcData.json", true},
+        {"games/r", true},
+        {"x/games/r/cfg/SoundSrcData.json", false},
+        {"games/rX/cfg/a.json", false},
+        {"games/r.json", false},
+        {"games/", false},
+    };
+    for (const auto& [name, inside] : cases)
+        EXPECT_EQ(rm().isInDB(name), inside) << name;
 }
 
 TEST_F(ResourceLib, AFileThatIsNotADatabaseIsLoggedAndLeftClosed)
