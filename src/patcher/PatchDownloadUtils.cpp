@@ -471,7 +471,7 @@ std::optional<norva::Value> PatchDownloadUtils::readVersionFile(const std::strin
     }
     std::string why;
     auto parsed = norva::parseJson(*text, 64, &why);
-    if (!parsed || !parsed->isTable()) {
+    if (!parsed || !parsed->isTable() || parsed->asTable()->length() != 0) {
         norva::Logger::error("version file is not a JSON object:", path, why);
         return std::nullopt;
     }

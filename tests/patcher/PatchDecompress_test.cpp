@@ -167,7 +167,7 @@ TEST_F(PatchApply, ModuleReloadOnAndOff)
 TEST_F(PatchApply, YieldsAfterFiveSecondsOfProcessorTimeAndResumes)
 {
     double fakeCpu = 0;
-    PatchDecompress::get().setProcessorClock([&] { return fakeCpu += 2; });
+    PatchDecompress::get().setProcessorClock([&] { return fakeCpu += 3; });
     std::vector<std::string> records;
     for (int i = 0; i < 6; ++i)
         records.push_back(ps::writeRecord("y/f" + std::to_string(i), std::to_string(i)));
@@ -182,7 +182,7 @@ TEST_F(PatchApply, YieldsAfterFiveSecondsOfProcessorTimeAndResumes)
     }
     ASSERT_TRUE(result->finished);
     EXPECT_TRUE(result->ok);
-    // The clock moves 2 s a record: the first sets the mark, every third record yields.
+    // The clock moves 3 s a record: the first sets the mark, then every second record is 6 s on.
     EXPECT_EQ(PatchDecompress::get().yields(), 2);
     EXPECT_GE(frames, 3) << "each yield gives a frame back";
     for (int i = 0; i < 6; ++i)

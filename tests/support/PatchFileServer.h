@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -27,11 +28,12 @@ public:
         m_files[path] = std::move(bytes);
     }
     // The fault for the file's next `times` requests (all of them when negative); `n` is the
-    // byte count of CutShort and the extra bytes announced by WrongLength.
-    void setFault(const std::string& path, Fault fault, std::size_t n = 0, int times = -1)
+    // byte count of CutShort and the extra bytes announced by WrongLength. Faults added for one
+    // file apply one after another, each for its count.
+    void addFault(const std::string& path, Fault fault, std::size_t n = 0, int times = -1)
     {
         std::lock_guard lock(m_mutex);
-        m_faults[path] = {fault, n, times};
+        m_faults[path].push_back({fault, n, times});
     }
     int requestsFor(const std::string& path) const
     {
@@ -68,10 +70,15 @@ private:
             }
             bytes = f->second;
             auto it = m_faults.find(path);
-            if (it != m_faults.end() && it->second.times != 0) {
-                fault = it->second;
-                if (it->second.times > 0)
-                    --it->second.times;
+            if (it != m_faults.end()) {
+                for (FaultSpec& spec : it->second) {
+                    if (spec.times == 0)
+                        continue;
+                    fault = spec;
+                    if (spec.times > 0)
+                        --spec.times;
+                    break;
+                }
             }
         }
         LoopbackHttpServer::Reply r;
@@ -105,7 +112,7 @@ private:
     LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_files;
-    std::map<std::string, FaultSpec> m_faults;
+    std::map<std::string, std::vector<FaultSpec>> m_faults;
     std::map<std::string, int> m_counts;
 };
 
