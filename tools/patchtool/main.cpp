@@ -94,6 +94,8 @@ int make(const std::string& out, const std::vector<std::string>& ops)
             return 2;
         }
     }
+    if (const auto slash = out.rfind('/'); slash != std::string::npos && slash > 0)
+        plat::fs::makePath(out.substr(0, slash));
     if (!plat::fs::writeFileAtomic(out, velkin::patch_stream::deflate(raw))) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
