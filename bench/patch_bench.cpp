@@ -1,7 +1,7 @@
 // The patcher's throughput, each figure the median of its runs:
 // - downloads from a loopback server through PatchDownloadUtils (libcurl pumped with
 //   curlHttp::poll): one 64 MiB file, and 200 files of 256 KiB five at a time, beside curl's
-//   command-line client on the same files in the same run;
+//   command-line client fetching the same files into files in the same run;
 // - the applier's inflated MB/s on a 64 MiB stream of mixed records, into the disk and into the
 //   resource library database, beside `pigz -dz` inflating the same stream (python3's zlib
 //   when pigz is missing);
@@ -190,12 +190,16 @@ int main()
 
     std::vector<double> bigOurs, bigCurl, smallOurs, smallCurl;
     std::string smallUrls;
-    for (const auto& p : smallPaths)
-        smallUrls += " -o /dev/null " + server.url(p);
+    for (std::size_t i = 0; i < smallPaths.size(); ++i)
+        smallUrls += " -o dl/" + std::to_string(i) + " " + server.url(smallPaths[i]);
     for (int r = 0; r < RUNS; ++r) {
         bigOurs.push_back(downloadAll(server, {"/big"}, 1));
-        bigCurl.push_back(timeCommand("curl -s -o /dev/null " + server.url("/big")));
+        std::filesystem::remove_all("dl");
+        std::filesystem::create_directories("dl");
+        bigCurl.push_back(timeCommand("curl -s -o dl/big " + server.url("/big")));
         smallOurs.push_back(downloadAll(server, smallPaths, 5));
+        std::filesystem::remove_all("dl");
+        std::filesystem::create_directories("dl");
         smallCurl.push_back(timeCommand("curl -s --parallel --parallel-max 5" + smallUrls));
     }
     const double smallMB = SMALL_FILES * SMALL / MB;

@@ -37,8 +37,18 @@ public:
     {
     }
 
-    // Applies records until the stream ends, fails, or a yield is due.
+    // Applies records until the stream ends, fails, or a yield is due. The records of one run
+    // are one batch of the resource manager: durable (and committed) when the run returns.
     Step run()
+    {
+        norva::ResourceManager::get().beginBatch();
+        Step s = records();
+        norva::ResourceManager::get().endBatch();
+        return s;
+    }
+
+private:
+    Step records()
     {
         for (;;) {
             unsigned char lenBytes[4];
@@ -97,7 +107,6 @@ public:
         }
     }
 
-private:
     Step fail(int code, const std::string& why)
     {
         norva::Logger::error("uncompress error:", code, why, m_reader.error());

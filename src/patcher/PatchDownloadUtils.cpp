@@ -142,6 +142,11 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
 
     void append(std::string body)
     {
+        if (stream.empty() && body.capacity() >= STREAM_RESERVE) {
+            // The first answer's buffer becomes the stream: a large file is not copied again.
+            stream = std::move(body);
+            return;
+        }
         if (stream.capacity() < stream.size() + body.size())
             stream.reserve(std::max(stream.size() + body.size(), stream.capacity() + STREAM_GROWTH));
         stream += body;
@@ -201,8 +206,10 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
         const std::string folder = parentFolder(localPath);
         if (!folder.empty() && !plat::fs::isDirectory(folder))
             plat::fs::makePath(folder);
+        // Replaced whole (a temporary file renamed): a crash never leaves a partial file under
+        // the name. A file that power loss left short fails its digest and is deleted there.
         std::string why;
-        if (!plat::fs::writeFileAtomic(localPath, std::string_view(stream.data(), fileBytes), &why)) {
+        if (!plat::fs::writeFileReplacing(localPath, std::string_view(stream.data(), fileBytes), &why)) {
             norva::Logger::error("download cannot be written:", localPath, why);
             release();
             finish(false);

@@ -369,8 +369,9 @@ TEST_F(ServerFiles, VersionFileAndNewestPackage)
         ASSERT_TRUE(v);
         PatchData::get().setLastVerInfo(*v);
         EXPECT_EQ(PatchDownloadUtils::get().apkGetLastVer(), c.code);
-        if (c.log)
+        if (c.log) {
             EXPECT_TRUE(logs.contains(c.log));
+        }
     }
 }
 
