@@ -47,7 +47,7 @@ public:
     std::string hostPort() const { return "127.0.0.1:" + std::to_string(m_server.port()); }
 
 private:
-    struct FaultSpec {
+    struct FaultStep {
         Fault fault = Fault::None;
         std::size_t n = 0;
         int times = -1;
@@ -57,7 +57,7 @@ private:
     {
         std::string path = req.target.substr(0, req.target.find('?'));
         std::string bytes;
-        FaultSpec fault;
+        FaultStep fault;
         {
             std::lock_guard lock(m_mutex);
             ++m_counts[path];
@@ -71,12 +71,12 @@ private:
             bytes = f->second;
             auto it = m_faults.find(path);
             if (it != m_faults.end()) {
-                for (FaultSpec& spec : it->second) {
-                    if (spec.times == 0)
+                for (FaultStep& step : it->second) {
+                    if (step.times == 0)
                         continue;
-                    fault = spec;
-                    if (spec.times > 0)
-                        --spec.times;
+                    fault = step;
+                    if (step.times > 0)
+                        --step.times;
                     break;
                 }
             }
@@ -112,7 +112,7 @@ private:
     LoopbackHttpServer m_server;
     mutable std::mutex m_mutex;
     std::map<std::string, std::string> m_files;
-    std::map<std::string, std::vector<FaultSpec>> m_faults;
+    std::map<std::string, std::vector<FaultStep>> m_faults;
     std::map<std::string, int> m_counts;
 };
 
