@@ -22,6 +22,11 @@ std::string workingDirectory();
 // over the old one. On failure the old file is untouched and the reason is in *error.
 [[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes,
                                    std::string* error = nullptr);
+// The same without the flush: the file is still replaced whole (never seen half written), but
+// it is durable only once syncFileSystem has run. For many files made durable at once.
+[[nodiscard]] bool writeFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// Flushes everything written to the file system that holds the path.
+bool syncFileSystem(const std::string& path);
 [[nodiscard]] bool appendFile(const std::string& path, std::string_view bytes);
 
 // A relative path that stays inside its root: not empty, not absolute, no ".." segment, no

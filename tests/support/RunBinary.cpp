@@ -22,6 +22,8 @@ std::string quote(const std::string& s)
 }
 } // namespace
 
+RunResult runShell(const std::string& cmd);
+
 RunResult runVelkin(const std::vector<std::string>& args, const std::string& extraEnv)
 {
     std::string cmd = "cd " + quote(VELKIN_RES_DIR) + " && env SDL_AUDIODRIVER=dummy ";
@@ -30,7 +32,19 @@ RunResult runVelkin(const std::vector<std::string>& args, const std::string& ext
     cmd += extraEnv + " " + quote(VELKIN_BINARY);
     for (const std::string& a : args)
         cmd += " " + quote(a);
-    cmd += " 2>&1";
+    return runShell(cmd + " 2>&1");
+}
+
+RunResult runTool(const std::string& binary, const std::vector<std::string>& args, const std::string& folder)
+{
+    std::string cmd = "cd " + quote(folder) + " && " + quote(binary);
+    for (const std::string& a : args)
+        cmd += " " + quote(a);
+    return runShell(cmd + " 2>&1");
+}
+
+RunResult runShell(const std::string& cmd)
+{
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)

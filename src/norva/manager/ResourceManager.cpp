@@ -108,6 +108,9 @@ void ResourceManager::initialize()
 
 void ResourceManager::closeDB()
 {
+    // Closing inside a batch keeps what the batch saved so far.
+    if (m_batchTransaction && m_db) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    m_batchTransaction = false;
     for (Statement& s : m_statements) {
         if (s.stmt) sqlite3_finalize(s.stmt);
         s.stmt = nullptr;
@@ -209,7 +212,12 @@ bool ResourceManager::confined(const std::string& name, const char* operation) c
 
 bool ResourceManager::isInDB(std::string_view name) const
 {
-    return !dbdir || name.starts_with(*dbdir);
+    // The folder is a whole path segment: "games/r" holds "games/r/x" but not "games/rX/x".
+    if (!dbdir)
+        return true;
+    if (!name.starts_with(*dbdir))
+        return false;
+    return name.size() == dbdir->size() || dbdir->empty() || dbdir->back() == '/' || name[dbdir->size()] == '/';
 }
 
 sqlite3_stmt* ResourceManager::prepared(StatementId id)
@@ -318,11 +326,36 @@ bool ResourceManager::saveFile(const std::string& diskPath, std::string_view byt
     if (!folder.empty() && !plat::fs::isDirectory(folder))
         static_cast<void>(plat::fs::makePath(folder));
     std::string why;
-    if (!plat::fs::writeFileAtomic(disk, bytes, &why)) {
+    const bool ok = m_batchDepth > 0 ? plat::fs::writeFileReplacing(disk, bytes, &why)
+                                     : plat::fs::writeFileAtomic(disk, bytes, &why);
+    if (!ok) {
         Logger::error("ResourceManager", "saveFile()", disk, why);
         return false;
     }
+    m_batchWroteDisk = m_batchWroteDisk || m_batchDepth > 0;
     return true;
+}
+
+void ResourceManager::beginBatch()
+{
+    if (m_batchDepth++ > 0)
+        return;
+    m_batchWroteDisk = false;
+    m_batchTransaction = m_db && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void ResourceManager::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (m_batchTransaction && m_db && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Logger::error("ResourceManager", "endBatch()", sqlite3_errmsg(m_db));
+    m_batchTransaction = false;
+    // One flush of the file system for the whole batch: far cheaper than one per file, which
+    // would commit the journal once for every file.
+    if (m_batchWroteDisk && !plat::fs::syncFileSystem("."))
+        Logger::error("ResourceManager", "endBatch()", "the written files could not be flushed");
+    m_batchWroteDisk = false;
 }
 
 bool ResourceManager::deleteFile(const std::string& diskPath, const std::string& libName)

@@ -99,11 +99,17 @@ public:
     [[nodiscard]] bool saveFile(const std::string& diskPath, std::string_view bytes,
                                 const std::string& libName);
     [[nodiscard]] bool deleteFile(const std::string& diskPath, const std::string& libName);
+    // Many saves as one batch (a patch): the rows go in one transaction and the disk files are
+    // replaced without a flush each, all made durable when the outermost batch ends. A save
+    // that fails inside a batch keeps what came before it. Batches nest.
+    void beginBatch();
+    void endBatch();
     // Outside database-first mode the MD5 of a disk file is kept in a text file beside it
     // (the file's name + ".md5"); nothing when the file itself is missing.
     std::optional<std::string> loadMD5(const std::string& path);
     bool saveMD5(const std::string& path, const std::string& md5);
-    // True without a `dbdir`, else when the name begins with it.
+    // True without a `dbdir`, else when the name is the folder or lies inside it (the folder
+    // as a whole path segment).
     bool isInDB(std::string_view name) const;
 
     // Queues a download (or joins the one queued or running for the file name). A name that
@@ -164,6 +170,9 @@ private:
     void onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask& http, int code);
     void forget(const DownloadTaskPtr& task);
 
+    int m_batchDepth = 0;
+    bool m_batchTransaction = false;
+    bool m_batchWroteDisk = false;
     sqlite3* m_db = nullptr;
     std::string m_dbFileName;
     Statement m_statements[ST_COUNT];

@@ -170,12 +170,52 @@ TEST_F(ResourceLib, AnExpectedMD5PassesOverAStaleCopy)
     EXPECT_EQ(rm().readFile("games/r/a.txt"), "old") << "a later md5Table replaces the earlier one";
 }
 
-TEST_F(ResourceLib, IsInDBByPrefix)
+TEST_F(ResourceLib, ABatchCommitsItsRowsAndFilesWhenItEnds)
+{
+    makeLibrary({}, true);
+    auto rowsSeenOutside = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dir.file("res").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM filelib", -1, &st, nullptr);
+        int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    };
+    rm().beginBatch();
+    rm().beginBatch();
+    ASSERT_TRUE(rm().saveFile("games/r/a.txt", "a", "games/r/a.txt"));
+    ASSERT_TRUE(rm().saveFile("other/b.txt", "b", "other/b.txt"));
+    rm().endBatch();
+    EXPECT_EQ(rowsSeenOutside(), 0) << "inside the outer batch";
+    EXPECT_EQ(rm().readFile("games/r/a.txt"), "a") << "the manager reads its own batch";
+    rm().endBatch();
+    EXPECT_EQ(rowsSeenOutside(), 1);
+    EXPECT_EQ(testing_support::readFileBytes(dir.file("other/b.txt")), "b");
+
+    rm().beginBatch();
+    ASSERT_TRUE(rm().saveFile("games/r/c.txt", "c", "games/r/c.txt"));
+    ASSERT_TRUE(rm().setDB(true, true, "res", std::string("games/r"))) << "closing inside a batch";
+    rm().endBatch();
+    EXPECT_EQ(rowsSeenOutside(), 2) << "what the batch saved before the close is kept";
+}
+
+TEST_F(ResourceLib, IsInDBByWholeFolderSegment)
 {
     EXPECT_TRUE(rm().isInDB("anything")) << "no dbdir: every name";
     static_cast<void>(rm().setDB(false, true, "", std::string("games/r")));
-    EXPECT_TRUE(rm().isInDB("games/r/cfg/SoundSrcData.json"));
-    EXPECT_FALSE(rm().isInDB("x/games/r/cfg/SoundSrcData.json"));
+    const std::pair<const char*, bool> cases[] = {
+        {"games/r/cfg/SoundSrcData.json", true},
+        {"games/r", true},
+        {"x/games/r/cfg/SoundSrcData.json", false},
+        {"games/rX/cfg/a.json", false},
+        {"games/r.json", false},
+        {"games/", false},
+    };
+    for (const auto& [name, inside] : cases) {
+        EXPECT_EQ(rm().isInDB(name), inside) << name;
+    }
 }
 
 TEST_F(ResourceLib, AFileThatIsNotADatabaseIsLoggedAndLeftClosed)
