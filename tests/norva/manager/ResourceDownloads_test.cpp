@@ -59,7 +59,7 @@ protected:
         plat::curlHttp::shutdown();
         plat::HttpTask::setFactory(nullptr);
         ResourceManager::resetForTests();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        static_cast<void>(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     static ResourceManager& rm() { return ResourceManager::get(); }
 
