@@ -145,7 +145,7 @@ double applyStream(const std::string& file, bool db)
 {
     std::filesystem::remove_all("work");
     std::filesystem::create_directories("work");
-    plat::fs::setWorkingDirectory("work");
+    static_cast<void>(plat::fs::setWorkingDirectory("work"));
     velkin::config::reload();
     velkin::patch_config::reset();
     norva::ResourceManager::resetForTests();
@@ -159,7 +159,7 @@ double applyStream(const std::string& file, bool db)
     bool ok = velkin::PatchDecompress::get().decompressStream(std::make_unique<std::ifstream>("../" + file, std::ios::binary), 0);
     const double t = now() - t0;
     norva::ResourceManager::resetForTests();
-    plat::fs::setWorkingDirectory("..");
+    static_cast<void>(plat::fs::setWorkingDirectory(".."));
     if (!ok)
         std::fprintf(stderr, "applying failed\n");
     return t;
@@ -171,7 +171,7 @@ int main()
 {
     auto tmp = std::filesystem::temp_directory_path() / ("velkin-patch-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(tmp);
-    plat::fs::setWorkingDirectory(tmp.string());
+    static_cast<void>(plat::fs::setWorkingDirectory(tmp.string()));
     plat::ActionRoot::setCurrent(&g_root);
     plat::curlHttp::install();
     norva::Logger::setTarget([](int, std::span<const norva::Value>) {});

@@ -223,7 +223,7 @@ bool PatchDecompress::checkDigest(const PatchListEntry& entry, const std::string
         // A kept file whose length still matches the list would count as fetched at every
         // start, and the update could never get past it.
         if (removeFile)
-            plat::fs::remove(file);
+            static_cast<void>(plat::fs::remove(file));
         return false;
     };
     if (!plat::fs::isConfinedRelativePath(entry.path))
@@ -244,7 +244,7 @@ bool PatchDecompress::checkDigest(const PatchListEntry& entry, const std::string
 bool PatchDecompress::finishFile(const std::string& file, bool ok)
 {
     if (ok)
-        plat::fs::remove(file);
+        static_cast<void>(plat::fs::remove(file));
     return ok;
 }
 

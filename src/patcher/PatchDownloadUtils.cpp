@@ -194,7 +194,7 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
             if (progress)
                 progress(0, -static_cast<double>(length), user);
             release();
-            plat::fs::remove(localPath);
+            static_cast<void>(plat::fs::remove(localPath));
             finish(false);
             return;
         }
@@ -205,7 +205,7 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
             norva::Logger::info("create: ", localPath);
         const std::string folder = parentFolder(localPath);
         if (!folder.empty() && !plat::fs::isDirectory(folder))
-            plat::fs::makePath(folder);
+            static_cast<void>(plat::fs::makePath(folder));
         // Replaced whole (a temporary file renamed): a crash never leaves a partial file under
         // the name. A file that power loss left short fails its digest and is deleted there.
         std::string why;
@@ -455,7 +455,7 @@ bool PatchDownloadUtils::isTester(const norva::Value& testerList, const std::str
 std::optional<bool> PatchDownloadUtils::readTesterFile(const std::string& path, const std::string& imei)
 {
     auto text = plat::fs::readFile(path);
-    plat::fs::remove(path);
+    static_cast<void>(plat::fs::remove(path));
     if (!text) {
         norva::Logger::error("tester list cannot be read:", path);
         return std::nullopt;
