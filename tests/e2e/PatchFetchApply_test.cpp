@@ -63,9 +63,9 @@ protected:
         PatchData::get().initialize();
         PatchDownloadUtils::get().initialize();
         const auto& s = patch_config::get();
-        plat::fs::makePath(s.DECOMPRESS_ROOT + "/patches");
+        static_cast<void>(plat::fs::makePath(s.DECOMPRESS_ROOT + "/patches"));
         for (const auto& f : {s.VER_FILE_PATH, s.PATCH_LIST_PATH, s.PATCH_LIST_SIG_PATH})
-            plat::fs::remove(f);
+            static_cast<void>(plat::fs::remove(f));
         EXPECT_TRUE(fetchFile("ver.json", s.VER_FILE_PATH));
         auto ver = PatchDownloadUtils::readVersionFile(s.VER_FILE_PATH);
         EXPECT_TRUE(ver);

@@ -54,7 +54,7 @@ TEST_F(PatchDownload, AWholeFileWithTheHeadersOfThePart)
     server.addFile("/f", body);
     for (bool cacheable : {false, true}) {
         SCOPED_TRACE(cacheable ? "cacheable" : "not cacheable");
-        plat::fs::remove(local());
+        static_cast<void>(plat::fs::remove(local()));
         Outcome out;
         const std::size_t before = server.server().requests().size();
         fetch("/f", out, cacheable);
@@ -118,7 +118,7 @@ TEST_F(PatchDownload, FaultModesTable)
         fresh.addFile(path, body);
         for (const auto& [fault, n, times] : c.faults)
             fresh.addFault(path, fault, n, times);
-        plat::fs::remove(local());
+        static_cast<void>(plat::fs::remove(local()));
         logs.clear();
         Outcome out;
         PatchDownloadUtils::get().download(

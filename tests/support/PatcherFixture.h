@@ -64,7 +64,7 @@ protected:
         velkin::config::reload();
         velkin::patch_config::reset();
         plat::setDeviceClock(nullptr);
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        static_cast<void>(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     static void resetPatcher()

@@ -95,7 +95,7 @@ int make(const std::string& out, const std::vector<std::string>& ops)
         }
     }
     if (const auto slash = out.rfind('/'); slash != std::string::npos && slash > 0)
-        plat::fs::makePath(out.substr(0, slash));
+        static_cast<void>(plat::fs::makePath(out.substr(0, slash)));
     if (!plat::fs::writeFileAtomic(out, velkin::patch_stream::deflate(raw))) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
@@ -144,7 +144,7 @@ int list(const std::string& folder, const std::string& privFile, const std::vect
 // The work root becomes the working directory: the patcher's paths are relative to it.
 bool enterWorkRoot(const std::string& root)
 {
-    plat::fs::makePath(root);
+    static_cast<void>(plat::fs::makePath(root));
     if (!plat::fs::setWorkingDirectory(root)) {
         std::fprintf(stderr, "cannot enter %s\n", root.c_str());
         return false;
@@ -204,9 +204,9 @@ int fetch(const std::string& root, const std::string& host, const std::string& k
     auto& dl = velkin::PatchDownloadUtils::get();
     dl.initialize();
     const auto& s = velkin::patch_config::get();
-    plat::fs::makePath(s.DECOMPRESS_ROOT + "/patches");
-    plat::fs::remove(s.PATCH_LIST_PATH);
-    plat::fs::remove(s.PATCH_LIST_SIG_PATH);
+    static_cast<void>(plat::fs::makePath(s.DECOMPRESS_ROOT + "/patches"));
+    static_cast<void>(plat::fs::remove(s.PATCH_LIST_PATH));
+    static_cast<void>(plat::fs::remove(s.PATCH_LIST_SIG_PATH));
     int fetched = 0;
     for (const auto& [file, local] : {std::pair{std::string("patches.list"), s.PATCH_LIST_PATH},
                                       std::pair{std::string("patches.list.sig"), s.PATCH_LIST_SIG_PATH}}) {
