@@ -113,7 +113,7 @@ TEST(DataDescription, AMissingSynthesiserFailsNamingItsPackage)
 TEST(DataDescription, TheBuildsReportListsThePlaceholdersAndTheBalance)
 {
     const std::string report =
-        static_cast<void>(plat::fs::readFile((fs::path(VELKIN_BINARY).parent_path() / "contentgen-report.txt").string()).value_or(""));
+        plat::fs::readFile((fs::path(VELKIN_BINARY).parent_path() / "contentgen-report.txt").string()).value_or("");
     for (const char* line : {"placeholder 901275 (count-down): demo source 990002 hit_NO",
                              "placeholder 910106 (hero 1 hero form AttackSE): demo source 990001 AttackSE",
                              "placeholder 910100 (hero 1 hero form StandSW): demo source 990001 StandSE turned",
