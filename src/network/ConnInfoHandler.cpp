@@ -147,22 +147,6 @@ void ConnInfoHandler::onUpdate()
     }
 }
 
-norva::Value ConnInfoHandler::getData(const std::string& key) const
-{
-    auto it = m_datas.find(key);
-    return it == m_datas.end() ? norva::Value() : it->second;
-}
-
-norva::Value ConnInfoHandler::setData(const std::string& key, norva::Value value)
-{
-    norva::Value previous = getData(key);
-    if (value.isNil())
-        m_datas.erase(key);
-    else
-        m_datas[key] = std::move(value);
-    return previous;
-}
-
 void ConnInfoHandler::peekHeld(std::size_t n, std::string& out) const
 {
     out.clear();

@@ -71,22 +71,6 @@ void FakeServer::runCallback(const char* name, const MsgRecord* message)
     fn(*this, message);
 }
 
-norva::Value FakeServer::getData(const std::string& key) const
-{
-    auto it = m_datas.find(key);
-    return it == m_datas.end() ? norva::Value() : it->second;
-}
-
-norva::Value FakeServer::setData(const std::string& key, norva::Value value)
-{
-    norva::Value previous = getData(key);
-    if (value.isNil())
-        m_datas.erase(key);
-    else
-        m_datas[key] = std::move(value);
-    return previous;
-}
-
 void FakeServer::start()
 {
     if (!m_timer) {

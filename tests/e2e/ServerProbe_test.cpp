@@ -1,41 +1,23 @@
+#include "support/RunBinary.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 using namespace testing_support;
 
 namespace {
 
-struct ProbeRun {
-    int exitCode = -1;
-    std::string out;
-};
-
 // Runs the probe on a script in the run-time root; standard output only (logs go to a file).
-ProbeRun probe(const TempDir& dir, const std::string& script, const std::string& name = "s.txt")
+RunResult probe(const TempDir& dir, const std::string& script, const std::string& name = "s.txt")
 {
     std::string path = dir.file(name);
     std::ofstream(path) << script;
-    std::string cmd = std::string("cd '") + VELKIN_RES_DIR + "' && '" + VELKIN_SERVER_PROBE + "' --store '" +
-                      dir.path().string() + "' --now 1767225600 --seed 3 --script '" + path + "' 2>>'" +
-                      dir.file("log.txt") + "'";
-    ProbeRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return runCommand("cd " + shellQuote(VELKIN_RES_DIR) + " && " + shellQuote(VELKIN_SERVER_PROBE) + " --store " +
+                      shellQuote(dir.path().string()) + " --now 1767225600 --seed 3 --script " + shellQuote(path) +
+                      " 2>>" + shellQuote(dir.file("log.txt")));
 }
 
 std::string logOf(const TempDir& dir)
@@ -77,16 +59,16 @@ TEST(ServerProbe, ANewPlayerIsAnsweredAndSavedOnlyAfterTheFirstSuccess)
 {
     TempDir dir;
     auto r = probe(dir, "send 0x1070 {\"Type\":1}\ntick 3\nexpect\n");
-    ASSERT_EQ(r.exitCode, 0) << r.out << logOf(dir);
-    EXPECT_EQ(r.out, "") << "an unknown command gets no reply";
+    ASSERT_EQ(r.exitCode, 0) << r.output << logOf(dir);
+    EXPECT_EQ(r.output, "") << "an unknown command gets no reply";
     EXPECT_NE(logOf(dir).find("VelkinServer.onDoMsg unknow cmd : 0x1070"), std::string::npos);
     EXPECT_FALSE(storeExists(dir)) << "nothing saved before the first success";
 
     r = probe(dir, "send 0x1020\nexpect 0x1021\nrestart\nsend 0x1020\nexpect 0x1021\n");
-    ASSERT_EQ(r.exitCode, 0) << r.out << logOf(dir);
-    ASSERT_EQ(countLines(r.out, "<< 0x1021 "), 2) << r.out;
-    auto first = r.out.substr(0, r.out.find('\n'));
-    auto second = r.out.substr(r.out.find('\n') + 1);
+    ASSERT_EQ(r.exitCode, 0) << r.output << logOf(dir);
+    ASSERT_EQ(countLines(r.output, "<< 0x1021 "), 2) << r.output;
+    auto first = r.output.substr(0, r.output.find('\n'));
+    auto second = r.output.substr(r.output.find('\n') + 1);
     second = second.substr(0, second.find('\n'));
     EXPECT_EQ(first, second) << "a restart from the file gives the same base info";
     EXPECT_TRUE(storeExists(dir));
@@ -101,7 +83,7 @@ TEST(ServerProbe, ACrashBeforeTheSaveFrameKeepsTheLastGoodRecord)
     EXPECT_EQ(r.exitCode, 0);
     auto again = probe(dir, "send 0x1020\nexpect 0x1021\n");
     ASSERT_EQ(again.exitCode, 0) << logOf(dir);
-    EXPECT_EQ(countLines(again.out, "<< 0x1021 "), 1);
+    EXPECT_EQ(countLines(again.output, "<< 0x1021 "), 1);
     // A temp file left by a cut write is not taken for the record.
     ASSERT_TRUE(storeExists(dir));
     std::ofstream(storeFile(dir) + ".tmp") << "garbage";
@@ -126,7 +108,7 @@ TEST(ServerProbe, MalformedTransfersAreLoggedAndLaterFramesAnswered)
                          "raw 00 20100000\n"
                          "expect 0x1021\n";
     auto r = probe(dir, script);
-    EXPECT_EQ(r.exitCode, 0) << r.out << logOf(dir);
+    EXPECT_EQ(r.exitCode, 0) << r.output << logOf(dir);
     std::string log = logOf(dir);
     EXPECT_NE(log.find("invalid msg len = "), std::string::npos);
     EXPECT_NE(log.find("call decodeFunc err"), std::string::npos);
