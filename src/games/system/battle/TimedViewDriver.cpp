@@ -62,7 +62,7 @@ std::unique_ptr<TimedViewDriver> TimedViewDriver::create(const norva::Value& ani
 {
     auto& table = timedAnimTable();
     if (auto it = table.find(animId.asInteger(0)); it != table.end())
-        return std::make_unique<TimedViewDriver>(it->second, false);
+        return std::make_unique<TimedViewDriver>(it->second, it->second.flipBook);
     auto content = readContent(animId);
     if (!content)
         return nullptr;
@@ -98,6 +98,9 @@ void TimedViewDriver::play(plat::Timer::Mode mode)
     }
     m_timer->setTime(0);
     m_timer->start();
+    // A flip-book shows its first key as it starts: one interval has passed at once.
+    if (m_flipBook)
+        onStep();
 }
 
 void TimedViewDriver::onStep()

@@ -12,8 +12,9 @@ namespace velkin {
 
 // A view driver without a player: a timer of span 1 / fps, stepped like the real players'
 // timers and ended by their own rule (playerTimer::runEnded), so a play-once completes on the
-// frame the real player's would. A flip-book's time is a sum of intervals (so at 24 fps its 10-
-// and 11-tick runs end one interval early, as the real one does); a tweened one's is k × span.
+// frame the real player's would. A flip-book's time is a sum of intervals, the first added as it
+// starts (so at 24 fps its 10- and 11-tick runs end one interval early, as the real one does); a
+// tweened one's is k × span.
 // Its real player is a plain display object on no layer; its hit test is the animation's bounds
 // centred on its position.
 class TimedViewDriver : public ViewDriver {

@@ -55,6 +55,8 @@ struct TimedAnim {
     double fps = 24;
     double length = 0;
     double width = 0, height = 0;
+    // Timed as a flip-book (first key at the start, a sum of intervals) or a tweened player.
+    bool flipBook = false;
 };
 // Rows a test gives by animation id; an id without a row is read from the content file.
 std::map<long long, TimedAnim>& timedAnimTable();
