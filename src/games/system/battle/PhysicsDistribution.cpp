@@ -146,7 +146,7 @@ void PhysicsDistribution::refreshDistribution(double step)
         return;
     }
     m_refreshDeltaTime = REFRESH_INTERVAL;
-    std::vector<PhysicsObject*> visit;
+    std::vector<PhysicsObject*>& visit = m_visit;
     for (auto& [type, t] : m_objDistribution) {
         // Everything held at the start of the pass, in ascending cell order, visited once.
         visit.clear();

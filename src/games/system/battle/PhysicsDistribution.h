@@ -78,6 +78,8 @@ private:
     std::map<std::string, TypeTable, std::less<>> m_objDistribution;
     double m_refreshDeltaTime = REFRESH_INTERVAL;
     mutable int m_lastVisitedCells = 0;
+    // The pass's list of members, kept so a pass allocates nothing once it has its size.
+    std::vector<PhysicsObject*> m_visit;
 };
 
 } // namespace velkin
