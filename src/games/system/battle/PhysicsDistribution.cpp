@@ -41,7 +41,7 @@ PhysicsDistribution::~PhysicsDistribution()
 {
     for (auto& [type, t] : m_objDistribution)
         for (auto& b : t.buckets)
-            for (PhysicsObject* obj : b)
+            for (auto& obj : b)
                 obj->setDistributionIndex(std::nullopt);
 }
 
@@ -103,7 +103,8 @@ void PhysicsDistribution::insertToDistribution(PhysicsObject& obj, const std::st
     if (cellIndex < 1 || cellIndex > CELLS || obj.distributionIndex())
         return;
     TypeTable& t = table(type);
-    t.buckets[static_cast<std::size_t>(cellIndex - 1)].push_back(&obj);
+    t.buckets[static_cast<std::size_t>(cellIndex - 1)].push_back(
+        std::static_pointer_cast<PhysicsObject>(obj.shared_from_this()));
     obj.setDistributionIndex(cellIndex);
     t.maxRadius = std::max(t.maxRadius, obj.radius());
     ++t.size;
@@ -112,7 +113,7 @@ void PhysicsDistribution::insertToDistribution(PhysicsObject& obj, const std::st
 void PhysicsDistribution::eraseFromBucket(TypeTable& t, PhysicsObject& obj)
 {
     auto& b = t.buckets[static_cast<std::size_t>(*obj.distributionIndex() - 1)];
-    auto it = std::find(b.begin(), b.end(), &obj);
+    auto it = std::find_if(b.begin(), b.end(), [&](const auto& held) { return held.get() == &obj; });
     if (it != b.end()) {
         b.erase(it);
         --t.size;
@@ -146,7 +147,7 @@ void PhysicsDistribution::refreshDistribution(double step)
         return;
     }
     m_refreshDeltaTime = REFRESH_INTERVAL;
-    std::vector<PhysicsObject*>& visit = m_visit;
+    Bucket& visit = m_visit;
     for (auto& [type, t] : m_objDistribution) {
         // Everything held at the start of the pass, in ascending cell order, visited once.
         visit.clear();
@@ -154,7 +155,8 @@ void PhysicsDistribution::refreshDistribution(double step)
         for (const auto& b : t.buckets)
             visit.insert(visit.end(), b.begin(), b.end());
         double maxR = 0;
-        for (PhysicsObject* obj : visit) {
+        for (auto& held : visit) {
+            PhysicsObject* obj = held.get();
             const auto loc = obj->getLoc();
             const int index = cellIndexOf(loc[0], loc[1]);
             if (index == 0) {
@@ -166,11 +168,12 @@ void PhysicsDistribution::refreshDistribution(double step)
             if (index == *obj->distributionIndex())
                 continue;
             eraseFromBucket(t, *obj);
-            t.buckets[static_cast<std::size_t>(index - 1)].push_back(obj);
+            t.buckets[static_cast<std::size_t>(index - 1)].push_back(held);
             obj->setDistributionIndex(index);
             ++t.size;
         }
         t.maxRadius = maxR;
+        visit.clear();
     }
 }
 
@@ -191,7 +194,10 @@ std::vector<PhysicsObject*> PhysicsDistribution::bucket(std::string_view type, i
     const TypeTable* t = findTable(type);
     if (!t || cellIndex < 1 || cellIndex > CELLS)
         return {};
-    return t->buckets[static_cast<std::size_t>(cellIndex - 1)];
+    std::vector<PhysicsObject*> out;
+    for (const auto& obj : t->buckets[static_cast<std::size_t>(cellIndex - 1)])
+        out.push_back(obj.get());
+    return out;
 }
 
 PhysicsDistribution::Result PhysicsDistribution::searchAllObject(std::string_view type, double x, double y,
@@ -219,7 +225,7 @@ void PhysicsDistribution::searchInto(Result& out, std::string_view type, double 
     for (int c = c0; c <= c1; ++c) {
         for (int r = r0; r <= r1; ++r) {
             ++m_lastVisitedCells;
-            for (PhysicsObject* obj : t->buckets[static_cast<std::size_t>(c + (r - 1) * MAP_W - 1)]) {
+            for (const auto& obj : t->buckets[static_cast<std::size_t>(c + (r - 1) * MAP_W - 1)]) {
                 if (obj->dead())
                     continue;
                 const double dx = x - obj->x();
@@ -228,7 +234,7 @@ void PhysicsDistribution::searchInto(Result& out, std::string_view type, double 
                 const double reach = radius + obj->radius();
                 if (reach > 0 && d2 < reach * reach) {
                     obj->setPrivateCompareParam(d2);
-                    out.push_back(std::static_pointer_cast<PhysicsObject>(obj->shared_from_this()));
+                    out.push_back(obj);
                 }
             }
         }

@@ -19,8 +19,8 @@ class World;
 //
 // A radius search visits the cells within floor((radius + R) / TILE_WIDTH) + 1 of the centre
 // cell, where R is the largest radius held for that type, so an object whose own radius reaches
-// the circle is found whatever the cell alignment. Buckets hold their objects by address: an
-// object leaves its bucket when it is recycled (PhysicsObject::recycle), before it can go.
+// the circle is found whatever the cell alignment. Buckets hold their objects until they leave
+// (PhysicsObject::recycle takes them out), so a search hands out a copy, never a lock.
 class PhysicsDistribution {
 public:
     using Result = std::vector<std::shared_ptr<PhysicsObject>>;
@@ -64,8 +64,9 @@ public:
     std::vector<PhysicsObject*> bucket(std::string_view type, int cellIndex) const;
 
 private:
+    using Bucket = std::vector<std::shared_ptr<PhysicsObject>>;
     struct TypeTable {
-        std::vector<std::vector<PhysicsObject*>> buckets;
+        std::vector<Bucket> buckets;
         std::size_t size = 0;
         double maxRadius = 0;
     };
@@ -79,7 +80,7 @@ private:
     double m_refreshDeltaTime = REFRESH_INTERVAL;
     mutable int m_lastVisitedCells = 0;
     // The pass's list of members, kept so a pass allocates nothing once it has its size.
-    std::vector<PhysicsObject*> m_visit;
+    Bucket m_visit;
 };
 
 } // namespace velkin
