@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "util/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -102,6 +103,64 @@ std::int64_t fieldInt64(const norva::Table& t, std::string_view key, std::int64_
         return *n;
     norva::Log::w("server record field is not a whole number in range, default used:", std::string(key), v);
     return def;
+}
+
+RequestReader::RequestReader(const norva::Value& data) : m_data(data.isTable() ? data.asTable() : nullptr) {}
+
+bool RequestReader::present(std::string_view key) const
+{
+    return m_data && !m_data->get(key).isNil();
+}
+
+std::optional<std::int32_t> RequestReader::number(std::string_view key) const
+{
+    return m_data ? wholeInt32(m_data->get(key)) : std::nullopt;
+}
+
+std::optional<bool> RequestReader::flag(std::string_view key) const
+{
+    if (!m_data || !m_data->get(key).isBool())
+        return std::nullopt;
+    return m_data->get(key).asBool();
+}
+
+std::optional<std::string> RequestReader::index(std::string_view key) const
+{
+    if (!m_data)
+        return std::nullopt;
+    const norva::Value& v = m_data->get(key);
+    if (!v.isString() || v.asString().size() > INDEX_MAX)
+        return std::nullopt;
+    return v.asString();
+}
+
+std::optional<std::int32_t> RequestReader::numberOr(std::string_view key, std::int32_t def) const
+{
+    return present(key) ? number(key) : std::optional<std::int32_t>(def);
+}
+
+std::optional<bool> RequestReader::flagOr(std::string_view key, bool def) const
+{
+    return present(key) ? flag(key) : std::optional<bool>(def);
+}
+
+std::optional<std::vector<std::string>> RequestReader::indexList(std::string_view key, std::size_t maxCount) const
+{
+    std::vector<std::string> out;
+    if (!present(key))
+        return out;
+    auto list = m_data->table(key);
+    // A keyed part means the value is a record rather than a list.
+    if (!list || list->keyedSize() != 0 || list->length() > maxCount)
+        return std::nullopt;
+    for (const norva::Value& v : list->listPart()) {
+        if (!v.isString() || v.asString().size() > INDEX_MAX)
+            return std::nullopt;
+        if (std::find(out.begin(), out.end(), v.asString()) != out.end())
+            return std::nullopt;
+        out.push_back(v.asString());
+    }
+    return out;
 }
 
 } // namespace velkin::utilStruct
