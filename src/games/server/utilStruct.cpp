@@ -71,6 +71,20 @@ std::optional<std::int32_t> wholeInt32(const norva::Value& v)
     return static_cast<std::int32_t>(d);
 }
 
+std::optional<std::int32_t> wholeInt32OrText(const norva::Value& v)
+{
+    if (!v.isString())
+        return wholeInt32(v);
+    const std::string& text = v.asString();
+    if (text.empty() || text.size() > 11)
+        return std::nullopt;
+    std::size_t start = text[0] == '-' ? 1 : 0;
+    if (start == text.size() || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                                             [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return wholeInt32(norva::Value(std::stod(text)));
+}
+
 std::optional<std::int64_t> wholeInt64(const norva::Value& v)
 {
     if (!v.isNumber())

@@ -28,6 +28,8 @@ std::string CreatRandomIndex(const std::string& prefix, long long counter, long 
 // Numbers of records and requests as the server accepts them: finite and whole, within range.
 std::optional<std::int32_t> wholeInt32(const norva::Value& v);
 std::optional<std::int64_t> wholeInt64(const norva::Value& v);
+// The same, also from a text that holds only such a number (text columns of the data tables).
+std::optional<std::int32_t> wholeInt32OrText(const norva::Value& v);
 // A saved or data value for a field: the default (with a warning naming the field) when the value
 // is present but not a whole number in range.
 std::int32_t fieldInt32(const norva::Table& t, std::string_view key, std::int32_t def);
