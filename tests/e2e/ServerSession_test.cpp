@@ -15,10 +15,14 @@
 #include "games/system/netmsg/MessageFuncs.h"
 #include "norva/core/Json.h"
 #include "norva/core/Table.h"
+#include "norva/core/Application.h"
+#include "support/FakeHost.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace velkin;
@@ -429,4 +433,187 @@ TEST_F(ServerSession, ANewPlayerPlaysEveryMissionShopsDrawsSignsInRevivesAndUses
     EXPECT_TRUE(callJson(CMD_USE_SKILL, R"({"SkillId":10021})").empty());
     acc.skills["10021"] -= 1;
     endGroup("relive and skill");
+}
+
+namespace {
+
+std::string recordJson()
+{
+    return json(Value(gServerUser()->toTable()));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(VelkinUser&)> setup;
+    int cmd;
+    std::string data;
+    std::vector<int> frames;   // what answers, in order
+    std::string code = "";     // "Code" of the last frame, when the case names one
+    std::string logged = "";   // a fragment of the error log
+    bool storeRefusal = false; // Code 0 and no Datas
+};
+
+} // namespace
+
+// Every refusal and every rejected request leaves the record exactly as it was.
+TEST_F(ServerSession, RefusalsAndForgedRequestsLeaveTheRecordUnchanged)
+{
+    testing_support::LogCapture log;
+    readStory(70001, 0);
+    auto drops = start(70001);
+    ASSERT_TRUE(drops);
+    long long sumGold = static_cast<long long>(drops->number("sumGold"));
+    long long sumDiamond = static_cast<long long>(drops->number("sumDiamond"));
+    long long sumEnegy = static_cast<long long>(drops->number("sumEnegy"));
+    auto end = [&](const std::string& fields) {
+        return R"({"MissionId":70001,"MissionHP":10,"IsWin":true,"Time":0)" + fields + "}";
+    };
+    auto gold = [&](long long n) { return std::to_string(n); };
+    auto broke = [](VelkinUser& u) { u.Gold = 0; u.Diamond = 0; };
+    auto fullBag = [](VelkinUser& u) { u.BagMax = u.VelkinListSize; };
+    std::string main = gServerUser()->VelkinList.begin()->first;
+    std::string other = std::next(gServerUser()->VelkinList.begin())->first;
+    const std::vector<RefusalCase> cases = {
+        {"upgrade with too little gold", broke, CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + other + R"("]})", {CMD_VELKIN_UPGRADE_RESP}, "50"},
+        {"unknown main hero", nullptr, CMD_VELKIN_UPGRADE, R"({"MainIndex":"nobody","SubIndexes":[]})",
+         {CMD_VELKIN_UPGRADE_RESP}, "10"},
+        {"main hero as material", nullptr, CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + main + R"("]})", {CMD_VELKIN_UPGRADE_RESP}, "30"},
+        {"repeated material", nullptr, CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + other + R"(",")" + other + R"("]})",
+         {CMD_VELKIN_UPGRADE_RESP}, "30"},
+        {"main index of 200 bytes", nullptr, CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":")" + std::string(200, 'V') + R"(","SubIndexes":[]})", {CMD_VELKIN_UPGRADE_RESP}, "10"},
+        {"gold draw without gold", broke, CMD_LOTTERY, R"({"LotteryType":1})", {CMD_LOTTERY_RESP}, "10"},
+        {"diamond draw without diamonds", broke, CMD_LOTTERY_COMBO, R"({"LotteryType":2})", {CMD_LOTTERY_COMBO_RESP},
+         "20"},
+        {"lottery type 7", nullptr, CMD_LOTTERY, R"({"LotteryType":7})", {}, "", "unknow lotteryType=7"},
+        {"lottery type 1.5", nullptr, CMD_LOTTERY, R"({"LotteryType":1.5})", {}, "", "unknow lotteryType=0"},
+        {"any draw with a full bag", fullBag, CMD_LOTTERY, R"({"LotteryType":7})", {CMD_LOTTERY_RESP}, "30"},
+        {"gold row without gold", broke, CMD_BUY_ITEM, R"({"StoreID":203})", {CMD_BUY_ITEM_RESP}, "", "", true},
+        {"diamond row without diamonds", broke, CMD_BUY_ITEM, R"({"StoreID":23})", {CMD_BUY_ITEM_RESP}, "", "", true},
+        {"unknown store id", nullptr, CMD_BUY_ITEM, R"({"StoreID":999999})", {CMD_BUY_ITEM_RESP}, "", "", true},
+        {"store id as a text", nullptr, CMD_BUY_ITEM, R"({"StoreID":"23"})", {}, "", "msg.Data.StoreID is nil"},
+        {"store id of 1e300", nullptr, CMD_BUY_ITEM, R"({"StoreID":1e300})", {}, "", "msg.Data.StoreID is nil"},
+        {"relive without diamonds", broke, CMD_RELIVE, "{}", {CMD_RELIVE_RESP}},
+        {"story of an unknown mission", nullptr, CMD_MISSION_STORY, R"({"MissionId":123,"State":0})", {}, "",
+         "invalid missionData, missionId=123"},
+        {"start of an unknown mission", nullptr, CMD_MISSION_START, R"({"MissionId":123})", {}, "",
+         "invalid missionData, missionId=123"},
+        {"start of mission 1e300", nullptr, CMD_MISSION_START, R"({"MissionId":1e300})", {}, "",
+         "invalid missionData, missionId=0"},
+        {"end of another mission", nullptr, CMD_MISSION_END,
+         R"({"MissionId":70002,"MissionHP":10,"IsWin":true})", {}, "", "mission cache not match"},
+        {"gold above the rolled sum", nullptr, CMD_MISSION_END, end(R"(,"Gold":)" + gold(sumGold + 1)), {}, "",
+         "gold invalid"},
+        {"diamonds above the rolled sum", nullptr, CMD_MISSION_END, end(R"(,"Diamond":)" + gold(sumDiamond + 1)), {},
+         "", "diamond invalid"},
+        {"energy above the rolled sum", nullptr, CMD_MISSION_END, end(R"(,"Enegy":)" + gold(sumEnegy + 1)), {}, "",
+         "enegy invalid"},
+        {"hit points above the row's", nullptr, CMD_MISSION_END,
+         R"({"MissionId":70001,"MissionHP":11,"IsWin":true})", {}, "", "mission end invalid hp"},
+        {"negative hit points", nullptr, CMD_MISSION_END, R"({"MissionId":70001,"MissionHP":-1,"IsWin":true})", {},
+         "", "mission end invalid hp"},
+        {"a hero index not rolled", nullptr, CMD_MISSION_END, end(R"(,"VelkinIndexs":["Velkin_0_x_1"])"), {}, "",
+         "missionCache check failed"},
+        {"gold as a text", nullptr, CMD_MISSION_END, end(R"(,"Gold":"5")"), {}, "", "field invalid: Gold"},
+        {"gold as a fraction", nullptr, CMD_MISSION_END, end(R"(,"Gold":2.5)"), {}, "", "field invalid: Gold"},
+        {"gold of 1e300", nullptr, CMD_MISSION_END, end(R"(,"Gold":1e300)"), {}, "", "field invalid: Gold"},
+        {"a win flag that is a number", nullptr, CMD_MISSION_END, end(R"(,"IsWin":1)"), {}, "",
+         "field invalid: IsWin"},
+        {"skill without points", [](VelkinUser& u) { u.SkillPoints["10021"] = 0; }, CMD_USE_SKILL,
+         R"({"SkillId":10021})", {}, "", "count is invalid"},
+        {"skill id as a text", nullptr, CMD_USE_SKILL, R"({"SkillId":"10021"})", {}, "", "skillId is nil"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setup)
+            c.setup(*gServerUser());
+        std::string before = recordJson();
+        auto frames = callJson(c.cmd, c.data);
+        EXPECT_EQ(cmds(frames), c.frames);
+        if (!c.code.empty() && !frames.empty()) {
+            EXPECT_EQ(norva::toText(T(frames.back().data)->get("Code")), c.code);
+        }
+        if (c.storeRefusal && !frames.empty()) {
+            EXPECT_EQ(T(frames.back().data)->number("Code"), 0);
+            EXPECT_FALSE(T(frames.back().data)->has("Datas"));
+        }
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+        EXPECT_EQ(recordJson(), before);
+        session->restart();
+    }
+    // The cache survived every forged end; the real claim passes once and is not replayed.
+    std::string claim = end(R"(,"Gold":)" + gold(sumGold) + R"(,"Diamond":)" + gold(sumDiamond));
+    auto won = callJson(CMD_MISSION_END, claim);
+    ASSERT_FALSE(won.empty());
+    EXPECT_EQ(won.back().cmd, CMD_MISSION_END_RESP);
+    std::string before = recordJson();
+    EXPECT_TRUE(callJson(CMD_MISSION_END, claim).empty());
+    EXPECT_TRUE(log.contains("mission cache is nil"));
+    EXPECT_EQ(recordJson(), before);
+}
+
+// The frames of each command's success and refusal, in order.
+TEST_F(ServerSession, FramesOfEveryCommandArriveInOrder)
+{
+    testing_support::FakeHostScope host;
+    auto& user = *gServerUser();
+    std::string main = user.VelkinList.begin()->first;
+    auto it = std::next(user.VelkinList.begin());
+    std::string m1 = it->first, m2 = std::next(it)->first;
+    struct Case {
+        const char* name;
+        int cmd;
+        std::string data;
+        std::vector<int> frames;
+    };
+    const std::vector<Case> cases = {
+        {"base info", CMD_GET_BASE_INFO, "", {CMD_GET_BASE_INFO_RESP}},
+        {"hero list", CMD_GET_VELKIN_LIST, "", {CMD_GET_VELKIN_LIST_RESP}},
+        {"upgrade with two materials", CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + m1 + R"(",")" + m2 + R"("]})",
+         {CMD_VELKIN_UPGRADE_RESP, CMD_VELKIN_SIMPLE, CMD_VELKIN_SIMPLE, CMD_VELKIN_SIMPLE, CMD_GET_BASE_INFO_RESP}},
+        {"upgrade refused", CMD_VELKIN_UPGRADE, R"({"MainIndex":"x"})", {CMD_VELKIN_UPGRADE_RESP}},
+        {"story step", CMD_MISSION_STORY, R"({"MissionId":70001,"State":0})",
+         {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}},
+        {"story money step", CMD_MISSION_STORY, R"({"MissionId":70001,"State":0})",
+         {CMD_GET_BASE_INFO_RESP, CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}},
+        {"mission without a story", CMD_MISSION_STORY, R"({"MissionId":70001,"State":1})",
+         {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}},
+        {"start", CMD_MISSION_START, R"({"MissionId":70001})", {CMD_GET_BASE_INFO_RESP, CMD_MISSION_START_RESP}},
+        {"won end", CMD_MISSION_END, R"({"MissionId":70001,"MissionHP":10,"IsWin":true})",
+         {CMD_MISSION_UPDATE, CMD_GET_BASE_INFO_RESP, CMD_MISSION_END_RESP}},
+        {"lost end", CMD_MISSION_START, R"({"MissionId":70001})", {CMD_GET_BASE_INFO_RESP, CMD_MISSION_START_RESP}},
+        {"lost end", CMD_MISSION_END, R"({"MissionId":70001,"IsWin":false})",
+         {CMD_GET_BASE_INFO_RESP, CMD_MISSION_END_RESP}},
+        {"unlock", CMD_MISSION_UNLOCK, R"({"missionId":70011})", {CMD_MISSION_UPDATE}},
+        {"list", CMD_MISSION_LIST, "", {CMD_MISSION_LIST_RESP}},
+        {"draw", CMD_LOTTERY, R"({"LotteryType":1})", {CMD_GET_BASE_INFO_RESP, CMD_LOTTERY_RESP}},
+        {"bonus below its threshold", CMD_LOTTERY_RECEIVE, "", {CMD_LOTTERY_RECEIVE_RESP}},
+        {"purchase", CMD_BUY_ITEM, R"({"StoreID":23})", {CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}},
+        {"purchase refused", CMD_BUY_ITEM, R"({"StoreID":999999})", {CMD_BUY_ITEM_RESP}},
+        {"real money on the desktop", CMD_BUY_ITEM, R"({"StoreID":1005})", {CMD_BUY_ITEM_RESP}},
+        {"grant without a charge", CMD_RMB_BUY_ITEM, R"({"StoreID":1005})", {CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}},
+        {"relive", CMD_RELIVE, "", {CMD_GET_BASE_INFO_RESP, CMD_RELIVE_RESP}},
+        {"sign-in", CMD_SIGN, "", {CMD_GET_BASE_INFO_RESP, CMD_SIGN_RESP}},
+        {"sign-in refused", CMD_SIGN, "", {CMD_SIGN_RESP}},
+        {"skill", CMD_USE_SKILL, R"({"SkillId":10021})", {}},
+        {"remote-only id", CMD_BUY_INFO, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cmds(callJson(c.cmd, c.data.empty() ? "null" : c.data)), c.frames);
+    }
+    // A real-money row on a phone opens the payment and answers nothing.
+    norva::Application::get().setForceMobile(true);
+    EXPECT_TRUE(callJson(CMD_BUY_ITEM, R"({"StoreID":1005})").empty());
+    norva::Application::get().setForceMobile(std::nullopt);
+    int opened = 0;
+    for (const auto& s : host.host().sent())
+        opened += s.cmd == "/c/OpenPay" ? 1 : 0;
+    EXPECT_EQ(opened, 1);
 }
