@@ -412,3 +412,62 @@ TEST_F(ServerHandlerTest, ReliveAndSkillUse)
     EXPECT_TRUE(log.contains("count is invalid skillId = 10001"));
     EXPECT_EQ(user().SkillPointGet(Value(10001)), 0);
 }
+
+TEST_F(ServerHandlerTest, StoriesPlayOncePerPlayerAndStepByStep)
+{
+    auto stories = Table::make();
+    stories->set(Value(5), json(R"([{"cmd":"msg","p1":"left"},{"cmd":"money","p1":"gold","p2":"100"},
+                                    {"cmd":"reward","p1":"1021001"}])"));
+    stories->set(Value(6), json(R"([{"cmd":"money","p1":"silver","p2":"5"}])"));
+    gfInitOneDataTable(Value(DATA_KEY_STORY), Value(stories));
+    table(DATA_KEY_MISSION, R"([{"ID":70001,"storys":[1,5,0,0],"missionHP":10},
+                                {"ID":70002,"storys":[0,0,2,6],"missionHP":10},
+                                {"ID":70003,"storys":[1,5,2,5],"missionHP":10}])");
+    user().BagMax = user().VelkinListSize;
+    long long gold = user().Gold;
+    auto step = [&](int mission, int state) {
+        return call(CMD_MISSION_STORY, R"({"MissionId":)" + std::to_string(mission) + R"(,"State":)" +
+                                           std::to_string(state) + "}");
+    };
+    auto inner = [](const std::vector<ProbeSession::Frame>& f) {
+        return f.back().data.asTable()->table("Data")->table("Data");
+    };
+    struct Case {
+        int mission;
+        int state;
+        std::vector<int> frames;
+        const char* reply; // Next, Step, IsOver, and the step's cmd
+    };
+    const std::vector<Case> cases = {
+        {70001, 1, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "- - over -"},
+        {70001, 0, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 on msg"},
+        {70001, 0, {CMD_GET_BASE_INFO_RESP, CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "true 3 on money"},
+        {70001, 0, {CMD_GET_VELKIN_DETAIL_RESP, CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 on reward"},
+        {70001, 0, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 over -"},
+        {70001, 0, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 over -"},
+        {70003, 1, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 over -"}, // the story's own history
+        {70002, 1, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 1 on money"}, // a failed payment
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mission) + "/" + std::to_string(c.state) + " " + c.reply);
+        auto frames = step(c.mission, c.state);
+        std::vector<int> got;
+        for (const auto& f : frames)
+            got.push_back(f.cmd);
+        EXPECT_EQ(got, c.frames);
+        auto d = inner(frames);
+        std::string text = (d->has("Next") ? norva::toText(d->get("Next")) : "-") + " " +
+                           (d->has("Step") ? norva::toText(d->get("Step")) : "-") + " " +
+                           (d->boolean("IsOver") ? "over" : "on") + " " +
+                           (d->has("Story") ? d->table("Story")->string("cmd") : "-");
+        EXPECT_EQ(text, c.reply);
+        EXPECT_EQ(d->table("missionStoryReqData")->number("MissionId"), c.mission);
+    }
+    EXPECT_EQ(user().Gold, gold + 100);
+    EXPECT_EQ(user().VelkinListSize, user().BagMax + 1) << "a story hero goes beyond the bag";
+    EXPECT_TRUE(log.contains("剧情:money err : unknow moneyName [silver]"));
+    EXPECT_TRUE(call(CMD_MISSION_STORY, R"({"MissionId":70009,"State":0})").empty());
+    EXPECT_TRUE(log.contains("invalid missionData, missionId=70009"));
+    EXPECT_TRUE(call(CMD_MISSION_STORY, "null").empty());
+    EXPECT_TRUE(log.contains("get msg.Data failed"));
+}
