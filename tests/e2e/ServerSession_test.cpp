@@ -5,7 +5,6 @@
 // its file and must hold the same record.
 
 #include "ProbeSession.h"
-
 #include "games/data/UnlockLevelConfig.h"
 #include "games/globals/GameConst.h"
 #include "games/globals/_GVar.h"
@@ -13,16 +12,15 @@
 #include "games/server/VelkinServer.h"
 #include "games/server/VelkinUser.h"
 #include "games/system/netmsg/MessageFuncs.h"
+#include "norva/core/Application.h"
 #include "norva/core/Json.h"
 #include "norva/core/Table.h"
-#include "norva/core/Application.h"
 #include "support/FakeHost.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 using namespace velkin;
@@ -157,11 +155,13 @@ protected:
         for (const auto& [k, n] : acc.skills)
             EXPECT_EQ(T(m_lastBase->get("skillPoints"))->number(k), n) << where << " skill " << k;
         EXPECT_EQ(m_lastBase->number("signLog"), acc.signLog) << where;
-        EXPECT_EQ(static_cast<long long>(T(call(CMD_GET_VELKIN_LIST).back().data)->length()), acc.heroes) << where;
+        EXPECT_EQ(static_cast<long long>(T(call(CMD_GET_VELKIN_LIST).back().data)->length()), acc.heroes)
+            << where;
         auto list = T(call(CMD_MISSION_LIST).back().data);
         for (const Value& log : T(list->get("Missions"))->listPart()) {
             int id = static_cast<int>(T(log)->number("Id"));
-            EXPECT_EQ(T(log)->number("Star"), acc.stars.count(id) ? acc.stars[id] : 0) << where << " mission " << id;
+            EXPECT_EQ(T(log)->number("Star"), acc.stars.count(id) ? acc.stars[id] : 0)
+                << where << " mission " << id;
         }
         session->tick();
         std::string before = json(Value(gServerUser()->toTable()));
@@ -173,8 +173,9 @@ protected:
     void readStory(int missionId, int state)
     {
         for (int guard = 0; guard < 50; ++guard) {
-            auto frames = call(CMD_MISSION_STORY, Value(Table::record({{"MissionId", Value(missionId)},
-                                                                         {"State", Value(state)}})));
+            auto frames =
+                call(CMD_MISSION_STORY,
+                     Value(Table::record({{"MissionId", Value(missionId)}, {"State", Value(state)}})));
             ASSERT_FALSE(frames.empty()) << missionId;
             ASSERT_EQ(frames.back().cmd, CMD_MISSION_STORY_RESP);
             auto inner = T(T(T(frames.back().data)->get("Data"))->get("Data"));
@@ -198,7 +199,8 @@ protected:
     TablePtr start(int missionId)
     {
         auto frames = call(CMD_MISSION_START, Value(Table::record({{"MissionId", Value(missionId)}})));
-        EXPECT_EQ(cmds(frames), (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_MISSION_START_RESP})) << missionId;
+        EXPECT_EQ(cmds(frames), (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_MISSION_START_RESP}))
+            << missionId;
         auto reply = T(frames.back().data);
         EXPECT_EQ(reply->number("Code"), 0) << missionId;
         if (reply->number("Code") != 0)
@@ -296,7 +298,8 @@ TEST_F(ServerSession, ANewPlayerPlaysEveryMissionShopsDrawsSignsInRevivesAndUses
         auto drops = start(id);
         if (id == 70005) {
             // Enough periods to fill the power again for the rest of the missions.
-            session->advance(constInt("POWER_MAX", 0) * static_cast<long long>(constNumber("power_RESTORE_TIME", 0)));
+            session->advance(constInt("POWER_MAX", 0) *
+                             static_cast<long long>(constNumber("power_RESTORE_TIME", 0)));
         }
         ASSERT_TRUE(drops);
         win(id, drops);
@@ -344,7 +347,8 @@ TEST_F(ServerSession, ANewPlayerPlaysEveryMissionShopsDrawsSignsInRevivesAndUses
         for (const Value& s : subs->listPart())
             cost += static_cast<long long>(
                 T(gServerUser()->VelkinGet(s.asString())->VelkinData)->number("carryExp"));
-        auto frames = call(CMD_VELKIN_UPGRADE, Value(Table::record({{"MainIndex", Value(main)}, {"SubIndexes", Value(subs)}})));
+        auto frames = call(CMD_VELKIN_UPGRADE,
+                           Value(Table::record({{"MainIndex", Value(main)}, {"SubIndexes", Value(subs)}})));
         ASSERT_EQ(frames.size(), 25u);
         EXPECT_EQ(frames.front().cmd, CMD_VELKIN_UPGRADE_RESP);
         EXPECT_EQ(T(frames.front().data)->number("Code"), 0);
@@ -403,9 +407,10 @@ TEST_F(ServerSession, ANewPlayerPlaysEveryMissionShopsDrawsSignsInRevivesAndUses
         const char* price;
         int counted;
     };
-    for (const DrawCase& d : {DrawCase{CMD_LOTTERY, 1, "lotteryPayGold", 1}, DrawCase{CMD_LOTTERY, 2, "lotteryPayDiamond", 1},
-                              DrawCase{CMD_LOTTERY_COMBO, 1, "lotteryPayComboGold", 10},
-                              DrawCase{CMD_LOTTERY_COMBO, 2, "lotteryPayComboDiamond", 10}}) {
+    for (const DrawCase& d :
+         {DrawCase{CMD_LOTTERY, 1, "lotteryPayGold", 1}, DrawCase{CMD_LOTTERY, 2, "lotteryPayDiamond", 1},
+          DrawCase{CMD_LOTTERY_COMBO, 1, "lotteryPayComboGold", 10},
+          DrawCase{CMD_LOTTERY_COMBO, 2, "lotteryPayComboDiamond", 10}}) {
         auto frames = call(d.cmd, Value(Table::record({{"LotteryType", Value(d.type)}})));
         ASSERT_EQ(frames.size(), 2u) << d.price;
         auto reply = T(frames.back().data);
@@ -469,61 +474,186 @@ TEST_F(ServerSession, RefusalsAndForgedRequestsLeaveTheRecordUnchanged)
         return R"({"MissionId":70001,"MissionHP":10,"IsWin":true,"Time":0)" + fields + "}";
     };
     auto gold = [&](long long n) { return std::to_string(n); };
-    auto broke = [](VelkinUser& u) { u.Gold = 0; u.Diamond = 0; };
+    auto broke = [](VelkinUser& u) {
+        u.Gold = 0;
+        u.Diamond = 0;
+    };
     auto fullBag = [](VelkinUser& u) { u.BagMax = u.VelkinListSize; };
     std::string main = gServerUser()->VelkinList.begin()->first;
     std::string other = std::next(gServerUser()->VelkinList.begin())->first;
     const std::vector<RefusalCase> cases = {
-        {"upgrade with too little gold", broke, CMD_VELKIN_UPGRADE,
-         R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + other + R"("]})", {CMD_VELKIN_UPGRADE_RESP}, "50"},
-        {"unknown main hero", nullptr, CMD_VELKIN_UPGRADE, R"({"MainIndex":"nobody","SubIndexes":[]})",
-         {CMD_VELKIN_UPGRADE_RESP}, "10"},
-        {"main hero as material", nullptr, CMD_VELKIN_UPGRADE,
-         R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + main + R"("]})", {CMD_VELKIN_UPGRADE_RESP}, "30"},
-        {"repeated material", nullptr, CMD_VELKIN_UPGRADE,
+        {"upgrade with too little gold",
+         broke,
+         CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + other + R"("]})",
+         {CMD_VELKIN_UPGRADE_RESP},
+         "50"},
+        {"unknown main hero",
+         nullptr,
+         CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":"nobody","SubIndexes":[]})",
+         {CMD_VELKIN_UPGRADE_RESP},
+         "10"},
+        {"main hero as material",
+         nullptr,
+         CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + main + R"("]})",
+         {CMD_VELKIN_UPGRADE_RESP},
+         "30"},
+        {"repeated material",
+         nullptr,
+         CMD_VELKIN_UPGRADE,
          R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + other + R"(",")" + other + R"("]})",
-         {CMD_VELKIN_UPGRADE_RESP}, "30"},
-        {"main index of 200 bytes", nullptr, CMD_VELKIN_UPGRADE,
-         R"({"MainIndex":")" + std::string(200, 'V') + R"(","SubIndexes":[]})", {CMD_VELKIN_UPGRADE_RESP}, "10"},
+         {CMD_VELKIN_UPGRADE_RESP},
+         "30"},
+        {"main index of 200 bytes",
+         nullptr,
+         CMD_VELKIN_UPGRADE,
+         R"({"MainIndex":")" + std::string(200, 'V') + R"(","SubIndexes":[]})",
+         {CMD_VELKIN_UPGRADE_RESP},
+         "10"},
         {"gold draw without gold", broke, CMD_LOTTERY, R"({"LotteryType":1})", {CMD_LOTTERY_RESP}, "10"},
-        {"diamond draw without diamonds", broke, CMD_LOTTERY_COMBO, R"({"LotteryType":2})", {CMD_LOTTERY_COMBO_RESP},
+        {"diamond draw without diamonds",
+         broke,
+         CMD_LOTTERY_COMBO,
+         R"({"LotteryType":2})",
+         {CMD_LOTTERY_COMBO_RESP},
          "20"},
         {"lottery type 7", nullptr, CMD_LOTTERY, R"({"LotteryType":7})", {}, "", "unknow lotteryType=7"},
         {"lottery type 1.5", nullptr, CMD_LOTTERY, R"({"LotteryType":1.5})", {}, "", "unknow lotteryType=0"},
         {"any draw with a full bag", fullBag, CMD_LOTTERY, R"({"LotteryType":7})", {CMD_LOTTERY_RESP}, "30"},
-        {"gold row without gold", broke, CMD_BUY_ITEM, R"({"StoreID":203})", {CMD_BUY_ITEM_RESP}, "", "", true},
-        {"diamond row without diamonds", broke, CMD_BUY_ITEM, R"({"StoreID":23})", {CMD_BUY_ITEM_RESP}, "", "", true},
-        {"unknown store id", nullptr, CMD_BUY_ITEM, R"({"StoreID":999999})", {CMD_BUY_ITEM_RESP}, "", "", true},
-        {"store id as a text", nullptr, CMD_BUY_ITEM, R"({"StoreID":"23"})", {}, "", "msg.Data.StoreID is nil"},
-        {"store id of 1e300", nullptr, CMD_BUY_ITEM, R"({"StoreID":1e300})", {}, "", "msg.Data.StoreID is nil"},
+        {"gold row without gold",
+         broke,
+         CMD_BUY_ITEM,
+         R"({"StoreID":203})",
+         {CMD_BUY_ITEM_RESP},
+         "",
+         "",
+         true},
+        {"diamond row without diamonds",
+         broke,
+         CMD_BUY_ITEM,
+         R"({"StoreID":23})",
+         {CMD_BUY_ITEM_RESP},
+         "",
+         "",
+         true},
+        {"unknown store id",
+         nullptr,
+         CMD_BUY_ITEM,
+         R"({"StoreID":999999})",
+         {CMD_BUY_ITEM_RESP},
+         "",
+         "",
+         true},
+        {"store id as a text",
+         nullptr,
+         CMD_BUY_ITEM,
+         R"({"StoreID":"23"})",
+         {},
+         "",
+         "msg.Data.StoreID is nil"},
+        {"store id of 1e300",
+         nullptr,
+         CMD_BUY_ITEM,
+         R"({"StoreID":1e300})",
+         {},
+         "",
+         "msg.Data.StoreID is nil"},
         {"relive without diamonds", broke, CMD_RELIVE, "{}", {CMD_RELIVE_RESP}},
-        {"story of an unknown mission", nullptr, CMD_MISSION_STORY, R"({"MissionId":123,"State":0})", {}, "",
+        {"story of an unknown mission",
+         nullptr,
+         CMD_MISSION_STORY,
+         R"({"MissionId":123,"State":0})",
+         {},
+         "",
          "invalid missionData, missionId=123"},
-        {"start of an unknown mission", nullptr, CMD_MISSION_START, R"({"MissionId":123})", {}, "",
+        {"start of an unknown mission",
+         nullptr,
+         CMD_MISSION_START,
+         R"({"MissionId":123})",
+         {},
+         "",
          "invalid missionData, missionId=123"},
-        {"start of mission 1e300", nullptr, CMD_MISSION_START, R"({"MissionId":1e300})", {}, "",
+        {"start of mission 1e300",
+         nullptr,
+         CMD_MISSION_START,
+         R"({"MissionId":1e300})",
+         {},
+         "",
          "invalid missionData, missionId=0"},
-        {"end of another mission", nullptr, CMD_MISSION_END,
-         R"({"MissionId":70002,"MissionHP":10,"IsWin":true})", {}, "", "mission cache not match"},
-        {"gold above the rolled sum", nullptr, CMD_MISSION_END, end(R"(,"Gold":)" + gold(sumGold + 1)), {}, "",
+        {"end of another mission",
+         nullptr,
+         CMD_MISSION_END,
+         R"({"MissionId":70002,"MissionHP":10,"IsWin":true})",
+         {},
+         "",
+         "mission cache not match"},
+        {"gold above the rolled sum",
+         nullptr,
+         CMD_MISSION_END,
+         end(R"(,"Gold":)" + gold(sumGold + 1)),
+         {},
+         "",
          "gold invalid"},
-        {"diamonds above the rolled sum", nullptr, CMD_MISSION_END, end(R"(,"Diamond":)" + gold(sumDiamond + 1)), {},
-         "", "diamond invalid"},
-        {"energy above the rolled sum", nullptr, CMD_MISSION_END, end(R"(,"Enegy":)" + gold(sumEnegy + 1)), {}, "",
+        {"diamonds above the rolled sum",
+         nullptr,
+         CMD_MISSION_END,
+         end(R"(,"Diamond":)" + gold(sumDiamond + 1)),
+         {},
+         "",
+         "diamond invalid"},
+        {"energy above the rolled sum",
+         nullptr,
+         CMD_MISSION_END,
+         end(R"(,"Enegy":)" + gold(sumEnegy + 1)),
+         {},
+         "",
          "enegy invalid"},
-        {"hit points above the row's", nullptr, CMD_MISSION_END,
-         R"({"MissionId":70001,"MissionHP":11,"IsWin":true})", {}, "", "mission end invalid hp"},
-        {"negative hit points", nullptr, CMD_MISSION_END, R"({"MissionId":70001,"MissionHP":-1,"IsWin":true})", {},
-         "", "mission end invalid hp"},
-        {"a hero index not rolled", nullptr, CMD_MISSION_END, end(R"(,"VelkinIndexs":["Velkin_0_x_1"])"), {}, "",
+        {"hit points above the row's",
+         nullptr,
+         CMD_MISSION_END,
+         R"({"MissionId":70001,"MissionHP":11,"IsWin":true})",
+         {},
+         "",
+         "mission end invalid hp"},
+        {"negative hit points",
+         nullptr,
+         CMD_MISSION_END,
+         R"({"MissionId":70001,"MissionHP":-1,"IsWin":true})",
+         {},
+         "",
+         "mission end invalid hp"},
+        {"a hero index not rolled",
+         nullptr,
+         CMD_MISSION_END,
+         end(R"(,"VelkinIndexs":["Velkin_0_x_1"])"),
+         {},
+         "",
          "missionCache check failed"},
         {"gold as a text", nullptr, CMD_MISSION_END, end(R"(,"Gold":"5")"), {}, "", "field invalid: Gold"},
-        {"gold as a fraction", nullptr, CMD_MISSION_END, end(R"(,"Gold":2.5)"), {}, "", "field invalid: Gold"},
+        {"gold as a fraction",
+         nullptr,
+         CMD_MISSION_END,
+         end(R"(,"Gold":2.5)"),
+         {},
+         "",
+         "field invalid: Gold"},
         {"gold of 1e300", nullptr, CMD_MISSION_END, end(R"(,"Gold":1e300)"), {}, "", "field invalid: Gold"},
-        {"a win flag that is a number", nullptr, CMD_MISSION_END, end(R"(,"IsWin":1)"), {}, "",
+        {"a win flag that is a number",
+         nullptr,
+         CMD_MISSION_END,
+         end(R"(,"IsWin":1)"),
+         {},
+         "",
          "field invalid: IsWin"},
-        {"skill without points", [](VelkinUser& u) { u.SkillPoints["10021"] = 0; }, CMD_USE_SKILL,
-         R"({"SkillId":10021})", {}, "", "count is invalid"},
+        {"skill without points",
+         [](VelkinUser& u) { u.SkillPoints["10021"] = 0; },
+         CMD_USE_SKILL,
+         R"({"SkillId":10021})",
+         {},
+         "",
+         "count is invalid"},
         {"skill id as a text", nullptr, CMD_USE_SKILL, R"({"SkillId":"10021"})", {}, "", "skillId is nil"},
     };
     for (const auto& c : cases) {
@@ -574,21 +704,39 @@ TEST_F(ServerSession, FramesOfEveryCommandArriveInOrder)
     const std::vector<Case> cases = {
         {"base info", CMD_GET_BASE_INFO, "", {CMD_GET_BASE_INFO_RESP}},
         {"hero list", CMD_GET_VELKIN_LIST, "", {CMD_GET_VELKIN_LIST_RESP}},
-        {"upgrade with two materials", CMD_VELKIN_UPGRADE,
+        {"upgrade with two materials",
+         CMD_VELKIN_UPGRADE,
          R"({"MainIndex":")" + main + R"(","SubIndexes":[")" + m1 + R"(",")" + m2 + R"("]})",
-         {CMD_VELKIN_UPGRADE_RESP, CMD_VELKIN_SIMPLE, CMD_VELKIN_SIMPLE, CMD_VELKIN_SIMPLE, CMD_GET_BASE_INFO_RESP}},
+         {CMD_VELKIN_UPGRADE_RESP, CMD_VELKIN_SIMPLE, CMD_VELKIN_SIMPLE, CMD_VELKIN_SIMPLE,
+          CMD_GET_BASE_INFO_RESP}},
         {"upgrade refused", CMD_VELKIN_UPGRADE, R"({"MainIndex":"x"})", {CMD_VELKIN_UPGRADE_RESP}},
-        {"story step", CMD_MISSION_STORY, R"({"MissionId":70001,"State":0})",
+        {"story step",
+         CMD_MISSION_STORY,
+         R"({"MissionId":70001,"State":0})",
          {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}},
-        {"story money step", CMD_MISSION_STORY, R"({"MissionId":70001,"State":0})",
+        {"story money step",
+         CMD_MISSION_STORY,
+         R"({"MissionId":70001,"State":0})",
          {CMD_GET_BASE_INFO_RESP, CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}},
-        {"mission without a story", CMD_MISSION_STORY, R"({"MissionId":70001,"State":1})",
+        {"mission without a story",
+         CMD_MISSION_STORY,
+         R"({"MissionId":70001,"State":1})",
          {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}},
-        {"start", CMD_MISSION_START, R"({"MissionId":70001})", {CMD_GET_BASE_INFO_RESP, CMD_MISSION_START_RESP}},
-        {"won end", CMD_MISSION_END, R"({"MissionId":70001,"MissionHP":10,"IsWin":true})",
+        {"start",
+         CMD_MISSION_START,
+         R"({"MissionId":70001})",
+         {CMD_GET_BASE_INFO_RESP, CMD_MISSION_START_RESP}},
+        {"won end",
+         CMD_MISSION_END,
+         R"({"MissionId":70001,"MissionHP":10,"IsWin":true})",
          {CMD_MISSION_UPDATE, CMD_GET_BASE_INFO_RESP, CMD_MISSION_END_RESP}},
-        {"lost end", CMD_MISSION_START, R"({"MissionId":70001})", {CMD_GET_BASE_INFO_RESP, CMD_MISSION_START_RESP}},
-        {"lost end", CMD_MISSION_END, R"({"MissionId":70001,"IsWin":false})",
+        {"lost end",
+         CMD_MISSION_START,
+         R"({"MissionId":70001})",
+         {CMD_GET_BASE_INFO_RESP, CMD_MISSION_START_RESP}},
+        {"lost end",
+         CMD_MISSION_END,
+         R"({"MissionId":70001,"IsWin":false})",
          {CMD_GET_BASE_INFO_RESP, CMD_MISSION_END_RESP}},
         {"unlock", CMD_MISSION_UNLOCK, R"({"missionId":70011})", {CMD_MISSION_UPDATE}},
         {"list", CMD_MISSION_LIST, "", {CMD_MISSION_LIST_RESP}},
@@ -597,7 +745,10 @@ TEST_F(ServerSession, FramesOfEveryCommandArriveInOrder)
         {"purchase", CMD_BUY_ITEM, R"({"StoreID":23})", {CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}},
         {"purchase refused", CMD_BUY_ITEM, R"({"StoreID":999999})", {CMD_BUY_ITEM_RESP}},
         {"real money on the desktop", CMD_BUY_ITEM, R"({"StoreID":1005})", {CMD_BUY_ITEM_RESP}},
-        {"grant without a charge", CMD_RMB_BUY_ITEM, R"({"StoreID":1005})", {CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}},
+        {"grant without a charge",
+         CMD_RMB_BUY_ITEM,
+         R"({"StoreID":1005})",
+         {CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}},
         {"relive", CMD_RELIVE, "", {CMD_GET_BASE_INFO_RESP, CMD_RELIVE_RESP}},
         {"sign-in", CMD_SIGN, "", {CMD_GET_BASE_INFO_RESP, CMD_SIGN_RESP}},
         {"sign-in refused", CMD_SIGN, "", {CMD_SIGN_RESP}},

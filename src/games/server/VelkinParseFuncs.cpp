@@ -1,8 +1,8 @@
 #include "games/server/VelkinParseFuncs.h"
 
 #include "games/globals/_GVar.h"
-#include "games/server/VelkinUser.h"
 #include "games/server/VelkinStruct.h"
+#include "games/server/VelkinUser.h"
 #include "games/server/VelkinVars.h"
 #include "games/server/utilStruct.h"
 #include "games/system/netmsg/MessageFuncs.h"
@@ -127,7 +127,8 @@ void respfVelkinDetailInfo(FakeServer& server, const MsgRecord*, const VelkinPtr
         sendFrame(server, CMD_GET_VELKIN_DETAIL_RESP, Value(hero->toTable()));
 }
 
-void respfVelkinDetailInfoList(FakeServer& server, const MsgRecord* message, const std::vector<VelkinPtr>& heroes)
+void respfVelkinDetailInfoList(FakeServer& server, const MsgRecord* message,
+                               const std::vector<VelkinPtr>& heroes)
 {
     for (const auto& hero : heroes)
         respfVelkinDetailInfo(server, message, hero);
@@ -180,7 +181,8 @@ std::pair<bool, std::optional<std::string>> velkin_addExp(VelkinUser* user, Velk
         auto next = gfGetTower(Value(nextId)).asTable();
         if (!next) {
             hero->Exp = static_cast<std::int32_t>(total);
-            return {false, utilStruct::Error("velkin level up faild， nextId(%d) is invalid", {Value(nextId)})};
+            return {false,
+                    utilStruct::Error("velkin level up faild， nextId(%d) is invalid", {Value(nextId)})};
         }
         total -= rowInt(row, "nextExp");
         hero->DBId = nextId;

@@ -38,12 +38,15 @@ HandlerOutcome respMsgVelkinUpgrade(FakeServer& server, const std::optional<std:
                                     const norva::Value& subIndexes);
 HandlerOutcome parseMsgVelkinUpgrade(FakeServer& server, const MsgRecord& message);
 // Sends the user's hero of the index as CMD_VELKIN_SIMPLE; the error text without one.
-HandlerOutcome respMsgGetVelkinSimple(FakeServer& server, const VelkinUser& user, const std::string& index);
+[[nodiscard]] HandlerOutcome respMsgGetVelkinSimple(FakeServer& server, const VelkinUser& user,
+                                                    const std::string& index);
 // One CMD_GET_VELKIN_DETAIL_RESP per hero, in list order.
-void respfVelkinDetailInfoList(FakeServer& server, const MsgRecord* message, const std::vector<VelkinPtr>& heroes);
+void respfVelkinDetailInfoList(FakeServer& server, const MsgRecord* message,
+                               const std::vector<VelkinPtr>& heroes);
 void respfVelkinDetailInfo(FakeServer& server, const MsgRecord* message, const VelkinPtr& hero);
 // Feeds the hero experience along its level chain: (levelled, error text).
-std::pair<bool, std::optional<std::string>> velkin_addExp(VelkinUser* user, Velkin* hero, long long exp);
+[[nodiscard]] std::pair<bool, std::optional<std::string>> velkin_addExp(VelkinUser* user, Velkin* hero,
+                                                                        long long exp);
 
 // Stories and missions.
 HandlerOutcome respMissionStroy(FakeServer& server, std::optional<std::int32_t> missionId,

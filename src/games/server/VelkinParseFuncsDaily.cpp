@@ -6,8 +6,8 @@
 #include "games/sdk/SdkBridge.h"
 #include "games/server/VelkinParseFuncs.h"
 #include "games/server/VelkinStaticAward.h"
-#include "games/server/VelkinUser.h"
 #include "games/server/VelkinStruct.h"
+#include "games/server/VelkinUser.h"
 #include "games/server/VelkinVars.h"
 #include "games/server/utilStruct.h"
 #include "games/system/netmsg/MessageFuncs.h"
@@ -31,7 +31,8 @@ HandlerOutcome respRelive(FakeServer& server)
     if (!(price >= 0))
         return HandlerOutcome::error("config err relive delta > 0 should < 0");
     auto answer = [&](int result) {
-        sendFrame(server, CMD_RELIVE_RESP, Value(Table::record({{"Data", Value(Table::record({{"Result", Value(result)}}))}})));
+        sendFrame(server, CMD_RELIVE_RESP,
+                  Value(Table::record({{"Data", Value(Table::record({{"Result", Value(result)}}))}})));
         return HandlerOutcome::ok();
     };
     if (user->Diamond < price)

@@ -4,9 +4,9 @@
 #include "games/globals/_GVar.h"
 #include "games/sdk/SdkBridge.h"
 #include "games/server/VelkinParseFuncs.h"
+#include "games/server/VelkinStruct.h"
 #include "games/server/VelkinSys.h"
 #include "games/server/VelkinUser.h"
-#include "games/server/VelkinStruct.h"
 #include "games/server/VelkinVars.h"
 #include "games/server/utilStruct.h"
 #include "games/system/netmsg/MessageFuncs.h"
@@ -65,7 +65,8 @@ void addToFirst(const TablePtr& award, const char* key, long long amount)
 
 // ---- Story steps ----
 
-HandlerOutcome respMissionStroy(FakeServer& server, std::optional<std::int32_t> id, std::optional<std::int32_t> state)
+HandlerOutcome respMissionStroy(FakeServer& server, std::optional<std::int32_t> id,
+                                std::optional<std::int32_t> state)
 {
     VelkinUser* user = gServerUser().get();
     if (!user)
@@ -73,13 +74,15 @@ HandlerOutcome respMissionStroy(FakeServer& server, std::optional<std::int32_t> 
     std::int32_t missionId = id.value_or(0);
     auto row = id ? gfGetMission(Value(missionId)).asTable() : nullptr;
     if (!row)
-        return HandlerOutcome::error(utilStruct::Error("invalid missionData, missionId=%d", {Value(missionId)}));
+        return HandlerOutcome::error(
+            utilStruct::Error("invalid missionData, missionId=%d", {Value(missionId)}));
 
     auto echo = Table::record({{"State", state ? Value(*state) : Value()}, {"MissionId", Value(missionId)}});
     auto send = [&](TablePtr inner) {
         inner->set("missionStoryReqData", Value(echo));
         respMsgGetBaseInfo(server, *user);
-        return reply(server, CMD_MISSION_STORY_RESP, resultMsg({{"Data", Value(Table::record({{"Data", Value(inner)}}))}}));
+        return reply(server, CMD_MISSION_STORY_RESP,
+                     resultMsg({{"Data", Value(Table::record({{"Data", Value(inner)}}))}}));
     };
 
     std::optional<std::int32_t> storyId;
@@ -153,7 +156,8 @@ HandlerOutcome respMissionStart(FakeServer& server, std::optional<std::int32_t> 
     std::int32_t missionId = id.value_or(0);
     auto row = id ? gfGetMission(Value(missionId)).asTable() : nullptr;
     if (!row)
-        return HandlerOutcome::error(utilStruct::Error("invalid missionData, missionId=%d", {Value(missionId)}));
+        return HandlerOutcome::error(
+            utilStruct::Error("invalid missionData, missionId=%d", {Value(missionId)}));
     if (!user->Missions.count(missionId))
         return HandlerOutcome::error(
             utilStruct::Error("missionData was not opened,%d,%d", {Value(user->Id), Value(missionId)}));
@@ -168,13 +172,15 @@ HandlerOutcome respMissionStart(FakeServer& server, std::optional<std::int32_t> 
 
     auto list = mission_makeDropList(Value(missionId));
     if (!list)
-        return HandlerOutcome::error(utilStruct::Error("invalid missionData, missionId=%d", {Value(missionId)}));
+        return HandlerOutcome::error(
+            utilStruct::Error("invalid missionData, missionId=%d", {Value(missionId)}));
     DoLimit(*list, listInt(row, "lootsLimit", 1, 0));
     MakeDatasList(*list);
     auto cache = Table::record({{"MissionId", Value(missionId)}, {"DropList", Value(list->toTable())}});
     user->CurMissionCache = Value(cache);
     user->ToDB(velkin_DB_FLAG_MISSION);
-    return reply(server, CMD_MISSION_START_RESP, resultMsg({{"Data", Value(Table::record({{"Data", Value(cache)}}))}}));
+    return reply(server, CMD_MISSION_START_RESP,
+                 resultMsg({{"Data", Value(Table::record({{"Data", Value(cache)}}))}}));
 }
 
 HandlerOutcome parseMissionStart(FakeServer& server, const MsgRecord& message)
@@ -203,9 +209,9 @@ struct EndRequest {
 std::variant<EndRequest, std::string> readEnd(const RequestReader& req, std::size_t heroesRolled)
 {
     EndRequest e;
-    for (auto [key, out] : {std::pair{"MissionId", &e.MissionId}, std::pair{"MissionHP", &e.MissionHP},
-                            std::pair{"Gold", &e.Gold}, std::pair{"Enegy", &e.Enegy},
-                            std::pair{"Diamond", &e.Diamond}}) {
+    for (auto [key, out] :
+         {std::pair{"MissionId", &e.MissionId}, std::pair{"MissionHP", &e.MissionHP},
+          std::pair{"Gold", &e.Gold}, std::pair{"Enegy", &e.Enegy}, std::pair{"Diamond", &e.Diamond}}) {
         auto n = req.numberOr(key, 0);
         if (!n)
             return std::string(key);
@@ -240,14 +246,17 @@ HandlerOutcome respMissionEnd(FakeServer& server, const RequestReader& req)
         return noPlayerRecord();
 
     auto cache = user->CurMissionCache.asTable();
-    auto cachedList = cache && cache->table("DropList") ? MissionDropList::fromTable(*cache->table("DropList"))
-                                                        : std::nullopt;
+    auto cachedList = cache && cache->table("DropList")
+                          ? MissionDropList::fromTable(*cache->table("DropList"))
+                          : std::nullopt;
     // Without a cache the claim cannot be measured; the cache check below refuses the message.
-    std::size_t heroesRolled = cachedList ? static_cast<std::size_t>(std::max(0LL, cachedList->sumVelkinCount))
-                                          : std::numeric_limits<std::size_t>::max();
+    std::size_t heroesRolled = cachedList
+                                   ? static_cast<std::size_t>(std::max(0LL, cachedList->sumVelkinCount))
+                                   : std::numeric_limits<std::size_t>::max();
     auto read = readEnd(req, heroesRolled);
     if (auto* bad = std::get_if<std::string>(&read))
-        return HandlerOutcome::error(utilStruct::Error("mission end request field invalid: %s", {Value(*bad)}));
+        return HandlerOutcome::error(
+            utilStruct::Error("mission end request field invalid: %s", {Value(*bad)}));
     const EndRequest& end = std::get<EndRequest>(read);
 
     if (!cache || !cachedList)
@@ -255,8 +264,8 @@ HandlerOutcome respMissionEnd(FakeServer& server, const RequestReader& req)
             utilStruct::Error("mission cache is nil, %d, %d", {Value(user->Id), Value(end.MissionId)}));
     std::int32_t cachedId = wholeInt32(cache->get("MissionId")).value_or(0);
     if (cachedId != end.MissionId)
-        return HandlerOutcome::error(utilStruct::Error("mission cache not match,%d,%d,%d",
-                                                       {Value(user->Id), Value(cachedId), Value(end.MissionId)}));
+        return HandlerOutcome::error(utilStruct::Error(
+            "mission cache not match,%d,%d,%d", {Value(user->Id), Value(cachedId), Value(end.MissionId)}));
     auto logIt = user->Missions.find(end.MissionId);
     if (logIt == user->Missions.end())
         return HandlerOutcome::error(
@@ -277,8 +286,8 @@ HandlerOutcome respMissionEnd(FakeServer& server, const RequestReader& req)
             return HandlerOutcome::error(utilStruct::Error("mission data is nil"));
         std::int32_t maxHp = wholeInt32(row->get("missionHP")).value_or(0);
         if (end.MissionHP < 0 || end.MissionHP > maxHp)
-            return HandlerOutcome::error(
-                utilStruct::Error("mission end invalid hp, max=%d, cur=%d", {Value(maxHp), Value(end.MissionHP)}));
+            return HandlerOutcome::error(utilStruct::Error("mission end invalid hp, max=%d, cur=%d",
+                                                           {Value(maxHp), Value(end.MissionHP)}));
         auto claim = Table::record({{"Gold", Value(end.Gold)},
                                     {"Enegy", Value(end.Enegy)},
                                     {"Diamond", Value(end.Diamond)},
@@ -342,15 +351,18 @@ HandlerOutcome respMissionEnd(FakeServer& server, const RequestReader& req)
                                 {"Award", Value(award)},
                                 {"FirstAward", Value(firstAward)}});
         status = 1;
-        text = norva::lstring::format("关卡胜利 获得金币:%d,钻石:%d", {award->table("G")->at(1), award->table("D")->at(1)})
+        text = norva::lstring::format("关卡胜利 获得金币:%d,钻石:%d",
+                                      {award->table("G")->at(1), award->table("D")->at(1)})
                    .value_or(text);
     }
     user->CurMissionCache = Value();
     user->ToDB(velkin_DB_FLAG_MISSION);
     respMsgGetBaseInfo(server, *user);
     if (gHaveSdk)
-        gfSdkReq_SetLevel(status, norva::lstring::format("关卡id：%s", {Value(end.MissionId)}).value_or(""), text);
-    return reply(server, CMD_MISSION_END_RESP, resultMsg({{"Data", Value(Table::record({{"Result", Value(result)}}))}}));
+        gfSdkReq_SetLevel(status, norva::lstring::format("关卡id：%s", {Value(end.MissionId)}).value_or(""),
+                          text);
+    return reply(server, CMD_MISSION_END_RESP,
+                 resultMsg({{"Data", Value(Table::record({{"Result", Value(result)}}))}}));
 }
 
 HandlerOutcome parseMissionEnd(FakeServer& server, const MsgRecord& message)
@@ -371,7 +383,8 @@ HandlerOutcome respMissionUnlock(FakeServer& server, std::optional<std::int32_t>
     auto missions = listOf();
     // A log without a mission row would be dropped by the next refresh: it is not made at all.
     if (!id || !gfGetMission(Value(*id)).isTable()) {
-        norva::Log::w("respMissionUnlock: no mission row for the id, nothing unlocked", id ? Value(*id) : Value());
+        norva::Log::w("respMissionUnlock: no mission row for the id, nothing unlocked",
+                      id ? Value(*id) : Value());
     } else if (auto fresh = user->unlockMission(*id, true)) {
         missions->push(Value(fresh->toTable()));
         user->ToDB(velkin_DB_FLAG_MISSION);

@@ -7,9 +7,9 @@
 #include "games/sdk/SdkBridge.h"
 #include "games/server/VelkinParseFuncs.h"
 #include "games/server/VelkinStaticAward.h"
+#include "games/server/VelkinStruct.h"
 #include "games/server/VelkinSys.h"
 #include "games/server/VelkinUser.h"
-#include "games/server/VelkinStruct.h"
 #include "games/server/VelkinVars.h"
 #include "games/server/utilStruct.h"
 #include "games/system/netmsg/MessageFuncs.h"
@@ -118,8 +118,8 @@ HandlerOutcome lotteryDraw(FakeServer& server, const Draw& draw, std::int32_t lo
         user->GoldChange(-price, draw.reason);
     else
         user->DiamondChange(-price, draw.reason);
-    user->LotteryCount = static_cast<std::int32_t>(
-        std::min<long long>(std::numeric_limits<std::int32_t>::max(), static_cast<long long>(user->LotteryCount) + draw.counted));
+    user->LotteryCount = static_cast<std::int32_t>(std::min<long long>(
+        std::numeric_limits<std::int32_t>::max(), static_cast<long long>(user->LotteryCount) + draw.counted));
     respMsgGetBaseInfo(server, *user);
     for (const auto& hero : heroes)
         user->VelkinAdd(hero, false);
@@ -134,14 +134,17 @@ HandlerOutcome lotteryDraw(FakeServer& server, const Draw& draw, std::int32_t lo
 
 HandlerOutcome respMsgLottery(FakeServer& server, std::int32_t lotteryType)
 {
-    return lotteryDraw(server, {CMD_LOTTERY_RESP, "lotteryPayGold", "lotteryPayDiamond", "扭蛋", 1, 1}, lotteryType);
+    return lotteryDraw(server, {CMD_LOTTERY_RESP, "lotteryPayGold", "lotteryPayDiamond", "扭蛋", 1, 1},
+                       lotteryType);
 }
 
 HandlerOutcome respMsgLotteryCombo(FakeServer& server, std::int32_t lotteryType)
 {
     int rolls = static_cast<int>(std::clamp<long long>(constAmount("COMBO_LOTTERY"), 1, 100));
-    return lotteryDraw(server, {CMD_LOTTERY_COMBO_RESP, "lotteryPayComboGold", "lotteryPayComboDiamond", "十连扭", rolls, 10},
-                       lotteryType);
+    return lotteryDraw(
+        server,
+        {CMD_LOTTERY_COMBO_RESP, "lotteryPayComboGold", "lotteryPayComboDiamond", "十连扭", rolls, 10},
+        lotteryType);
 }
 
 HandlerOutcome parseLottery(FakeServer& server, const MsgRecord& message)
@@ -245,7 +248,8 @@ HandlerOutcome storeRefusal(FakeServer& server, std::int32_t storeId, int textId
                             std::initializer_list<Value> values = {})
 {
     norva::Log::w("VelkinServer: store request refused, storeID", storeId, "text", textId);
-    sendFrame(server, CMD_BUY_ITEM_RESP, Value(utilStruct::NewCommonResultMsg(0, serverText(textId, values))));
+    sendFrame(server, CMD_BUY_ITEM_RESP,
+              Value(utilStruct::NewCommonResultMsg(0, serverText(textId, values))));
     return HandlerOutcome::ok();
 }
 
@@ -336,7 +340,8 @@ HandlerOutcome storeGrant(FakeServer& server, std::int32_t storeId, bool charged
         case 3:
             if (norva::Application::get().isMobile() && gHaveSdk) {
                 const Value& desc = r.row->get("Desc");
-                std::string text = (desc.isString() ? desc.asString() : norva::toText(desc)) + norva::toText(Value(r.count));
+                std::string text =
+                    (desc.isString() ? desc.asString() : norva::toText(desc)) + norva::toText(Value(r.count));
                 gfSdkReq_OpenPay(r.price, text, r.storeId, plat::Env::generateGuid());
                 return HandlerOutcome::ok();
             }

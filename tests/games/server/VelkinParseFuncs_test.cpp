@@ -1,6 +1,5 @@
-#include "ServerFixture.h"
-
 #include "ProbeSession.h"
+#include "ServerFixture.h"
 #include "games/globals/_GVar.h"
 #include "games/server/VelkinParseFuncs.h"
 #include "games/system/netmsg/MessageFuncs.h"
@@ -37,9 +36,10 @@ protected:
             {"ID":1021001,"name":"B","level":1,"nextID":0,"carryExp":150},
             {"ID":1031001,"name":"C","level":1,"nextID":1039999,"nextExp":10,"carryExp":10}])");
         auto texts = Table::make();
-        for (int id : {100, 101, 102, 103, 104, 106, 120, 121, 122, 124, 143, 150, 151, 152, 161, 162, 163, 164,
-                       167, 168, 169, 171})
-            texts->set(Value(id), Value(Table::record({{"ID", Value(id)}, {"cn", Value("t" + std::to_string(id))}})));
+        for (int id : {100, 101, 102, 103, 104, 106, 120, 121, 122, 124, 143,
+                       150, 151, 152, 161, 162, 163, 164, 167, 168, 169, 171})
+            texts->set(Value(id),
+                       Value(Table::record({{"ID", Value(id)}, {"cn", Value("t" + std::to_string(id))}})));
         texts->set(Value(105), Value(Table::record({{"ID", Value(105)}, {"cn", Value("cost %d")}})));
         texts->set(Value(107), Value(Table::record({{"ID", Value(107)}, {"cn", Value("%s, level %d")}})));
         texts->set(Value(170), Value(Table::record({{"ID", Value(170)}, {"cn", Value("left %d")}})));
@@ -50,11 +50,14 @@ protected:
             {"ID":11,"RandomMethod":1,"Datas":[[10000,1,10,10]]},{"ID":12,"RandomMethod":1,"Datas":[[10000,1,20,20]]},
             {"ID":13,"RandomMethod":1,"Datas":[[10000,1,30,30]]},{"ID":21,"RandomMethod":1,"Datas":[[10000,2,1,1]]},
             {"ID":22,"RandomMethod":1,"Datas":[[10000,2,2,2]]},{"ID":23,"RandomMethod":1,"Datas":[[10000,2,3,3]]}])");
-        table(DATA_KEY_DROP_VELKIN, R"([{"ID":1,"towers":[2],"starMin":1,"starMax":1,"levelMin":1,"levelMax":1}])");
-        table(DATA_KEY_MISSION, R"([{"ID":70001,"storys":[0,0,0,0],"power":5,"lootsLimit":[0],"enemyGroups":[],
+        table(DATA_KEY_DROP_VELKIN,
+              R"([{"ID":1,"towers":[2],"starMin":1,"starMax":1,"levelMin":1,"levelMax":1}])");
+        table(DATA_KEY_MISSION,
+              R"([{"ID":70001,"storys":[0,0,0,0],"power":5,"lootsLimit":[0],"enemyGroups":[],
             "missionHP":10,"mastery":[3,6,10],"awardStatic":[11,12,13],"award":[21,22,23],"NextMission":[70002]},
             {"ID":70002,"preID":[70001],"storys":[0,0,0,0],"power":0,"missionHP":10,"mastery":[3,6,10]}])");
-        table(DATA_KEY_STATIC_AWARD, R"([{"ID":501,"Datas":[[1,100],[5,1021001]]},{"ID":502,"Datas":[[2,7]]}])");
+        table(DATA_KEY_STATIC_AWARD,
+              R"([{"ID":501,"Datas":[[1,100],[5,1021001]]},{"ID":502,"Datas":[[2,7]]}])");
         auto store = Table::make();
         auto rows = json(R"([
             {"StoreID":1,"ItemID":0,"Type":1,"PriceType":1,"Price":50,"Count":500,"Limit":3,"Tip":"N"},
@@ -128,11 +131,11 @@ TEST_F(ServerHandlerTest, TheLevelChainCarriesOverflowAndStopsAtTheTop)
         {1011001, 0, 99, 1011001, 99, false, false},
         {1011001, 0, 100, 1011002, 0, true, false},
         {1011001, 50, 100, 1011002, 50, true, false},
-        {1011001, 0, 350, 1011003, 0, true, false},   // two levels, the rest beyond the top lost
-        {1011003, 30, 10, 1011003, 0, false, false},  // at the top
+        {1011001, 0, 350, 1011003, 0, true, false},  // two levels, the rest beyond the top lost
+        {1011003, 30, 10, 1011003, 0, false, false}, // at the top
         {1011001, 0, 0, 1011001, 0, false, false},
         {1011001, 0, -5, 1011001, 0, false, true},
-        {1031001, 0, 20, 1031001, 20, false, true},   // the next row is missing
+        {1031001, 0, 20, 1031001, 20, false, true}, // the next row is missing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.dataId) + " +" + std::to_string(c.add));
@@ -154,7 +157,8 @@ TEST_F(ServerHandlerTest, UpgradeChecksInOrderThenLevelsChargesAndRemoves)
     auto m2 = addHero(1011001);
     auto broken = addHero(1031001);
     auto req = [](const std::string& mainIndex, const std::string& subs) {
-        return R"({"MainIndex":")" + mainIndex + R"(")" + (subs.empty() ? "" : R"(,"SubIndexes":)" + subs) + "}";
+        return R"({"MainIndex":")" + mainIndex + R"(")" + (subs.empty() ? "" : R"(,"SubIndexes":)" + subs) +
+               "}";
     };
     struct Case {
         std::string request;
@@ -180,7 +184,8 @@ TEST_F(ServerHandlerTest, UpgradeChecksInOrderThenLevelsChargesAndRemoves)
         EXPECT_EQ(*norva::toJson(Value(user().toTable())), before);
     }
     user().Gold = 189;
-    auto poor = last(CMD_VELKIN_UPGRADE, req(main->Index, R"([")" + m1->Index + R"(",")" + m2->Index + R"("])"));
+    auto poor =
+        last(CMD_VELKIN_UPGRADE, req(main->Index, R"([")" + m1->Index + R"(",")" + m2->Index + R"("])"));
     EXPECT_EQ(poor->number("Code"), 50);
     EXPECT_EQ(poor->string("Desc"), "cost 190");
 
@@ -191,7 +196,8 @@ TEST_F(ServerHandlerTest, UpgradeChecksInOrderThenLevelsChargesAndRemoves)
     EXPECT_EQ(*norva::toJson(Value(user().toTable())), before);
 
     user().Gold = 190;
-    auto frames = call(CMD_VELKIN_UPGRADE, req(main->Index, R"([")" + m1->Index + R"(",")" + m2->Index + R"("])"));
+    auto frames =
+        call(CMD_VELKIN_UPGRADE, req(main->Index, R"([")" + m1->Index + R"(",")" + m2->Index + R"("])"));
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_EQ(frames[0].data.asTable()->string("Desc"), "t106, level 2");
     EXPECT_EQ(frames[1].data.asTable()->number("DBId"), 1011002);
@@ -243,7 +249,8 @@ TEST_F(ServerHandlerTest, FirstClearAwardsFollowBestAndStars)
         EXPECT_EQ(*norva::toJson(r->get("FirstAward")), c.firstAward);
         EXPECT_EQ(user().Missions[70001].Best, c.best);
         EXPECT_EQ(*norva::toJson(r->get("Award")),
-                  R"({"G":[)" + std::to_string(c.stars * 10) + R"(],"D":[0]})") << "the star award plus the pickings";
+                  R"({"G":[)" + std::to_string(c.stars * 10) + R"(],"D":[0]})")
+            << "the star award plus the pickings";
     }
     EXPECT_EQ(user().PowerCur, 60 - 25);
     // The first win opened 70002; its unlock now answers an empty list, an id without a row too.
@@ -314,7 +321,8 @@ TEST_F(ServerHandlerTest, HeroAndBundleRows)
     EXPECT_EQ(user().VelkinListSize, user().BagMax + 3);
 
     auto skills = last(CMD_BUY_ITEM, R"({"StoreID":13})");
-    EXPECT_EQ(*norva::toJson(skills->table("Datas")->table("Awards")), R"({"DataForClient":{"S":{"10001":3,"10002":2,"10003":3,"10004":4}}})");
+    EXPECT_EQ(*norva::toJson(skills->table("Datas")->table("Awards")),
+              R"({"DataForClient":{"S":{"10001":3,"10002":2,"10003":3,"10004":4}}})");
 }
 
 TEST_F(ServerHandlerTest, DrawsCheckRoomAndPriceRollThenCharge)
@@ -355,8 +363,10 @@ TEST_F(ServerHandlerTest, SignInListEndsAndDays)
     auto signList = [](int entries) {
         auto paras = Table::make();
         for (int i = 0; i < entries; ++i)
-            paras->push(Value(Table::record({{"Times", Value(i + 1)}, {"Amount", Value(502)}, {"Price", Value(0)}})));
-        gSignList() = Value(Table::record({{"Type", Value(3)}, {"Paras", Value(paras)}, {"CountLimit", Value(entries)}}));
+            paras->push(
+                Value(Table::record({{"Times", Value(i + 1)}, {"Amount", Value(502)}, {"Price", Value(0)}})));
+        gSignList() = Value(
+            Table::record({{"Type", Value(3)}, {"Paras", Value(paras)}, {"CountLimit", Value(entries)}}));
     };
     struct Case {
         int entries;
@@ -441,11 +451,20 @@ TEST_F(ServerHandlerTest, StoriesPlayOncePerPlayerAndStepByStep)
     const std::vector<Case> cases = {
         {70001, 1, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "- - over -"},
         {70001, 0, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 on msg"},
-        {70001, 0, {CMD_GET_BASE_INFO_RESP, CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "true 3 on money"},
-        {70001, 0, {CMD_GET_VELKIN_DETAIL_RESP, CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 on reward"},
+        {70001,
+         0,
+         {CMD_GET_BASE_INFO_RESP, CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP},
+         "true 3 on money"},
+        {70001,
+         0,
+         {CMD_GET_VELKIN_DETAIL_RESP, CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP},
+         "false 3 on reward"},
         {70001, 0, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 over -"},
         {70001, 0, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 over -"},
-        {70003, 1, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 3 over -"}, // the story's own history
+        {70003,
+         1,
+         {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP},
+         "false 3 over -"}, // the story's own history
         {70002, 1, {CMD_GET_BASE_INFO_RESP, CMD_MISSION_STORY_RESP}, "false 1 on money"}, // a failed payment
     };
     for (const auto& c : cases) {
