@@ -35,6 +35,7 @@ void Fighter::init()
 void Fighter::load(const BattleLayersPtr& layers, World* world, const norva::Value& row)
 {
     Mover::load(layers, world, row);
+    reportMissingColumns(row, {"hp", "atk", "def"});
     m_hp = row.get("hp").asNumber(0);
     m_atk = row.get("atk").asNumber(0);
     m_atkType = row.get("atkType").asNumber(0);

@@ -4,6 +4,8 @@
 #include "norvaExt/norvaExtenders.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include <cmath>
 
@@ -30,11 +32,9 @@ BattlePath BattlePath::fromRow(const norva::Value& row)
         }
     }
     if (path.points.empty() && !path.end) {
-        static bool logged = false;
-        if (!logged) {
-            logged = true;
+        static std::set<std::string> logged;
+        if (logged.insert(norva::toText(row.get("ID"))).second)
             norva::Log::e("BattlePath: a path without way points or end; id:", row.get("ID"));
-        }
     }
     return path;
 }
@@ -57,6 +57,7 @@ void Mover::init()
 void Mover::load(const BattleLayersPtr& layers, World* world, const norva::Value& row)
 {
     PhysicsObject::load(layers, world, row);
+    reportMissingColumns(row, {"radius", "vBase", "aBase"});
     setRadius(row.get("radius").asNumber(0));
     m_vBase = row.get("vBase").asNumber(0);
     m_aBase = row.get("aBase").asNumber(0);

@@ -27,6 +27,20 @@ bool PhysicsObject::firstReport(const char* kind, long long rowId)
     return seen.emplace(kind, rowId).second;
 }
 
+void PhysicsObject::reportMissingColumns(const norva::Value& row, std::initializer_list<const char*> columns) const
+{
+    std::string missing;
+    for (const char* c : columns)
+        if (row.get(c).isNil())
+            missing += missing.empty() ? c : std::string(", ") + c;
+    if (missing.empty())
+        return;
+    static std::set<std::pair<std::string, std::string>> seen;
+    if (seen.emplace(className() + ":" + missing, norva::toText(row.get("ID"))).second)
+        norva::Log::w("a data row lacks columns, which keep their start values; class:", className(),
+                      "row:", row.get("ID"), "columns:", missing);
+}
+
 void PhysicsObject::update(norva::Args args)
 {
     updateWorld(args.size() > 0 ? args[0].asNumber() : 0, args.size() > 1 ? args[1].asNumber() : 0);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -151,6 +152,9 @@ public:
 protected:
     // Logs bad input once per row id and kind, so a bad row does not flood the log.
     static bool firstReport(const char* kind, long long rowId);
+    // Logs, once per row and class, the columns of the list the row lacks; they keep their
+    // start values.
+    void reportMissingColumns(const norva::Value& row, std::initializer_list<const char*> columns) const;
 
     long long m_id = 0;
     std::string m_name, m_desc;

@@ -14,7 +14,7 @@ namespace velkin {
 namespace {
 
 // One log line per view id and fault, however many handlers of that id are made.
-bool firstViewReport(const char* kind, const norva::Value& id)
+bool firstViewReport(const std::string& kind, const norva::Value& id)
 {
     static std::set<std::pair<std::string, std::string>> seen;
     return seen.emplace(kind, norva::toText(id)).second;
@@ -125,6 +125,8 @@ void ViewHandler::changeView(const std::optional<std::string>& name, plat::Timer
             m_curView = &it->second;
     }
     if (!m_curView) {
+        if (name && !m_views.empty() && firstViewReport("noView:" + *name, m_viewID))
+            norva::Log::w("changeView: the view row lacks the name; viewID:", m_viewID, "view:", *name);
         later(std::move(callback));
         return;
     }

@@ -104,6 +104,10 @@ TEST_F(FighterTest, DamageIsTheFormulaTimesTheSharedModifier)
     hero->notifyModifyChanged();
     EXPECT_DOUBLE_EQ(hero->getDmg(*enemy), 112);
 
+    EXPECT_TRUE(log.contains("a data row lacks columns"));
+    log.clear();
+    (void)unit({{"dmgFunc", "dmg_90009"}, {"params", norva::Table::list({0, 1.5, 10})}});
+    EXPECT_FALSE(log.contains("a data row lacks columns")) << "once per row";
     auto unknown = unit({{"ID", 42}, {"dmgFunc", "dmg_nope"}});
     EXPECT_TRUE(log.contains("unknown dmgFunc"));
     EXPECT_EQ(unknown->dmgFunc(), &Script::dmg_90011);

@@ -59,6 +59,10 @@ TEST_F(ViewHandlerTest, ViewsThatCannotCompleteCallBackTwoFramesLater)
         EXPECT_EQ(framesUntil(done), 3) << c.name.value_or("(none)");
     }
     EXPECT_FALSE(vh->isEnabled());
+    EXPECT_TRUE(log.contains("changeView: the view row lacks the name;"));
+    log.clear();
+    vh->changeView(std::string("Missing"));
+    EXPECT_FALSE(log.contains("changeView")) << "once per view id and name";
     vh->changeView(std::string("StandF"));
     EXPECT_TRUE(vh->isEnabled());
     EXPECT_EQ(vh->curViewName(), "StandF");
