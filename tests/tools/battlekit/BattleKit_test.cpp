@@ -19,6 +19,9 @@
 #include "norva/util/Executors.h"
 #include "norva/util/MsgManager.h"
 #include "platform/Random.h"
+#include "norva/factory/FlipPlayer.h"
+#include "norva/factory/FlipSprite.h"
+#include "support/AnimFixtures.h"
 #include "support/DisplayFixture.h"
 #include "util/JsonParser.h"
 #include "util/Utils.h"
@@ -85,6 +88,32 @@ TEST_F(BattleKitTest, AHalfSecondPlayOnceCompletesOnTheThirtiethFrameWithBothDri
                           {SPARK, ViewDriverKind::Timed, 34},
                           {990106, ViewDriverKind::Real, 23}, // a 6-tick flip-book at 16 fps
                           {990106, ViewDriverKind::Timed, 23}};
+    // The real player of such a sheet, played once as the game's driver plays it.
+    {
+        std::string quads = "8", prims, sprites, frames;
+        for (int k = 0; k < 8; ++k) {
+            quads += ", 4, 0, 0, " + std::to_string(k + 1) + ", 1";
+            prims += "1, " + std::to_string(k + 1) + ", ";
+            sprites += std::to_string(k + 1) + ", 1, ";
+            frames += std::to_string(k) + ", " + std::to_string(k + 1) + ", ";
+        }
+        auto sheet = norva::FlipSprite::create();
+        ASSERT_TRUE(sheet->LoadFromData(
+            anim_fixtures::literal("{ source = { fps = 16, textures = { \"a.png\" }, uvRects = { 1, 0, 0, 1, 1, 0 } }, "
+                                   "anim = { { name = \"a\", length = 8, spriteDeck = { quads = { " +
+                                   quads + " }, prims = { " + prims + " }, sprites = { " + sprites +
+                                   " } }, frames = { " + frames + " } } } }"),
+            "tex/"));
+        auto player = norva::FlipPlayer::create();
+        player->setSprite(sheet);
+        ASSERT_TRUE(player->setAnim("a"));
+        bool done = false;
+        player->setListener(norva::EVENT_COMPLETE,
+                            [&](const std::shared_ptr<norva::DisplayObject>&, const std::string&) { done = true; });
+        player->setMode(plat::Timer::Mode::Normal);
+        player->start();
+        EXPECT_EQ(pump.runUntil([&] { return done; }, 200), 30);
+    }
     for (const Case& c : cases) {
         viewDriverKind() = c.kind;
         auto d = makeViewDriver(norva::Value(c.id));
