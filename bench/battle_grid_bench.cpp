@@ -9,7 +9,6 @@
 #include "util/Utils.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
@@ -34,7 +33,8 @@ struct Field {
             o->init();
             o->setType(TYPE_ENEMY);
             o->setInsertToDistribution(true);
-            o->setLoc(static_cast<double>(velkin::gfGetRandom(0, 959)), static_cast<double>(velkin::gfGetRandom(0, 639)));
+            o->setLoc(static_cast<double>(velkin::gfGetRandom(0, 959)),
+                      static_cast<double>(velkin::gfGetRandom(0, 639)));
             o->setRadius(20);
             (void)world->addObject(o, 1);
             objects.push_back(o);

@@ -80,19 +80,19 @@ protected:
         const std::string shadowFile = dir.file("shadow.png");
         ASSERT_TRUE(plat::writePng(shadow, shadowFile));
         const std::string shadowBytes = testing_support::readFileBytes(shadowFile);
-        norva::TextureManager::setFileLoader([shadowBytes](const std::string& path,
-                                                           norva::TextureManager::BytesCallback done) {
-            if (path == SRC_SHADOW) {
-                done(shadowBytes, false);
-                return;
-            }
-            std::error_code ec;
-            if (!std::filesystem::exists(path, ec)) {
-                done(std::nullopt, true);
-                return;
-            }
-            done(testing_support::readFileBytes(path), false);
-        });
+        norva::TextureManager::setFileLoader(
+            [shadowBytes](const std::string& path, norva::TextureManager::BytesCallback done) {
+                if (path == SRC_SHADOW) {
+                    done(shadowBytes, false);
+                    return;
+                }
+                std::error_code ec;
+                if (!std::filesystem::exists(path, ec)) {
+                    done(std::nullopt, true);
+                    return;
+                }
+                done(testing_support::readFileBytes(path), false);
+            });
         // The bar's picture is the skin's; the default progress bar stands in.
         norva::ThemeManager::get().addUserSkin("ProgressBarEnemyLife",
                                                norva::ThemeManager::get().getComponentTheme("ProgressBar"));

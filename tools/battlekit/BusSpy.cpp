@@ -6,9 +6,11 @@ namespace battlekit {
 
 BusSpy::BusSpy()
 {
-    norva::MsgManager::get().setDeliveryObserver([this](std::string_view msgId, norva::Args args, bool posted) {
-        m_messages.push_back({std::string(msgId), std::vector<norva::Value>(args.begin(), args.end()), posted});
-    });
+    norva::MsgManager::get().setDeliveryObserver(
+        [this](std::string_view msgId, norva::Args args, bool posted) {
+            m_messages.push_back(
+                {std::string(msgId), std::vector<norva::Value>(args.begin(), args.end()), posted});
+        });
 }
 
 BusSpy::~BusSpy()

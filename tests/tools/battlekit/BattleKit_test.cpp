@@ -2,7 +2,6 @@
 #include "battlekit/BusSpy.h"
 #include "battlekit/DrawLog.h"
 #include "battlekit/FramePump.h"
-
 #include "games/data/GamePoolConfig.h"
 #include "games/factory/AnimationWiring.h"
 #include "games/globals/GameConst.h"
@@ -13,14 +12,14 @@
 #include "games/system/battle/Unit.h"
 #include "games/system/battle/World.h"
 #include "norva/factory/AniHelper.h"
+#include "norva/factory/FlipPlayer.h"
+#include "norva/factory/FlipSprite.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/manager/ShaderManager.h"
 #include "norva/util/Executors.h"
 #include "norva/util/MsgManager.h"
 #include "platform/Random.h"
-#include "norva/factory/FlipPlayer.h"
-#include "norva/factory/FlipSprite.h"
 #include "support/AnimFixtures.h"
 #include "support/DisplayFixture.h"
 #include "util/JsonParser.h"
@@ -99,17 +98,18 @@ TEST_F(BattleKitTest, AHalfSecondPlayOnceCompletesOnTheThirtiethFrameWithBothDri
         }
         auto sheet = norva::FlipSprite::create();
         ASSERT_TRUE(sheet->LoadFromData(
-            anim_fixtures::literal("{ source = { fps = 16, textures = { \"a.png\" }, uvRects = { 1, 0, 0, 1, 1, 0 } }, "
-                                   "anim = { { name = \"a\", length = 8, spriteDeck = { quads = { " +
-                                   quads + " }, prims = { " + prims + " }, sprites = { " + sprites +
-                                   " } }, frames = { " + frames + " } } } }"),
+            anim_fixtures::literal(
+                "{ source = { fps = 16, textures = { \"a.png\" }, uvRects = { 1, 0, 0, 1, 1, 0 } }, "
+                "anim = { { name = \"a\", length = 8, spriteDeck = { quads = { " +
+                quads + " }, prims = { " + prims + " }, sprites = { " + sprites + " } }, frames = { " +
+                frames + " } } } }"),
             "tex/"));
         auto player = norva::FlipPlayer::create();
         player->setSprite(sheet);
         ASSERT_TRUE(player->setAnim("a"));
         bool done = false;
-        player->setListener(norva::EVENT_COMPLETE,
-                            [&](const std::shared_ptr<norva::DisplayObject>&, const std::string&) { done = true; });
+        player->setListener(norva::EVENT_COMPLETE, [&](const std::shared_ptr<norva::DisplayObject>&,
+                                                       const std::string&) { done = true; });
         player->setMode(plat::Timer::Mode::Normal);
         player->start();
         EXPECT_EQ(pump.runUntil([&] { return done; }, 200), 30);
@@ -206,7 +206,8 @@ TEST_F(BattleKitTest, TheWorldRunsEverySecondFrameAndTheBusIsSpied)
     EXPECT_TRUE(monster[0].posted);
     EXPECT_EQ(monster[0].args[0].asNumber(), 0);
     ASSERT_GE(events.lines().size(), 2u);
-    EXPECT_EQ(events.lines()[0].rfind("{\"frame\":0,\"t\":0,\"kind\":\"spawn\",\"id\":1", 0), 0u) << events.lines()[0];
+    EXPECT_EQ(events.lines()[0].rfind("{\"frame\":0,\"t\":0,\"kind\":\"spawn\",\"id\":1", 0), 0u)
+        << events.lines()[0];
     EXPECT_NE(events.text().find("\"kind\":\"hud\""), std::string::npos);
     world->dispose();
 }
@@ -239,7 +240,8 @@ TEST(BattleKitRandom, OneSeedDrawsTheSameNumbersTwice)
     EXPECT_EQ(reals[0], reals[1]);
     // The mapping is our own arithmetic: these values hold on any standard library.
     plat::random::seed(1);
-    const long long pinned[] = {plat::random::range(1, 6), plat::random::range(1, 6), plat::random::range(1, 6)};
+    const long long pinned[] = {plat::random::range(1, 6), plat::random::range(1, 6),
+                                plat::random::range(1, 6)};
     plat::random::seed(1);
     for (long long v : pinned)
         EXPECT_EQ(plat::random::range(1, 6), v);

@@ -49,8 +49,8 @@ void Fighter::load(const BattleLayersPtr& layers, World* world, const norva::Val
         m_dmgFunc = Script::find(func.asString());
         if (!m_dmgFunc) {
             if (firstReport("dmgFunc", m_id))
-                norva::Log::e("unknown dmgFunc", func, "row:", row.get("ID"), "id:", static_cast<double>(m_id),
-                              "; dmg_90011 is used");
+                norva::Log::e("unknown dmgFunc", func, "row:", row.get("ID"),
+                              "id:", static_cast<double>(m_id), "; dmg_90011 is used");
             m_dmgFunc = &Script::dmg_90011;
         }
     }
@@ -223,8 +223,8 @@ void Fighter::addBuffToTarget(PhysicsObject& obj)
     if (static_cast<double>(gfGetRandom(1, 9999)) >= m_debuffs->first)
         return;
     auto target = std::static_pointer_cast<PhysicsObject>(obj.shared_from_this());
-    auto buff = m_world->createBuff(m_debuffs->second, std::static_pointer_cast<PhysicsObject>(shared_from_this()),
-                                    target);
+    auto buff = m_world->createBuff(m_debuffs->second,
+                                    std::static_pointer_cast<PhysicsObject>(shared_from_this()), target);
     if (!buff)
         return;
     if (auto* f = dynamic_cast<Fighter*>(&obj))

@@ -4,10 +4,9 @@
 #include "norvaExt/norvaExtenders.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
-
-#include <cmath>
 
 namespace velkin {
 
@@ -27,8 +26,8 @@ BattlePath BattlePath::fromRow(const norva::Value& row)
             if (!p.isTable())
                 continue;
             const auto& t = *p.asTable();
-            path.points.push_back(std::array<double, 3>{t.at(IDX_ROAD_X).asNumber(0), t.at(IDX_ROAD_Y).asNumber(0),
-                                                        t.at(IDX_ROAD_Z).asNumber(0)});
+            path.points.push_back(std::array<double, 3>{
+                t.at(IDX_ROAD_X).asNumber(0), t.at(IDX_ROAD_Y).asNumber(0), t.at(IDX_ROAD_Z).asNumber(0)});
         }
     }
     if (path.points.empty() && !path.end) {
@@ -177,13 +176,13 @@ void Mover::adjustSpeed()
     if (v == 0) {
         // No speed: the mover stands on its way for good, never arriving.
         if (firstReport("noSpeed", m_id))
-            norva::Log::w("Mover: a speed of 0 or below never reaches its destination; type:", m_type, "id:",
-                          static_cast<double>(m_id));
+            norva::Log::w("Mover: a speed of 0 or below never reaches its destination; type:", m_type,
+                          "id:", static_cast<double>(m_id));
         m_totalMoveTime = NEVER;
     } else {
         if (v < 0 && firstReport("noSpeed", m_id))
-            norva::Log::w("Mover: a speed of 0 or below never reaches its destination; type:", m_type, "id:",
-                          static_cast<double>(m_id));
+            norva::Log::w("Mover: a speed of 0 or below never reaches its destination; type:", m_type,
+                          "id:", static_cast<double>(m_id));
         m_totalMoveTime = d / v;
     }
     m_movable = !(m_totalMoveTime <= 0 && m_aBase == 0);

@@ -208,7 +208,8 @@ PhysicsDistribution::Result PhysicsDistribution::searchAllObject(std::string_vie
     return out;
 }
 
-void PhysicsDistribution::searchInto(Result& out, std::string_view type, double x, double y, double radius) const
+void PhysicsDistribution::searchInto(Result& out, std::string_view type, double x, double y,
+                                     double radius) const
 {
     out.clear();
     m_lastVisitedCells = 0;
@@ -253,7 +254,8 @@ void PhysicsDistribution::printDistribution() const
         std::ostringstream line;
         line << (r < 10 ? "  " : " ") << r << ' ';
         for (int c = 1; c <= MAP_W; ++c) {
-            const std::size_t n = t ? t->buckets[static_cast<std::size_t>(c + (r - 1) * MAP_W - 1)].size() : 0;
+            const std::size_t n =
+                t ? t->buckets[static_cast<std::size_t>(c + (r - 1) * MAP_W - 1)].size() : 0;
             line << (n < 10 ? "  " : " ") << n;
         }
         norva::Log::i(line.str());

@@ -27,7 +27,8 @@ bool PhysicsObject::firstReport(const char* kind, long long rowId)
     return seen.emplace(kind, rowId).second;
 }
 
-void PhysicsObject::reportMissingColumns(const norva::Value& row, std::initializer_list<const char*> columns) const
+void PhysicsObject::reportMissingColumns(const norva::Value& row,
+                                         std::initializer_list<const char*> columns) const
 {
     std::string missing;
     for (const char* c : columns)
@@ -127,8 +128,8 @@ void PhysicsObject::load(const BattleLayersPtr& layers, World* world, const norv
     }
     m_viewID = row.get("viewID");
     if (m_viewID.truthy() && m_viewID.asNumber() != 0) {
-        m_viewHandler = norva::PoolManager::get().getExAs<ViewHandler>("cViewHandler", m_viewID,
-                                                                       {norva::Value(layers)});
+        m_viewHandler =
+            norva::PoolManager::get().getExAs<ViewHandler>("cViewHandler", m_viewID, {norva::Value(layers)});
     }
     const norva::Value soundID = row.get("soundID");
     if (soundID.truthy() && soundID.asNumber() != 0) {
@@ -174,7 +175,8 @@ void PhysicsObject::addShadow()
 {
     if (m_shadowSprite)
         return;
-    m_shadowSprite = norva::PoolManager::get().getExAs<norva::Sprite>("cGameSprite", norva::Value(SRC_SHADOW));
+    m_shadowSprite =
+        norva::PoolManager::get().getExAs<norva::Sprite>("cGameSprite", norva::Value(SRC_SHADOW));
     if (!m_shadowSprite)
         return;
     m_shadowSprite->setLoc(m_x, m_y, 0);

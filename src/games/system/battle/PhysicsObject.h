@@ -92,9 +92,11 @@ public:
     bool hitTestWorld(double x, double y, double z = 0) const;
     void removeFromWorld();
 
-    static void setBounds(double xMin, double xMax, double yMin, double yMax, double zMin = 0, double zMax = 0);
+    static void setBounds(double xMin, double xMax, double yMin, double yMax, double zMin = 0,
+                          double zMax = 0);
     static const MapBounds& bounds();
-    static std::array<double, 3> getBoundsLoc(double x1, double y1, double z1, double x2, double y2, double z2);
+    static std::array<double, 3> getBoundsLoc(double x1, double y1, double z1, double x2, double y2,
+                                              double z2);
 
     // fn, made to run only while this object lives the life it has now.
     std::function<void()> onThisLife(std::function<void()> fn);

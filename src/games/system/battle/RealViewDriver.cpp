@@ -38,8 +38,8 @@ void RealViewDriver::setCompleteListener(std::function<void()> callback)
         m_driver->setCompleteListener(nullptr);
         return;
     }
-    m_driver->setCompleteListener(
-        [cb = std::move(callback)](const std::shared_ptr<norva::DisplayObject>&, const std::string&) { cb(); });
+    m_driver->setCompleteListener([cb = std::move(callback)](const std::shared_ptr<norva::DisplayObject>&,
+                                                             const std::string&) { cb(); });
 }
 
 void RealViewDriver::setLoc(double x, double y, double z)

@@ -1,12 +1,12 @@
 #include "games/system/battle/TimedViewDriver.h"
 
 #include "games/factory/AniDriver.h"
+#include "norva/core/Table.h"
 #include "norva/display/DisplayObject.h"
 #include "norva/factory/AniPlayer.h"
 #include "norva/factory/FlipPlayer.h"
 #include "norva/factory/PlayerTimer.h"
 #include "norva/manager/PoolManager.h"
-#include "norva/core/Table.h"
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Curve.h"
 #include "platform/Timer.h"

@@ -1,10 +1,10 @@
 #include "games/system/battle/ViewHandler.h"
 
 #include "games/globals/_GVar.h"
+#include "norva/core/Table.h"
 #include "norva/display/Layer.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/util/Executors.h"
-#include "norva/core/Table.h"
 #include "norvaExt/norvaExtenders.h"
 
 #include <set>

@@ -36,7 +36,8 @@ public:
     void recycle();
     void dispose();
     void createViews();
-    void changeView(const std::optional<std::string>& name, plat::Timer::Mode mode = plat::Timer::Mode::Continue,
+    void changeView(const std::optional<std::string>& name,
+                    plat::Timer::Mode mode = plat::Timer::Mode::Continue,
                     std::function<void()> callback = {});
     void revertView() {}
     void setAnimSpeed(double) {}

@@ -4,11 +4,11 @@
 #include "games/globals/GlobalVars.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/Schedule.h"
+#include "norva/core/Table.h"
 #include "norva/display/Layer.h"
 #include "norva/display/Scene.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/util/MsgManager.h"
-#include "norva/core/Table.h"
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Layer.h"
 
@@ -29,7 +29,8 @@ std::shared_ptr<World> World::create()
 
 World::World()
 {
-    m_pickFuncList = {{1, &World::pickNearestUnit}, {2, &World::pickMostHpUnit}, {3, &World::pickFastestUnit}};
+    m_pickFuncList = {
+        {1, &World::pickNearestUnit}, {2, &World::pickMostHpUnit}, {3, &World::pickFastestUnit}};
 }
 
 World::~World()
@@ -250,15 +251,17 @@ void World::pickNearestUnit(std::vector<PhysicsObjectPtr>& list, long long count
 
 void World::pickMostHpUnit(std::vector<PhysicsObjectPtr>& list, long long count)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const PhysicsObjectPtr& a, const PhysicsObjectPtr& b) { return a->hpValue() > b->hpValue(); });
+    std::stable_sort(list.begin(), list.end(), [](const PhysicsObjectPtr& a, const PhysicsObjectPtr& b) {
+        return a->hpValue() > b->hpValue();
+    });
     cut(list, count);
 }
 
 void World::pickFastestUnit(std::vector<PhysicsObjectPtr>& list, long long count)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const PhysicsObjectPtr& a, const PhysicsObjectPtr& b) { return a->vBase() > b->vBase(); });
+    std::stable_sort(list.begin(), list.end(), [](const PhysicsObjectPtr& a, const PhysicsObjectPtr& b) {
+        return a->vBase() > b->vBase();
+    });
     cut(list, count);
 }
 

@@ -39,8 +39,9 @@ void cLifeBar::applyFill()
     const auto [bx, by, bw, bh] = getBarRect();
     const double current = getValue(), max = getMaxValue();
     const double area = m_verticalMode ? bh : bw;
-    const double filled =
-        max == 0 || !std::isfinite(current / max) ? 0 : std::clamp(std::floor(current / max * area), 0.0, area);
+    const double filled = max == 0 || !std::isfinite(current / max)
+                              ? 0
+                              : std::clamp(std::floor(current / max * area), 0.0, area);
     if (filled == 0) {
         bar->setVisible(false);
         return;

@@ -20,7 +20,8 @@
 namespace battle_test {
 
 // A plain grid member of a type at a point.
-inline std::shared_ptr<velkin::PhysicsObject> member(const std::string& type, double x, double y, double radius = 0)
+inline std::shared_ptr<velkin::PhysicsObject> member(const std::string& type, double x, double y,
+                                                     double radius = 0)
 {
     auto obj = std::make_shared<velkin::PhysicsObject>();
     obj->init();
@@ -89,7 +90,8 @@ protected:
         auto rows = norva::Table::make();
         auto byName = norva::Table::make();
         for (auto& [name, anim] : views)
-            byName->set(name, norva::Value(norva::Table::record({{"viewAnimID", anim}, {"effAnims", norva::Table::make()}})));
+            byName->set(name, norva::Value(norva::Table::record(
+                                  {{"viewAnimID", anim}, {"effAnims", norva::Table::make()}})));
         rows->set(norva::Value(viewId), norva::Value(byName));
         m_views = rows;
         velkin::gfInitOneDataTable(velkin::DATA_KEY_VIEW, norva::Value(rows));

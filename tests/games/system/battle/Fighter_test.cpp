@@ -1,6 +1,5 @@
-#include "games/system/battle/Fighter.h"
-
 #include "BattleFixture.h"
+#include "games/system/battle/Fighter.h"
 #include "games/system/battle/Script.h"
 #include "games/ui/component/cLifeBar.h"
 #include "platform/Random.h"
@@ -26,7 +25,8 @@ struct TestBuff : TestUnit {
 struct BuffWorld : World {
     std::vector<std::shared_ptr<TestBuff>> made;
     double nextPriority = 1;
-    PhysicsObjectPtr createBuff(long long buffId, const PhysicsObjectPtr& owner, const PhysicsObjectPtr&) override
+    PhysicsObjectPtr createBuff(long long buffId, const PhysicsObjectPtr& owner,
+                                const PhysicsObjectPtr&) override
     {
         auto b = std::make_shared<TestBuff>();
         b->init();
@@ -71,12 +71,9 @@ TEST(DamageFormulas, ResultsByName)
         double want;
     };
     const Case cases[] = {
-        {"dmg_90009", 30, {0, 0.5, -20}, 1},  // at least 1, then rounded down
-        {"dmg_90009", 31, {0, 1.5, 10}, 56},
-        {"dmg_90009", 31, {}, 1},
-        {"dmg_90010", 35, {}, 3},
-        {"dmg_90010", 9, {5, 5, 5}, 0},
-        {"dmg_90011", 1000, {1, 2, 3}, 0},
+        {"dmg_90009", 30, {0, 0.5, -20}, 1}, // at least 1, then rounded down
+        {"dmg_90009", 31, {0, 1.5, 10}, 56}, {"dmg_90009", 31, {}, 1},          {"dmg_90010", 35, {}, 3},
+        {"dmg_90010", 9, {5, 5, 5}, 0},      {"dmg_90011", 1000, {1, 2, 3}, 0},
     };
     for (const Case& c : cases) {
         auto f = Script::find(c.name);
@@ -236,7 +233,8 @@ TEST_F(FighterTest, AHomingUnitWhoseTargetDiesGoesOnToItsLastDestination)
     EXPECT_GT(bullet->x(), before);
     EXPECT_FALSE(bullet->followAble());
     EXPECT_FALSE(bullet->movable());
-    EXPECT_EQ(bullet->getLoc(), (std::array<double, 3>{400, 100, 0})) << "the destination set last, reached by time";
+    EXPECT_EQ(bullet->getLoc(), (std::array<double, 3>{400, 100, 0}))
+        << "the destination set last, reached by time";
 }
 
 TEST_F(FighterTest, ReselectingTheCurrentSkillKeepsItActive)

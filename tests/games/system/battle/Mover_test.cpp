@@ -1,6 +1,5 @@
-#include "games/system/battle/Mover.h"
-
 #include "BattleFixture.h"
+#include "games/system/battle/Mover.h"
 
 #include <gtest/gtest.h>
 
@@ -74,11 +73,11 @@ TEST_F(MoverTest, SpeedRules)
     const double inf = Mover::NEVER;
     // Destination 100 points away.
     const Case cases[] = {
-        {3000, 0, false, 1, 0},   // lands at once
-        {2999, 1, false, 1, 0},   // v = vBase + aBase
-        {50, 0, true, 0, 2},      // d / v
-        {0, 0, true, 0, inf},     // stands for good, never arriving
-        {-10, 0, false, 0, -10},  // the formulas: a negative time with no acceleration stops it
+        {3000, 0, false, 1, 0},  // lands at once
+        {2999, 1, false, 1, 0},  // v = vBase + aBase
+        {50, 0, true, 0, 2},     // d / v
+        {0, 0, true, 0, inf},    // stands for good, never arriving
+        {-10, 0, false, 0, -10}, // the formulas: a negative time with no acceleration stops it
     };
     for (const Case& c : cases) {
         auto w = walker(c.v, c.a);
@@ -136,11 +135,11 @@ TEST_F(MoverTest, ExitPointsBoundsAndLocations)
         std::array<double, 3> want;
     };
     const Case cases[] = {
-        {480, 320, 480, 100, {480, 0, 0}},     // straight up: the top edge at the same x
+        {480, 320, 480, 100, {480, 0, 0}}, // straight up: the top edge at the same x
         {480, 320, 480, 400, {480, 640, 0}},
         {480, 320, 580, 320, {960, 320, 0}},
         {480, 320, 380, 320, {0, 320, 0}},
-        {100, 100, 200, 400, {280, 640, 0}},   // k = 3 > 2/3: the bottom edge
+        {100, 100, 200, 400, {280, 640, 0}}, // k = 3 > 2/3: the bottom edge
         {480, 320, 480, 320, {480, 320, 0}},
     };
     for (const Case& c : cases)

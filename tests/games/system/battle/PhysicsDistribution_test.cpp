@@ -1,6 +1,5 @@
-#include "games/system/battle/PhysicsDistribution.h"
-
 #include "BattleFixture.h"
+#include "games/system/battle/PhysicsDistribution.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +32,8 @@ TEST(GridCells, ColumnsRowsAndTheMapEdge)
         double x, y;
         int col, row, index;
     };
-    const Case cases[] = {{0, 0, 1, 1, 1},          {79.9, 0, 1, 1, 1},       {80, 0, 2, 1, 2},
-                          {959.9, 639.9, 12, 8, 96}, {960, 100, 13, 2, 0},     {100, 640, 2, 9, 0},
+    const Case cases[] = {{0, 0, 1, 1, 1},           {79.9, 0, 1, 1, 1},          {80, 0, 2, 1, 2},
+                          {959.9, 639.9, 12, 8, 96}, {960, 100, 13, 2, 0},        {100, 640, 2, 9, 0},
                           {-0.1, 10, 0, 1, 0},       {500, 300, 7, 4, 7 + 3 * 12}};
     for (const Case& c : cases) {
         EXPECT_EQ(PhysicsDistribution::columnOf(c.x), c.col) << c.x;

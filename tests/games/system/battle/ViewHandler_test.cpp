@@ -1,7 +1,6 @@
-#include "games/system/battle/ViewHandler.h"
-
 #include "BattleFixture.h"
 #include "games/system/battle/TimedViewDriver.h"
+#include "games/system/battle/ViewHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +104,9 @@ TEST_F(ViewHandlerTest, BadViewRowsAreLoggedOnceAndShowNothing)
 
     auto rows = norva::Table::make();
     auto byName = norva::Table::make();
-    byName->set("StandF", norva::Value(norva::Table::record(
-                              {{"viewAnimID", STAND_ANIM}, {"effAnims", norva::Table::list({-1, STAND_ANIM, 1})}})));
+    byName->set("StandF",
+                norva::Value(norva::Table::record(
+                    {{"viewAnimID", STAND_ANIM}, {"effAnims", norva::Table::list({-1, STAND_ANIM, 1})}})));
     rows->set(norva::Value(777), norva::Value(byName));
     gfInitOneDataTable(DATA_KEY_VIEW, norva::Value(rows));
     auto odd = ViewHandler::create(norva::Value(777), world->layers());

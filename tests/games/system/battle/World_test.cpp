@@ -1,7 +1,6 @@
-#include "games/system/battle/World.h"
-
 #include "BattleFixture.h"
 #include "games/system/battle/Schedule.h"
+#include "games/system/battle/World.h"
 #include "norva/display/Layer.h"
 
 #include <gtest/gtest.h>
@@ -109,12 +108,8 @@ TEST_F(WorldObjectsTest, SearchObjsPicksOnlyWithTwoModes)
         std::vector<double> xs;
     };
     const Case cases[] = {
-        {0, {1, 2}, {}},
-        {3, {1, 2}, {420, 340, 260}},
-        {3, {2}, {100, 180, 260, 340, 420}},
-        {2, {2, 1}, {180, 340}},
-        {2, {9, 3}, {420, 340}},
-        {5, {1, 2}, {100, 180, 260, 340, 420}},
+        {0, {1, 2}, {}},         {3, {1, 2}, {420, 340, 260}}, {3, {2}, {100, 180, 260, 340, 420}},
+        {2, {2, 1}, {180, 340}}, {2, {9, 3}, {420, 340}},      {5, {1, 2}, {100, 180, 260, 340, 420}},
     };
     for (const Case& c : cases) {
         auto found = world->searchObjs(TYPE_ENEMY, 440, 300, 0, 400, c.count, c.modes);

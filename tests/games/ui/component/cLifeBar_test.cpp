@@ -1,5 +1,4 @@
 #include "games/ui/component/cLifeBar.h"
-
 #include "norva/core/Table.h"
 #include "norva/display/ClipRect.h"
 #include "support/WidgetFixtures.h"
@@ -17,8 +16,8 @@ protected:
     // The default progress bar entry insets the bar by 1 at the sides and 2 at the top and bottom.
     std::shared_ptr<cLifeBar> make(bool vertical, bool clip)
     {
-        auto bar = cLifeBar::create(Table::record({{"themeName", "ProgressBar"}, {"layer", Value(layer)},
-                                                   {"size", Table::list({102, 104})}}));
+        auto bar = cLifeBar::create(Table::record(
+            {{"themeName", "ProgressBar"}, {"layer", Value(layer)}, {"size", Table::list({102, 104})}}));
         pass();
         bar->setVerticalMode(vertical);
         bar->setClipMode(clip);
@@ -52,7 +51,8 @@ TEST_F(LifeBarTest, FillsTheShareRoundedDownFromTheLeftOrTheBottom)
             continue;
         ASSERT_TRUE(part->getClipRect());
         const auto& r = *part->getClipRect();
-        EXPECT_EQ((std::array<double, 4>{r.offsetX, r.offsetY, r.width, r.height}), c.clipRect) << c.value << "/" << c.max;
+        EXPECT_EQ((std::array<double, 4>{r.offsetX, r.offsetY, r.width, r.height}), c.clipRect)
+            << c.value << "/" << c.max;
     }
 }
 
