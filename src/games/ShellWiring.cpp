@@ -13,6 +13,7 @@
 #include "games/scenes/SceneLevelSelect.h"
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/GuideWiring.h"
+#include "games/ui/window/wGuide.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
 #include "norva/event/EventDispatcher.h"
@@ -88,6 +89,7 @@ void wireShell()
     steps.makeManagers = &makeManagers;
     respSeams().openLevelSelect = &openLevelSelect;
     wireGuide();
+    registerGuideWindows();
 }
 
 } // namespace velkin
