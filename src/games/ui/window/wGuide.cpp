@@ -163,6 +163,9 @@ void wGuide::buildBubble(const TablePtr& record)
     const TablePtr offset = record->table("panelPos");
     story = cStory::create(Table::record({{"direction", Value(STORY_DIRECTION_LEFT)}, {"needClick", Value(true)}}));
     addChild(story);
+    // The picture stands above the bubble and may cover part of the hole: only the bubble keeps
+    // touches from the gesture recogniser.
+    story->spriteHead->setTouchEnabled(false);
     story->setPos(bx - BUBBLE_HALF_W + coord(offset, 1), by - BUBBLE_HALF_H + coord(offset, 2));
     const std::string head = record->string("headIcon");
     story->setHead(head.empty() ? std::string(cStory::PLACEHOLDER_HEAD) : head, record->string("name"));
