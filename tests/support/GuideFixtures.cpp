@@ -26,8 +26,8 @@ TablePtr panelEntry(const char* skin, const std::shared_ptr<DisplayClass>& cls, 
 TablePtr guideTheme()
 {
     return Table::record({
-        {"PanelBlack", Value(panelEntry("skins/empty.png", DisplayClass::sprite(), {0, 0, 0, 0.6}))},
-        {"PanelCircle", Value(panelEntry("skins/button-active.png", DisplayClass::ninePatch(), {1, 1, 1, 0.4}))},
+        {"PanelBlack", Value(panelEntry("skins/panel.png", DisplayClass::ninePatch(), {0, 0, 0, 0.6}))},
+        {"PanelCircle", Value(panelEntry("skins/empty.png", DisplayClass::sprite(), {1, 1, 1, 1}))},
         {"PanelStoryName2", Value(panelEntry("skins/button-normal.png", DisplayClass::ninePatch(), {1, 1, 1, 1}))},
         {"PanelStoryText2", Value(panelEntry("skins/dialog.png", DisplayClass::ninePatch(), {1, 1, 1, 1}))},
     });

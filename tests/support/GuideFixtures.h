@@ -5,7 +5,7 @@
 namespace testing_support {
 
 // The tutorial windows' theme entries, until the game's skin brings them: "PanelBlack" (a
-// half-transparent black sheet), "PanelCircle" (the hole's frame), "PanelStoryName2" and
+// half-transparent black sheet), "PanelCircle" (an empty marker), "PanelStoryName2" and
 // "PanelStoryText2" (the speaker's name plate and bubble), over the default theme's pictures.
 norva::TablePtr guideTheme();
 void addGuideTheme();

@@ -111,6 +111,8 @@ void cStory::setText(const std::string& text)
         return;
     labelText->setText(Value("<story>" + text + "</>"));
     labelText->fitHeight();
+    // The text keeps its top left in the bubble whatever its fitted height.
+    labelText->setPos(sideOf(dir).textX, TEXT_Y);
     const double h = labelText->getSize().second;
     panelText->setSize(BUBBLE_W, h < BUBBLE_MIN_H ? BUBBLE_MIN_H : h + BUBBLE_MARGIN);
     labelText->spool();
