@@ -215,3 +215,86 @@ TEST_F(TutorialRun, AKeyPausesTheWorldAndTheOverlayWaitsForItsDragThenTheFlagIsS
     ASSERT_TRUE(stored.isTable());
     EXPECT_EQ(stored.asTable()->table("flags")->get(Value("e2e")), Value(true));
 }
+
+namespace {
+
+// The story window over a game connection whose story requests are answered with canned lines.
+class StoryRun : public TutorialRun {
+protected:
+    void SetUp() override
+    {
+        TutorialRun::SetUp();
+        if (HasFatalFailure())
+            return;
+        setConnMgr(std::make_unique<ConnInfoHandlerManager>());
+        ConnCallbacks cb = fakeServerClientCallbacks();
+        cb.sendFunc = [this](ConnInfoHandler&, std::string bytes) {
+            for (std::size_t at = 0; at + 12 <= bytes.size();) {
+                const std::int32_t len = frame::readInt32(bytes.data() + at);
+                if (frame::readInt32(bytes.data() + at + 8) == CMD_MISSION_STORY)
+                    ++requests;
+                at += 4 + static_cast<std::size_t>(len);
+            }
+        };
+        cb.doMsgFunc = [](ConnInfoHandler&, const MsgRecord&) {};
+        ASSERT_TRUE(ensureConnMgr().startHandler(CONN_HANDLER_NAME_GAME, "", "", std::string("local"), cb));
+    }
+    void TearDown() override
+    {
+        setConnMgr(nullptr);
+        TutorialRun::TearDown();
+    }
+    // The requests that left with this pump.
+    int pump()
+    {
+        requests = 0;
+        gConnMgr()->update();
+        return requests;
+    }
+    static Value line(const char* side, const char* head, const char* name, const char* words)
+    {
+        return Value(Table::record({{"cmd", Value("say")},
+                                    {"p1", Value(side)},
+                                    {"p2", Value(head)},
+                                    {"p3", Value(name)},
+                                    {"p4", Value(words)}}));
+    }
+    static void step(const Value& l) { norva::MsgManager::get().sendMsg(MSG_NEXT_STORY, l); }
+    int requests = 0;
+};
+
+} // namespace
+
+TEST_F(StoryRun, BothSpeakersSlideInTapsFinishThenAskAndTheEmptyStepClosesTheWindow)
+{
+    auto w = std::dynamic_pointer_cast<wStoryNew>(gMgrUI()->showStory(Value(70001), Value(STORY_START_STATE)));
+    ASSERT_TRUE(w);
+    step(line("left", "games/r/ico/chr/1.png", "队长",
+              "敌人就要来了！把英雄放到路边的空地上，他们会自己攻击经过的敌人。守住这条路，别让敌人走到终点。"));
+    frames(14);
+    EXPECT_EQ(w->storyLeft->getPos(), (std::pair<double, double>{90, 280}));
+    frames(10);
+    EXPECT_TRUE(w->storyLeft->isBusy()) << "still spooling";
+    tap(480, 100);
+    EXPECT_FALSE(w->storyLeft->isBusy()) << "the whole text at once";
+    EXPECT_EQ(pump(), 0);
+    shoot("story_left.png");
+    const Pixel bubble = pixel(90 + 180 + 200, 280 + 100);
+    EXPECT_GT(bubble.r + bubble.g + bubble.b, 60) << "the left bubble is drawn";
+    tap(480, 100);
+    EXPECT_EQ(pump(), 1) << "the next step is asked for";
+
+    step(line("right", "games/r/ico/chr/2.png", "斥候", "明白！我去右边看看。"));
+    frames(40);
+    EXPECT_EQ(w->storyRight->getPos(), (std::pair<double, double>{960 - 270, 280}));
+    shoot("story_right.png");
+    const Pixel right = pixel(960 - 270 - 200, 280 + 60);
+    EXPECT_GT(right.r + right.g + right.b, 60) << "the right bubble is drawn, on the picture's left";
+    tap(480, 100);
+    EXPECT_EQ(pump(), 1);
+
+    step(Value());
+    EXPECT_TRUE(w->isClose);
+    frames(40);
+    EXPECT_TRUE(w->isDisposed());
+}
