@@ -12,6 +12,7 @@
 #include "games/system/guide/GuideWiring.h"
 #include "games/system/guide/TouchEmulator.h"
 #include "norva/display/Scene.h"
+#include "norva/globals/NamedValues.h"
 #include "norva/manager/InputManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/util/MsgHandler.h"
@@ -553,4 +554,34 @@ TEST_F(GuideTest, AbnormalEndsClearTheScriptsTouchFilterAndAnOverlayThatCannotOp
     EXPECT_TRUE(log.contains("the tutorial overlay did not open"));
     EXPECT_FALSE(current()) << "the next tutorial can run";
     EXPECT_FALSE(norva::InputManager::get().touchFilter());
+}
+
+// The data set's own tutorial: the first dropped item holds the battle once per player.
+TEST_F(GuideTest, TheDataSetsItemDropTutorialShowsOncePerPlayer)
+{
+    auto scene = norva::Scene::make<RecordingWorldScene>(nullptr);
+    norva::SceneManager::get().openScene("battle", scene);
+    wireGuide();
+    gfInitAllDataTable();
+    EXPECT_FALSE(log.contains("GuideScriptData:init")) << "every row of the data set parses";
+    gGuideMgr() = GuideManager::create();
+    const Value landed(Table::record({{"x", Value(310)}, {"y", Value(250)}, {"z", Value(0)}}));
+    gGuideMgr()->runGuide("GAME_ITEM_drop", landed);
+    ASSERT_EQ(windows.opened().size(), 1u);
+    const TablePtr step = windows.opened()[0]->args[0].asTable();
+    ASSERT_TRUE(step);
+    EXPECT_FALSE(step->table("pos")->at(1).isNumber()) << "the hole's place comes from the trigger's data";
+    EXPECT_EQ(gGuideMgr()->curGuideScriptData, landed);
+    EXPECT_EQ(scene->calls, (std::vector<std::string>{"pause"}));
+    resumeCurrent();
+    EXPECT_EQ(scene->calls, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_EQ(gfGetDataGuideLogs()->table("flags")->get(Value("firstItemDrop")), Value(true));
+
+    gGuideMgr()->runGuide("GAME_ITEM_drop", landed);
+    EXPECT_EQ(windows.opened().size(), 1u) << "once per player";
+    EXPECT_EQ(scene->calls.size(), 2u);
+    norva::SceneManager::get().closeScene(scene);
+    // The data set's constants leave with it.
+    norva::NamedValues::clear();
+    registerGameConstants();
 }

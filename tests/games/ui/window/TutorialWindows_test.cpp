@@ -171,6 +171,41 @@ TEST_F(TutorialWindows, AWindowRaisesItsOpenAndCloseKeysAndLeavesTheRootOnceWhen
     EXPECT_FALSE(plain->privateIndex());
 }
 
+TEST_F(TutorialWindows, TheWindowAnimationsMoveTheWindowAndTheClosingOnesDisposeIt)
+{
+    const Value sceneArg(std::static_pointer_cast<plat::Object>(scene));
+    auto w = wProbe::create(Table::record({{"scene", sceneArg}}));
+    int opened = 0;
+    w->setWindowOpenningUpAnim([&] { ++opened; });
+    frames(1);
+    EXPECT_EQ(w->getLoc()[1], 300) << "from (0, 300)";
+    frames(60);
+    EXPECT_EQ(w->getLoc()[1], 0);
+    EXPECT_EQ(opened, 1);
+    w->setWindowClosingDownAnim();
+    frames(40);
+    EXPECT_TRUE(w->isDisposed()) << "0.5 s down, then disposed";
+
+    // Closing any component disposes the whole window; the opening grows it about its centre.
+    auto v = wProbe::create(Table::record({{"scene", sceneArg}}));
+    v->windowW = 400;
+    v->windowH = 200;
+    auto part = norva::Panel::create();
+    v->addChild(part);
+    part->setSize(400, 200);
+    const auto before = part->getPos();
+    v->setWindowComponentOpenning(part);
+    frames(2);
+    EXPECT_EQ(part->getPiv()[0], 200);
+    EXPECT_EQ(part->getPos(), before) << "the pivot moves, the place does not";
+    frames(40);
+    EXPECT_EQ(part->getScl()[0], 1);
+    EXPECT_EQ(part->getColor()[3], 1);
+    v->setWindowComponentClosing(part);
+    frames(30);
+    EXPECT_TRUE(v->isDisposed());
+}
+
 TEST_F(TutorialWindows, TheOverlayDimsAroundTheHoleAndClampsItsBubble)
 {
     script(1, {{"showArrow", "UP", "{100, 200, 80, 60}", "head2.png", "hello", "", "{0, 0}", "{0, 0}", "guide"}});
@@ -269,6 +304,15 @@ TEST_F(TutorialWindows, AHoleWithoutANumberTakesTheTriggersDataOrStopsItsScript)
     EXPECT_FALSE(failed->isDisposed());
     frames(1);
     EXPECT_TRUE(failed->isDisposed());
+
+    // An overlay without a scene cannot show either.
+    script(3, {{"showArrow", "UP", "{1, 2, 3, 4}", "", "", "", "{0, 0}", "{0, 0}"}});
+    gfInitOneDataTable(DATA_KEY_GUIDE_SCRIPT, Value(scripts));
+    norva::SceneManager::get().closeScene(scene);
+    log.clear();
+    mgr->startMachine(Value(3));
+    EXPECT_TRUE(log.contains("wGuide: the overlay has no scene"));
+    EXPECT_FALSE(gCurGameData().curGuideScriptMachine);
 }
 
 TEST_F(TutorialWindows, TheSpeakerPopsItsBubbleAndSpoolsItsText)
