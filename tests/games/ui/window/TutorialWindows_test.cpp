@@ -455,3 +455,17 @@ TEST_F(StoryWindow, SpeakersSlideInTapsCompleteThenAskAndTheEmptyStepCloses)
     EXPECT_TRUE(w->isDisposed());
     EXPECT_EQ(bus.ids(), (std::vector<std::string>{"storyEnd"}));
 }
+
+TEST_F(StoryWindow, ADialogueRemovedWithItsSceneNoLongerReceivesSteps)
+{
+    auto w = std::dynamic_pointer_cast<wStoryNew>(gMgrUI()->showStory(Value(70001), Value(1)));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isProcessing());
+    norva::SceneManager::get().closeScene(scene);
+    EXPECT_TRUE(w->isDisposed());
+    EXPECT_FALSE(w->isProcessing());
+    step(line("left", "head2.png", "late"));
+    EXPECT_EQ(w->dir, "");
+    gUIFSMRoot()->update();
+    EXPECT_FALSE(w->privateIndex());
+}
