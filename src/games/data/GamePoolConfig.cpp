@@ -3,6 +3,13 @@
 #include "games/factory/AniDriver.h"
 #include "games/factory/AniPlayerVK.h"
 #include "games/factory/PlayerSprite.h"
+#include "games/system/battle/Buff.h"
+#include "games/system/battle/Bullet.h"
+#include "games/system/battle/EndObject.h"
+#include "games/system/battle/Enemy.h"
+#include "games/system/battle/Item.h"
+#include "games/system/battle/Skill.h"
+#include "games/system/battle/Tower.h"
 #include "games/system/battle/ViewHandler.h"
 #include "norva/display/Sprite.h"
 #include "norva/factory/AniHelper.h"
@@ -156,6 +163,22 @@ PoolContextDef viewHandlerContext()
     return def;
 }
 
+template <class T> PoolContextDef battleEntityContext()
+{
+    PoolContextDef def;
+    def.creator = [](const Value&, Args) -> ObjectPtr { return std::make_shared<T>(); };
+    // Every take starts a fresh life.
+    def.initer = [](const ObjectPtr& o, Args) {
+        if (auto obj = std::dynamic_pointer_cast<T>(o))
+            obj->init();
+    };
+    def.destroyer = [](const ObjectPtr& o) {
+        if (auto obj = std::dynamic_pointer_cast<T>(o))
+            obj->dispose();
+    };
+    return def;
+}
+
 void GamePoolConfig::initPoolContext(const norva::PoolLimitTable* table)
 {
     norva::PoolLimitTable game;
@@ -173,7 +196,14 @@ void GamePoolConfig::initPoolFunc()
     registerContext("cGamePlayer", gamePlayerContext());
     registerContext("cAniPlayer", nestedPlayerContext());
     registerContext("cAniDriver", aniDriverContext());
+    registerContext("cTower", battleEntityContext<Tower>());
+    registerContext("cEnemy", battleEntityContext<Enemy>());
+    registerContext("cBullet", battleEntityContext<Bullet>());
+    registerContext("cSkill", battleEntityContext<Skill>());
+    registerContext("cBuff", battleEntityContext<Buff>());
+    registerContext("cItem", battleEntityContext<Item>());
     registerContext("cViewHandler", viewHandlerContext());
+    registerContext("cEndObject", battleEntityContext<EndObject>());
 }
 
 } // namespace velkin

@@ -36,7 +36,7 @@ public:
     bool attack(PhysicsObject& obj);
     void boom();
     void addBuffToTarget(PhysicsObject& obj);
-    void setDmgData(DmgDataPtr data) { m_dmgData = std::move(data); }
+    virtual void setDmgData(DmgDataPtr data) { m_dmgData = std::move(data); }
     double getDmg(PhysicsObject& obj);
     // A missing damage is refused with a log (the caller's fault), never applied.
     virtual void hurt(std::optional<double> damage);

@@ -184,6 +184,13 @@ void Unit::addBuff(const PhysicsObjectPtr& obj)
     buff->setNextState(ST_DESTROY);
 }
 
+void Unit::removeBuff(int group, const Fighter* buff)
+{
+    auto it = m_buffs.find(group);
+    if (it != m_buffs.end() && it->second.get() == buff)
+        m_buffs.erase(it);
+}
+
 void Unit::notifyModifyChanged()
 {
     if (!m_dmgData) {

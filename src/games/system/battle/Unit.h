@@ -32,6 +32,8 @@ public:
     void setCurSkill(const std::shared_ptr<Fighter>& skill);
     std::shared_ptr<Fighter> getSkill(long long id) const;
     void addBuff(const PhysicsObjectPtr& buff) override;
+    // Frees the group's slot when that buff holds it.
+    void removeBuff(int group, const Fighter* buff);
     void notifyModifyChanged() override;
     void updateWorld(double worldTime, double step) override;
     void checkArrivalTarget();

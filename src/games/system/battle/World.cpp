@@ -2,7 +2,15 @@
 
 #include "games/globals/GameConst.h"
 #include "games/globals/GlobalVars.h"
+#include "games/globals/_GVar.h"
 #include "games/system/battle/BattleObserver.h"
+#include "games/system/battle/Buff.h"
+#include "games/system/battle/Bullet.h"
+#include "games/system/battle/EndObject.h"
+#include "games/system/battle/Enemy.h"
+#include "games/system/battle/Item.h"
+#include "games/system/battle/Skill.h"
+#include "games/system/battle/Tower.h"
 #include "games/system/battle/Schedule.h"
 #include "norva/core/Table.h"
 #include "norva/display/Layer.h"
@@ -265,22 +273,178 @@ void World::pickFastestUnit(std::vector<PhysicsObjectPtr>& list, long long count
     cut(list, count);
 }
 
-PhysicsObjectPtr World::createSkill(long long skillId, const PhysicsObjectPtr&)
+namespace {
+
+// The row of an id in a table, or nil; a miss is logged by the registry.
+norva::Value rowOf(const char* key, long long id)
 {
-    norva::Log::w("World.createSkill: no skill class yet; skill:", static_cast<double>(skillId));
-    return nullptr;
+    norva::Value row = gfGetData(norva::Value(key), norva::Value(static_cast<double>(id)));
+    return row.isTable() ? row : norva::Value();
 }
 
-PhysicsObjectPtr World::createBuff(long long buffId, const PhysicsObjectPtr&, const PhysicsObjectPtr&)
+} // namespace
+
+std::shared_ptr<Enemy> World::createEnemy(long long enemyId, const BattlePath& path)
 {
-    norva::Log::w("World.createBuff: no buff class yet; buff:", static_cast<double>(buffId));
-    return nullptr;
+    const norva::Value row = rowOf(DATA_KEY_ENEMY, enemyId);
+    if (row.isNil()) {
+        norva::Log::e("createEnemy: no EnemyData row; id:", static_cast<double>(enemyId));
+        return nullptr;
+    }
+    auto enemy = std::dynamic_pointer_cast<Enemy>(addPhysicsObject(TYPE_ENEMY, enemyId));
+    if (!enemy)
+        return nullptr;
+    enemy->load(m_layers, this, row);
+    enemy->setPath(path);
+    enemy->setNextState(ST_CREATE);
+    return enemy;
 }
 
-PhysicsObjectPtr World::createBullet(long long bulletId, double, double, double)
+std::shared_ptr<Tower> World::createTower(long long heroId, double x, double y, double z)
 {
-    norva::Log::w("World.createBullet: no bullet class yet; bullet:", static_cast<double>(bulletId));
-    return nullptr;
+    const norva::Value row = rowOf(DATA_KEY_TOWER, heroId);
+    if (row.isNil()) {
+        norva::Log::e("createTower: no TowerData row; id:", static_cast<double>(heroId));
+        return nullptr;
+    }
+    auto tower = std::dynamic_pointer_cast<Tower>(addPhysicsObject(TYPE_TOWER, heroId));
+    if (!tower)
+        return nullptr;
+    tower->load(m_layers, this, row);
+    tower->setLoc(x, y, z);
+    tower->setNextState(ST_CREATE);
+    return tower;
+}
+
+PhysicsObjectPtr World::createSkill(long long skillId, const PhysicsObjectPtr& owner)
+{
+    const norva::Value row = rowOf(DATA_KEY_SKILL, skillId);
+    if (row.isNil()) {
+        norva::Log::e("createSkill: no SkillData row; id:", static_cast<double>(skillId));
+        return nullptr;
+    }
+    auto skill = std::dynamic_pointer_cast<Skill>(addPhysicsObject(TYPE_SKILL, skillId));
+    if (!skill)
+        return nullptr;
+    skill->setParent(owner);
+    skill->load(m_layers, this, row);
+    if (owner)
+        skill->setLoc(owner->x(), owner->y(), owner->z());
+    skill->setNextState(ST_CREATE);
+    return skill;
+}
+
+PhysicsObjectPtr World::createBuff(long long buffId, const PhysicsObjectPtr& owner, const PhysicsObjectPtr& target)
+{
+    const norva::Value row = rowOf(DATA_KEY_BUFF, buffId);
+    if (row.isNil()) {
+        norva::Log::e("createBuff: no BuffData row; id:", static_cast<double>(buffId));
+        return nullptr;
+    }
+    auto buff = std::dynamic_pointer_cast<Buff>(addPhysicsObject(TYPE_BUFF, buffId));
+    if (!buff)
+        return nullptr;
+    buff->load(m_layers, this, row);
+    buff->setParent(owner);
+    buff->setTarget(target);
+    return buff;
+}
+
+PhysicsObjectPtr World::createBullet(long long bulletId, double x, double y, double z)
+{
+    const norva::Value row = rowOf(DATA_KEY_BULLET, bulletId);
+    if (row.isNil()) {
+        norva::Log::e("createBullet: no BulletData row; id:", static_cast<double>(bulletId));
+        return nullptr;
+    }
+    auto bullet = addPhysicsObject(TYPE_BULLET, bulletId);
+    if (!bullet)
+        return nullptr;
+    bullet->load(m_layers, this, row);
+    bullet->setLoc(x, y, z);
+    return bullet;
+}
+
+PhysicsObjectPtr World::createEndObject(double x, double y, double z)
+{
+    auto end = addPhysicsObject(TYPE_END, 0);
+    if (!end)
+        return nullptr;
+    end->load(m_layers, this,
+              norva::Value(norva::Table::record({{"radius", EndObject::RADIUS},
+                                                 {"viewID", static_cast<double>(ID_VIEW_END)},
+                                                 {"hp", missionHP}})));
+    end->setLoc(x, y, z);
+    end->setNextState(ST_STANDBY);
+    return end;
+}
+
+std::shared_ptr<Item> World::addItem(long long itemId, double x, double y, double z, const std::string& itemType,
+                                     double amount)
+{
+    const norva::Value row = rowOf(DATA_KEY_ITEM, itemId);
+    if (row.isNil()) {
+        norva::Log::e("addItem: no ItemData row; id:", static_cast<double>(itemId));
+        return nullptr;
+    }
+    auto item = std::dynamic_pointer_cast<Item>(addPhysicsObject(TYPE_ITEM, itemId));
+    if (!item)
+        return nullptr;
+    item->load(m_layers, this, row);
+    item->setLoc(x, y, z);
+    item->setNextState(ST_CREATE);
+    item->itemType = itemType;
+    item->amount = amount;
+    return item;
+}
+
+std::optional<std::pair<std::shared_ptr<Tower>, std::size_t>> World::searchTower(double x, double y, double z)
+{
+    auto found = searchAllObject(TYPE_TOWER, x, y, z, 100);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (found[i]->hitTestWorld(x, y, z))
+            if (auto tower = std::dynamic_pointer_cast<Tower>(found[i]))
+                return std::make_pair(tower, i);
+    return std::nullopt;
+}
+
+bool World::pickItem(double x, double y, double z)
+{
+    auto found = searchAllObject(TYPE_ITEM, x, y, z, 100);
+    for (auto& obj : found) {
+        if (!obj->hitTestWorld(x, y, z))
+            continue;
+        auto item = std::dynamic_pointer_cast<Item>(obj);
+        if (!item || !removeObject(*item))
+            continue;
+        item->onPickItem();
+        return true;
+    }
+    return false;
+}
+
+void World::dropItem(Enemy& enemy)
+{
+    if (enemy.objID())
+        m_seamCalls.dropItem.push_back(*enemy.objID());
+}
+
+void World::addReward(const std::string& itemType, const norva::Value& value)
+{
+    m_seamCalls.addReward.emplace_back(itemType, value);
+}
+
+void World::onGameOver(bool win)
+{
+    m_seamCalls.onGameOver.push_back(win);
+}
+
+void World::loseOnce()
+{
+    if (m_lossReported)
+        return;
+    m_lossReported = true;
+    onGameOver(false);
 }
 
 void World::dispose()

@@ -2,6 +2,7 @@
 
 #include "games/model/FSMObject.h"
 #include "games/model/FSMRoot.h"
+#include "games/system/battle/Mover.h"
 #include "games/system/battle/PhysicsDistribution.h"
 #include "games/system/battle/PhysicsObject.h"
 #include "norva/core/Value.h"
@@ -20,7 +21,10 @@ class Scene;
 
 namespace velkin {
 
+class Enemy;
+class Item;
 class Schedule;
+class Tower;
 
 // The battle world. This slice holds its object side: the object counter, the clock fields,
 // the object root, the grid, the map bounds and layers, the object factory, removals, searches
@@ -67,12 +71,38 @@ public:
     void pickMostHpUnit(std::vector<PhysicsObjectPtr>& list, long long count);
     void pickFastestUnit(std::vector<PhysicsObjectPtr>& list, long long count);
 
-    // The entities' factory operations that come with the entity classes; here they give
-    // nothing, and a subclass (or the next slice) fills them.
+    // The entities' factory operations. A data id without its row is logged and gives nothing.
+    std::shared_ptr<Enemy> createEnemy(long long enemyId, const BattlePath& path);
+    std::shared_ptr<Tower> createTower(long long heroId, double x, double y, double z = 0);
     virtual PhysicsObjectPtr createSkill(long long skillId, const PhysicsObjectPtr& owner);
     virtual PhysicsObjectPtr createBuff(long long buffId, const PhysicsObjectPtr& owner,
                                         const PhysicsObjectPtr& target);
     virtual PhysicsObjectPtr createBullet(long long bulletId, double x, double y, double z);
+    PhysicsObjectPtr createEndObject(double x, double y, double z = 0);
+    std::shared_ptr<Item> addItem(long long itemId, double x, double y, double z, const std::string& itemType,
+                                  double amount);
+    // The tower under a point and its place in the found list.
+    std::optional<std::pair<std::shared_ptr<Tower>, std::size_t>> searchTower(double x, double y, double z = 0);
+    // True when an item under the point was picked.
+    bool pickItem(double x, double y, double z = 0);
+
+    // The battle's operations the world's own states give their bodies; here they record their
+    // calls, so the entities can be built and checked on their own.
+    struct SeamCalls {
+        std::vector<std::int64_t> dropItem; // the enemy's objID
+        std::vector<std::pair<std::string, norva::Value>> addReward;
+        std::vector<bool> onGameOver;
+    };
+    virtual void dropItem(Enemy& enemy);
+    virtual void addReward(const std::string& itemType, const norva::Value& value);
+    virtual void onGameOver(bool win);
+    const SeamCalls& seamCalls() const { return m_seamCalls; }
+    // The world's state as its own machine has it (ST_GAME_RUN …).
+    void setWorldState(int state) { m_currentStateID = state; }
+    // The shared mission hit points reached 0 or an end object died: the battle is lost once,
+    // until a revive or a mission load clears the mark.
+    void loseOnce();
+    void clearLossMark() { m_lossReported = false; }
 
     // Recycles every object; the world is not used afterwards.
     void dispose() override;
@@ -83,6 +113,8 @@ public:
     bool startGame = false;
     std::optional<int> gameMode;
     long long totalEnemyCount = 0;
+    double missionHP = 0;
+    double missionMaxHP = 0;
     bool worldCreated() const { return m_worldFsmRoot != nullptr; }
     const std::shared_ptr<FSMRoot>& worldFsmRoot() const { return m_worldFsmRoot; }
     PhysicsDistribution* physicsDistribution() const { return m_physicsDistribution.get(); }
@@ -103,6 +135,8 @@ protected:
     std::map<std::int64_t, std::shared_ptr<FSMObject>> m_held;
     std::map<int, PickFunc> m_pickFuncList;
     bool m_disposed = false;
+    bool m_lossReported = false;
+    SeamCalls m_seamCalls;
 };
 
 } // namespace velkin
