@@ -573,4 +573,100 @@ TEST_F(EntityTest, BadRowsAreLoggedWithASafeResult)
     EXPECT_EQ(hp0 - e->hp(), 10);
 }
 
+// What a skirmish must show, checked as it happens.
+struct SkirmishLog : BattleObserver {
+    SkirmishLog(const World& w) : world(w), previous(battleObserver()) { battleObserver() = this; }
+    ~SkirmishLog() override { battleObserver() = previous; }
+    void search(const PhysicsObject& skill, int) override
+    {
+        searches[skill.objID().value_or(-1)].push_back(world.worldTime);
+    }
+    void fire(const PhysicsObject& from, const PhysicsObject&) override
+    {
+        fires[from.objID().value_or(-1)].push_back(world.worldTime);
+    }
+    void hit(const PhysicsObject*, const PhysicsObject& to, double) override
+    {
+        auto* f = dynamic_cast<const Fighter*>(&to);
+        if (!to.objID() || (f && !f->isAlive()))
+            ++badHits;
+        ++hits;
+    }
+    void death(const PhysicsObject& obj) override
+    {
+        if (obj.type() == TYPE_ENEMY)
+            ++enemyDeaths;
+    }
+    void state(const PhysicsObject& obj, int st) override
+    {
+        if (obj.type() == TYPE_ENEMY && st == ST_ARL_DST)
+            ++arrivals;
+    }
+    const World& world;
+    std::map<std::int64_t, std::vector<double>> searches, fires;
+    int badHits = 0, hits = 0, enemyDeaths = 0, arrivals = 0;
+    BattleObserver* previous;
+};
+
+TEST_F(EntityTest, ASkirmishOfOneTowerAndFiveEnemies)
+{
+    auto tower = row({{"hp", 1}, {"atk", 31}, {"def", 0}, {"viewID", UNIT_VIEW}, {"targetType", TYPE_SKILL_ATK},
+                      {"atkRange", 200}, {"atkCount", 1}, {"bulletGroup", norva::Table::list({BULLET_ID})},
+                      {"shotInterval", 0.5}, {"chargeTime", 0.1}, {"activeTime", 1e9},
+                      {"dmgFunc", "dmg_90009"}, {"params", norva::Table::list({0, 1.5, 10})}});
+    gfInitOneDataTable(DATA_KEY_TOWER, rows({{TOWER_ID, tower}}));
+    gfInitOneDataTable(DATA_KEY_ENEMY,
+                       rows({{ENEMY_ID, row({{"hp", 250}, {"atk", 0}, {"def", 0}, {"radius", 20}, {"vBase", 90},
+                                             {"dmg", 5}, {"viewID", UNIT_VIEW}})}}));
+    world->startGame = false;
+    world->missionHP = world->missionMaxHP = 10;
+    battlekit::BusSpy bus;
+    SkirmishLog events(*world);
+    auto end = world->createEndObject(800, 500);
+    auto hero = world->createTower(TOWER_ID, 450, 250);
+    ASSERT_TRUE(end && hero);
+    BattlePath path;
+    path.startX = 100;
+    path.startY = 100;
+    path.points = {{100, 100, 0}, {800, 500, 0}};
+    path.end = std::array<double, 3>{800, 500, 0};
+    std::vector<std::shared_ptr<Enemy>> enemies;
+    worldFrames(10);
+    world->startGame = true;
+    for (int frame = 0; frame < 900; ++frame) {
+        if (frame % 20 == 0 && enemies.size() < 5) {
+            enemies.push_back(world->createEnemy(ENEMY_ID, path));
+            enemies.back()->setLoc(100, 100);
+        }
+        worldFrame();
+        norva::MsgManager::get().enterFrame();
+    }
+    const auto skillID = *hero->normalSkill()->objID();
+    const auto& searches = events.searches[skillID];
+    ASSERT_GT(searches.size(), 2u);
+    for (std::size_t i = 1; i < searches.size(); ++i) {
+        EXPECT_GE(searches[i] - searches[i - 1], SEARCH_DELTA_TIME - 1e-9) << i;
+    }
+    // Without picking rules every enemy in range is aimed at: one volley, several shots at once.
+    auto volleys = events.fires[skillID];
+    volleys.erase(std::unique(volleys.begin(), volleys.end()), volleys.end());
+    ASSERT_GT(volleys.size(), 2u);
+    for (std::size_t i = 1; i < volleys.size(); ++i) {
+        EXPECT_GE(volleys[i] - volleys[i - 1], 0.5 - 1e-9) << i;
+    }
+    EXPECT_GT(events.hits, 0);
+    EXPECT_EQ(events.badHits, 0);
+    EXPECT_GE(events.enemyDeaths, 1);
+    EXPECT_GE(events.arrivals, 2);
+    EXPECT_EQ(static_cast<int>(world->seamCalls().dropItem.size()), events.enemyDeaths);
+    std::set<std::int64_t> dropped(world->seamCalls().dropItem.begin(), world->seamCalls().dropItem.end());
+    EXPECT_EQ(dropped.size(), world->seamCalls().dropItem.size()) << "one drop per killed enemy";
+    EXPECT_EQ(world->missionHP, std::max(0, 10 - 5 * events.arrivals));
+    auto hp = bus.of(MSG_MISSION_HP);
+    // Two arrivals use up the end object's own hit points; the grid finds no dead object after.
+    ASSERT_EQ(static_cast<int>(hp.size()), std::min(events.arrivals, 2));
+    EXPECT_EQ(hp[0].args[0].asNumber(), 5);
+    EXPECT_EQ(world->seamCalls().onGameOver, std::vector<bool>{false});
+}
+
 } // namespace
