@@ -10,6 +10,7 @@
 #include "patcher/PatchUtils.h"
 #include "patcher/SceneC_GetVersion.h"
 #include "patcher/patch_config.h"
+#include "platform/Clock.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ std::size_t SceneB_ReleasePatch::getReleaseStartPos(const std::vector<PatchListE
 void SceneB_ReleasePatch::setProgress(double fraction)
 {
     progressLog.push_back(fraction);
-    norva::Logger::info("release progress:", fraction);
+    norva::Logger::info("release progress:", fraction, "frame", static_cast<double>(plat::Clock::frame()));
     PatchUI::get().setProgress(fraction);
 }
 
