@@ -6,6 +6,7 @@
 #include "norva/manager/ResourceManager.h"
 #include "norva/manager/ThemeManager.h"
 #include "norva/util/Logger.h"
+#include "patcher/PatchData.h"
 #include "patcher/PatchDecompress.h"
 #include "patcher/PatchUI.h"
 
@@ -35,6 +36,9 @@ void startGame(bool toGameRoot)
     PatchUI::get().destroy();
     PatchDecompress::get().tryReloadModules();
     norva::ThemeManager::get().setTheme(norva::Value(norva::makeDefaultTheme()));
+    // The record's folder is relative to the working directory that is about to move.
+    if (const auto& store = PatchData::get().store())
+        store->flushPending();
     if (toGameRoot)
         static_cast<void>(enterGameRoot());
     norva::SceneManager::get().openNextScene("scene_init", norva::DisplayObject::make<SceneInit>());

@@ -194,7 +194,10 @@ void PatchUI::takeOverInput()
 {
     plat::Input& in = plat::Input::get();
     // The next press ends the application; nothing reaches the scene any more.
-    auto leave = [] { norva::Application::get().exit(0); };
+    auto leave = [] {
+        norva::Logger::info("PatchUI", "touch after the exception: the application ends");
+        norva::Application::get().exit(0);
+    };
     if (in.hasTouch() || in.touchBound()) {
         in.setTouchCallback([leave](plat::TouchPhase phase, int, double, double, int) {
             if (phase == plat::TouchPhase::Down)
