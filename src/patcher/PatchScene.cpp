@@ -31,6 +31,19 @@ void PatchScene::onDestroy()
         norva::Logger::info("==========" + className() + " EXIT==========");
 }
 
+namespace {
+std::function<void()>& gameOpener()
+{
+    static std::function<void()> opener;
+    return opener;
+}
+} // namespace
+
+void setGameOpener(std::function<void()> opener)
+{
+    gameOpener() = std::move(opener);
+}
+
 void startGame(bool toGameRoot)
 {
     PatchUI::get().destroy();
@@ -41,6 +54,10 @@ void startGame(bool toGameRoot)
         store->flushPending();
     if (toGameRoot)
         static_cast<void>(enterGameRoot());
+    if (gameOpener()) {
+        gameOpener()();
+        return;
+    }
     norva::SceneManager::get().openNextScene("scene_init", norva::DisplayObject::make<SceneInit>());
 }
 

@@ -2,6 +2,7 @@
 
 #include "norva/display/Scene.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,8 @@ template <class T> void openPatchStep(const std::string& name);
 // theme returns (the patcher's lacks entries the game's skin builds on), GAME_ROOT becomes the
 // working directory when asked, and "scene_init" opens.
 void startGame(bool enterGameRoot);
+// What opens "scene_init" at the end of the chain (tests record the hand-over instead).
+void setGameOpener(std::function<void()> opener);
 
 // The patcher's files read relative to the application's own root (also once the working
 // directory is GAME_ROOT): the disk path, or nothing when it is not there.

@@ -1,6 +1,7 @@
 #include "patcher/SceneB_ReleasePatch.h"
 
 #include "config.h"
+#include "norva/core/Json.h"
 #include "norva/core/Application.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/util/Logger.h"
@@ -30,7 +31,9 @@ std::optional<std::vector<PatchListEntry>> SceneB_ReleasePatch::getReleaseList()
         return std::nullopt;
     }
     auto list = PatchDownloadUtils::parsePatchList(*text);
-    if (!list) {
+    // An entry dropped from the package's own list would never be released: the list is broken.
+    auto raw = norva::parseJson("[" + *text + "]");
+    if (!list || !raw || !raw->isTable() || raw->asTable()->length() != list->size()) {
         norva::Logger::error("parse list error when release patches!!");
         return std::nullopt;
     }
