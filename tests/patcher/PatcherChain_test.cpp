@@ -353,3 +353,39 @@ TEST_F(PatcherOnline, ADesktopNeverAsksForTheTesterListOrANewerPackage)
     EXPECT_EQ(exceptions.back(), "检查更新文件错误！") << "no key, so the list does not verify";
     EXPECT_EQ(config::get().FULL_VER_NAME, config::get().APK_VER_NAME + " 资源号:9");
 }
+
+TEST_F(PatcherOnline, AVersionFileWithoutPatchVerSelectsNothing)
+{
+    auto keys = PatchSigning::generateKeyPair();
+    ASSERT_TRUE(keys);
+    plat::Env::setLaunchValue("patch_list_key", keys->second);
+    patch_config::reset();
+    select(2);
+    const std::string list = "{\"path\":\"patches/n1.pat\",\"ver\":1,\"size\":" +
+                             std::to_string(PatchData::get().getPatchList().list[0].size) + "}";
+    server.addFile(REMOTE + "ver.json", "{\"patch\":12,\"svrlist\":[\"" + host + "\"]}");
+    server.addFile(REMOTE + "patches.list", list);
+    server.addFile(REMOTE + "patches.list.sig", *PatchSigning::sign(keys->first, list));
+    open<SceneC_GetVersion>("patcher_version");
+    ASSERT_TRUE(runUntil([&] { return gameOpened > 0 || !exceptions.empty(); }));
+    EXPECT_TRUE(exceptions.empty());
+    EXPECT_EQ(gameOpened, 1);
+    EXPECT_TRUE(logs.contains("version file without a numeric patchVer"));
+    EXPECT_EQ(config::get().FULL_VER_NAME, config::get().APK_VER_NAME + " 资源号:12");
+    EXPECT_TRUE(PatchData::get().getPatchList().list.empty());
+    EXPECT_EQ(server.requestsFor(REMOTE + "patches/n1.pat"), 0);
+    EXPECT_FALSE(plat::fs::exists(config::get().RELEASE_MARK_FILE)) << "an empty selection marks nothing";
+}
+
+TEST_F(PatcherOnline, DownloadServersThatNeverResolveEndThePatcher)
+{
+    select(1);
+    PatchData::get().setLastVerInfo(*norva::parseJson("{\"patchVer\":9,\"svrlist\":[\"nowhere.test\",\"nothing.test:81\"]}"));
+    open<SceneF_DownloadPatch>("patcher_download");
+    ASSERT_TRUE(runUntil([&] { return !exceptions.empty(); }, 30, 2000000));
+    EXPECT_EQ(exceptions.back(), "解析下载服务器地址失败！");
+    // Four servers tried, each looked up 21 times.
+    EXPECT_EQ(resolver.lookups("nowhere.test") + resolver.lookups("nothing.test"), 4 * 21);
+    EXPECT_EQ(server.requestsFor(REMOTE + "patches/n1.pat"), 0);
+    EXPECT_EQ(gameOpened, 0);
+}
