@@ -389,3 +389,32 @@ TEST_F(PatcherOnline, DownloadServersThatNeverResolveEndThePatcher)
     EXPECT_EQ(server.requestsFor(REMOTE + "patches/n1.pat"), 0);
     EXPECT_EQ(gameOpened, 0);
 }
+
+TEST_F(PatcherOnline, APhoneWithANewerPackageIsAskedToDownloadIt)
+{
+    plat::Env::info().osBrand = "Android";
+    plat::Env::setLaunchValue("CHANNEL_NAME", "rezuv");
+    norva::Application::get().setForceMobile(true);
+    PatchData::get().setLastVerInfo(*norva::parseJson(
+        "{\"patchVer\":9,\"svrlist\":[\"dl.test:8080\"],\"package\":{\"Android\":{\"rezuv\":{\"verName\":\"1.2.3\","
+        "\"url\":\"apk/velkin.apk\"}}}}"));
+    std::vector<plat::DialogRequest> asked;
+    plat::dialog::setAnswerer([&](const plat::DialogRequest& r) {
+        asked.push_back(r);
+        return plat::DialogResult::Positive;
+    });
+    std::vector<std::string> opened;
+    plat::urlOpener::setHandler([&](const std::string& url, plat::UrlTarget) { opened.push_back(url); });
+    open<SceneD_GetGamePack>("patcher_pack");
+    ASSERT_TRUE(runUntil([&] {
+        plat::dialog::process();
+        return norva::Application::get().hasExited();
+    }));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].message, "检测到最新的游戏包!需要下载后才能继续游戏。");
+    EXPECT_EQ(asked[0].positive, "下载");
+    EXPECT_EQ(asked[0].negative, "退出");
+    EXPECT_EQ(opened, (std::vector<std::string>{"http://dl.test:8080/apk/velkin.apk"}));
+    EXPECT_FALSE(logs.contains("SceneE_GetPatchList"));
+    plat::urlOpener::setHandler(nullptr);
+}
