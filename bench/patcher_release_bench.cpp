@@ -72,6 +72,8 @@ bool makeDatabase(const fs::path& p, std::mt19937_64& rng)
 
 struct Figures {
     double longest = 0;
+    // The longest frame of the database copy alone (every bar move before the patch's).
+    double longestCopy = 0;
     double mean = 0;
     std::size_t frames = 0;
 };
@@ -142,13 +144,15 @@ int main()
             if (frame < moves.front() || frame > moves.back())
                 continue;
             f.longest = std::max(f.longest, seconds);
+            if (frame < moves.back())
+                f.longestCopy = std::max(f.longestCopy, seconds);
             sum += seconds;
             ++f.frames;
         }
         f.mean = f.frames ? sum / static_cast<double>(f.frames) : 0;
         runs.push_back(f);
-        std::printf("run %d: %zu frames, longest %.1f ms, mean %.2f ms\n", run, f.frames, f.longest * 1000,
-                    f.mean * 1000);
+        std::printf("run %d: %zu frames, longest %.1f ms (copy %.1f ms), mean %.2f ms\n", run, f.frames,
+                    f.longest * 1000, f.longestCopy * 1000, f.mean * 1000);
     }
     auto median = [&](auto field) {
         std::vector<double> v;
@@ -159,9 +163,10 @@ int main()
     };
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("release of a 20 MB library and a 64 MiB patch (compressed %.1f MiB), LP_NUM_THREADS=%s:\n"
-                "  longest frame %.1f ms, mean frame %.2f ms (medians of %d runs)\n",
+                "  longest frame %.1f ms (of the copy alone %.1f ms), mean frame %.2f ms (medians of %d runs)\n",
                 static_cast<double>(patch.size()) / (1 << 20), threads ? threads : "unset",
                 median([](const Figures& f) { return f.longest; }) * 1000,
+                median([](const Figures& f) { return f.longestCopy; }) * 1000,
                 median([](const Figures& f) { return f.mean; }) * 1000, RUNS);
     fs::remove_all(base);
     return 0;
