@@ -123,6 +123,21 @@ TEST_F(PatchScreen, TheBarIsClippedToTheFillAndTheFigureRidesItsEnd)
     }
 }
 
+TEST_F(PatchScreen, TheVerticalModeFillsFromTheBottom)
+{
+    auto bar = cPatchBar::create(norva::Table::record({{"size", norva::Table::list({564, 68})}}));
+    bar->validateAll();
+    bar->setVerticalMode(true);
+    bar->setValue(50, 100);
+    ASSERT_TRUE(bar->getBar()->getClipRect());
+    EXPECT_EQ(bar->getBar()->getClipRect()->height, 11) << "half of 22, clipped from the bottom";
+    EXPECT_EQ(bar->getRunner()->getLoc()[0], cPatchBar::RUN_X) << "the figure does not move";
+    bar->setClipMode(false);
+    bar->setValue(100, 100);
+    EXPECT_EQ(bar->getBar()->getHeight(), 22);
+    EXPECT_EQ(bar->getBar()->getTop(), 28);
+}
+
 TEST_F(PatchScreen, TheExceptionTurnsTheTipRedAndTheNextPressEnds)
 {
     PatchUI& ui = PatchUI::get();
