@@ -63,21 +63,35 @@ struct Battle {
         VIEW_W = 960;
         VIEW_H = 640;
         plat::random::seed(20261229);
-        gfInitOneDataTable(DATA_KEY_TOWER,
-                           rows(TOWER_ID, {{"hp", 1}, {"atk", 31}, {"def", 0}, {"targetType", TYPE_SKILL_ATK},
-                                           {"atkRange", 220}, {"atkCount", 3}, {"AIMode", norva::Table::list({1, 2})},
-                                           {"bulletGroup", norva::Table::list({BULLET_ID})},
-                                           {"shotInterval", 0.5}, {"shotDeltaTime", 0.1}, {"chargeTime", 0.1},
-                                           {"activeTime", 1e12}, {"dmgFunc", "dmg_90009"},
-                                           {"params", norva::Table::list({0, 1.5, 10})}}));
+        gfInitOneDataTable(DATA_KEY_TOWER, rows(TOWER_ID, {{"hp", 1},
+                                                           {"atk", 31},
+                                                           {"def", 0},
+                                                           {"targetType", TYPE_SKILL_ATK},
+                                                           {"atkRange", 220},
+                                                           {"atkCount", 3},
+                                                           {"AIMode", norva::Table::list({1, 2})},
+                                                           {"bulletGroup", norva::Table::list({BULLET_ID})},
+                                                           {"shotInterval", 0.5},
+                                                           {"shotDeltaTime", 0.1},
+                                                           {"chargeTime", 0.1},
+                                                           {"activeTime", 1e12},
+                                                           {"dmgFunc", "dmg_90009"},
+                                                           {"params", norva::Table::list({0, 1.5, 10})}}));
         gfInitOneDataTable(DATA_KEY_SKILL, norva::Value(norva::Table::make()));
-        gfInitOneDataTable(DATA_KEY_ENEMY, rows(ENEMY_ID, {{"hp", 1e12}, {"atk", 0}, {"def", 0}, {"radius", 20},
-                                                           {"vBase", 0}, {"dmg", 5}}));
-        gfInitOneDataTable(DATA_KEY_BULLET,
-                           rows(BULLET_ID, {{"hp", 1}, {"atk", 0}, {"def", 0}, {"radius", 6}, {"vBase", 250},
-                                            {"followAble", 1}, {"boomRange", 40}, {"boomAtkModify", 50},
-                                            {"boomCount", 3}, {"dmgFunc", "dmg_90009"},
-                                            {"params", norva::Table::list({0, 1.5, 10})}}));
+        gfInitOneDataTable(
+            DATA_KEY_ENEMY,
+            rows(ENEMY_ID, {{"hp", 1e12}, {"atk", 0}, {"def", 0}, {"radius", 20}, {"vBase", 0}, {"dmg", 5}}));
+        gfInitOneDataTable(DATA_KEY_BULLET, rows(BULLET_ID, {{"hp", 1},
+                                                             {"atk", 0},
+                                                             {"def", 0},
+                                                             {"radius", 6},
+                                                             {"vBase", 250},
+                                                             {"followAble", 1},
+                                                             {"boomRange", 40},
+                                                             {"boomAtkModify", 50},
+                                                             {"boomCount", 3},
+                                                             {"dmgFunc", "dmg_90009"},
+                                                             {"params", norva::Table::list({0, 1.5, 10})}}));
         world = std::make_shared<BenchWorld>();
         world->createWorldObjects();
         world->createMapLayers(nullptr);

@@ -53,7 +53,8 @@ void Buff::load(const BattleLayersPtr& layers, World* world, const norva::Value&
     if (func.isString() && !func.asString().empty()) {
         buffDmgFunc = Script::find(func.asString());
         if (!buffDmgFunc && firstReport("buffDmgFunc", m_id))
-            norva::Log::e("unknown dmgFunc", func, "buff:", static_cast<double>(m_id), "; it deals baseAtk only");
+            norva::Log::e("unknown dmgFunc", func, "buff:", static_cast<double>(m_id),
+                          "; it deals baseAtk only");
     }
 }
 

@@ -17,7 +17,8 @@ void EndObject::init()
     setInsertToDistribution(true);
     registerState<EndObject>(ST_REVIVE, &EndObject::enterRevive, &EndObject::updateRevive, nullptr);
     w = h = 0;
-    setListeners({{MSG_REVIVE, method(std::static_pointer_cast<EndObject>(shared_from_this()), &EndObject::revive)}});
+    setListeners(
+        {{MSG_REVIVE, method(std::static_pointer_cast<EndObject>(shared_from_this()), &EndObject::revive)}});
     startProcMsg();
 }
 

@@ -122,8 +122,7 @@ void Item::landed(double dx, double dy)
     if (once.itemdrop)
         return;
     once.itemdrop = true;
-    const norva::Value where(
-        norva::Table::record({{"z", 0}, {"x", m_x - 50}, {"y", m_y - 70}}));
+    const norva::Value where(norva::Table::record({{"z", 0}, {"x", m_x - 50}, {"y", m_y - 70}}));
     if (auto& run = tutorialSeams().runGuide)
         run(GUIDE_ITEM_DROP, where);
     else

@@ -117,8 +117,8 @@ void Skill::createIconProgress(const std::string& icon)
     auto base = themes.getComponentTheme(ICON_THEME);
     if (!base) {
         if (firstReport("iconTheme", m_id))
-            norva::Log::e("skill icon: no theme entry", ICON_THEME, "; no icon; skill:",
-                          static_cast<double>(m_id));
+            norva::Log::e("skill icon: no theme entry", ICON_THEME,
+                          "; no icon; skill:", static_cast<double>(m_id));
         return;
     }
     auto normal = base->get("normal");

@@ -9,9 +9,9 @@
 #include "games/system/battle/EndObject.h"
 #include "games/system/battle/Enemy.h"
 #include "games/system/battle/Item.h"
+#include "games/system/battle/Schedule.h"
 #include "games/system/battle/Skill.h"
 #include "games/system/battle/Tower.h"
-#include "games/system/battle/Schedule.h"
 #include "norva/core/Table.h"
 #include "norva/display/Layer.h"
 #include "norva/display/Scene.h"
@@ -334,7 +334,8 @@ PhysicsObjectPtr World::createSkill(long long skillId, const PhysicsObjectPtr& o
     return skill;
 }
 
-PhysicsObjectPtr World::createBuff(long long buffId, const PhysicsObjectPtr& owner, const PhysicsObjectPtr& target)
+PhysicsObjectPtr World::createBuff(long long buffId, const PhysicsObjectPtr& owner,
+                                   const PhysicsObjectPtr& target)
 {
     const norva::Value row = rowOf(DATA_KEY_BUFF, buffId);
     if (row.isNil()) {
@@ -379,8 +380,8 @@ PhysicsObjectPtr World::createEndObject(double x, double y, double z)
     return end;
 }
 
-std::shared_ptr<Item> World::addItem(long long itemId, double x, double y, double z, const std::string& itemType,
-                                     double amount)
+std::shared_ptr<Item> World::addItem(long long itemId, double x, double y, double z,
+                                     const std::string& itemType, double amount)
 {
     const norva::Value row = rowOf(DATA_KEY_ITEM, itemId);
     if (row.isNil()) {

@@ -82,7 +82,8 @@ public:
     std::shared_ptr<Item> addItem(long long itemId, double x, double y, double z, const std::string& itemType,
                                   double amount);
     // The tower under a point and its place in the found list.
-    std::optional<std::pair<std::shared_ptr<Tower>, std::size_t>> searchTower(double x, double y, double z = 0);
+    std::optional<std::pair<std::shared_ptr<Tower>, std::size_t>> searchTower(double x, double y,
+                                                                              double z = 0);
     // True when an item under the point was picked.
     bool pickItem(double x, double y, double z = 0);
 

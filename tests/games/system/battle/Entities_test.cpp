@@ -12,6 +12,7 @@
 #include "games/system/battle/Skill.h"
 #include "games/system/battle/Tower.h"
 #include "games/system/battle/ViewHandler.h"
+#include "norva/display/Sprite.h"
 #include "norva/manager/ThemeManager.h"
 
 #include <gtest/gtest.h>
@@ -75,9 +76,9 @@ protected:
                 if (auto e = std::dynamic_pointer_cast<Enemy>(o))
                     e->init();
             });
-        giveAnim(1, 30, 0.5);  // a half-second play-once
-        giveAnim(2, 24, 1);    // a one-second view
-        giveAnim(3, 30, 1);    // the bullet's one-second "Dead"
+        giveAnim(1, 30, 0.5); // a half-second play-once
+        giveAnim(2, 24, 1);   // a one-second view
+        giveAnim(3, 30, 1);   // the bullet's one-second "Dead"
         auto views = norva::Table::make();
         auto viewSet = [](std::initializer_list<std::pair<const char*, long long>> list) {
             auto byName = norva::Table::make();
@@ -86,8 +87,12 @@ protected:
                                       {{"viewAnimID", anim}, {"effAnims", norva::Table::make()}})));
             return norva::Value(byName);
         };
-        views->set(norva::Value(UNIT_VIEW), viewSet({{"Create", 1}, {"StandF", 2}, {"StandSW", 2},
-                                                     {"MoveSW", 2}, {"Evolve", 2}, {"Restore", 2}}));
+        views->set(norva::Value(UNIT_VIEW), viewSet({{"Create", 1},
+                                                     {"StandF", 2},
+                                                     {"StandSW", 2},
+                                                     {"MoveSW", 2},
+                                                     {"Evolve", 2},
+                                                     {"Restore", 2}}));
         views->set(norva::Value(BULLET_VIEW), viewSet({{"Create", 1}, {"MoveF", 2}, {"Dead", 3}}));
         views->set(norva::Value(ITEM_VIEW),
                    viewSet({{"Create", 1}, {"ItemMove", 1}, {"ItemOpen", 1}, {"ItemStand", 2}}));
@@ -95,51 +100,81 @@ protected:
         gfInitOneDataTable(DATA_KEY_VIEW, norva::Value(views));
         const auto skillCols = [](double cost, const char* icon, double activeTime) {
             return row({{"hp", 1},
-                         {"atk", 31},
-                         {"def", 0},
-                         {"viewID", UNIT_VIEW},
-                         {"targetType", TYPE_SKILL_ATK},
-                         {"atkRange", 200},
-                         {"atkCount", 2},
-                         {"AIMode", norva::Table::list({1, 2})},
-                         {"bulletGroup", norva::Table::list({BULLET_ID})},
-                         {"shotInterval", 1},
-                         {"shotDeltaTime", 0.2},
-                         {"chargeTime", 0.1},
-                         {"activeTime", activeTime},
-                         {"cd", 10},
-                         {"cost", cost},
-                         {"icon", icon},
-                         {"dmgFunc", "dmg_90009"},
-                         {"params", norva::Table::list({0, 1.5, 10})}});
+                        {"atk", 31},
+                        {"def", 0},
+                        {"viewID", UNIT_VIEW},
+                        {"targetType", TYPE_SKILL_ATK},
+                        {"atkRange", 200},
+                        {"atkCount", 2},
+                        {"AIMode", norva::Table::list({1, 2})},
+                        {"bulletGroup", norva::Table::list({BULLET_ID})},
+                        {"shotInterval", 1},
+                        {"shotDeltaTime", 0.2},
+                        {"chargeTime", 0.1},
+                        {"activeTime", activeTime},
+                        {"cd", 10},
+                        {"cost", cost},
+                        {"icon", icon},
+                        {"dmgFunc", "dmg_90009"},
+                        {"params", norva::Table::list({0, 1.5, 10})}});
         };
         auto tower = skillCols(0, "", 1e9).asTable();
         tower->set("skills", norva::Value(norva::Table::list({EVOLVED_SKILL})));
         gfInitOneDataTable(DATA_KEY_TOWER, rows({{TOWER_ID, norva::Value(tower)}}));
         gfInitOneDataTable(DATA_KEY_SKILL, rows({{EVOLVED_SKILL, skillCols(50, "skill_icon", 3)}}));
-        gfInitOneDataTable(DATA_KEY_ENEMY,
-                           rows({{ENEMY_ID, row({{"hp", 100000}, {"atk", 0}, {"def", 0}, {"radius", 20},
-                                                 {"vBase", 0}, {"dmg", 5}, {"viewID", UNIT_VIEW}})}}));
-        gfInitOneDataTable(
-            DATA_KEY_BULLET,
-            rows({{BULLET_ID, row({{"hp", 1}, {"atk", 0}, {"def", 0}, {"radius", 5}, {"vBase", 300},
-                                   {"followAble", 1}, {"viewID", BULLET_VIEW}, {"dmgFunc", "dmg_90009"},
-                                   {"params", norva::Table::list({0, 1.5, 10})}})},
-                  {BOOM_BULLET, row({{"hp", 1}, {"atk", 0}, {"def", 0}, {"radius", 5}, {"vBase", 3000},
-                                     {"boomRange", 100}, {"boomAtkModify", 100}, {"boomCount", 10},
-                                     {"boomDeltaTime", 0.3}, {"viewID", BULLET_VIEW}, {"dmgFunc", "dmg_90009"},
-                                     {"params", norva::Table::list({0, 1.5, 10})}})}}));
-        gfInitOneDataTable(
-            DATA_KEY_BUFF,
-            rows({{BUFF_ID, row({{"group", 1}, {"activeTime", 5}, {"atkInterval", 1}, {"baseAtk", 3},
-                                 {"vModify", 1}, {"atkModify", 1}, {"atkRangeModify", 1},
-                                 {"shotIntervalModify", 1}})},
-                  {SLOW_05, row({{"group", 2}, {"priority", 1}, {"activeTime", 2}, {"vModify", 0.5},
-                                 {"atkModify", 1}, {"atkRangeModify", 1}, {"shotIntervalModify", 1}})},
-                  {SLOW_08, row({{"group", 2}, {"priority", 1}, {"activeTime", 3}, {"vModify", 0.8},
-                                 {"atkModify", 1}, {"atkRangeModify", 1}, {"shotIntervalModify", 1}})}}));
-        gfInitOneDataTable(DATA_KEY_ITEM, rows({{10004, row({{"ID", 10004}, {"name", "energy"},
-                                                             {"viewID", ITEM_VIEW}})}}));
+        gfInitOneDataTable(DATA_KEY_ENEMY, rows({{ENEMY_ID, row({{"hp", 100000},
+                                                                 {"atk", 0},
+                                                                 {"def", 0},
+                                                                 {"radius", 20},
+                                                                 {"vBase", 0},
+                                                                 {"dmg", 5},
+                                                                 {"viewID", UNIT_VIEW}})}}));
+        gfInitOneDataTable(DATA_KEY_BULLET,
+                           rows({{BULLET_ID, row({{"hp", 1},
+                                                  {"atk", 0},
+                                                  {"def", 0},
+                                                  {"radius", 5},
+                                                  {"vBase", 300},
+                                                  {"followAble", 1},
+                                                  {"viewID", BULLET_VIEW},
+                                                  {"dmgFunc", "dmg_90009"},
+                                                  {"params", norva::Table::list({0, 1.5, 10})}})},
+                                 {BOOM_BULLET, row({{"hp", 1},
+                                                    {"atk", 0},
+                                                    {"def", 0},
+                                                    {"radius", 5},
+                                                    {"vBase", 3000},
+                                                    {"boomRange", 100},
+                                                    {"boomAtkModify", 100},
+                                                    {"boomCount", 10},
+                                                    {"boomDeltaTime", 0.3},
+                                                    {"viewID", BULLET_VIEW},
+                                                    {"dmgFunc", "dmg_90009"},
+                                                    {"params", norva::Table::list({0, 1.5, 10})}})}}));
+        gfInitOneDataTable(DATA_KEY_BUFF, rows({{BUFF_ID, row({{"group", 1},
+                                                               {"activeTime", 5},
+                                                               {"atkInterval", 1},
+                                                               {"baseAtk", 3},
+                                                               {"vModify", 1},
+                                                               {"atkModify", 1},
+                                                               {"atkRangeModify", 1},
+                                                               {"shotIntervalModify", 1}})},
+                                                {SLOW_05, row({{"group", 2},
+                                                               {"priority", 1},
+                                                               {"activeTime", 2},
+                                                               {"vModify", 0.5},
+                                                               {"atkModify", 1},
+                                                               {"atkRangeModify", 1},
+                                                               {"shotIntervalModify", 1}})},
+                                                {SLOW_08, row({{"group", 2},
+                                                               {"priority", 1},
+                                                               {"activeTime", 3},
+                                                               {"vModify", 0.8},
+                                                               {"atkModify", 1},
+                                                               {"atkRangeModify", 1},
+                                                               {"shotIntervalModify", 1}})}}));
+        gfInitOneDataTable(DATA_KEY_ITEM,
+                           rows({{10004, row({{"ID", 10004}, {"name", "energy"}, {"viewID", ITEM_VIEW}})}}));
         auto& game = gCurGameData();
         game.curEnergy = 0;
         game.mission = row({{"maxEnergy", 200}});
@@ -186,8 +221,8 @@ TEST_F(EntityTest, EveryTakeFromAnEntityPoolStartsAFreshLife)
         const char* context;
         const char* type;
     };
-    const Case cases[] = {{"cTower", TYPE_TOWER}, {"cEnemy", TYPE_ENEMY}, {"cBullet", TYPE_BULLET},
-                          {"cSkill", TYPE_SKILL}, {"cBuff", TYPE_BUFF},   {"cItem", TYPE_ITEM},
+    const Case cases[] = {{"cTower", TYPE_TOWER},  {"cEnemy", TYPE_ENEMY}, {"cBullet", TYPE_BULLET},
+                          {"cSkill", TYPE_SKILL},  {"cBuff", TYPE_BUFF},   {"cItem", TYPE_ITEM},
                           {"cEndObject", TYPE_END}};
     for (const Case& c : cases) {
         auto obj = std::dynamic_pointer_cast<PhysicsObject>(pools.get(c.context));
@@ -340,13 +375,21 @@ TEST_F(EntityTest, EvolutionTakesOneSecondOfWorldTimeAndRestoreOneUpdate)
                                            norva::ThemeManager::get().getComponentTheme("ProgressBar"));
     for (double speed : {1.0, 2.0}) {
         SCOPED_TRACE(speed);
-        gfInitOneDataTable(
-            DATA_KEY_SKILL,
-            rows({{EVOLVED_SKILL,
-                   row({{"hp", 1}, {"atk", 31}, {"def", 0}, {"viewID", UNIT_VIEW}, {"targetType", TYPE_SKILL_ATK},
-                        {"atkRange", 200}, {"atkCount", 1}, {"bulletGroup", norva::Table::list({BULLET_ID})},
-                        {"shotInterval", 1}, {"activeTime", 0.5}, {"cd", 10}, {"cost", 50}, {"icon", "skill_icon"},
-                        {"dmgFunc", "dmg_90009"}})}}));
+        gfInitOneDataTable(DATA_KEY_SKILL,
+                           rows({{EVOLVED_SKILL, row({{"hp", 1},
+                                                      {"atk", 31},
+                                                      {"def", 0},
+                                                      {"viewID", UNIT_VIEW},
+                                                      {"targetType", TYPE_SKILL_ATK},
+                                                      {"atkRange", 200},
+                                                      {"atkCount", 1},
+                                                      {"bulletGroup", norva::Table::list({BULLET_ID})},
+                                                      {"shotInterval", 1},
+                                                      {"activeTime", 0.5},
+                                                      {"cd", 10},
+                                                      {"cost", 50},
+                                                      {"icon", "skill_icon"},
+                                                      {"dmgFunc", "dmg_90009"}})}}));
         auto tower = world->createTower(TOWER_ID, 300, 300);
         ASSERT_TRUE(tower);
         auto evolved = std::dynamic_pointer_cast<Skill>(tower->skills().front());
@@ -542,9 +585,18 @@ TEST_F(EntityTest, BadRowsAreLoggedWithASafeResult)
 
     // A tower whose further skill has no row, a skill that fires nothing and picks by no rule,
     // an icon without its theme entry.
-    auto bad = row({{"hp", 1}, {"atk", 1}, {"def", 0}, {"viewID", UNIT_VIEW}, {"targetType", TYPE_SKILL_ATK},
-                    {"atkRange", 200}, {"atkCount", 1}, {"AIMode", 3}, {"icon", "bad_icon"},
-                    {"skills", norva::Table::list({777})}, {"shotInterval", 1}, {"activeTime", 1e9}});
+    auto bad = row({{"hp", 1},
+                    {"atk", 1},
+                    {"def", 0},
+                    {"viewID", UNIT_VIEW},
+                    {"targetType", TYPE_SKILL_ATK},
+                    {"atkRange", 200},
+                    {"atkCount", 1},
+                    {"AIMode", 3},
+                    {"icon", "bad_icon"},
+                    {"skills", norva::Table::list({777})},
+                    {"shotInterval", 1},
+                    {"activeTime", 1e9}});
     gfInitOneDataTable(DATA_KEY_TOWER, rows({{TOWER_ID + 1, bad}}));
     auto tower = world->createTower(TOWER_ID + 1, 300, 300);
     ASSERT_TRUE(tower);
@@ -560,8 +612,9 @@ TEST_F(EntityTest, BadRowsAreLoggedWithASafeResult)
     EXPECT_TRUE(hits.hits.empty()) << "fires nothing";
 
     // A buff that ticks at an interval of 0 hurts on every update.
-    gfInitOneDataTable(DATA_KEY_BUFF, rows({{BUFF_ID, row({{"group", 1}, {"activeTime", 100}, {"atkInterval", 0},
-                                                          {"baseAtk", 1}})}}));
+    gfInitOneDataTable(
+        DATA_KEY_BUFF,
+        rows({{BUFF_ID, row({{"group", 1}, {"activeTime", 100}, {"atkInterval", 0}, {"baseAtk", 1}})}}));
     auto buff = std::dynamic_pointer_cast<Buff>(world->createBuff(BUFF_ID, e, e));
     ASSERT_TRUE(buff);
     e->addBuff(buff);
@@ -610,14 +663,27 @@ struct SkirmishLog : BattleObserver {
 
 TEST_F(EntityTest, ASkirmishOfOneTowerAndFiveEnemies)
 {
-    auto tower = row({{"hp", 1}, {"atk", 31}, {"def", 0}, {"viewID", UNIT_VIEW}, {"targetType", TYPE_SKILL_ATK},
-                      {"atkRange", 200}, {"atkCount", 1}, {"bulletGroup", norva::Table::list({BULLET_ID})},
-                      {"shotInterval", 0.5}, {"chargeTime", 0.1}, {"activeTime", 1e9},
-                      {"dmgFunc", "dmg_90009"}, {"params", norva::Table::list({0, 1.5, 10})}});
+    auto tower = row({{"hp", 1},
+                      {"atk", 31},
+                      {"def", 0},
+                      {"viewID", UNIT_VIEW},
+                      {"targetType", TYPE_SKILL_ATK},
+                      {"atkRange", 200},
+                      {"atkCount", 1},
+                      {"bulletGroup", norva::Table::list({BULLET_ID})},
+                      {"shotInterval", 0.5},
+                      {"chargeTime", 0.1},
+                      {"activeTime", 1e9},
+                      {"dmgFunc", "dmg_90009"},
+                      {"params", norva::Table::list({0, 1.5, 10})}});
     gfInitOneDataTable(DATA_KEY_TOWER, rows({{TOWER_ID, tower}}));
-    gfInitOneDataTable(DATA_KEY_ENEMY,
-                       rows({{ENEMY_ID, row({{"hp", 250}, {"atk", 0}, {"def", 0}, {"radius", 20}, {"vBase", 90},
-                                             {"dmg", 5}, {"viewID", UNIT_VIEW}})}}));
+    gfInitOneDataTable(DATA_KEY_ENEMY, rows({{ENEMY_ID, row({{"hp", 250},
+                                                             {"atk", 0},
+                                                             {"def", 0},
+                                                             {"radius", 20},
+                                                             {"vBase", 90},
+                                                             {"dmg", 5},
+                                                             {"viewID", UNIT_VIEW}})}}));
     world->startGame = false;
     world->missionHP = world->missionMaxHP = 10;
     battlekit::BusSpy bus;
@@ -667,6 +733,23 @@ TEST_F(EntityTest, ASkirmishOfOneTowerAndFiveEnemies)
     ASSERT_EQ(static_cast<int>(hp.size()), std::min(events.arrivals, 2));
     EXPECT_EQ(hp[0].args[0].asNumber(), 5);
     EXPECT_EQ(world->seamCalls().onGameOver, std::vector<bool>{false});
+}
+
+TEST_F(EntityTest, TheTowerUnderAPointShowsItsRangeScaledToTheSkill)
+{
+    auto tower = world->createTower(TOWER_ID, 300, 300);
+    ASSERT_TRUE(tower);
+    settle();
+    auto found = world->searchTower(300, 300);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->first, tower);
+    EXPECT_EQ(found->second, 0u);
+    EXPECT_FALSE(world->searchTower(700, 600));
+    tower->showRange();
+    ASSERT_TRUE(tower->rangeSprite());
+    EXPECT_DOUBLE_EQ(tower->rangeSprite()->getScl()[0], 200.0 / Tower::RANGE_PICTURE_RADIUS);
+    tower->hideRange();
+    EXPECT_FALSE(tower->rangeSprite()->getVisible());
 }
 
 } // namespace
