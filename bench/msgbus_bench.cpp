@@ -1,3 +1,4 @@
+#include "norva/core/Services.h"
 #include "norva/util/MsgHandler.h"
 #include "norva/util/MsgManager.h"
 #include "support/AllocCounter.h"
@@ -28,7 +29,7 @@ public:
 
 std::vector<std::shared_ptr<Listener>> makeHandlers(int misses)
 {
-    norva::MsgManager::resetForTests();
+    norva::Services::renewOne("MsgManager");
     std::vector<std::shared_ptr<Listener>> handlers;
     for (int i = 0; i < HANDLERS; ++i) {
         auto h = std::make_shared<Listener>();
@@ -75,7 +76,7 @@ void BM_DeliverOneBatch(benchmark::State& state)
         benchmark::Counter(MESSAGES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_msg"] = static_cast<double>(allocations) / messages;
     state.counters["misses"] = misses;
-    norva::MsgManager::resetForTests();
+    norva::Services::renewOne("MsgManager");
 }
 BENCHMARK(BM_DeliverOneBatch)->Arg(0)->Arg(99)->Unit(benchmark::kMillisecond);
 
@@ -98,7 +99,7 @@ void BM_Post(benchmark::State& state)
     state.counters["per_msg"] =
         benchmark::Counter(MESSAGES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_msg"] = static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * MESSAGES);
-    norva::MsgManager::resetForTests();
+    norva::Services::renewOne("MsgManager");
 }
 BENCHMARK(BM_Post)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 #include "games/SceneInit.h"
 #include "games/data/DataWiring.h"
 #include "games/factory/AnimationWiring.h"
+#include "games/services.h"
 #include "norva/core/Application.h"
 #include "norva/core/Value.h"
 #include "norva/manager/SceneManager.h"
@@ -59,6 +60,7 @@ bool isReleasedPatchPresent()
 void runEntry()
 {
     norva::Logger::installPlatformSink();
+    declareGameServices();
     wireFilesAndData();
     wireProfiler();
     wireDisplay();

@@ -1,6 +1,6 @@
 #include "entry.h"
 #include "norva/core/Application.h"
-#include "norva/core/Application.h"
+#include "norva/core/Services.h"
 #include "norva/manager/InputManager.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
@@ -207,6 +207,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velkin: the screenshot could not be written to %s\n", options->screenshot->c_str());
         code = code ? code : 1;
     }
+    plat::mainQueue::flush();
+    // The services go before the sound device and the GL context they hold objects of.
+    norva::Services::shutdown();
     plat::mainQueue::flush();
     plat::SoundSystem::shutdownCurrent();
     plat::Window::get().close();

@@ -259,7 +259,7 @@ Value& gModelActive()
     return globals().modelActive;
 }
 
-void resetDataTablesForTests()
+void resetDataTables()
 {
     registry().clear();
     globals() = {};

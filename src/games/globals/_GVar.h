@@ -120,6 +120,6 @@ struct DataTableSeams {
 DataTableSeams& dataTableSeams();
 
 // Empties the registry and the derived globals.
-void resetDataTablesForTests();
+void resetDataTables();
 
 } // namespace velkin

@@ -113,7 +113,7 @@ void RadioButtonManager::printRadioButtons()
     }
 }
 
-void RadioButtonManager::resetForTests()
+void RadioButtonManager::resetState()
 {
     g_groupId = 10000;
     registry().clear();

@@ -1,5 +1,6 @@
 #include "norva/gui/ThemeManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/lang/os.h"
 
 #include "norva/display/DisplayClass.h"
@@ -9,18 +10,7 @@ namespace norva {
 
 namespace {
 
-std::shared_ptr<ThemeManager> makeManager()
-{
-    auto m = std::make_shared<ThemeManager>();
-    m->setTheme(Value(makeDefaultTheme()));
-    return m;
-}
 
-std::shared_ptr<ThemeManager>& instance()
-{
-    static std::shared_ptr<ThemeManager> m = makeManager();
-    return m;
-}
 
 ThemeManager::FileReader& fileReader()
 {
@@ -30,15 +20,18 @@ ThemeManager::FileReader& fileReader()
 
 } // namespace
 
-ThemeManager& ThemeManager::get()
+std::shared_ptr<ThemeManager> ThemeManager::makeWithDefaultTheme()
 {
-    return *instance();
+    auto m = std::make_shared<ThemeManager>();
+    m->setTheme(Value(makeDefaultTheme()));
+    return m;
 }
 
-void ThemeManager::resetForTests()
+ThemeManager& ThemeManager::get()
 {
-    instance() = makeManager();
+    return Services::get<ThemeManager>();
 }
+
 
 void ThemeManager::setFileReader(FileReader reader)
 {

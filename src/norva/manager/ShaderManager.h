@@ -36,7 +36,6 @@ public:
     static constexpr const char* DEFAULT_NAME = "_default";
 
     static ShaderManager& get();
-    static void resetForTests();
 
     // The cached shader of the name, else the built-in of that name made and cached. A built-in
     // that gives nothing because nothing is programmable is asked again next time.

@@ -7,6 +7,7 @@
 #include "norva/gui/ThemeManager.h"
 #include "norva/manager/SceneManager.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include "norva/util/MsgHandler.h"
 #include "norva/util/MsgManager.h"
@@ -432,7 +433,7 @@ TEST_F(ClickTest, ADisabledPanelGetsNoTouchesWhileAnEnabledChildInsideStillClick
 
 TEST_F(ClickTest, ClicksBecomeBusMessages)
 {
-    MsgManager::resetForTests();
+    testing_support::renewService("MsgManager");
     std::vector<std::string> got;
     auto handler = MsgHandler::newAssembledHandler();
     handler->addListeners({{"open", Function([&got](Args a) {
@@ -449,7 +450,7 @@ TEST_F(ClickTest, ClicksBecomeBusMessages)
     MsgManager::get().enterFrame();
     EXPECT_EQ(got, std::vector<std::string>{"open:7"});
     handler->stopProcMsg();
-    MsgManager::resetForTests();
+    testing_support::renewService("MsgManager");
 }
 
 TEST_F(ComponentTest, AFailingUpdateIsLoggedAndThePassGoesOn)

@@ -41,7 +41,6 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        ResourceManager::resetForTests();
         rm().initialize();
         FakeHttp::started().clear();
         plat::HttpTask::setFactory([] { return std::make_shared<FakeHttp>(); });
@@ -50,7 +49,6 @@ protected:
     {
         plat::HttpTask::setFactory(nullptr);
         FakeHttp::started().clear();
-        ResourceManager::resetForTests();
         plat::fs::setWorkingDirectory(m_oldCwd);
     }
 

@@ -15,7 +15,6 @@ class TextureManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TextureManager::resetForTests();
         plat::Image img;
         img.width = 4;
         img.height = 2;
@@ -31,7 +30,6 @@ protected:
     void TearDown() override
     {
         plat::mainQueue::flush();
-        TextureManager::resetForTests();
     }
 
     TextureManager::TexCallback recorder(std::vector<std::string>& calls)
