@@ -57,8 +57,11 @@ void BM_DeliverOneBatch(benchmark::State& state)
     const int misses = static_cast<int>(state.range(0));
     auto handlers = makeHandlers(misses);
     norva::MsgManager& bus = norva::MsgManager::get();
-    post(bus);
-    bus.enterFrame();
+    // Twice: the bus is fresh, and both of its message lists (posting and delivering) grow once.
+    for (int warm = 0; warm < 2; ++warm) {
+        post(bus);
+        bus.enterFrame();
+    }
 
     std::uint64_t allocations = 0;
     for (auto _ : state) {
@@ -85,8 +88,11 @@ void BM_Post(benchmark::State& state)
 {
     auto handlers = makeHandlers(0);
     norva::MsgManager& bus = norva::MsgManager::get();
-    post(bus);
-    bus.enterFrame();
+    // Twice: the bus is fresh, and both of its message lists (posting and delivering) grow once.
+    for (int warm = 0; warm < 2; ++warm) {
+        post(bus);
+        bus.enterFrame();
+    }
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::allocationCount();
