@@ -2,6 +2,7 @@
 
 #include "platform/Env.h"
 
+#include <cstdlib>
 #include <optional>
 
 namespace velkin::config {
@@ -25,6 +26,8 @@ Config build()
     c.FULL_VER_NAME = c.APK_VER_NAME;
     c.RES_DB_PATH = c.WORK_ROOT + "/res";
     c.RELEASE_MARK_FILE = c.WORK_ROOT + "/RELEASED";
+    if (const char* host = std::getenv("VELKIN_SERVER_HOST"))
+        c.SERVER_HOST = host;
     return c;
 }
 

@@ -26,6 +26,9 @@ struct Config {
     std::string RES_DB_PATH;
     std::string RELEASE_MARK_FILE;
     bool SKIP_VERSION_CHECK = true;
+    // The host of the remote login and game servers, scheme included ("https://" is added to a
+    // host without one); empty: no remote server. Read from VELKIN_SERVER_HOST.
+    std::string SERVER_HOST;
 };
 
 Config& get();

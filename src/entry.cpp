@@ -3,6 +3,8 @@
 #include "config.h"
 #include "games/ProfilerWiring.h"
 #include "games/DisplayWiring.h"
+#include "games/ShellWiring.h"
+#include "games/system/netmsg/NetWiring.h"
 #include "games/SceneInit.h"
 #include "games/data/DataWiring.h"
 #include "games/factory/AnimationWiring.h"
@@ -65,6 +67,8 @@ void runEntry()
     wireProfiler();
     wireDisplay();
     wireAnimation();
+    wireNetwork();
+    wireShell();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
     if (patched && !launchFlag("__run_from_2client__").value_or(false))

@@ -11,6 +11,11 @@ std::function<double()>& deviceClock()
     static std::function<double()> c;
     return c;
 }
+std::function<std::int64_t()>& calendarClock()
+{
+    static std::function<std::int64_t()> c;
+    return c;
+}
 } // namespace
 
 std::uint64_t Clock::frame()
@@ -39,6 +44,19 @@ double deviceTime()
 void setDeviceClock(std::function<double()> clock)
 {
     deviceClock() = std::move(clock);
+}
+
+std::int64_t calendarTime()
+{
+    if (calendarClock())
+        return calendarClock()();
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void setCalendarClock(std::function<std::int64_t()> clock)
+{
+    calendarClock() = std::move(clock);
 }
 
 void useSimulationDeviceClock()

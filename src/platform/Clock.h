@@ -25,4 +25,11 @@ void setDeviceClock(std::function<double()> clock);
 // Makes the device clock follow the simulation clock (elapsed()).
 void useSimulationDeviceClock();
 
+// The calendar clock: "now" for days and dates, in whole seconds since the Unix epoch. It is the
+// system clock unless a test sets one, and never follows simulation time (a day must not end
+// after a few thousand frames). The client and the local game server read the same clock.
+std::int64_t calendarTime();
+// An empty function puts the system clock back.
+void setCalendarClock(std::function<std::int64_t()> clock);
+
 } // namespace plat

@@ -30,6 +30,11 @@ std::uint64_t lastSeed()
     return g_seed;
 }
 
+std::uint64_t nextBits()
+{
+    return engine()();
+}
+
 double next()
 {
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine());

@@ -9,6 +9,9 @@ namespace plat::random {
 void seed(std::uint64_t s);
 void seedFromClock();
 std::uint64_t lastSeed();
+// The generator's next 64 raw bits. The engine's output is fixed by the C++ standard, so ranges
+// mapped from it by our own arithmetic give one sequence per seed on every standard library.
+std::uint64_t nextBits();
 // A number in [0, 1).
 double next();
 // An integer in [lo, hi] (lo when hi < lo).

@@ -31,7 +31,7 @@ TEST(InputScriptRun, InjectedTouchesAndKeysReachTheCurrentScene)
     EXPECT_TRUE(has(r, "touch down: 1 480 320")) << r.output;
     EXPECT_TRUE(has(r, "touch up: 1 500 330")) << r.output;
     EXPECT_TRUE(has(r, "touch down: 2 100 200")) << r.output;
-    EXPECT_TRUE(has(r, "key down: 97")) << r.output;
+    EXPECT_TRUE(has(r, "onKeyDown 97")) << r.output;
     EXPECT_LT(r.output.find("touch down: 1"), r.output.find("touch up: 1"));
 }
 

@@ -284,6 +284,19 @@ bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
         disk(c, w / 2, h / 2, std::min(w, h) / 2, p);
         return true;
     }
+    if (kind == "backdrop") {
+        // A vertical gradient with one band of flat colour, so a screenshot can sample both.
+        const Colour top = colourOf(p, "top", "#000000");
+        const Colour bottom = colourOf(p, "bottom", "#ffffff");
+        const Colour band = colourOf(p, "band", "#ff0000");
+        const double b0 = p.value("bandTop", 0.0), b1 = p.value("bandBottom", 0.0);
+        for (int y = 0; y < c.height(); ++y) {
+            const Colour row = (y >= b0 && y < b1) ? band : top.mix(bottom, h > 1 ? y / (h - 1) : 0);
+            for (int x = 0; x < c.width(); ++x)
+                c.set(x, y, row);
+        }
+        return true;
+    }
     if (kind == "marker") {
         const double r = std::min(w, h) / 2;
         const double b = p.value("border", 1.0);

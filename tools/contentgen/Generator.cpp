@@ -2,6 +2,8 @@
 
 #include "Canvas.h"
 #include "Drawings.h"
+#include "GameData.h"
+#include "Tables.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/util/DataLiteral.h"
@@ -9,6 +11,8 @@
 #include "platform/Image.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -202,15 +206,18 @@ std::vector<KeyState> keysOf(const Json& layer)
     return out;
 }
 
-// A data table with one row per line.
-std::string tableText(const Json& table)
+// A text as one shell word.
+std::string shellWord(const std::string& s)
 {
-    std::string out = "{\n\"fields\": " + table["fields"].dump() + ",\n\"types\": " + table["types"].dump() +
-                      ",\n\"values\": [";
-    const Json& values = table["values"];
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out += std::string(i ? "," : "") + "\n " + values[i].dump();
-    return out + "\n]\n}\n";
+    std::string out = "'";
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+bool haveCommand(const std::string& name)
+{
+    return std::system(("command -v " + shellWord(name) + " > /dev/null 2>&1").c_str()) == 0;
 }
 
 } // namespace
@@ -233,6 +240,8 @@ bool Generator::run(const Json& description)
         for (const Json& picture : description.value("skins", Json::array()))
             if (!skin(picture))
                 return false;
+        if (description.contains("gameData") && !gameData(description["gameData"].get<std::string>()))
+            return false;
     } catch (const nlohmann::json::exception& e) {
         return fail(std::string("description: ") + e.what());
     }
@@ -540,24 +549,79 @@ bool Generator::skin(const Json& desc)
     return writeImage(path, w, h, canvas.rgba8());
 }
 
+bool Generator::gameData(const std::string& folder)
+{
+    std::set<long long> content;
+    for (const AnimRow& r : m_anims)
+        content.insert(r.id);
+    GameData data;
+    if (!data.build(m_folder.empty() ? folder : m_folder + "/" + folder, content))
+        return fail(data.error());
+    bool sox = false, speech = false;
+    for (const GameData::SoundSource& s : data.sounds())
+        (s.sox.empty() ? speech : sox) = true;
+    if (sox && !haveCommand("sox"))
+        return fail("sox is missing: the sounds are synthesised with it (Debian package sox, scripts/install-deps)");
+    if (speech && !haveCommand("espeak-ng"))
+        return fail("espeak-ng is missing: the shouts are spoken with it (Debian package espeak-ng, "
+                    "scripts/install-deps)");
+    data.draw();
+    for (const DataTable& t : data.tables())
+        if (!writeText("games/r/cfg/" + t.file(), t.text()))
+            return false;
+    for (const GameData::Picture& p : data.pictures())
+        if (!writeImage(p.path, p.width, p.height, p.rgba))
+            return false;
+    for (const GameData::SoundSource& s : data.sounds())
+        if (!synthesise(s.path, s.sox, s.say))
+            return false;
+    for (const GameData::Placeholder& p : data.placeholders()) {
+        m_anims.push_back({p.id, p.srcID, p.name, p.group, p.turn, 1.0});
+        m_report.push_back("placeholder " + std::to_string(p.id) + " (" + p.unit + "): demo source " +
+                           std::to_string(p.srcID) + " " + p.name + (p.turn ? " turned" : ""));
+    }
+    m_report.insert(m_report.end(), data.report().begin(), data.report().end());
+    return true;
+}
+
+bool Generator::synthesise(const std::string& path, const std::vector<std::string>& sox, const std::string& say)
+{
+    const std::string full = m_root + "/" + path;
+    if (!plat::fs::makePath(folderOf(full)))
+        return fail("cannot write " + full);
+    // -R: sox's noise and dither repeat from run to run, so the bytes do too.
+    const std::string format = " -R -r 22050 -c 1 -b 16 -e signed-integer ";
+    std::string cmd;
+    const std::string spoken = full + ".speech.wav";
+    if (!sox.empty()) {
+        cmd = "sox -R -n" + format + shellWord(full) + " synth";
+        for (const std::string& a : sox)
+            cmd += " " + shellWord(a);
+    } else {
+        cmd = "espeak-ng -v cmn -w " + shellWord(spoken) + " " + shellWord(say) + " && sox " + shellWord(spoken) +
+              format + shellWord(full) + " && rm -f " + shellWord(spoken);
+    }
+    if (std::system((cmd + " > /dev/null").c_str()) != 0)
+        return fail("cannot synthesise " + path + ": " + cmd);
+    m_written.push_back(path);
+    return true;
+}
+
 bool Generator::writeTables()
 {
-    std::sort(m_anims.begin(), m_anims.end(), [](const AnimRow& a, const AnimRow& b) { return a.id < b.id; });
-    std::sort(m_sources.begin(), m_sources.end(),
-              [](const SourceRow& a, const SourceRow& b) { return a.id < b.id; });
-    Json anim = {{"fields", {"ID", "srcID", "name", "turn", "layerGroup", "scale"}},
-                 {"types", {"I", "I", "S", "B", "S", "F"}},
-                 {"values", Json::array()}};
+    DataTable anim("AnimData.json", {"ID", "srcID", "name", "turn", "layerGroup", "scale"},
+                   {"I", "I", "S", "B", "S", "F"});
+    DataTable source("PlayerSrcData.json", {"ID", "file", "texpath", "pType"}, {"I", "S", "S", "S"});
+    std::string error;
     for (const AnimRow& r : m_anims)
-        anim["values"].push_back({std::to_string(r.id), std::to_string(r.srcID), r.name,
-                                  r.turn ? "true" : "false", r.group, norva::toText(Value(r.scale))});
-    Json source = {{"fields", {"ID", "file", "texpath", "pType"}},
-                   {"types", {"I", "S", "S", "S"}},
-                   {"values", Json::array()}};
+        if (!anim.add({r.id, "", {std::to_string(r.id), std::to_string(r.srcID), r.name, r.turn ? "true" : "false",
+                                  r.group, norva::toText(Value(r.scale))}, "content.json"}, error))
+            return fail(error);
     for (const SourceRow& r : m_sources)
-        source["values"].push_back({std::to_string(r.id), r.file, r.texpath, r.pType});
-    return writeText("games/r/cfg/AnimData.json", tableText(anim)) &&
-           writeText("games/r/cfg/PlayerSrcData.json", tableText(source));
+        if (!source.add({r.id, "", {std::to_string(r.id), r.file, r.texpath, r.pType}, "content.json"}, error))
+            return fail(error);
+    return writeText("games/r/cfg/AnimData.json", anim.text()) &&
+           writeText("games/r/cfg/PlayerSrcData.json", source.text());
 }
 
 } // namespace contentgen

@@ -25,16 +25,23 @@ namespace contentgen {
 //
 // Rows: "id", "name", and optionally "group", "turn", "scale".
 //
+// "gameData" names a folder (relative to the description) of the game's data set (GameData.h):
+// its tables, map backgrounds and sounds are written too, and every animation id its views name
+// without a content row gets a placeholder row on a demo figure.
+//
 // A skin picture (the widgets' default theme): "file" (the PNG path under the root), "w", "h",
 // "draw" (the kind, see drawSkin) and the drawing's colours and measures.
 class Generator {
 public:
-    explicit Generator(std::string root) : m_root(std::move(root)) {}
+    // `folder` is where the description lies: the data set's folder is relative to it.
+    Generator(std::string root, std::string folder) : m_root(std::move(root)), m_folder(std::move(folder)) {}
 
     // False with the reason in error() when the description is not well formed.
     bool run(const nlohmann::ordered_json& description);
     const std::string& error() const { return m_error; }
     const std::vector<std::string>& written() const { return m_written; }
+    // What the run made that a reader of the build should know: placeholders, balance figures.
+    const std::vector<std::string>& report() const { return m_report; }
 
 private:
     struct AnimRow {
@@ -53,12 +60,16 @@ private:
     bool skin(const nlohmann::ordered_json& picture);
     bool rows(const nlohmann::ordered_json& entry, long long srcID, const std::string& path,
               const std::string& texpath, const std::string& pType);
+    bool gameData(const std::string& folder);
+    bool synthesise(const std::string& path, const std::vector<std::string>& sox, const std::string& say);
     bool writeTables();
     bool writeText(const std::string& path, const std::string& text);
     bool writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
     bool fail(const std::string& why);
 
     std::string m_root;
+    std::string m_folder;
+    std::vector<std::string> m_report;
     std::string m_error;
     std::vector<std::string> m_written;
     std::vector<AnimRow> m_anims;

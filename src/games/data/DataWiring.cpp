@@ -2,7 +2,9 @@
 
 #include "entry.h"
 #include "games/SceneInit.h"
+#include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
+#include "games/manager/mgrModelActive.h"
 #include "games/model/Sound.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/manager/PoolManager.h"
@@ -42,7 +44,13 @@ void wireFilesAndData()
     };
     steps.configureTextures = [] { norva::TextureManager::setColorFmt("8888"); };
     steps.openRecordStore = [] { initData(); };
-    steps.loadDataTables = [] { gfInitAllDataTable(); };
+    steps.loadDataTables = [] {
+        gfInitAllDataTable();
+        gfInitUserDataTable();
+    };
+    dataTableSeams().makeModelActive = [](const norva::TablePtr& constants) {
+        return norva::Value(mgrModelActive::create(constants));
+    };
     globalTickSlots().pools = [] { norva::PoolManager::get().update(); };
     Sound::setDataLookup([](const norva::Value& key, const norva::Value& id) { return gfGetData(key, id); });
 }

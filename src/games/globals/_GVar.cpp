@@ -148,8 +148,14 @@ void loadConstants()
     for (const char* file : {"Consts.json", "ClientConsts.json"}) {
         Value consts = parseConstants(file);
         if (const TablePtr& t = consts.asTable())
-            t->forEachKeyed([](const Value& name, const Value& v) {
-                if (name.isString()) NamedValues::set(name.asString(), v);
+            t->forEachKeyed([file](const Value& name, const Value& v) {
+                if (!name.isString()) return;
+                // Compiled names the code compares by value: a row cannot change them.
+                if (isFixedConstant(name.asString())) {
+                    Log::w("constant table", file, "names the fixed constant", name.asString(), "; the row is ignored");
+                    return;
+                }
+                NamedValues::set(name.asString(), v);
             });
     }
 }
@@ -353,6 +359,12 @@ Value gfGetData(const Value& key, const Value& id)
         Log::c(Value(STARS));
     }
     return result;
+}
+
+Value gfGetRegistryTable(const char* key)
+{
+    const Value& t = registry().get(key);
+    return t.isTable() ? t : Value();
 }
 
 Value gfGetMission(const Value& id)

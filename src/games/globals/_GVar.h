@@ -63,6 +63,10 @@ bool gfInitOneDataTable(const norva::Value& key, const norva::Value& table);
 // or row is logged between two lines of 60 "*"; nothing for a nil key, silently.
 norva::Value gfGetData(const norva::Value& key, const norva::Value& id = norva::Value());
 
+// The table under a key of the registry, or nil, silently (for the records this module and the
+// player progress keep there).
+norva::Value gfGetRegistryTable(const char* key);
+
 // Getters that log a miss (through gfGetData).
 norva::Value gfGetMission(const norva::Value& id);
 norva::Value gfGetTower(const norva::Value& id);

@@ -4,10 +4,24 @@
 
 namespace velkin {
 
-// The splash scene, the first scene the player sees.
+// The splash scene: sends the platform version and passes straight on to the title.
 class SceneSplash : public SceneBase_ {
 public:
     std::string className() const override { return "SceneSplash"; }
+    void onCreate(const norva::Params& params) override;
+    void onStart() override;
+    // No scene messages and no development keys here.
+    void onEnterFrame() override {}
+    void onKeyDown(norva::Event&) override {}
+    void onTouchDown(norva::Event&) override {}
+    void onTouchUp(norva::Event&) override {}
+
+    void gotoMainMenu();
 };
+
+// The back-button handler of the splash and the hub: nothing while a tutorial script runs, an
+// exit without a box where the platform confirms exits itself, else one confirmation box.
+bool onExitBackButton();
+void installExitBackButton();
 
 } // namespace velkin

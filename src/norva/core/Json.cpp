@@ -76,6 +76,7 @@ private:
         if (static_cast<int>(m_stack.size()) >= m_maxDepth)
             return fail("nesting deeper than " + std::to_string(m_maxDepth));
         auto t = std::make_shared<Table>();
+        t->setArrayHint(isArray);
         add(Value(t));
         m_stack.push_back({t, isArray, {}});
         return true;
@@ -112,7 +113,7 @@ bool encodeTable(const Table& t, std::string& out, std::unordered_set<const Tabl
         return false;
     }
     bool ok = true;
-    if (t.keyedSize() == 0 && t.length() > 0) {
+    if (t.keyedSize() == 0 && (t.length() > 0 || t.arrayHint())) {
         out += '[';
         bool first = true;
         for (const Value& e : t.listPart()) {

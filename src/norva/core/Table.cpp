@@ -199,6 +199,7 @@ TablePtr Table::copy() const
 {
     auto t = std::make_shared<Table>();
     t->m_list = m_list;
+    t->m_arrayHint = m_arrayHint;
     for (const Entry& e : m_entries)
         if (!e.key.isNil())
             t->setKeyed(e.key, e.value);
@@ -223,6 +224,7 @@ TablePtr deepCopyOf(const Table& src, std::unordered_map<const Table*, TablePtr>
     };
     (void)self;
     TablePtr out = selfCopy;
+    out->setArrayHint(src.arrayHint());
     auto& list = out->listPart();
     list.reserve(src.length());
     for (const Value& v : src.listPart())

@@ -68,6 +68,10 @@ public:
     // ---- keyed part ----
     std::size_t keyedSize() const { return m_index.size(); }
     bool empty() const { return m_list.empty() && m_index.empty(); }
+    // A table meant as a list: JSON writes it as an array even while it is empty (an unmarked
+    // empty table is written as an object). Parsed JSON arrays carry the mark.
+    void setArrayHint(bool on) { m_arrayHint = on; }
+    bool arrayHint() const { return m_arrayHint; }
     void clear();
 
     // Every entry: the list part's non-nil elements by position, then the keyed part in
@@ -107,6 +111,7 @@ private:
     void compact();
 
     std::vector<Value> m_list;
+    bool m_arrayHint = false;
     std::vector<Entry> m_entries;
     std::unordered_map<Value, std::uint32_t, KeyHash, KeyEq> m_index;
     std::uint32_t m_dead = 0;

@@ -1,0 +1,90 @@
+#include "games/ShellWiring.h"
+
+#include "games/SceneInit.h"
+#include "games/globals/UserData.h"
+#include "games/manager/mgrMail.h"
+#include "games/manager/mgrNet.h"
+#include "games/manager/mgrText.h"
+#include "games/manager/mgrTower.h"
+#include "games/manager/mgrUI.h"
+#include "games/manager/mgrUpdate.h"
+#include "games/model/FSMRoot.h"
+#include "games/model/Sound.h"
+#include "games/scenes/SceneLevelSelect.h"
+#include "games/system/netmsg/MessageFuncsResp.h"
+#include "games/ui/component/TutorialIdentity.h"
+#include "norva/event/EventDispatcher.h"
+
+namespace velkin {
+
+TutorialSeams& tutorialSeams()
+{
+    static TutorialSeams seams;
+    return seams;
+}
+
+void installTutorialHooks()
+{
+    for (const char* type : {"click", "open", "close", "cancel"}) {
+        std::string t = type;
+        norva::EventDispatcher::setPublicEventListener(type, norva::EventCallback([t](norva::Event& e) {
+            auto target = e.target.lock();
+            auto* identity = dynamic_cast<const TutorialIdentity*>(target.get());
+            if (!identity || !tutorialSeams().runGuide)
+                return;
+            if (auto uid = identity->getUID())
+                tutorialSeams().runGuide(*uid + "_" + t);
+        }));
+    }
+}
+
+namespace {
+
+void makeSingletons()
+{
+    // The hero-combination registry and the tutorial manager join here, before and after the
+    // sound player, when their modules exist.
+    gSound() = std::make_shared<Sound>();
+}
+
+void applySettings()
+{
+    auto setting = gfGetDataSetting();
+    if (!gSound() || !setting)
+        return;
+    gSound()->setBGMEnabled(setting->get("music").asBool(true));
+    gSound()->setSFXEnabled(setting->get("sound").asBool(true));
+}
+
+void makeManagers()
+{
+    gMgrUI() = mgrUI::create();
+    gMgrUpdate() = mgrUpdate::create();
+    gMgrMail() = mgrMail::create();
+    gMgrTower() = mgrTower::create();
+    gMgrText() = mgrText::create();
+    gMgrNet() = mgrNet::create();
+    auto& root = gMgrFSMRoot();
+    if (!root)
+        return;
+    root->addObject(gMgrUI());
+    root->addObject(gMgrUpdate());
+    root->addObject(gMgrMail());
+    root->addObject(gMgrTower());
+    root->addObject(gMgrText());
+    root->addObject(gMgrNet());
+}
+
+} // namespace
+
+void wireShell()
+{
+    BootSteps& steps = bootSteps();
+    steps.installTutorialHooks = &installTutorialHooks;
+    steps.makeSingletons = &makeSingletons;
+    steps.applySettings = &applySettings;
+    steps.makeManagers = &makeManagers;
+    respSeams().openLevelSelect = &openLevelSelect;
+}
+
+} // namespace velkin

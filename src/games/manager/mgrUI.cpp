@@ -1,0 +1,587 @@
+#include "games/manager/mgrUI.h"
+
+#include "games/globals/GameConst.h"
+#include "games/globals/GlobalVars.h"
+#include "games/globals/UserData.h"
+#include "games/globals/_GVar.h"
+#include "games/manager/mgrText.h"
+#include "games/manager/mgrTower.h"
+#include "games/sdk/SdkBridge.h"
+#include "norva/core/Application.h"
+#include "norva/core/Json.h"
+#include "norva/lang/string.h"
+#include "norva/manager/SceneManager.h"
+#include "norva/util/Executors.h"
+#include "norva/util/MsgManager.h"
+#include "norvaExt/norvaExtenders.h"
+
+#include <map>
+
+namespace velkin {
+
+std::string gSkinPath = "games/r/ui/skins/default/";
+
+namespace {
+
+std::map<std::string, WindowFactory>& windowClasses()
+{
+    static std::map<std::string, WindowFactory> classes;
+    return classes;
+}
+
+// A value as the seam line shows it: data as JSON, anything else in its text form. The login
+// record's password never reaches the log.
+std::string argText(const norva::Value& v)
+{
+    if (v.isTable()) {
+        norva::Value shown = v;
+        if (v.asTable()->has("password")) {
+            auto copy = v.asTable()->copy();
+            copy->set("password", norva::Value("***"));
+            shown = norva::Value(copy);
+        }
+        if (auto json = norva::toJson(shown))
+            return *json;
+    }
+    if (v.isString())
+        return v.asString();
+    return norva::toText(v);
+}
+
+double sumList(const norva::TablePtr& award, const char* key)
+{
+    double sum = 0;
+    if (!award)
+        return sum;
+    if (auto list = award->table(key))
+        for (const auto& v : list->listPart())
+            sum += v.asNumber(0);
+    return sum;
+}
+
+norva::Value tableArg(norva::TablePtr t)
+{
+    return norva::Value(std::move(t));
+}
+
+} // namespace
+
+void registerWindowClass(const std::string& className, WindowFactory factory)
+{
+    windowClasses()[className] = std::move(factory);
+}
+
+void unregisterWindowClass(const std::string& className)
+{
+    windowClasses().erase(className);
+}
+
+bool hasWindowClass(const std::string& className)
+{
+    return windowClasses().count(className) > 0;
+}
+
+void clearWindowClassesForTests()
+{
+    windowClasses().clear();
+}
+
+std::shared_ptr<mgrUI>& gMgrUI()
+{
+    static std::shared_ptr<mgrUI> mgr;
+    return mgr;
+}
+
+std::shared_ptr<mgrUI> mgrUI::create()
+{
+    auto ui = std::make_shared<mgrUI>();
+    std::weak_ptr<mgrUI> weak = ui;
+    ui->setListeners({
+        {"exitGame", norva::Function([weak](norva::Args) -> norva::Value {
+             if (auto self = weak.lock())
+                 self->exitGame();
+             return norva::Value();
+         })},
+        {"cancelExitGame", norva::Function([weak](norva::Args) -> norva::Value {
+             if (auto self = weak.lock())
+                 self->cancelExitGame();
+             return norva::Value();
+         })},
+    });
+    ui->startProcMsg();
+    return ui;
+}
+
+void mgrUI::exitGame()
+{
+    if (gHaveSdk)
+        gfSdkReq_Quit();
+    norva::Executors::callLaterTime(EXIT_DELAY, [] { norva::Application::get().exit(0); });
+}
+
+void mgrUI::cancelExitGame()
+{
+    SHOW_EXIT_GAME = false;
+}
+
+mgrUI::ScenePtr mgrUI::sceneOr(const ScenePtr& scene) const
+{
+    return scene ? scene : norva::SceneManager::get().getCurrentScene();
+}
+
+mgrUI::WindowPtr mgrUI::open(const char* opener, const char* windowClass, const ScenePtr& scene, const Values& args,
+                             std::optional<double> priority)
+{
+    auto it = windowClasses().find(windowClass);
+    if (it == windowClasses().end() || !it->second) {
+        std::vector<norva::Value> line{norva::Value("mgrUI:"), norva::Value(opener), norva::Value(windowClass)};
+        for (const auto& a : args)
+            line.emplace_back(argText(a));
+        norva::Logger::infov(std::span<const norva::Value>(line));
+        return nullptr;
+    }
+    auto params = norva::Table::make();
+    if (scene)
+        params->set("scene", norva::Value(std::dynamic_pointer_cast<plat::Object>(scene)));
+    WindowPtr window = it->second(params);
+    if (!window) {
+        norva::Log::e("mgrUI: window class made nothing:", windowClass);
+        return nullptr;
+    }
+    if (priority)
+        window->setPriority(*priority);
+    window->buildUI(args);
+    return window;
+}
+
+mgrUI::WindowPtr mgrUI::showMain(ScenePtr scene)
+{
+    return open("showMain", "wMain", sceneOr(scene), {tableArg(gfGetDataLogin())});
+}
+
+mgrUI::WindowPtr mgrUI::showLogin(ScenePtr scene)
+{
+    return open("showLogin", "wLogin", sceneOr(scene), {tableArg(gfGetDataLogin())});
+}
+
+mgrUI::WindowPtr mgrUI::showCreateAccount(ScenePtr scene)
+{
+    return open("showCreateAccount", "wCreateAccount", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showConnectTest(ScenePtr scene)
+{
+    return open("showConnectTest", "wConnectTest", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showMainMenu(ScenePtr scene)
+{
+    return open("showMainMenu", "wMainMenu", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showMainHud(ScenePtr scene)
+{
+    return open("showMainHud", "wMainHud", sceneOr(scene), {});
+}
+
+norva::TablePtr mgrUI::settingRows()
+{
+    auto setting = gfGetDataSetting();
+    auto row = [](const char* data, const char* off, const char* on, norva::Value onOff) {
+        return norva::Value(norva::Table::record({{"data", norva::Value(data)},
+                                                {"pngName_off", norva::Value(off)},
+                                                {"pngName_on", norva::Value(on)},
+                                                {"onOff", std::move(onOff)}}));
+    };
+    auto rows = norva::Table::make();
+    rows->push(norva::Value(norva::Table::list(
+        {row("music", "t_music_off.png", "t_music_on.png", setting ? setting->get("music") : norva::Value()),
+         row("sound", "t_sound_off.png", "t_sound_on.png", setting ? setting->get("sound") : norva::Value())})));
+    rows->push(norva::Value(norva::Table::list({row("help", "t_about.png", "t_about.png", norva::Value(true)),
+                                                row("exit", "t_exit.png", "t_exit.png", norva::Value(true))})));
+    if (gMoreGameExist)
+        rows->push(norva::Value(
+            norva::Table::list({row("moregame", "t_moregame.png", "t_moregame.png", norva::Value(true))})));
+    return rows;
+}
+
+mgrUI::WindowPtr mgrUI::showSetting(ScenePtr scene)
+{
+    return open("showSetting", "wSetting", sceneOr(scene), {tableArg(settingRows())});
+}
+
+mgrUI::WindowPtr mgrUI::showHelp(ScenePtr scene)
+{
+    return open("showHelp", "wHelp", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showLoading(ScenePtr)
+{
+    return open("showLoading", "wLoading", sceneOr(nullptr), {});
+}
+
+mgrUI::WindowPtr mgrUI::showTip(ScenePtr scene)
+{
+    return open("showTip", "wTip", sceneOr(scene), {}, TIP_PRIORITY);
+}
+
+mgrUI::WindowPtr mgrUI::showToast(double x, double y, const norva::Value& text, double seconds)
+{
+    return open("showToast", "wToast", sceneOr(nullptr),
+                {norva::Value(x), norva::Value(y), text, norva::Value(seconds)});
+}
+
+mgrUI::WindowPtr mgrUI::showUpdate(ScenePtr scene)
+{
+    return open("showUpdate", "wUpdate", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showModeChoose(ScenePtr scene)
+{
+    return open("showModeChoose", "wModeChoose", sceneOr(scene), {tableArg(gfGetLevelConfig())});
+}
+
+mgrUI::WindowPtr mgrUI::showLevelChoose(ScenePtr scene)
+{
+    return open("showLevelChoose", "wLevelChooseNew", sceneOr(scene), {tableArg(gfGetLevelConfig())});
+}
+
+mgrUI::WindowPtr mgrUI::showFireMode(bool enabled)
+{
+    return open("showFireMode", "wFireMode", sceneOr(nullptr), {norva::Value(enabled)});
+}
+
+mgrUI::WindowPtr mgrUI::showUnlockLevel(const norva::Value& missionId)
+{
+    return open("showUnlockLevel", "wUnlockLevel", sceneOr(nullptr), {missionId});
+}
+
+mgrUI::WindowPtr mgrUI::showMap(ScenePtr scene)
+{
+    return open("showMap", "wWorldMap", sceneOr(scene), {tableArg(gfGetMapInfo())});
+}
+
+mgrUI::WindowPtr mgrUI::showStory(const norva::Value& missionId, const norva::Value& state,
+                                  const norva::Value& callback)
+{
+    return open("showStory", "wStoryNew", sceneOr(nullptr), {missionId, state, callback});
+}
+
+mgrUI::WindowPtr mgrUI::showStoryNew(ScenePtr scene, const norva::Value& missionId, const norva::Value& state,
+                                     const norva::Value& callback)
+{
+    return open("showStoryNew", "wStoryNew", sceneOr(scene), {missionId, state, callback});
+}
+
+mgrUI::WindowPtr mgrUI::showGuide(const norva::Value& step)
+{
+    return open("showGuide", "wGuide", sceneOr(nullptr), {step}, GUIDE_PRIORITY);
+}
+
+mgrUI::WindowPtr mgrUI::startBattleUI(const norva::Value& gameMode)
+{
+    norva::MsgManager::get().postMsg(MSG_DISPOSE_BATTLE_READY);
+    return showGameHud(gameMode);
+}
+
+mgrUI::WindowPtr mgrUI::showGameHud(const norva::Value& gameMode)
+{
+    const auto& mission = gCurGameData().mission;
+    norva::Value maxEnergy = mission.isTable() ? mission.asTable()->get("maxEnergy") : norva::Value();
+    auto hud = norva::Table::record({{"box", norva::Value(0)},
+                                   {"diamond", norva::Value(0)},
+                                   {"energy", norva::Value(0)},
+                                   {"gold", norva::Value(0)},
+                                   {"maxEnergy", maxEnergy},
+                                   {"gameMode", gameMode}});
+    WindowPtr window = open("showGameHud", "wGameHud", sceneOr(nullptr), {tableArg(hud)});
+    if (window) {
+        window->hide();
+        std::weak_ptr<GameWindow> weak = window;
+        norva::Executors::callLaterTime(HUD_SLIDE_DELAY, [weak] {
+            if (auto w = weak.lock())
+                w->setInAnim();
+        });
+    }
+    return window;
+}
+
+void mgrUI::startBattleReadyUI(ScenePtr scene)
+{
+    norva::MsgManager::get().postMsg("disposeBattle");
+    std::weak_ptr<norva::SceneContract> weakScene = sceneOr(scene);
+    std::weak_ptr<mgrUI> self = std::static_pointer_cast<mgrUI>(shared_from_this());
+    norva::Executors::callLaterTime(HUD_SLIDE_DELAY, [self, weakScene] {
+        auto ui = self.lock();
+        auto s = weakScene.lock();
+        if (!ui || !s)
+            return;
+        ui->showBattleReady(s);
+        ui->showReadHud(s);
+    });
+}
+
+mgrUI::WindowPtr mgrUI::showBattleReady(ScenePtr scene)
+{
+    return open("showBattleReady", "wBattleReady", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showReadHud(ScenePtr scene)
+{
+    return open("showReadHud", "wReadHud", sceneOr(scene), {tableArg(gfGetBaseInfo())});
+}
+
+mgrUI::WindowPtr mgrUI::showGamePause(ScenePtr scene)
+{
+    return open("showGamePause", "wGamePause", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showWin(ScenePtr scene, const norva::Value& star, const norva::Value& awards,
+                                const norva::Value& firstAwards)
+{
+    ScenePtr s = sceneOr(scene);
+    WindowPtr win = open("showWin", "wGameWin", s, {star, awards, firstAwards});
+    open("showWin", "wGameAnim", s, {norva::Value(true)});
+    return win;
+}
+
+mgrUI::WindowPtr mgrUI::showLose(ScenePtr scene)
+{
+    ScenePtr s = sceneOr(scene);
+    WindowPtr lose = open("showLose", "wGameLose", s, {});
+    open("showLose", "wGameAnim", s, {norva::Value(false)});
+    return lose;
+}
+
+mgrUI::WindowPtr mgrUI::showGameOver(const norva::Value& waves)
+{
+    ScenePtr s = sceneOr(nullptr);
+    WindowPtr over = open("showGameOver", "wGameFireModeOver", s, {waves});
+    open("showGameOver", "wGameAnim", s, {norva::Value(true)});
+    return over;
+}
+
+mgrUI::WindowPtr mgrUI::showLevelRaids(ScenePtr scene, const norva::Value& award)
+{
+    norva::TablePtr a = award.asTable();
+    double gold = sumList(a, "G");
+    double diamond = sumList(a, "D");
+    auto items = norva::Table::make();
+    items->setArrayHint(true);
+    if (a)
+        if (auto heroes = a->table("B"))
+            for (const auto& hero : heroes->listPart()) {
+                if (gMgrTower())
+                    gMgrTower()->updateTower(hero);
+                items->push(hero);
+            }
+    auto args = norva::Table::list({norva::Value(gold), norva::Value(diamond)});
+    args->set("items", norva::Value(items));
+    WindowPtr window = open("showLevelRaids", "wLevelRaids", sceneOr(scene), {tableArg(args)});
+    norva::Executors::callLaterFrame(1, [] { norva::MsgManager::get().postMsg("rspRadisMsg"); });
+    return window;
+}
+
+mgrUI::WindowPtr mgrUI::showTowerNew(ScenePtr scene, const norva::Value& status)
+{
+    return open("showTowerNew", "wTowerNew", sceneOr(scene), {status});
+}
+
+mgrUI::WindowPtr mgrUI::showTowerInfo(ScenePtr scene, const norva::Value& heroId)
+{
+    return open("showTowerInfo", "wTowerInfo", sceneOr(scene), {heroId});
+}
+
+mgrUI::WindowPtr mgrUI::showCombined(const norva::Value& groupId, const norva::Value& star)
+{
+    return open("showCombined", "wCombined", sceneOr(nullptr),
+                {gfGetData(norva::Value(DATA_KEY_TOWER_GROUP), groupId), star});
+}
+
+mgrUI::WindowPtr mgrUI::showUpgrade(ScenePtr scene)
+{
+    return open("showUpgrade", "wUpgradeTowerNew", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showSkill(ScenePtr scene, const norva::Value& skillId)
+{
+    if (skillId.isNil())
+        return open("showSkill", "wUpgradeSkillNew", sceneOr(scene), {});
+    return open("showSkill", "wSkill", sceneOr(scene), {skillId});
+}
+
+mgrUI::WindowPtr mgrUI::showSelectTower(ScenePtr scene, const norva::Value& upgradeType,
+                                        const norva::Value& selectionType, const norva::Value& group)
+{
+    return open("showSelectTower", "wSelectTower", sceneOr(scene), {upgradeType, selectionType, group});
+}
+
+mgrUI::WindowPtr mgrUI::showMall(ScenePtr scene, const norva::Value& page)
+{
+    return open("showMall", "wMall", sceneOr(scene), {page.isNil() ? norva::Value(1) : page});
+}
+
+mgrUI::WindowPtr mgrUI::showWelfare(ScenePtr scene)
+{
+    return open("showWelfare", "wWelfare", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showBonus(ScenePtr scene)
+{
+    return open("showBonus", "wBonus", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showDiamondShop(ScenePtr scene)
+{
+    return open("showDiamondShop", "wDiamondShop", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showFirstReward()
+{
+    return open("showFirstReward", "wFirstReward", sceneOr(nullptr), {});
+}
+
+mgrUI::WindowPtr mgrUI::showTimeReward()
+{
+    return open("showTimeReward", "wTimeReward", sceneOr(nullptr), {});
+}
+
+mgrUI::WindowPtr mgrUI::showComboLottery(ScenePtr scene, const norva::Value& heroes)
+{
+    return open("showComboLottery", "wComboLotter", sceneOr(scene), {heroes});
+}
+
+mgrUI::WindowPtr mgrUI::showCDKey(const norva::Value& code)
+{
+    return open("showCDKey", "wCDKey", sceneOr(nullptr), {code});
+}
+
+mgrUI::WindowPtr mgrUI::showMsgBoxItem(const norva::Value& heroId)
+{
+    return open("showMsgBoxItem", "wMsgBoxItem", sceneOr(nullptr), {heroId});
+}
+
+mgrUI::WindowPtr mgrUI::showMsgBoxConvert(const norva::Value& buyInfo)
+{
+    return open("showMsgBoxConvert", "wMsgBoxConvert", sceneOr(nullptr), {buyInfo});
+}
+
+mgrUI::WindowPtr mgrUI::showMail(ScenePtr scene)
+{
+    return open("showMail", "wMail", sceneOr(scene), {});
+}
+
+mgrUI::WindowPtr mgrUI::showMailInfo(ScenePtr scene, const norva::Value& mail)
+{
+    return open("showMailInfo", "wMailInfo", sceneOr(scene), {mail});
+}
+
+mgrUI::WindowPtr mgrUI::showChallenge(ScenePtr)
+{
+    return nullptr;
+}
+
+mgrUI::WindowPtr mgrUI::showConnNetMsgBox()
+{
+    return open("showConnNetMsgBox", "wMsgBoxNet", sceneOr(nullptr), {});
+}
+
+mgrUI::WindowPtr mgrUI::showMenuWindow(const std::string& key, const norva::Value& page)
+{
+    if (key == "velkin")
+        return showTowerNew(nullptr, norva::Value(STATUS_TOWER_VIEW));
+    if (key == "upgrade")
+        return showUpgrade();
+    if (key == "skill")
+        return showSkill();
+    if (key == "lottery")
+        return showMall(nullptr, norva::Value(4));
+    if (key == "challenge")
+        return showChallenge();
+    if (key == "mail")
+        return showMail();
+    if (key == "setting")
+        return showSetting();
+    if (key == "level")
+        return showModeChoose();
+    if (key == "bonus")
+        return showBonus();
+    if (key == "welfare")
+        return showWelfare();
+    if (key == "mall")
+        return showMall(nullptr, page);
+    return nullptr;
+}
+
+norva::TablePtr mgrUI::button(const char* theme, const char* texture, const norva::Value& msgId)
+{
+    auto b = norva::Table::record({{"themeName", norva::Value(theme)},
+                                 {"contentTexture", norva::Value(gSkinPath + texture)}});
+    if (!msgId.isNil())
+        b->set("msgId", msgId);
+    return b;
+}
+
+mgrUI::WindowPtr mgrUI::showMsgBox(ScenePtr scene, double width, double height, double titleType,
+                                   const norva::Value& titleText, const norva::Value& content,
+                                   const norva::TablePtr& buttons)
+{
+    auto record = norva::Table::record({{"windowW", norva::Value(width)},
+                                      {"windowH", norva::Value(height)},
+                                      {"titleType", norva::Value(titleType)},
+                                      {"titleText", titleText},
+                                      {"content", content},
+                                      {"buttons", norva::Value(buttons)}});
+    return open("showMsgBox", "wMsgBox", sceneOr(scene), {tableArg(record)});
+}
+
+mgrUI::WindowPtr mgrUI::showConfirmMsgBox(const norva::Value& okId, const norva::Value& content,
+                                          const norva::Value& cancelId)
+{
+    auto buttons = norva::Table::list({tableArg(button("Button", "t_confirm.png", okId)),
+                                       tableArg(button("Button2", "t_back.png", cancelId))});
+    return showMsgBox(nullptr, 530, 260, 0, norva::Value(""), content, buttons);
+}
+
+mgrUI::WindowPtr mgrUI::showTipMsgBox(const norva::Value& okId, const norva::Value& content)
+{
+    auto buttons = norva::Table::list({tableArg(button("Button", "t_confirm.png", okId))});
+    return showMsgBox(nullptr, 510, 260, 0, norva::Value(""), content, buttons);
+}
+
+mgrUI::WindowPtr mgrUI::showNotEnoughMsgBox(const norva::Value& itemType)
+{
+    double textId = 108;
+    const char* msgId = "gold";
+    const norva::Value power = constValue("ITEM_TYPE_POWER");
+    if (itemType.isString() && itemType.asString() == ITEM_TYPE_DIAMOND) {
+        textId = 109;
+        msgId = "diamond";
+    } else if (!power.isNil() && itemType == power) {
+        textId = 110;
+        msgId = "power";
+    }
+    std::string content = gMgrText() ? gMgrText()->getText(textId) : std::string();
+    auto buttons = norva::Table::list({tableArg(button("Button5", "t_convert.png", norva::Value(msgId))),
+                                       tableArg(button("Button2", "t_cancel.png", norva::Value()))});
+    return showMsgBox(nullptr, 530, 260, 0, norva::Value(""), norva::Value(content), buttons);
+}
+
+mgrUI::WindowPtr mgrUI::showLotteryMsgBox(const norva::Value& okId, const norva::Value& value,
+                                          const norva::Value& textId)
+{
+    double id = textId.isNil() ? 101 : textId.asNumber(101);
+    std::string fmt = gMgrText() ? gMgrText()->getText(id) : std::string();
+    std::string content = norva::lstring::format(fmt, {value}).value_or(fmt);
+    auto buttons = norva::Table::list({tableArg(button("Button", "t_confirm.png", okId)),
+                                       tableArg(button("Button2", "t_cancel.png", norva::Value()))});
+    auto record = norva::Table::record({{"windowW", norva::Value(510)},
+                                      {"windowH", norva::Value(260)},
+                                      {"titleType", norva::Value(0)},
+                                      {"titleText", norva::Value("")},
+                                      {"content", norva::Value(content)},
+                                      {"buttons", norva::Value(buttons)}});
+    return open("showLotteryMsgBox", "wMsgBoxCheck", sceneOr(nullptr), {tableArg(record)});
+}
+
+} // namespace velkin

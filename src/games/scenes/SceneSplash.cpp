@@ -1,0 +1,62 @@
+#include "games/scenes/SceneSplash.h"
+
+#include "games/globals/GlobalVars.h"
+#include "games/globals/UserData.h"
+#include "games/manager/mgrUI.h"
+#include "games/scenes/SceneMainMenu.h"
+#include "games/sdk/SdkBridge.h"
+#include "norva/core/Application.h"
+#include "norva/manager/SceneManager.h"
+#include "norva/util/Logger.h"
+#include "platform/Env.h"
+
+namespace velkin {
+
+bool onExitBackButton()
+{
+    if (gCurGameData().curGuideScriptMachine)
+        return true;
+    if (gConfirmExitGame) {
+        if (gMgrUI())
+            gMgrUI()->exitGame();
+        return true;
+    }
+    if (!SHOW_EXIT_GAME) {
+        SHOW_EXIT_GAME = true;
+        if (gMgrUI())
+            gMgrUI()->showConfirmMsgBox(norva::Value("exitGame"), norva::Value("<black>确定要退出游戏吗？</>"),
+                                        norva::Value("cancelExitGame"));
+    }
+    return true;
+}
+
+void installExitBackButton()
+{
+    norva::Application::get().registerBackButtonEvent(&onExitBackButton);
+}
+
+void SceneSplash::onCreate(const norva::Params&)
+{
+    norva::Logger::debug("Splash onCreate.");
+}
+
+void SceneSplash::onStart()
+{
+    gotoMainMenu();
+}
+
+void SceneSplash::gotoMainMenu()
+{
+    if (plat::Env::launchValue("__run_develop_test__")) {
+        if (gMgrUI())
+            gMgrUI()->showConnectTest(std::static_pointer_cast<norva::SceneContract>(
+                std::dynamic_pointer_cast<norva::Scene>(shared_from_this())));
+    } else {
+        if (gHaveSdk)
+            gfSdkReq_Version();
+        norva::SceneManager::get().openNextScene("scenes/MainMenu", norva::DisplayObject::make<SceneMainMenu>());
+    }
+    installExitBackButton();
+}
+
+} // namespace velkin

@@ -1,0 +1,53 @@
+#include "platform/FileSystem.h"
+#include "platform/Image.h"
+#include "support/RunBinary.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace testing_support;
+
+namespace {
+
+std::array<int, 3> pixelAt(const plat::Image& img, int x, int y)
+{
+    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
+std::size_t find(const std::string& text, const std::string& what, std::size_t from = 0)
+{
+    return text.find(what, from);
+}
+
+} // namespace
+
+TEST(ShellBoot, TheBinaryBootsToTheTitleAndOpensTheTitleWindowAfterFortyFrames)
+{
+    TempDir dir;
+    std::string shot = dir.file("title.png");
+    RunResult r = runVelkin({"--frames", "240", "--screenshot", shot}, "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::size_t init = find(r.output, "Init Scene onCreate.");
+    std::size_t splash = find(r.output, "Splash onCreate.", init);
+    std::size_t title = find(r.output, "MainMenu onCreate.", splash);
+    std::size_t main = find(r.output, "mgrUI: showMain wMain", title);
+    ASSERT_NE(init, std::string::npos) << r.output;
+    EXPECT_NE(splash, std::string::npos) << r.output;
+    EXPECT_NE(title, std::string::npos) << r.output;
+    EXPECT_NE(main, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("can't find id"), std::string::npos) << "no data-table miss: " << r.output;
+    EXPECT_EQ(r.output.find("parseJsonFile err"), std::string::npos) << r.output;
+
+    auto bytes = plat::fs::readFile(shot);
+    ASSERT_TRUE(bytes);
+    auto img = plat::decodeImage(*bytes, shot);
+    ASSERT_TRUE(img);
+    // The title background: its flat band across the middle, the gradient's dark top.
+    EXPECT_EQ(pixelAt(*img, 480, 320), (std::array<int, 3>{0xff, 0xa3, 0x00}));
+    auto top = pixelAt(*img, 10, 5);
+    EXPECT_LT(top[0], 60);
+    EXPECT_GT(top[2], 60);
+}

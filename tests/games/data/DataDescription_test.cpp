@@ -1,0 +1,129 @@
+// The data set's descriptions through the content generator: a broken description fails the build
+// naming the file, the entry and the reason; a sound one reports its placeholders and balance.
+
+#include "platform/FileSystem.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int exitCode;
+    std::string output;
+};
+
+// Copies the committed descriptions, lets `change` edit one file, runs the generator on them.
+ToolRun generate(const testing_support::TempDir& dir, const std::string& file, const std::function<void(Json&)>& change,
+                 const std::string& raw = std::string(), const std::string& env = std::string())
+{
+    const fs::path source = fs::path(VELKIN_SOURCE_DIR) / "tools" / "contentgen" / "data";
+    fs::create_directories(dir.path() / "data");
+    for (const auto& entry : fs::directory_iterator(source))
+        fs::copy_file(entry.path(), dir.path() / "data" / entry.path().filename(), fs::copy_options::overwrite_existing);
+    std::string error;
+    if (!file.empty()) {
+        const std::string path = (dir.path() / "data" / file).string();
+        if (!raw.empty()) {
+            EXPECT_TRUE(plat::fs::writeFileAtomic(path, raw, &error));
+        } else {
+            Json j = Json::parse(*plat::fs::readFile(path));
+            change(j);
+            EXPECT_TRUE(plat::fs::writeFileAtomic(path, j.dump(1), &error));
+        }
+    }
+    EXPECT_TRUE(plat::fs::writeFileAtomic(dir.file("content.json"), R"({"gameData": "data"})", &error));
+    const std::string tool = (fs::path(VELKIN_BINARY).parent_path() / "tools" / "contentgen").string();
+    const std::string cmd = env + " '" + tool + "' '" + dir.file("content.json") + "' '" + dir.file("root") + "' '" +
+                            dir.file("report.txt") + "' > '" + dir.file("out.txt") + "' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    return {rc, plat::fs::readFile(dir.file("out.txt")).value_or("")};
+}
+
+TEST(DataDescription, ABrokenDescriptionFailsNamingFileEntryAndReason)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        std::function<void(Json&)> change;
+        std::string raw;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"not JSON", "economy.json", nullptr, "{\"store\": [", "economy.json: not a JSON object"},
+        {"duplicate store row", "economy.json", [](Json& j) { j["store"]["rows"].push_back(j["store"]["rows"][1]); }, "",
+         "Store.json row 5 (from economy.json store[32]): duplicate id, first from economy.json store[1]"},
+        {"unknown item type", "economy.json", [](Json& j) { j["store"]["rows"][0][2] = "drop_ITEM_FOO"; }, "",
+         "economy.json store[0]: unknown item type \"drop_ITEM_FOO\""},
+        {"limit 0", "economy.json", [](Json& j) { j["store"]["rows"][0][6] = 0; }, "",
+         "Store.json row 1 (economy.json store[0]): Limit is -1 (none) or at least 1"},
+        {"a hero drop of no hero", "economy.json", [](Json& j) { j["heroDrops"][0]["starMax"] = 6; }, "",
+         "TowerDropData.json row 45001: no hero 1016001"},
+        {"reversed box bounds", "economy.json",
+         [](Json& j) { j["drops"]["rows"][2]["boxes"][0] = Json::array({0, "drop_ITEM_GOLD", 100, 50}); }, "",
+         "DropData.json row 44001 data1 (economy.json drops.rows[2]): p1 above p2"},
+        {"unknown conversion", "texts.json", [](Json& j) { j["client"][0][2] = "账号%x"; }, "",
+         "texts.json client[0] (text 1): the conversion %x"},
+        {"wrong arity", "texts.json", [](Json& j) { j["server"][5][1] = 2; }, "",
+         "texts.json server[5] (text 105): 1 values formatted in, arity says 2"},
+        {"duplicate text", "texts.json", [](Json& j) { j["server"].push_back(j["server"][0]); }, "",
+         "TextData.json row 100 (from texts.json server[28]): duplicate id"},
+        {"a path end outside the view", "world.json", [](Json& j) { j["layouts"][0]["paths"][0]["end"] = {950, 170}; },
+         "", "world.json layout 1 path 1: a point with its start offsets leaves [0, 960) x [0, 640)"},
+        {"unknown layout", "world.json", [](Json& j) { j["chapters"][1]["layouts"][0] = 9; }, "",
+         "world.json chapters[1] mission 70011: unknown layout 9"},
+        {"a first chapter the newbies cannot win", "world.json", [](Json& j) { j["chapters"][0]["hp"] = 6; }, "",
+         "the newbie heroes must reach 1.5 x every wave's hit points in chapter 1"},
+        {"a third chapter the newbies can win", "world.json", [](Json& j) { j["chapters"][2]["hp"] = 1; }, "",
+         "from chapter 3 on some wave must exceed the newbie heroes (0.7)"},
+        {"a newbie hero that does not exist", "constants.json",
+         [](Json& j) { j["Consts"][36][2] = Json::array({1011001, 1991001}); }, "",
+         "constants.json newbie_velkins: no hero 1991001"},
+        {"two item kinds share a value", "constants.json", [](Json& j) { j["Consts"][1][2] = 1; }, "",
+         "constants.json: drop_ITEM_DIAMOND repeats the value of another drop_ITEM_*"},
+        {"a sound without a recipe", "sounds.json", [](Json& j) { j["sources"][0].erase("sox"); }, "",
+         "sounds.json sources[0]: a source gives either \"sox\" or \"say\""},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        const ToolRun r = generate(dir, c.file, c.change, c.raw);
+        EXPECT_NE(r.exitCode, 0) << c.name;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.name << ": " << r.output;
+    }
+}
+
+TEST(DataDescription, AMissingSynthesiserFailsNamingItsPackage)
+{
+    testing_support::TempDir dir;
+    const ToolRun r = generate(dir, "", nullptr, "", "PATH=/nonexistent");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("sox is missing: the sounds are synthesised with it (Debian package sox"), std::string::npos)
+        << r.output;
+}
+
+TEST(DataDescription, TheReportListsThePlaceholdersAndTheBalance)
+{
+    testing_support::TempDir dir;
+    const ToolRun r = generate(dir, "", nullptr);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string report = plat::fs::readFile(dir.file("report.txt")).value_or("");
+    for (const char* line : {"placeholder 901275 (count-down): demo source 990002 hit_NO",
+                             "placeholder 910106 (hero 1 hero form AttackSE): demo source 990001 AttackSE",
+                             "placeholder 910100 (hero 1 hero form StandSW): demo source 990001 StandSE turned",
+                             "placeholder 930203 (item coin ItemStand): demo source 990004 gold", "balance: capacity",
+                             "mission 70001:", "mission 70070:"})
+        EXPECT_NE(report.find(line), std::string::npos) << line;
+    EXPECT_TRUE(fs::exists(dir.file("root/games/r/cfg/MissionData.json")));
+    EXPECT_TRUE(fs::exists(dir.file("root/games/r/sound/shout_1.wav")));
+    EXPECT_TRUE(fs::exists(dir.file("root/games/r/map/bg/map_7_3.png")));
+}
+
+} // namespace

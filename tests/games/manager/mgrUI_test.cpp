@@ -1,0 +1,217 @@
+#include "games/manager/mgrUI.h"
+
+#include "games/globals/GlobalVars.h"
+#include "games/manager/mgrText.h"
+#include "norva/core/Application.h"
+#include "norva/core/Json.h"
+#include "norva/util/MsgManager.h"
+#include "support/ActionRootScope.h"
+#include "support/LogCapture.h"
+#include "support/NetKit.h"
+#include "support/StandInWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace velkin;
+using namespace testing_support;
+
+namespace {
+
+const std::vector<std::string> ALL_CLASSES = {
+    "wMain", "wLogin", "wCreateAccount", "wConnectTest", "wMainMenu", "wMainHud", "wSetting", "wHelp",
+    "wLoading", "wTip", "wToast", "wUpdate", "wModeChoose", "wLevelChooseNew", "wFireMode", "wUnlockLevel",
+    "wWorldMap", "wStoryNew", "wGuide", "wGameHud", "wBattleReady", "wReadHud", "wGamePause", "wGameWin",
+    "wGameAnim", "wGameLose", "wGameFireModeOver", "wLevelRaids", "wTowerNew", "wTowerInfo", "wCombined",
+    "wUpgradeTowerNew", "wUpgradeSkillNew", "wSkill", "wSelectTower", "wMall", "wWelfare", "wBonus",
+    "wDiamondShop", "wFirstReward", "wTimeReward", "wComboLotter", "wCDKey", "wMsgBoxItem", "wMsgBoxConvert",
+    "wMail", "wMailInfo", "wMsgBoxNet", "wMsgBox", "wMsgBoxCheck"};
+
+std::string argsJson(const OpenedWindow& w)
+{
+    auto list = norva::Table::make();
+    list->setArrayHint(true);
+    for (const auto& a : w.args)
+        list->push(a.isFunction() ? norva::Value("fn") : a);
+    return norva::toJson(norva::Value(list)).value_or("?");
+}
+
+class MgrUITest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gMoreGameExist = false;
+        ui = mgrUI::create();
+        gMgrUI() = ui;
+        gMgrText() = std::make_shared<mgrText>();
+        gMgrText()->textData[101] = "spend %d?";
+        gMgrText()->textData[108] = "no gold";
+        gMgrText()->textData[109] = "no diamond";
+    }
+    void TearDown() override
+    {
+        gMgrUI().reset();
+        gMgrText().reset();
+        SHOW_EXIT_GAME = false;
+        gMoreGameExist = false;
+    }
+    ActionRootScope root;
+    LogCapture log;
+    std::shared_ptr<mgrUI> ui;
+};
+
+} // namespace
+
+TEST_F(MgrUITest, EveryOpenerRow)
+{
+    StandInWindows windows(ALL_CLASSES);
+    struct Case {
+        const char* what;
+        std::function<void(mgrUI&)> open;
+        std::vector<std::string> classes;
+        std::optional<double> priority;
+        std::string firstArgs;
+    };
+    const std::vector<Case> cases = {
+        {"showMall without a page is page 1", [](mgrUI& u) { u.showMall(); }, {"wMall"}, {}, "[1]"},
+        {"showMall page 2", [](mgrUI& u) { u.showMall(nullptr, norva::Value(2)); }, {"wMall"}, {}, "[2]"},
+        {"menu key lottery is page 4", [](mgrUI& u) { u.showMenuWindow("lottery"); }, {"wMall"}, {}, "[4]"},
+        {"menu key mall keeps its page", [](mgrUI& u) { u.showMenuWindow("mall", norva::Value(2)); }, {"wMall"}, {},
+         "[2]"},
+        {"menu key velkin", [](mgrUI& u) { u.showMenuWindow("velkin"); }, {"wTowerNew"}, {}, "[3]"},
+        {"menu key skill: the upgrade window", [](mgrUI& u) { u.showMenuWindow("skill"); }, {"wUpgradeSkillNew"}, {},
+         "[]"},
+        {"skill with an id: the information window", [](mgrUI& u) { u.showSkill(nullptr, norva::Value(10001)); },
+         {"wSkill"}, {}, "[10001]"},
+        {"unknown menu key", [](mgrUI& u) { u.showMenuWindow("nothing"); }, {}, {}, ""},
+        {"challenge opens nothing", [](mgrUI& u) { u.showMenuWindow("challenge"); }, {}, {}, ""},
+        {"tip strip", [](mgrUI& u) { u.showTip(); }, {"wTip"}, 999, "[]"},
+        {"guide", [](mgrUI& u) { u.showGuide(norva::Value("step")); }, {"wGuide"}, 990, R"(["step"])"},
+        {"toast", [](mgrUI& u) { u.showToast(10, 20, norva::Value("hi"), 2); }, {"wToast"}, {}, R"([10,20,"hi",2])"},
+        {"win then the animation", [](mgrUI& u) { u.showWin(nullptr, norva::Value(3), norva::Value(), norva::Value()); },
+         {"wGameWin", "wGameAnim"}, {}, "[3,null,null]"},
+        {"lose then the animation", [](mgrUI& u) { u.showLose(); }, {"wGameLose", "wGameAnim"}, {}, "[]"},
+        {"fire mode over", [](mgrUI& u) { u.showGameOver(norva::Value(12)); }, {"wGameFireModeOver", "wGameAnim"}, {},
+         "[12]"},
+        {"story", [](mgrUI& u) { u.showStory(norva::Value(70001), norva::Value(0)); }, {"wStoryNew"}, {},
+         "[70001,0,null]"},
+        {"fire mode flag", [](mgrUI& u) { u.showFireMode(true); }, {"wFireMode"}, {}, "[true]"},
+        {"convert box", [](mgrUI& u) { u.showMsgBoxConvert(norva::Value("info")); }, {"wMsgBoxConvert"}, {},
+         R"(["info"])"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t before = windows.opened().size();
+        c.open(*ui);
+        std::vector<std::string> got;
+        for (std::size_t i = before; i < windows.opened().size(); ++i)
+            got.push_back(windows.opened()[i]->windowClass);
+        EXPECT_EQ(got, c.classes);
+        if (got.empty())
+            continue;
+        const auto& first = *windows.opened()[before];
+        EXPECT_EQ(first.priority, c.priority);
+        EXPECT_EQ(argsJson(first), c.firstArgs);
+    }
+}
+
+TEST_F(MgrUITest, AnUnregisteredClassLogsOneLineAndTheOtherStepsStillRun)
+{
+    BusRecorder bus({MSG_DISPOSE_BATTLE_READY, "rspRadisMsg"});
+    EXPECT_EQ(ui->showMall(nullptr, norva::Value(2)), nullptr);
+    EXPECT_TRUE(log.contains("mgrUI: showMall wMall 2"));
+    EXPECT_EQ(ui->startBattleUI(norva::Value(2)), nullptr);
+    EXPECT_TRUE(log.contains("mgrUI: showGameHud wGameHud"));
+    ui->showLevelRaids(nullptr, norva::parseJson(R"({"G":[10,20],"D":[3]})").value());
+    EXPECT_TRUE(log.contains(R"(mgrUI: showLevelRaids wLevelRaids {"1":30,"2":3,"items":[]})"));
+    root.frames(3);
+    norva::MsgManager::get().enterFrame();
+    EXPECT_EQ(bus.ids(), (std::vector<std::string>{MSG_DISPOSE_BATTLE_READY, "rspRadisMsg"}));
+}
+
+TEST_F(MgrUITest, TheLoginRecordsPasswordNeverReachesTheSeamLine)
+{
+    ui->showLogin();
+    EXPECT_TRUE(log.contains("mgrUI: showLogin wLogin"));
+    EXPECT_FALSE(log.contains(R"("password":"")"));
+}
+
+TEST_F(MgrUITest, TheHudIsHiddenThenSlidesIn)
+{
+    StandInWindows windows({"wGameHud"});
+    ui->showGameHud(norva::Value());
+    ASSERT_EQ(windows.opened().size(), 1u);
+    EXPECT_TRUE(windows.opened()[0]->hidden);
+    EXPECT_FALSE(windows.opened()[0]->slidIn);
+    root.frames(17);
+    EXPECT_FALSE(windows.opened()[0]->slidIn);
+    root.frames(3);
+    EXPECT_TRUE(windows.opened()[0]->slidIn);
+}
+
+TEST_F(MgrUITest, SettingRowsShowMoreGamesOnlyWhenTheChannelAllowsIt)
+{
+    EXPECT_EQ(mgrUI::settingRows()->length(), 2u);
+    gMoreGameExist = true;
+    auto rows = mgrUI::settingRows();
+    ASSERT_EQ(rows->length(), 3u);
+    EXPECT_EQ(rows->at(3).asTable()->at(1).asTable()->string("data"), "moregame");
+    EXPECT_EQ(rows->at(1).asTable()->at(1).asTable()->string("pngName_on"), "t_music_on.png");
+}
+
+TEST_F(MgrUITest, MessageBoxHelpers)
+{
+    StandInWindows windows({"wMsgBox", "wMsgBoxCheck"});
+    struct Case {
+        const char* what;
+        std::function<void(mgrUI&)> open;
+        std::string cls;
+        double width;
+        std::string content;
+        std::vector<std::string> buttons; // theme:texture:msgId
+    };
+    const std::string skin = gSkinPath;
+    const std::vector<Case> cases = {
+        {"confirm", [](mgrUI& u) { u.showConfirmMsgBox(norva::Value("ok"), norva::Value("sure?"), norva::Value("no")); },
+         "wMsgBox", 530, "sure?", {"Button:t_confirm.png:ok", "Button2:t_back.png:no"}},
+        {"tip", [](mgrUI& u) { u.showTipMsgBox(norva::Value(), norva::Value("hello")); }, "wMsgBox", 510, "hello",
+         {"Button:t_confirm.png:"}},
+        {"gold shortage", [](mgrUI& u) { u.showNotEnoughMsgBox(norva::Value("G")); }, "wMsgBox", 530, "no gold",
+         {"Button5:t_convert.png:gold", "Button2:t_cancel.png:"}},
+        {"diamond shortage", [](mgrUI& u) { u.showNotEnoughMsgBox(norva::Value("D")); }, "wMsgBox", 530,
+         "no diamond", {"Button5:t_convert.png:diamond", "Button2:t_cancel.png:"}},
+        {"other type counts as gold", [](mgrUI& u) { u.showNotEnoughMsgBox(norva::Value("Z")); }, "wMsgBox", 530,
+         "no gold", {"Button5:t_convert.png:gold", "Button2:t_cancel.png:"}},
+        {"lottery without a text id uses 101", [](mgrUI& u) { u.showLotteryMsgBox(norva::Value("go"), norva::Value(5)); },
+         "wMsgBoxCheck", 510, "spend 5?", {"Button:t_confirm.png:go", "Button2:t_cancel.png:"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::size_t before = windows.opened().size();
+        c.open(*ui);
+        ASSERT_EQ(windows.opened().size(), before + 1);
+        const auto& w = *windows.opened().back();
+        EXPECT_EQ(w.windowClass, c.cls);
+        auto rec = w.args.at(0).asTable();
+        EXPECT_EQ(rec->number("windowW"), c.width);
+        EXPECT_EQ(rec->number("windowH"), 260);
+        EXPECT_EQ(rec->number("titleType"), 0);
+        EXPECT_EQ(rec->string("content"), c.content);
+        std::vector<std::string> buttons;
+        for (const auto& b : rec->table("buttons")->listPart()) {
+            auto t = b.asTable();
+            std::string tex = t->string("contentTexture");
+            EXPECT_EQ(tex.rfind(skin, 0), 0u) << tex;
+            buttons.push_back(t->string("themeName") + ":" + tex.substr(skin.size()) + ":" + t->string("msgId"));
+        }
+        EXPECT_EQ(buttons, c.buttons);
+    }
+}
+
+TEST_F(MgrUITest, ExitAnswersOnTheBus)
+{
+    SHOW_EXIT_GAME = true;
+    norva::MsgManager::get().sendMsg("cancelExitGame");
+    EXPECT_FALSE(SHOW_EXIT_GAME);
+}
