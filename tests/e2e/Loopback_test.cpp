@@ -9,6 +9,7 @@
 #include "norva/util/MsgManager.h"
 #include "support/ActionRootScope.h"
 #include "support/NetKit.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,9 @@ class LoopbackRun {
 public:
     explicit LoopbackRun(bool serverFirst)
     {
+        // A test makes several runs in turn: each starts on its own bus, tick and user data.
+        for (const char* name : {"MsgManager", "global tick", "user data"})
+            renewService(name);
         norva::MsgManager::get().initialize();
         gfInitOneDataTable(norva::Value(DATA_KEY_BASE_INFO), norva::Value(norva::Table::make()));
         wireNetwork();
