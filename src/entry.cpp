@@ -7,6 +7,7 @@
 #include "games/system/netmsg/NetWiring.h"
 #include "games/SceneInit.h"
 #include "games/data/DataWiring.h"
+#include "games/demo/DemoScenes.h"
 #include "games/factory/AnimationWiring.h"
 #include "games/services.h"
 #include "norva/core/Application.h"
@@ -86,6 +87,13 @@ void runEntry()
             entrySeams().useResourceLibrary(c.RES_DB_PATH.c_str(), c.RES_ROOT.c_str());
     }
 
+    if (auto demo = plat::Env::launchValue("__demo_scene__")) {
+        if (auto scene = makeDemoScene(*demo)) {
+            norva::SceneManager::get().openNextScene("demo_" + *demo, scene);
+            return;
+        }
+        norva::Logger::error("__demo_scene__: no demo scene is named", *demo);
+    }
     norva::SceneManager::get().openNextScene("scene_init", norva::DisplayObject::make<SceneInit>());
 }
 

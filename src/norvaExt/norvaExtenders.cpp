@@ -55,7 +55,7 @@ void gfExtendNorvaFramework()
     const ExtensionSeams& seams = extensionSeams();
     run(seams.extendSpriteSheetTweened);
     run(seams.extendAnimation);
-    run(seams.extendTMXMapView);
+    // The tile-map view has setViewSize, setScl and findDataObjectsByName as its own members.
     // Layers place themselves at the letterbox offset when they are made.
     if (auto skin = ThemeManager::readThemeFile(SKIN_THEME_PATH))
         ThemeManager::get().addUserTheme(*skin);

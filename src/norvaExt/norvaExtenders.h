@@ -54,19 +54,18 @@ struct ExtensionSeams {
     std::function<void()> extendSpriteSheetTweened;
     // The command animation's dispose (stop, then clear).
     std::function<void()> extendAnimation;
-    // The tile-map view's setViewSize, setScl and findDataObjectsByName.
-    std::function<void()> extendTMXMapView;
 };
 ExtensionSeams& extensionSeams();
 
 // Adapts the framework once at start-up, before any game module is loaded or any display
 // object other than the bootstrap scene is made; a second call does nothing. The steps, in
 // order: math.even, the Log facade and the platform's ease table in place of the short names,
-// the panels' group ids, the tweened sheet, the command animation, the tile-map view, the
+// the panels' group ids, the tweened sheet, the command animation, the tile-map view (its
+// setViewSize, setScl and findDataObjectsByName are its own members), the
 // layers' letterbox offset, the game's skin theme merged into the widget theme (a missing or
 // unreadable file leaves the default theme, silently), the views' layer operations, and the
 // process-wide names. Several steps are the changed classes' own behaviour here: the panels,
-// the layers and the views are built that way, and C++ has no names to bind.
+// the tile-map view, the layers and the views are built that way, and C++ has no names to bind.
 void gfExtendNorvaFramework();
 bool isFrameworkExtended();
 void resetFrameworkExtensionState();

@@ -273,11 +273,14 @@ void GridDeck::emit(EmitContext& ctx, int index) const
     if (index < 1 || m_cols <= 0 || m_rowCount <= 0 || m_cellW <= 0 || m_cellH <= 0)
         return;
     long c0 = 0, c1 = m_cols - 1, r0 = 0, r1 = m_rowCount - 1;
-    if (m_repeatX || m_repeatY) {
-        // The drawing area seen from the grid's own space decides which cells repeat into view.
-        Affine inv;
-        if (!ctx.toWindow.invert(inv))
-            return;
+    // The drawing area seen from the grid's own space decides which cells can show: the cells
+    // that repeat into view, and for a grid larger than the view (a scrolled map) only the cells
+    // under the view, so a frame costs the view's cells, not the grid's.
+    Affine inv;
+    const bool seen = ctx.toWindow.invert(inv);
+    if ((m_repeatX || m_repeatY) && !seen)
+        return;
+    if (seen) {
         Bounds area;
         bool first = true;
         for (int k = 0; k < 4; ++k) {
@@ -292,13 +295,24 @@ void GridDeck::emit(EmitContext& ctx, int index) const
             area.add(mx, my);
         }
         constexpr long MAX_REPEAT = 4096;
+        // Cells are culled in whole cells with one to spare, and only when the area is a real one.
+        const bool finiteArea = std::isfinite(area.xMin) && std::isfinite(area.xMax) &&
+                                std::isfinite(area.yMin) && std::isfinite(area.yMax) &&
+                                std::fabs(area.xMin) < 1e15 && std::fabs(area.xMax) < 1e15 &&
+                                std::fabs(area.yMin) < 1e15 && std::fabs(area.yMax) < 1e15;
         if (m_repeatX) {
             c0 = static_cast<long>(std::floor(area.xMin / m_cellW));
             c1 = std::min(static_cast<long>(std::floor(area.xMax / m_cellW)), c0 + MAX_REPEAT);
+        } else if (finiteArea) {
+            c0 = std::max(c0, static_cast<long>(std::floor(area.xMin / m_cellW)) - 1);
+            c1 = std::min(c1, static_cast<long>(std::floor(area.xMax / m_cellW)) + 1);
         }
         if (m_repeatY) {
             r0 = static_cast<long>(std::floor(area.yMin / m_cellH));
             r1 = std::min(static_cast<long>(std::floor(area.yMax / m_cellH)), r0 + MAX_REPEAT);
+        } else if (finiteArea) {
+            r0 = std::max(r0, static_cast<long>(std::floor(area.yMin / m_cellH)) - 1);
+            r1 = std::min(r1, static_cast<long>(std::floor(area.yMax / m_cellH)) + 1);
         }
     }
     auto wrap = [](long v, long n) { return ((v % n) + n) % n; };

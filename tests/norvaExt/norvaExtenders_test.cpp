@@ -104,7 +104,6 @@ TEST_F(ExtensionStep, RunsItsStepsOnceAndMergesTheSkinTheme)
     std::vector<std::string> steps;
     extensionSeams().extendSpriteSheetTweened = [&] { steps.push_back("sheet"); };
     extensionSeams().extendAnimation = [&] { steps.push_back("animation"); };
-    extensionSeams().extendTMXMapView = [&] { steps.push_back("tmx"); };
     std::vector<std::string> read;
     ThemeManager::setFileReader([&](const std::string& path) -> std::optional<Value> {
         read.push_back(path);
@@ -114,7 +113,7 @@ TEST_F(ExtensionStep, RunsItsStepsOnceAndMergesTheSkinTheme)
     EXPECT_EQ(Ease::find("smooth"), plat::Ease::Smooth) << "the short names before the step";
     gfExtendNorvaFramework();
     gfExtendNorvaFramework();
-    EXPECT_EQ(steps, (std::vector<std::string>{"sheet", "animation", "tmx"}));
+    EXPECT_EQ(steps, (std::vector<std::string>{"sheet", "animation"}));
     EXPECT_EQ(read, std::vector<std::string>{"games/r/ui/skins/default/Theme"});
     EXPECT_EQ(ThemeManager::get().getComponentTheme("Panel")->table("normal")->string("backgroundSkin"),
               "pnl_bg1.png");

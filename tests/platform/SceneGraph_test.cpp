@@ -431,6 +431,37 @@ TEST(SceneGraph, RepeatingGridFillsTheView)
     EXPECT_EQ(list.items[0].indexCount, 10u * 7 * 6);
 }
 
+TEST(SceneGraph, AGridLargerThanTheViewDrawsOnlyTheCellsUnderIt)
+{
+    struct Case {
+        double x, y;         // the prop's location (a scrolled map)
+        unsigned cols, rows; // cells drawn: those under the 960 × 640 view, and one to spare
+    };
+    // 32-px cells: the view spans 30 × 20 of them, plus the cell at its far edge.
+    const Case cases[] = {
+        {0, 0, 32, 22},                     // from the grid's first cell: nothing before it
+        {-320, -160, 33, 23},               // inside: a spare cell on each side
+        {-6400 + 960, -6400 + 640, 31, 21}, // at the last cells: nothing after them
+        {-16, -16, 32, 22},                 // half cells at the edges
+        {-10000, 0, 0, 0},                  // the grid left of the view
+    };
+    for (const Case& c : cases) {
+        auto deck = GridDeck::create();
+        deck->reserveTiles(1);
+        deck->setSize(200, 200, 32, 32);
+        for (int r = 1; r <= 200; ++r)
+            deck->setRow(r, std::vector<int>(200, 1));
+        auto p = Prop::create();
+        p->setDeck(deck);
+        p->setLoc(c.x, c.y);
+        auto layer = viewLayer();
+        layer->insertProp(p);
+        auto list = draw(tableOf({layer}));
+        const unsigned cells = list.items.empty() ? 0u : list.items[0].indexCount / 6;
+        EXPECT_EQ(cells, c.cols * c.rows) << c.x << "," << c.y;
+    }
+}
+
 TEST(SceneGraph, MeshRefusesMismatchedCountsAndDrawsAFan)
 {
     auto mesh = MeshDeck::create();

@@ -194,6 +194,12 @@ std::shared_ptr<plat::Camera> Layer::createCamera(bool ortho, double nearPlane, 
     return m_camera;
 }
 
+void Layer::setCamera(const std::shared_ptr<plat::Camera>& camera)
+{
+    m_camera = camera;
+    m_platLayer->setCamera(camera);
+}
+
 void Layer::setSortMode(plat::SortMode mode, std::array<double, 4> weights)
 {
     m_platLayer->setSortMode(mode, weights);

@@ -92,6 +92,8 @@ public:
 
     std::shared_ptr<plat::Camera> createCamera(bool ortho = true, double nearPlane = 1, double farPlane = -1);
     const std::shared_ptr<plat::Camera>& getCamera() const { return m_camera; }
+    // Attaches a camera made elsewhere (several layers may share one); none detaches it.
+    void setCamera(const std::shared_ptr<plat::Camera>& camera);
     void setSortMode(plat::SortMode mode, std::array<double, 4> weights = {0, 1, 0, 0});
 
     // Window pixels to the layer's world at depth 0, and back.

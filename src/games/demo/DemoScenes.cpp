@@ -1,0 +1,14 @@
+#include "games/demo/DemoScenes.h"
+
+#include "games/demo/TilemapDemo.h"
+
+namespace velkin {
+
+std::shared_ptr<norva::Scene> makeDemoScene(std::string_view name)
+{
+    if (name == "tilemap")
+        return TilemapDemo::create();
+    return nullptr;
+}
+
+} // namespace velkin
