@@ -4,6 +4,7 @@
 #include "norva/util/DataLiteral.h"
 #include "norva/util/Logger.h"
 #include "platform/FileSystem.h"
+#include "support/ModuleFormFiles.h"
 #include "util/JsonParser.h"
 
 #include <benchmark/benchmark.h>
@@ -98,6 +99,8 @@ void BM_ParseTableLiteralFile(benchmark::State& state)
     state.counters["file_MB"] = static_cast<double>(text.size()) / (1 << 20);
 }
 
+// The whole load of a data table: the JSON parse and the conversion into the game's nested
+// rows, with the trees freed outside the measured time.
 void BM_ParseDataTableJson(benchmark::State& state)
 {
     const std::string& text = tableFile();
@@ -107,10 +110,50 @@ void BM_ParseDataTableJson(benchmark::State& state)
         norva::Value t = velkin::JsonParser::parseTwoDimension(decoded ? *decoded : norva::Value());
         if (!t.isTable()) state.SkipWithError("the generated table did not parse");
         benchmark::DoNotOptimize(t);
+        state.PauseTiming();
+        decoded.reset();
+        t = norva::Value();
+        state.ResumeTiming();
     }
     norva::Logger::reset();
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
     state.counters["file_MB"] = static_cast<double>(text.size()) / (1 << 20);
+}
+
+// Its two halves apart: the JSON parse alone, and the conversion of the parsed file alone.
+void BM_DataTableJsonParseOnly(benchmark::State& state)
+{
+    const std::string& text = tableFile();
+    for (auto _ : state) {
+        auto decoded = norva::parseJson(text);
+        if (!decoded) state.SkipWithError("the generated table did not parse");
+        benchmark::DoNotOptimize(decoded);
+        state.PauseTiming();
+        decoded.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+
+void BM_DataTableConversionOnly(benchmark::State& state)
+{
+    const std::string& text = tableFile();
+    norva::Logger::setEnabled(norva::Logger::LEVEL_ERROR, false);
+    auto decoded = norva::parseJson(text);
+    if (!decoded) {
+        state.SkipWithError("the generated table did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        norva::Value t = velkin::JsonParser::parseTwoDimension(*decoded);
+        if (!t.isTable()) state.SkipWithError("the generated table did not convert");
+        benchmark::DoNotOptimize(t);
+        state.PauseTiming();
+        t = norva::Value();
+        state.ResumeTiming();
+    }
+    norva::Logger::reset();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 
 // 10,000 reads of different files from a resource library database in database-first mode.
@@ -121,7 +164,10 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
     fsys::path dir = fsys::temp_directory_path() / ("velkin_bench_" + std::to_string(::getpid()));
     fsys::create_directories(dir);
     std::string oldCwd = plat::fs::workingDirectory();
-    plat::fs::setWorkingDirectory(dir.string());
+    if (!plat::fs::setWorkingDirectory(dir.string())) {
+        state.SkipWithError("cannot enter the temporary folder");
+        return;
+    }
     std::string payload(1024, 'x');
     std::vector<std::string> names;
     names.reserve(FILES);
@@ -148,7 +194,8 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
     }
     norva::Services::renewOne("ResourceManager");
     auto& rm = norva::ResourceManager::get();
-    rm.setDB(true, true, "res", std::string("games/r"));
+    if (!rm.setDB(true, true, "res", std::string("games/r")))
+        state.SkipWithError("no resource library");
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const std::string& name : names) {
@@ -159,14 +206,53 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * FILES);
     benchmark::DoNotOptimize(bytes);
     norva::Services::renewOne("ResourceManager");
-    plat::fs::setWorkingDirectory(oldCwd);
+    static_cast<void>(plat::fs::setWorkingDirectory(oldCwd));
     fsys::remove_all(dir);
+}
+
+// Module-form files that were quadratic (every store walked the stored table, every name was
+// looked up among all bindings), each beside a literal-form file of the same size.
+// Argument 0: 2,000 stores of one table holding 50,000 tables (about 180 KB); 1: 80,000
+// bindings and 80,000 stores (about 3.8 MB).
+const std::string& moduleFile(std::int64_t which)
+{
+    static const std::string stores = testing_support::manyStoresOfABigTableFile(50'000, 2'000, 10);
+    static const std::string bindings = testing_support::manyBindingsFile(80'000);
+    return which == 0 ? stores : bindings;
+}
+
+void parseEach(benchmark::State& state, const std::string& text)
+{
+    for (auto _ : state) {
+        auto v = norva::parseDataFile(text);
+        if (!v) state.SkipWithError("the generated file did not parse");
+        benchmark::DoNotOptimize(v);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.counters["file_KB"] = static_cast<double>(text.size()) / 1024;
+}
+
+void BM_ParseModuleForm(benchmark::State& state)
+{
+    parseEach(state, moduleFile(state.range(0)));
+}
+
+void BM_ParseFlatFileOfTheSameSize(benchmark::State& state)
+{
+    static std::string flat[2];
+    std::string& text = flat[state.range(0)];
+    if (text.empty()) text = testing_support::flatFileOfSize(moduleFile(state.range(0)).size());
+    parseEach(state, text);
 }
 
 } // namespace
 
+BENCHMARK(BM_ParseModuleForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseFlatFileOfTheSameSize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseTableLiteralFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDataTableJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataTableJsonParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DataTableConversionOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTenThousandLibraryFiles)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -35,7 +35,7 @@ BENCHMARK(BM_GenerateTheDataSet)->Unit(benchmark::kMillisecond)->Iterations(5)->
 
 void BM_LoadAtBoot(benchmark::State& state)
 {
-    plat::fs::setWorkingDirectory(VELKIN_RES_DIR);
+    static_cast<void>(plat::fs::setWorkingDirectory(VELKIN_RES_DIR));
     norva::Logger::setTarget([](int, std::span<const norva::Value>) {});
     std::uintmax_t bytes = 0;
     for (const auto& e : std::filesystem::directory_iterator("games/r/cfg"))

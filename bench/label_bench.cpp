@@ -114,7 +114,7 @@ void BM_LabelCpu(benchmark::State& state)
         once();
     const bench::GlyphCounters before;
     before.report(state, bench::measureFrames(state, once));
-    state.counters["quads"] = static_cast<double>(cpu.list.indices.size() / 6);
+    state.counters["quads"] = static_cast<double>(cpu.quads());
     state.counters["batches"] = static_cast<double>(cpu.batches.size());
     state.SetLabel(modeName(mode));
 }

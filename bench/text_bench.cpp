@@ -105,7 +105,7 @@ void BM_TextCpu(benchmark::State& state)
         once();
     const bench::GlyphCounters before;
     before.report(state, bench::measureFrames(state, once));
-    state.counters["quads"] = static_cast<double>(cpu.list.indices.size() / 6);
+    state.counters["quads"] = static_cast<double>(cpu.quads());
     state.counters["batches"] = static_cast<double>(cpu.batches.size());
     state.SetLabel(relayout ? "new texts every frame" : "same texts");
 }

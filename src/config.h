@@ -1,5 +1,8 @@
 #pragma once
 
+#include "norva/core/Table.h"
+#include "norva/core/Value.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -21,7 +24,8 @@ struct Config {
     std::string FULL_VER_NAME;
     std::string IMEI = "unknown_imei";
     std::string PACK_INFO = "000000";
-    std::vector<std::string> LOADER_INFO;
+    // The version file's `loader`, any JSON value; an empty table until the patcher sets it.
+    norva::Value LOADER_INFO = norva::Value(norva::Table::make());
     std::string RES_ROOT = "games/r";
     std::string RES_DB_PATH;
     std::string RELEASE_MARK_FILE;

@@ -4,6 +4,7 @@
 #include "games/ProfilerWiring.h"
 #include "games/DisplayWiring.h"
 #include "games/ShellWiring.h"
+#include "games/server/ServerWiring.h"
 #include "games/system/netmsg/NetWiring.h"
 #include "games/SceneInit.h"
 #include "games/data/DataWiring.h"
@@ -70,10 +71,12 @@ void runEntry()
     wireAnimation();
     wireNetwork();
     wireShell();
+    wireServer();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
-    if (patched && !launchFlag("__run_from_2client__").value_or(false))
-        plat::fs::setWorkingDirectory(c.GAME_ROOT);
+    if (patched && !launchFlag("__run_from_2client__").value_or(false) &&
+        !plat::fs::setWorkingDirectory(c.GAME_ROOT))
+        norva::Logger::error("entry", "cannot enter the patched game root:", c.GAME_ROOT);
 
     norva::modules::load();
     norva::Application& app = norva::Application::get();

@@ -198,6 +198,7 @@ int main(int argc, char** argv)
     if (script)
         playInputScript(std::move(*script));
     plat::App& app = plat::App::get();
+    app.setCaptureLastFrame(options->screenshot.has_value());
     int code = app.run(options->frames, !options->frames.has_value());
     // A run that ended by its frame count or by the window's close button still ends the
     // application: the exit hooks flush what is pending (a record saved on the last frame).

@@ -80,7 +80,7 @@ TEST(Entry, ReleaseMarksCountOnlyAsWholeNumbersNotBelowThePackage)
         {std::string("0x3000"), false},
     };
     for (const Case& c : cases) {
-        plat::fs::remove(cfg.RELEASE_MARK_FILE);
+        static_cast<void>(plat::fs::remove(cfg.RELEASE_MARK_FILE)); // absent on the first case
         if (c.mark)
             dir.write("RELEASED", *c.mark);
         EXPECT_EQ(velkin::isReleasedPatchPresent(), c.present) << (c.mark ? *c.mark : "(missing)");
@@ -93,7 +93,7 @@ TEST(Entry, AFolderInPlaceOfTheMarkCountsAsNoPatch)
 {
     testing_support::TempDir dir;
     auto& cfg = velkin::config::reload();
-    plat::fs::makePath(dir.file("RELEASED"));
+    EXPECT_TRUE(plat::fs::makePath(dir.file("RELEASED")));
     cfg.RELEASE_MARK_FILE = dir.file("RELEASED");
     EXPECT_FALSE(velkin::isReleasedPatchPresent());
     velkin::config::reload();

@@ -31,22 +31,28 @@ inline bool openWindow(const char* title, int width, int height)
     return w.makeCurrent();
 }
 
-// The CPU half of a frame, no GL at all: the draw list built from the render table, planned
-// into batches and written as the vertices the GPU would get.
+// The CPU half of a frame, no GL at all: the draw list built from the render table in the GPU
+// form, planned into batches, and its two vertex streams copied once, as the upload copies them.
 struct CpuFrame {
     plat::DrawList list;
     plat::DrawListBuilder builder;
     std::vector<plat::Batch> batches;
     std::vector<plat::DrawVertex> gpu;
+    std::vector<plat::LeanVertex> gpuLean;
+
+    CpuFrame() { list.gpuForm = true; }
 
     void draw(const plat::RenderTable& table, int width, int height)
     {
         builder.build(table, list, width, height);
         plat::Batcher::plan(list, batches);
-        gpu.resize(list.vertices.size());
-        plat::Batcher::writeVertices(list, width, height, gpu.data());
+        gpu.assign(list.vertices.begin(), list.vertices.end());
+        gpuLean.assign(list.leanVertices.begin(), list.leanVertices.end());
         benchmark::DoNotOptimize(gpu.data());
+        benchmark::DoNotOptimize(gpuLean.data());
     }
+    // Quads drawn (every primitive of the GPU form is one).
+    std::size_t quads() const { return (list.vertices.size() + list.leanVertices.size()) / 4; }
 };
 
 // One frame an iteration; the number of frames run.

@@ -1,14 +1,24 @@
 #include "games/services.h"
 
+#include "config.h"
 #include "games/SceneInit.h"
+#include "games/data/RewardConfig.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
 #include "games/model/FSMRoot.h"
 #include "games/model/Sound.h"
+#include "games/server/VelkinServer.h"
+#include "games/server/VelkinSys.h"
+#include "network/ConnInfoHandlerManager.h"
 #include "norva/core/Services.h"
 #include "norva/util/Profiler.h"
 #include "norvaExt/norvaExtenders.h"
+#include "patcher/PatchData.h"
+#include "patcher/PatchDecompress.h"
+#include "patcher/PatchDownloadUtils.h"
+#include "patcher/PatchUI.h"
+#include "patcher/patch_config.h"
 #include "util/ProfilerManager.h"
 #include "util/RecordStore.h"
 
@@ -16,6 +26,11 @@ namespace velkin {
 
 void declareGameServices()
 {
+    // Layers are never taken out of the list, so declaring once per process is enough.
+    static bool declared = false;
+    if (declared)
+        return;
+    declared = true;
     using norva::ServiceEntry;
     norva::declareExtensionServices();
     norva::Services::declare(
@@ -27,6 +42,17 @@ void declareGameServices()
                     ServiceEntry::state("data tables", [] { resetDataTables(); }),
                     ServiceEntry::state("user data", [] { resetUserData(); }),
                     ServiceEntry::state("Sound id cache", [] { Sound::resetState(); }),
+                    ServiceEntry::state("Sound", [] { gSound().reset(); }),
+                    ServiceEntry::state("reward configuration", [] { resetRewardConfig(); }),
+                    ServiceEntry::state("server index counter", [] { resetAutoId(); }),
+                    ServiceEntry::state("local game server", [] { VelkinServer::stopForTests(); }),
+                    ServiceEntry::state("connection manager", [] { setConnMgr(nullptr); }),
+                    ServiceEntry::state("configuration", [] { static_cast<void>(config::reload()); }),
+                    ServiceEntry::state("patch settings", [] { static_cast<void>(patch_config::reset()); }),
+                    ServiceEntry::owned<PatchData>("PatchData"),
+                    ServiceEntry::owned<PatchDecompress>("PatchDecompress"),
+                    ServiceEntry::owned<PatchDownloadUtils>("PatchDownloadUtils"),
+                    ServiceEntry::owned<PatchUI>("PatchUI"),
                     ServiceEntry::state("state-machine roots", [] { resetFSMRoots(); }),
                     ServiceEntry::state("global tick", [] { resetGlobalTick(); }),
                 });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/Attachments.h"
 #include "norva/core/Value.h"
 
 #include <cstddef>
@@ -84,8 +85,8 @@ public:
     // One pump: deliver the queued output as one transfer, then handle every decoded record.
     void onUpdate();
 
-    norva::Value getData(const std::string& key) const;
-    norva::Value setData(const std::string& key, norva::Value value);
+    norva::Value getData(const std::string& key) const { return m_datas.get(key); }
+    norva::Value setData(const std::string& key, norva::Value value) { return m_datas.set(key, std::move(value)); }
 
     const std::string& name() const { return m_name; }
     const std::string& connType() const { return m_connType; }
@@ -134,7 +135,7 @@ private:
     std::size_t m_inputBufferDataLen = 0;
     std::int32_t m_curInputMsgLen = 0;
     std::deque<MsgRecord> m_inputMsgs;
-    std::map<std::string, norva::Value> m_datas;
+    Attachments m_datas;
 };
 
 } // namespace velkin

@@ -2,6 +2,7 @@
 
 #include "network/ConnInfoHandlerManager.h"
 #include "network/MsgCodec.h"
+#include "norva/core/Guard.h"
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Timer.h"
 #include "util/RecordStore.h"
@@ -68,23 +69,7 @@ void FakeServer::runCallback(const char* name, const MsgRecord* message)
         return;
     // A copy: the callback may replace itself.
     ServerCallback fn = it->second;
-    fn(*this, message);
-}
-
-norva::Value FakeServer::getData(const std::string& key) const
-{
-    auto it = m_datas.find(key);
-    return it == m_datas.end() ? norva::Value() : it->second;
-}
-
-norva::Value FakeServer::setData(const std::string& key, norva::Value value)
-{
-    norva::Value previous = getData(key);
-    if (value.isNil())
-        m_datas.erase(key);
-    else
-        m_datas[key] = std::move(value);
-    return previous;
+    norva::guard([name] { return std::string("FakeServer ") + name; }, [&] { fn(*this, message); });
 }
 
 void FakeServer::start()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/Attachments.h"
 #include "network/ConnInfoHandler.h"
 #include "platform/Object.h"
 
@@ -47,8 +48,8 @@ public:
     void send(const MsgRecord& message);
     void doMsg(const MsgRecord& message);
     ServerCallback setCallback(const std::string& name, ServerCallback fn);
-    norva::Value getData(const std::string& key) const;
-    norva::Value setData(const std::string& key, norva::Value value);
+    norva::Value getData(const std::string& key) const { return m_datas.get(key); }
+    norva::Value setData(const std::string& key, norva::Value value) { return m_datas.set(key, std::move(value)); }
     void start();
     void stop();
 
@@ -69,7 +70,7 @@ private:
     std::weak_ptr<ConnInfoHandler> m_clientHandler;
     std::shared_ptr<plat::Timer> m_timer;
     std::map<std::string, ServerCallback> m_callbacks;
-    std::map<std::string, norva::Value> m_datas;
+    Attachments m_datas;
     std::map<int, ParseFunc> m_parseFuncs;
 };
 

@@ -2,10 +2,11 @@
 
 #include "norva/core/Application.h"
 #include "norva/display/SceneAnimation.h"
+#include "norva/gui/LayoutManager.h"
+#include "norva/lang/os.h"
+#include "norva/manager/ImageTextureManager.h"
 #include "norva/manager/InputManager.h"
 #include "norva/manager/ResourceManager.h"
-#include "norva/lang/os.h"
-#include "norva/gui/LayoutManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/ShaderManager.h"
 #include "norva/manager/SoundManager.h"
@@ -16,17 +17,28 @@
 #include "platform/CurlHttpTask.h"
 #include "platform/GLRenderer.h"
 
+#include <set>
+
 namespace norva::modules {
 
 namespace {
 bool g_loaded = false;
+int g_loadCount = 0;
+
+std::set<std::string>& registry()
+{
+    static std::set<std::string> names;
+    return names;
 }
+} // namespace
 
 void load()
 {
     if (g_loaded)
         return;
     g_loaded = true;
+    ++g_loadCount;
+    markLoaded("norva/modules");
     // The window draws the render table through the GL back end from its first frame.
     plat::GLRenderer::get().install();
     plat::curlHttp::install();
@@ -66,6 +78,34 @@ void load()
 bool loaded()
 {
     return g_loaded;
+}
+
+void markLoaded(const std::string& name)
+{
+    registry().insert(name);
+}
+
+bool isLoaded(const std::string& name)
+{
+    return registry().count(name) != 0;
+}
+
+void unload(const std::string& name)
+{
+    registry().erase(name);
+    if (name == "norva/modules")
+        g_loaded = false;
+}
+
+void reload()
+{
+    unload("norva/modules");
+    load();
+}
+
+int loadCount()
+{
+    return g_loadCount;
 }
 
 } // namespace norva::modules

@@ -9,11 +9,12 @@
 #include "norva/globals/PoolConfig.h"
 #include "norva/gui/FocusManager.h"
 #include "norva/gui/LayoutManager.h"
-#include "norva/gui/RadioButtonManager.h"
-#include "norva/gui/ThemeManager.h"
+#include "norva/gui/ext/RadioButtonManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "norva/gui/ext/ButtonEx.h"
 #include "norva/gui/ext/EaseType.h"
 #include "norva/manager/FontManager.h"
+#include "norva/manager/ImageTextureManager.h"
 #include "norva/manager/InputManager.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/manager/ResourceManager.h"
@@ -26,6 +27,7 @@
 #include "norva/sound/SoundMixer.h"
 #include "norva/util/MsgManager.h"
 #include "norva/util/cTools.h"
+#include "platform/HostBridge.h"
 #include "platform/Input.h"
 #include "platform/SoftKeyboard.h"
 
@@ -40,6 +42,7 @@ std::vector<ServiceEntry> frameworkServices()
     std::vector<ServiceEntry> list;
     list.push_back(ServiceEntry::state("plat::Input", [] { plat::Input::resetState(); }));
     list.push_back(ServiceEntry::state("soft keyboards", [] { plat::resetSoftKeyboards(); }));
+    list.push_back(ServiceEntry::state("host bridge", [] { plat::hostBridge().reset(); }));
     list.push_back(ServiceEntry::owned<Application>("Application"));
     list.push_back(ServiceEntry::owned<MsgManager>("MsgManager"));
     list.push_back(ServiceEntry::owned<ShareManager>("ShareManager"));

@@ -1,10 +1,10 @@
 #include "norvaExt/norvaExtenders.h"
 
 #include "norva/core/Services.h"
-#include "norva/gui/ThemeManager.h"
 #include "norvaExt/component/EditBox.h"
 #include "norva/gui/ext/EaseType.h"
 #include "norva/lang/string.h"
+#include "norva/manager/ThemeManager.h"
 
 #include <cstdio>
 #include <string>

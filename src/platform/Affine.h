@@ -36,7 +36,7 @@ struct Affine {
     }
     double determinant() const { return a * d - b * c; }
     // The inverse; false (and identity) when the transform is singular.
-    bool invert(Affine& out) const
+    [[nodiscard]] bool invert(Affine& out) const
     {
         double det = determinant();
         if (det == 0 || !std::isfinite(det)) {

@@ -79,6 +79,8 @@ int App::run(std::optional<std::uint64_t> maxFrames, bool paced)
                  (!maxFrames || ran < *maxFrames));
         if (paced && clock::now() > next + std::chrono::duration_cast<clock::duration>(stepDuration * 4))
             next = clock::now();
+        if (m_captureLastFrame && (m_exitRequested || (maxFrames && ran >= *maxFrames)))
+            Window::get().requestCapture();
         render();
         auto now = clock::now();
         double span = std::chrono::duration<double>(now - fpsStart).count();

@@ -31,6 +31,9 @@ public:
     // time (at most four catch-up frames per image), unpaced runs never sleep.
     int run(std::optional<std::uint64_t> maxFrames, bool paced);
 
+    // Has the last frame a run draws captured (for a screenshot after the run).
+    void setCaptureLastFrame(bool capture) { m_captureLastFrame = capture; }
+
     void requestExit(int code);
     bool exitRequested() const { return m_exitRequested; }
     int exitCode() const { return m_exitCode; }
@@ -50,6 +53,7 @@ private:
 
     EventHook m_eventHook;
     InputSourceHook m_inputSourceHook;
+    bool m_captureLastFrame = false;
     bool m_exitRequested = false;
     int m_exitCode = 0;
     std::uint64_t m_frames = 0;

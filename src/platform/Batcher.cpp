@@ -13,18 +13,16 @@ namespace {
 // A vertex's list slot from 1; slot 0 (a region that names none) reads slot 1.
 int slotOf(const DrawList& list, std::uint32_t index)
 {
-    if (index >= list.indices.size())
+    const DrawVertex* v = list.vertexAt(index);
+    if (!v)
         return 1;
-    std::uint32_t v = list.indices[index];
-    if (v >= list.vertices.size())
-        return 1;
-    long s = std::lround(list.vertices[v].slot);
+    long s = std::lround(v->slot);
     return s < 1 ? 1 : static_cast<int>(std::min<long>(s, 1L << 20));
 }
 
 bool sameState(const Batch& b, const Batch& s)
 {
-    return b.texture == s.texture && b.textureList == s.textureList && b.shader == s.shader &&
+    return b.lean == s.lean && b.texture == s.texture && b.textureList == s.textureList && b.shader == s.shader &&
            b.untextured == s.untextured && b.blend == s.blend && b.scissor == s.scissor &&
            b.slotBase == s.slotBase && b.slotCount == s.slotCount;
 }
@@ -72,10 +70,26 @@ void splitBySlot(const DrawList& list, Batch seg, Key key, Fill fill, std::vecto
 void Batcher::plan(const DrawList& list, std::vector<Batch>& out)
 {
     out.clear();
+    const std::uint64_t explicitIndices = list.indices.size();
+    const std::uint64_t leanIndices = list.leanVertices.size() / 4 * 6;
+    const std::uint64_t fullIndices = list.vertices.size() / 4 * 6;
+    const DrawItem* joinable = nullptr;
     for (const DrawItem& item : list.items) {
-        if (item.indexCount == 0 || item.firstIndex + item.indexCount > list.indices.size())
+        const std::uint64_t available =
+            !list.gpuForm ? explicitIndices : item.lean ? leanIndices : fullIndices;
+        if (item.indexCount == 0 || std::uint64_t{item.firstIndex} + item.indexCount > available)
             continue;
+        // The common run: one texture, the state of the item before, indices that follow on.
+        if (joinable && !item.textureList && item.texture == joinable->texture &&
+            item.shader == joinable->shader && item.lean == joinable->lean &&
+            item.untextured == joinable->untextured && item.blend == joinable->blend &&
+            item.scissor == joinable->scissor && out.back().firstIndex + out.back().indexCount == item.firstIndex) {
+            out.back().indexCount += item.indexCount;
+            continue;
+        }
+        joinable = nullptr;
         Batch seg;
+        seg.lean = list.gpuForm && item.lean;
         seg.shader = item.shader ? dynamic_cast<const Shader*>(item.shader) : nullptr;
         seg.blend = item.blend;
         seg.scissor = item.scissor;
@@ -89,6 +103,8 @@ void Batcher::plan(const DrawList& list, std::vector<Batch>& out)
         }
         if (!seg.textureList) {
             add(out, seg);
+            // Joined or not, the last call now ends with this item in its state.
+            joinable = &item;
             continue;
         }
         const int size = std::max(1, static_cast<int>(item.textureList->size()));
@@ -115,20 +131,6 @@ void Batcher::plan(const DrawList& list, std::vector<Batch>& out)
                 },
                 out);
         }
-    }
-}
-
-void Batcher::writeVertices(const DrawList& list, int w, int h, DrawVertex* out)
-{
-    const float sx = w > 0 ? 2.0f / static_cast<float>(w) : 0.0f;
-    const float sy = h > 0 ? -2.0f / static_cast<float>(h) : 0.0f;
-    const std::size_t n = list.vertices.size();
-    const DrawVertex* in = list.vertices.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        DrawVertex v = in[i];
-        v.x = v.x * sx - 1.0f;
-        v.y = v.y * sy + 1.0f;
-        out[i] = v;
     }
 }
 

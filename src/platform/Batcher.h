@@ -17,6 +17,8 @@ struct Batch {
     // None: the renderer's own shader.
     const Shader* shader = nullptr;
     bool untextured = false;
+    // The run's vertices are in the list's lean stream (the GPU form's own one-texture draws).
+    bool lean = false;
     Blend blend;
     std::optional<PixelRect> scissor;
     std::uint32_t firstIndex = 0;
@@ -37,11 +39,8 @@ class Batcher {
 public:
     static constexpr int MAX_TEXTURE_UNITS = 16;
 
-    // Replaces `out` with the calls of the list (its capacity is kept).
+    // Replaces `out` with the calls of the list (its capacity is kept), in either form.
     static void plan(const DrawList& list, std::vector<Batch>& out);
-    // The list's vertices as the GPU takes them: positions from window pixels of a w × h
-    // frame into clip space, everything else as it is. `out` holds list.vertices.size().
-    static void writeVertices(const DrawList& list, int w, int h, DrawVertex* out);
 };
 
 } // namespace plat

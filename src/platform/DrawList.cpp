@@ -12,13 +12,18 @@ std::uint8_t toByte(float v)
 }
 } // namespace
 
-DrawVertex EmitContext::vertex(double mx, double my, float u, float v, float slot) const
+DrawVertex EmitContext::vertex(double ox, double oy, float u, float v, float slot) const
 {
-    double wx, wy;
-    toWindow.apply(mx, my, wx, wy);
-    DrawVertex out{static_cast<float>(wx), static_cast<float>(wy), u, v, color[0], color[1], color[2], color[3], slot,
-                   {attr[0], attr[1], attr[2], attr[3]}};
-    return out;
+    return DrawVertex{static_cast<float>(ox),
+                      static_cast<float>(oy),
+                      u,
+                      v,
+                      color[0],
+                      color[1],
+                      color[2],
+                      color[3],
+                      slot,
+                      {attr[0], attr[1], attr[2], attr[3]}};
 }
 
 void EmitContext::quad(double x0, double y0, double x1, double y1, float u0, float v0, float u1, float v1,
@@ -31,50 +36,91 @@ void EmitContext::quad(double x0, double y0, double x1, double y1, float u0, flo
 
 void EmitContext::quad4(const double (&xy)[8], const float (&uv)[8], float slot)
 {
-    std::uint32_t base = vertexCount();
-    for (int i = 0; i < 4; ++i)
-        list->vertices.push_back(vertex(xy[2 * i], xy[2 * i + 1], uv[2 * i], uv[2 * i + 1], slot));
-    const std::uint32_t idx[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
-    list->indices.insert(list->indices.end(), idx, idx + 6);
+    const Affine& m = toOutput;
+    if (lean) {
+        auto& out = list->leanVertices;
+        const std::size_t base = out.size();
+        out.resize(base + 4);
+        LeanVertex* o = out.data() + base;
+        for (int i = 0; i < 4; ++i) {
+            const double x = xy[2 * i], y = xy[2 * i + 1];
+            o[i] = LeanVertex{static_cast<float>(m.a * x + m.c * y + m.tx),
+                              static_cast<float>(m.b * x + m.d * y + m.ty),
+                              uv[2 * i],
+                              uv[2 * i + 1],
+                              color[0],
+                              color[1],
+                              color[2],
+                              color[3]};
+        }
+        return;
+    }
+    auto& out = list->vertices;
+    const std::size_t base = out.size();
+    out.resize(base + 4);
+    DrawVertex* o = out.data() + base;
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        m.apply(xy[2 * i], xy[2 * i + 1], x, y);
+        o[i] = vertex(x, y, uv[2 * i], uv[2 * i + 1], slot);
+    }
+    if (!list->gpuForm) {
+        const auto b = static_cast<std::uint32_t>(base);
+        const std::uint32_t idx[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        list->indices.insert(list->indices.end(), idx, idx + 6);
+    }
+}
+
+void EmitContext::emitTriangle(const DrawVertex (&corner)[3])
+{
+    if (lean) {
+        // The last corner again: the quad's second half has no area.
+        const DrawVertex* in[4] = {&corner[0], &corner[1], &corner[2], &corner[2]};
+        for (const DrawVertex* c : in)
+            list->leanVertices.push_back(LeanVertex{c->x, c->y, c->u, c->v, c->r, c->g, c->b, c->a});
+        return;
+    }
+    const auto base = static_cast<std::uint32_t>(list->vertices.size());
+    list->vertices.insert(list->vertices.end(), corner, corner + 3);
+    if (list->gpuForm) {
+        list->vertices.push_back(corner[2]);
+        return;
+    }
+    list->indices.push_back(base);
+    list->indices.push_back(base + 1);
+    list->indices.push_back(base + 2);
 }
 
 void EmitContext::triangle(const double (&xy)[6], const std::array<float, 4> (&colors)[3])
 {
-    std::uint32_t base = vertexCount();
+    DrawVertex corner[3];
     for (int i = 0; i < 3; ++i) {
-        DrawVertex v = vertex(xy[2 * i], xy[2 * i + 1], 0, 0, 0);
+        double x, y;
+        toOutput.apply(xy[2 * i], xy[2 * i + 1], x, y);
+        DrawVertex v = vertex(x, y, 0, 0, 0);
         float a = colors[i][3] * colorF[3];
         v.r = toByte(colors[i][0] * colorF[0] * a);
         v.g = toByte(colors[i][1] * colorF[1] * a);
         v.b = toByte(colors[i][2] * colorF[2] * a);
         v.a = toByte(a);
-        list->vertices.push_back(v);
+        corner[i] = v;
     }
-    list->indices.push_back(base);
-    list->indices.push_back(base + 1);
-    list->indices.push_back(base + 2);
+    emitTriangle(corner);
 }
 
 void EmitContext::windowTriangle(const double (&wxy)[6], const std::array<float, 4>& c)
 {
-    std::uint32_t base = vertexCount();
-    float a = c[3] * colorF[3];
+    const float a = c[3] * colorF[3];
+    const std::uint8_t r = toByte(c[0] * colorF[0] * a), g = toByte(c[1] * colorF[1] * a),
+                       b = toByte(c[2] * colorF[2] * a), alpha = toByte(a);
+    DrawVertex corner[3];
     for (int i = 0; i < 3; ++i) {
-        DrawVertex v{static_cast<float>(wxy[2 * i]),
-                     static_cast<float>(wxy[2 * i + 1]),
-                     0,
-                     0,
-                     toByte(c[0] * colorF[0] * a),
-                     toByte(c[1] * colorF[1] * a),
-                     toByte(c[2] * colorF[2] * a),
-                     toByte(a),
-                     0,
-                     {attr[0], attr[1], attr[2], attr[3]}};
-        list->vertices.push_back(v);
+        double x, y;
+        fromWindow.apply(wxy[2 * i], wxy[2 * i + 1], x, y);
+        corner[i] = DrawVertex{static_cast<float>(x), static_cast<float>(y), 0, 0, r, g, b, alpha, 0,
+                               {attr[0], attr[1], attr[2], attr[3]}};
     }
-    list->indices.push_back(base);
-    list->indices.push_back(base + 1);
-    list->indices.push_back(base + 2);
+    emitTriangle(corner);
 }
 
 } // namespace plat

@@ -10,9 +10,13 @@ namespace plat {
 
 namespace {
 
+// Half away from zero, as lround rounds, without its call (once per prop and channel); NaN
+// reads as 0.
 std::uint8_t toByte(double v)
 {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    if (!(v > 0))
+        return 0;
+    return static_cast<std::uint8_t>(std::min(v, 1.0) * 255.0 + 0.5);
 }
 
 std::optional<PixelRect> scissorRect(const ScissorRect& s, const Affine& layerToWindow, int w, int h)
@@ -66,6 +70,8 @@ void DrawListBuilder::buildLayer(const Layer& layer, DrawList& out, int w, int h
     EmitContext ctx;
     ctx.list = &out;
     ctx.area = {0, 0, static_cast<double>(w), static_cast<double>(h)};
+    if (out.gpuForm && w > 0 && h > 0)
+        ctx.fromWindow = Affine{2.0 / w, 0, 0, -2.0 / h, -1, 1};
     if (const auto& vp = layer.getViewport()) {
         auto r = vp->getRect();
         ctx.area = {r[0], r[1], r[2], r[3]};
@@ -75,11 +81,12 @@ void DrawListBuilder::buildLayer(const Layer& layer, DrawList& out, int w, int h
         if (!deck || prop->getIndex() < 1 || !prop->worldVisible())
             continue;
         const auto& c = prop->worldColor();
-        double r = c[0] * layerColor[0], g = c[1] * layerColor[1], b = c[2] * layerColor[2],
-               a = c[3] * layerColor[3];
+        const double r = c[0] * layerColor[0], g = c[1] * layerColor[1], b = c[2] * layerColor[2],
+                     a = c[3] * layerColor[3];
         if (a <= 0)
             continue;
-        DrawItem item;
+        out.items.emplace_back();
+        DrawItem& item = out.items.back();
         item.prop = prop;
         item.layer = &layer;
         item.transform = layerToWindow.after(prop->worldMatrix());
@@ -97,23 +104,31 @@ void DrawListBuilder::buildLayer(const Layer& layer, DrawList& out, int w, int h
             }
         }
         item.shader = prop->getShader().get();
-        item.blend = prop->blend().value_or(Blend{});
+        if (const auto& blend = prop->blend())
+            item.blend = *blend;
         if (const auto& s = prop->getScissorRect())
             item.scissor = scissorRect(*s, layerToWindow, w, h);
 
-        ctx.toWindow = item.transform;
+        ctx.setTransform(item.transform);
         ctx.colorF = {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)};
         ctx.color = {toByte(r * a), toByte(g * a), toByte(b * a), toByte(a)};
         // Each slot: the prop's own value, else the shader's current value of that float
         // uniform (set by setUniforms or declared), else 0.
         const auto* shader = item.shader ? dynamic_cast<const Shader*>(item.shader) : nullptr;
-        for (int i = 0; i < SHADER_ATTR_SLOTS; ++i) {
-            if (auto own = prop->getShaderAttr(i + 1))
-                ctx.attr[i] = static_cast<float>(*own);
-            else
-                ctx.attr[i] = shader ? shader->attrDefault(i + 1).value_or(0.0f) : 0.0f;
+        if (shader || prop->hasShaderAttrs()) {
+            for (int i = 0; i < SHADER_ATTR_SLOTS; ++i) {
+                if (auto own = prop->getShaderAttr(static_cast<std::size_t>(i) + 1))
+                    ctx.attr[i] = static_cast<float>(*own);
+                else
+                    ctx.attr[i] = shader ? shader->attrDefault(i + 1).value_or(0.0f) : 0.0f;
+            }
+        } else {
+            std::fill(std::begin(ctx.attr), std::end(ctx.attr), 0.0f);
         }
         ctx.slots = item.textureList != nullptr;
+        // The renderer's own one-texture program reads the lean vertex.
+        ctx.lean = out.gpuForm && !shader && !item.textureList;
+        item.lean = ctx.lean;
         if (prop->hasLinear()) {
             Affine own = prop->localMatrix();
             ctx.modelScaleX = own.scaleX();
@@ -123,13 +138,12 @@ void DrawListBuilder::buildLayer(const Layer& layer, DrawList& out, int w, int h
             ctx.modelScaleX = s[0];
             ctx.modelScaleY = s[1];
         }
-        item.firstIndex = static_cast<std::uint32_t>(out.indices.size());
+        item.firstIndex = ctx.indexMark();
         deck->emit(ctx, prop->getIndex());
-        item.indexCount = static_cast<std::uint32_t>(out.indices.size()) - item.firstIndex;
-        if (item.indexCount > 0)
-            out.items.push_back(item);
+        item.indexCount = ctx.indexMark() - item.firstIndex;
+        if (item.indexCount == 0)
+            out.items.pop_back();
     }
 }
 
 } // namespace plat
-

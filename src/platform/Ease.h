@@ -37,6 +37,6 @@ double applyEase(Ease e, double t);
 // "SHARP_IN", "SHARP_OUT", "SHARP_SMOOTH", "SOFT_IN", "SOFT_OUT", "SOFT_SMOOTH", "SPRING",
 // "WOBBLE", "BOUNCE", "BOUNCE_PAST"), in that order.
 const std::vector<std::pair<std::string_view, Ease>>& easeTable();
-std::optional<Ease> easeByName(std::string_view name);
+[[nodiscard]] std::optional<Ease> easeByName(std::string_view name);
 
 } // namespace plat

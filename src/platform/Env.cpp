@@ -17,7 +17,8 @@ EnvInfo desktopInfo()
     EnvInfo info;
     info.osBrand = "Linux";
     if (const char* docs = std::getenv("VELKIN_DOCUMENTS_DIR"); docs && *docs) {
-        fs::makePath(docs);
+        // A folder that cannot be made fails the first record write, which logs it.
+        static_cast<void>(fs::makePath(docs));
         info.documentsDirectory = std::string(docs);
     } else if (char* pref = SDL_GetPrefPath("brackmoor", "velkin")) {
         std::string p(pref);

@@ -22,6 +22,8 @@ struct EnvInfo {
     std::optional<int> deviceViewHeight;
     ConnectionType connection = ConnectionType::Wifi;
     std::string deviceId;
+    // The platform's open device id, the fallback when there is no device id.
+    std::string openDeviceId;
 };
 
 class Env {
@@ -33,7 +35,7 @@ public:
     static void reset();
 
     // The host's launch values (the script root, the forced mobile flag and the like).
-    static std::optional<std::string> launchValue(const std::string& name);
+    [[nodiscard]] static std::optional<std::string> launchValue(const std::string& name);
     static void setLaunchValue(const std::string& name, std::optional<std::string> value);
     static void clearLaunchValues();
 

@@ -75,7 +75,8 @@ std::optional<std::string> readFile(const std::string& path)
     return ss.str();
 }
 
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error)
+namespace {
+bool writeReplacing(const std::string& path, std::string_view bytes, std::string* error, bool flush)
 {
     auto fail = [&](const std::string& why) {
         if (error)
@@ -106,7 +107,7 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    if ((flush && ::fsync(fd) != 0) || ::close(fd) != 0) {
         int saved = errno;
         ::unlink(tmp.c_str());
         errno = saved;
@@ -119,6 +120,27 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes, std::strin
         return fail("cannot rename " + tmp + " to " + path);
     }
     return true;
+}
+} // namespace
+
+bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error)
+{
+    return writeReplacing(path, bytes, error, true);
+}
+
+bool writeFileReplacing(const std::string& path, std::string_view bytes, std::string* error)
+{
+    return writeReplacing(path, bytes, error, false);
+}
+
+bool syncFileSystem(const std::string& path)
+{
+    int fd = ::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool appendFile(const std::string& path, std::string_view bytes)

@@ -10,18 +10,24 @@ bool exists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool isFile(const std::string& path);
 // Removes a file or an empty folder.
-bool remove(const std::string& path);
+[[nodiscard]] bool remove(const std::string& path);
 // Makes a folder and every missing folder above it.
-bool makePath(const std::string& path);
+[[nodiscard]] bool makePath(const std::string& path);
 std::string workingDirectory();
-bool setWorkingDirectory(const std::string& path);
+[[nodiscard]] bool setWorkingDirectory(const std::string& path);
 
 // The whole file, byte for byte; nothing when it cannot be read.
-std::optional<std::string> readFile(const std::string& path);
+[[nodiscard]] std::optional<std::string> readFile(const std::string& path);
 // Writes a whole file atomically: a temporary file beside it, flushed to disk, then renamed
 // over the old one. On failure the old file is untouched and the reason is in *error.
-bool writeFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
-bool appendFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool writeFileAtomic(const std::string& path, std::string_view bytes,
+                                   std::string* error = nullptr);
+// The same without the flush: the file is still replaced whole (never seen half written), but
+// it is durable only once syncFileSystem has run. For many files made durable at once.
+[[nodiscard]] bool writeFileReplacing(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// Flushes everything written to the file system that holds the path.
+bool syncFileSystem(const std::string& path);
+[[nodiscard]] bool appendFile(const std::string& path, std::string_view bytes);
 
 // A relative path that stays inside its root: not empty, not absolute, no ".." segment, no
 // backslash and no NUL byte.

@@ -479,8 +479,9 @@ void Font::preloadGlyphs(std::string_view chars, double points, double dpi)
     if (!isLoaded())
         return;
     const int px = pixelSize(points, dpi);
+    // Preloading only: a glyph that cannot be made is logged where it is looked up.
     for (char32_t c : decodeUtf8(chars))
-        find(c, px);
+        static_cast<void>(find(c, px));
 }
 
 bool Font::ensureExternalPage()

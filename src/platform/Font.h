@@ -67,16 +67,16 @@ public:
     std::string className() const override { return "Font"; }
 
     // TrueType or OpenType data (a collection's face by index). The name is used in logs.
-    bool loadTTF(std::string bytes, const std::string& name = "", int faceIndex = 0);
-    bool loadTTFFile(const std::string& diskPath, int faceIndex = 0);
+    [[nodiscard]] bool loadTTF(std::string bytes, const std::string& name = "", int faceIndex = 0);
+    [[nodiscard]] bool loadTTFFile(const std::string& diskPath, int faceIndex = 0);
     // A text ".fnt" description (info, common, page, chars and char lines; one page only) with
     // its page texture. Lines that make no sense are logged; a description without a usable
     // `common` line, or with more than one page, leaves the font empty.
-    bool loadFromBMFont(std::string_view fntText, std::shared_ptr<Texture> page,
-                        const std::string& name = "");
+    [[nodiscard]] bool loadFromBMFont(std::string_view fntText, std::shared_ptr<Texture> page,
+                                      const std::string& name = "");
     // A glyph strip from PNG bytes (format above).
-    bool loadGlyphStrip(std::string_view imageBytes, std::string_view charCodes, double size, bool monospace,
-                        bool separated, const std::string& name = "");
+    [[nodiscard]] bool loadGlyphStrip(std::string_view imageBytes, std::string_view charCodes, double size,
+                                      bool monospace, bool separated, const std::string& name = "");
     // Makes the glyphs of the characters at the size now rather than on first use.
     void preloadGlyphs(std::string_view chars, double points, double dpi = 72);
 
@@ -97,7 +97,7 @@ public:
         Glyph* glyph = nullptr;
         float scale = 1;
     };
-    std::optional<Lookup> find(char32_t code, int px);
+    [[nodiscard]] std::optional<Lookup> find(char32_t code, int px);
     bool hasGlyph(char32_t code) const;
     // Metrics for text of `px` pixels.
     FontMetrics metrics(int px);

@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <epoxy/gl.h>
@@ -266,7 +267,9 @@ GLRenderer& GLRenderer::get()
 void GLRenderer::install()
 {
     Window& w = Window::get();
-    w.setRenderHook([](int width, int height) { GLRenderer::get().renderFrame(width, height); });
+    w.setRenderHook([](int width, int height, int targetW, int targetH) {
+        GLRenderer::get().renderFrame(width, height, targetW, targetH);
+    });
     w.setCloseHook([] { GLRenderer::get().shutdown(); });
     if (m_installed)
         return;
@@ -349,14 +352,15 @@ bool GLRenderer::ensureResources()
         m_programs[v] = {p, glGetUniformLocation(p, "uSlotBase"), glGetUniformLocation(p, "uSlotCount")};
     }
 
+    glGenBuffers(1, &m_ibo);
+    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
+
     glGenVertexArrays(1, &m_vao);
     glBindVertexArray(m_vao);
     glGenBuffers(1, &m_vbo);
-    glGenBuffers(1, &m_ibo);
     glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
     const GLsizei stride = sizeof(DrawVertex);
-    auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
     glEnableVertexAttribArray(POSITION_LOCATION);
     glVertexAttribPointer(POSITION_LOCATION, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(DrawVertex, x)));
     glEnableVertexAttribArray(UV_LOCATION);
@@ -370,6 +374,23 @@ bool GLRenderer::ensureResources()
         glVertexAttribPointer(FLOAT_ATTR_LOCATION + i, 1, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(DrawVertex, attr) + sizeof(float) * i));
     }
+
+    glGenVertexArrays(1, &m_leanVao);
+    glBindVertexArray(m_leanVao);
+    glGenBuffers(1, &m_leanVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m_leanVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ibo);
+    const GLsizei leanStride = sizeof(LeanVertex);
+    glEnableVertexAttribArray(POSITION_LOCATION);
+    glVertexAttribPointer(POSITION_LOCATION, 2, GL_FLOAT, GL_FALSE, leanStride, at(offsetof(LeanVertex, x)));
+    glEnableVertexAttribArray(UV_LOCATION);
+    glVertexAttribPointer(UV_LOCATION, 2, GL_FLOAT, GL_FALSE, leanStride, at(offsetof(LeanVertex, u)));
+    glEnableVertexAttribArray(COLOR_LOCATION);
+    glVertexAttribPointer(COLOR_LOCATION, 4, GL_UNSIGNED_BYTE, GL_TRUE, leanStride,
+                          at(offsetof(LeanVertex, r)));
+    glBindVertexArray(0);
+    m_currentVao = 0;
+
     m_white = solidTexture(255, 255, 255, 255);
     m_empty = solidTexture(0, 0, 0, 0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &m_maxTextureSize);
@@ -405,13 +426,16 @@ void GLRenderer::shutdown()
             glDeleteProgram(p.id);
         m_programs = {};
         glDeleteBuffers(1, &m_vbo);
+        glDeleteBuffers(1, &m_leanVbo);
         glDeleteBuffers(1, &m_ibo);
         glDeleteVertexArrays(1, &m_vao);
+        glDeleteVertexArrays(1, &m_leanVao);
         glDeleteTextures(1, &m_white);
         glDeleteTextures(1, &m_empty);
     }
-    m_vao = m_vbo = m_ibo = m_white = m_empty = 0;
-    m_vboBytes = m_iboBytes = 0;
+    m_vao = m_vbo = m_leanVao = m_leanVbo = m_ibo = m_white = m_empty = 0;
+    m_vboBytes = m_leanVboBytes = m_quadCapacity = 0;
+    m_currentVao = 0;
     m_ready = false;
     m_failed = false;
     m_currentBlend.reset();
@@ -419,10 +443,11 @@ void GLRenderer::shutdown()
     m_scissorOn = false;
 }
 
-void GLRenderer::renderFrame(int w, int h)
+void GLRenderer::renderFrame(int w, int h, int targetW, int targetH)
 {
+    m_list.gpuForm = true;
     m_builder.build(renderManager::renderTable(), m_list, w, h);
-    draw(m_list, w, h);
+    draw(m_list, w, h, targetW, targetH);
 }
 
 void GLRenderer::upload(Texture& t)
@@ -609,7 +634,7 @@ void GLRenderer::applyBlend(const Blend& blend)
     m_currentBlend = blend;
 }
 
-void GLRenderer::applyScissor(const std::optional<PixelRect>& rect, int h)
+void GLRenderer::applyScissor(const std::optional<PixelRect>& rect)
 {
     if (!rect) {
         if (m_scissorOn) {
@@ -624,60 +649,99 @@ void GLRenderer::applyScissor(const std::optional<PixelRect>& rect, int h)
     }
     if (m_currentScissor && *m_currentScissor == *rect)
         return;
-    // Window pixels run top-down, GL's bottom-up.
-    glScissor(rect->x0, h - rect->y1, std::max(rect->x1 - rect->x0, 0), std::max(rect->y1 - rect->y0, 0));
+    // Window pixels run top-down, GL's bottom-up; a target of another size scales them.
+    const int x0 = static_cast<int>(std::floor(rect->x0 * m_scissorScaleX));
+    const int x1 = static_cast<int>(std::ceil(rect->x1 * m_scissorScaleX));
+    const int y0 = static_cast<int>(std::floor(rect->y0 * m_scissorScaleY));
+    const int y1 = static_cast<int>(std::ceil(rect->y1 * m_scissorScaleY));
+    glScissor(x0, m_targetHeight - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
     m_currentScissor = rect;
 }
 
-void GLRenderer::streamVertices(const DrawList& list, int w, int h)
+void GLRenderer::ensureQuadIndices(std::size_t quads)
 {
-    const std::size_t vbytes = list.vertices.size() * sizeof(DrawVertex);
-    const std::size_t ibytes = list.indices.size() * sizeof(std::uint32_t);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vbo);
-    // A fresh store each frame (orphaning): the driver keeps the old one for draws in flight.
-    if (vbytes > m_vboBytes)
-        m_vboBytes = std::max(vbytes, m_vboBytes * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vboBytes), nullptr, GL_STREAM_DRAW);
-    void* dst = vbytes ? glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes),
-                                          GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT)
-                       : nullptr;
-    if (dst) {
-        Batcher::writeVertices(list, w, h, static_cast<DrawVertex*>(dst));
-        glUnmapBuffer(GL_ARRAY_BUFFER);
-    } else if (vbytes) {
-        m_staging.resize(list.vertices.size());
-        Batcher::writeVertices(list, w, h, m_staging.data());
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), m_staging.data());
-    }
-    if (ibytes > m_iboBytes)
-        m_iboBytes = std::max(ibytes, m_iboBytes * 2);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_iboBytes), nullptr, GL_STREAM_DRAW);
-    if (ibytes)
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.indices.data());
+    if (quads <= m_quadCapacity)
+        return;
+    std::size_t capacity = std::max<std::size_t>({quads, m_quadCapacity * 2, 1024});
+    // 32-bit indices address any vertex a stream can hold.
+    capacity = std::min<std::size_t>(capacity, std::size_t{0xFFFFFFFFu} / 4);
+    m_quadIndices.resize(capacity * 6);
+    for (std::size_t q = 0; q < capacity; ++q)
+        for (int k = 0; k < 6; ++k)
+            m_quadIndices[q * 6 + static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(q * 4) + QUAD_INDEX[k];
+    // The element buffer is state of the vertex array bound at the time.
+    glBindVertexArray(m_vao);
+    m_currentVao = m_vao;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_quadIndices.size() * sizeof(std::uint32_t)),
+                 m_quadIndices.data(), GL_STATIC_DRAW);
+    m_quadIndices.clear();
+    m_quadIndices.shrink_to_fit();
+    m_quadCapacity = capacity;
 }
 
-void GLRenderer::draw(const DrawList& list, int w, int h)
+namespace {
+
+// One stream's vertices into its buffer: a store of fixed size, refilled in place, grown
+// (doubling) only when a frame needs more.
+void fillStream(unsigned vbo, const void* data, std::size_t bytes, std::size_t& capacity)
+{
+    if (bytes == 0)
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+} // namespace
+
+void GLRenderer::streamVertices(const DrawList& list)
+{
+    ensureQuadIndices(std::max(list.vertices.size(), list.leanVertices.size()) / 4);
+    fillStream(m_vbo, list.vertices.data(), list.vertices.size() * sizeof(DrawVertex), m_vboBytes);
+    fillStream(m_leanVbo, list.leanVertices.data(), list.leanVertices.size() * sizeof(LeanVertex),
+               m_leanVboBytes);
+}
+
+void GLRenderer::useStream(bool lean)
+{
+    const unsigned vao = lean ? m_leanVao : m_vao;
+    if (vao == m_currentVao)
+        return;
+    glBindVertexArray(vao);
+    m_currentVao = vao;
+}
+
+void GLRenderer::draw(const DrawList& list, int w, int h, int targetW, int targetH)
 {
     m_stats = FrameStats{};
     if (!ensureResources())
         return;
     drainReleases();
+    if (!list.gpuForm) {
+        logError("renderer: a draw list in the recording form cannot be drawn");
+        return;
+    }
     Batcher::plan(list, m_batches);
     m_stats.items = static_cast<std::uint32_t>(list.items.size());
-    m_stats.vertices = static_cast<std::uint32_t>(list.vertices.size());
+    m_stats.vertices = static_cast<std::uint32_t>(list.vertices.size() + list.leanVertices.size());
     if (m_batches.empty())
         return;
 
-    // Another context (or the window's frame copy) may have changed any of this.
-    glBindVertexArray(m_vao);
-    glViewport(0, 0, w, h);
+    // Another context may have changed any of this.
+    m_scissorScaleX = w > 0 ? static_cast<double>(targetW) / w : 1;
+    m_scissorScaleY = h > 0 ? static_cast<double>(targetH) / h : 1;
+    m_targetHeight = targetH;
+    glViewport(0, 0, targetW, targetH);
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     m_currentBlend.reset();
     m_currentScissor.reset();
     m_scissorOn = true;
-    applyScissor(std::nullopt, h);
+    applyScissor(std::nullopt);
     m_currentShader = nullptr;
     m_currentProgram = 0;
     m_bound.fill(0);
@@ -686,20 +750,23 @@ void GLRenderer::draw(const DrawList& list, int w, int h)
         glBindTexture(GL_TEXTURE_2D, 0);
     }
 
-    streamVertices(list, w, h);
+    m_currentVao = 0;
+    streamVertices(list);
     for (const Batch& b : m_batches) {
         bindTextures(b);
         if (!useShader(b))
             continue;
         applyBlend(b.blend);
-        applyScissor(b.scissor, h);
+        applyScissor(b.scissor);
+        useStream(b.lean);
         glDrawElements(
             GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
         ++m_stats.batches;
     }
-    applyScissor(std::nullopt, h);
+    applyScissor(std::nullopt);
     glBindVertexArray(0);
+    m_currentVao = 0;
 }
 
 } // namespace plat

@@ -16,15 +16,17 @@ class Shader;
 class Texture;
 
 // The OpenGL 3.3 core back end. Each frame it builds the draw list from the render manager's
-// table, plans the draw calls (Batcher), streams the vertices into one orphaned buffer and
-// draws. Textures are uploaded when first drawn (RGBA8, their filters; a texture whose upload
+// table in the GPU form (clip-space positions, the lean vertex for its own one-texture program,
+// quads drawn through one static index buffer), plans the draw calls (Batcher), streams both
+// vertex streams as they are and draws. Textures are uploaded when first drawn (RGBA8, their filters; a texture whose upload
 // fails keeps its object and draws as the 1 × 1 empty image); untextured draws use a white
 // texture. GL objects of textures and shaders that went away, on any thread, are deleted on
 // the main thread at the start of the next frame. A steady frame allocates nothing: the draw
 // list, the plan and the buffers keep their capacity.
 //
 // Vertex attributes of every program: 0 position (clip space), 1 uv, 2 premultiplied colour,
-// 3 texture-list slot, 4 to 7 the prop's shader attribute slots 1 to 4 (see Shader.h).
+// 3 texture-list slot, 4 to 7 the prop's shader attribute slots 1 to 4 (see Shader.h). The own
+// one-texture program reads only 0 to 2, from the lean stream.
 class GLRenderer {
 public:
     static GLRenderer& get();
@@ -33,10 +35,11 @@ public:
     // shader back end, and the clean-up before the context goes. Safe to call again.
     void install();
 
-    // Draws the render manager's table into the current frame buffer (w × h pixels).
-    void renderFrame(int w, int h);
-    // Draws a list that is already built.
-    void draw(const DrawList& list, int w, int h);
+    // Draws the render manager's table, laid out in w × h window pixels, into the current frame
+    // buffer of targetW × targetH pixels (the viewport scales).
+    void renderFrame(int w, int h, int targetW, int targetH);
+    // Draws a list already built in the GPU form for a w × h frame.
+    void draw(const DrawList& list, int w, int h, int targetW, int targetH);
     // Frees every GL object this renderer made; called before the window's context goes.
     void shutdown();
 
@@ -67,24 +70,36 @@ private:
     void bindEmptyBeyond(const Batch& b, int bound);
     bool useShader(const Batch& b);
     void applyBlend(const Blend& blend);
-    void applyScissor(const std::optional<PixelRect>& rect, int h);
-    void streamVertices(const DrawList& list, int w, int h);
+    void applyScissor(const std::optional<PixelRect>& rect);
+    void streamVertices(const DrawList& list);
+    void ensureQuadIndices(std::size_t quads);
+    void useStream(bool lean);
 
     DrawList m_list;
     DrawListBuilder m_builder;
     std::vector<Batch> m_batches;
-    std::vector<DrawVertex> m_staging;
+    std::vector<std::uint32_t> m_quadIndices;
     FrameStats m_stats;
+    // Window pixels to target pixels, and the target's height, for scissor rectangles.
+    double m_scissorScaleX = 1;
+    double m_scissorScaleY = 1;
+    int m_targetHeight = 0;
 
     bool m_ready = false;
     bool m_failed = false;
     bool m_installed = false;
     bool m_contextLive = false;
+    // The full vertex stream and the lean one, each with its vertex array; both share the
+    // static quad index buffer.
     unsigned m_vao = 0;
     unsigned m_vbo = 0;
+    unsigned m_leanVao = 0;
+    unsigned m_leanVbo = 0;
     unsigned m_ibo = 0;
     std::size_t m_vboBytes = 0;
-    std::size_t m_iboBytes = 0;
+    std::size_t m_leanVboBytes = 0;
+    std::size_t m_quadCapacity = 0;
+    unsigned m_currentVao = 0;
     struct OwnProgram {
         unsigned id = 0;
         int slotBase = -1;

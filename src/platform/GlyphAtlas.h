@@ -56,7 +56,7 @@ public:
     const Config& config() const { return m_config; }
 
     // Copies a glyph's premultiplied RGBA pixels onto a page; false when it can never fit.
-    bool place(const std::uint8_t* rgba, int w, int h, GlyphRegion& out);
+    [[nodiscard]] bool place(const std::uint8_t* rgba, int w, int h, GlyphRegion& out);
     // A texture of its own (a bitmap font's page) as a slot of the list.
     void addExternal(std::shared_ptr<Texture> texture, int texW, int texH, GlyphRegion& out);
     bool valid(const GlyphRegion& r) const

@@ -15,8 +15,25 @@ bool isNumericAddress(const std::string& host)
     return inet_pton(AF_INET, host.c_str(), buf) == 1 || inet_pton(AF_INET6, host.c_str(), buf) == 1;
 }
 
+namespace {
+Resolver& installedResolver()
+{
+    static Resolver r;
+    return r;
+}
+} // namespace
+
+void setResolver(Resolver resolver)
+{
+    installedResolver() = std::move(resolver);
+}
+
 void lookupHost(const std::string& name, LookupDone done)
 {
+    if (installedResolver()) {
+        installedResolver()(name, std::move(done));
+        return;
+    }
     struct Result {
         std::optional<std::string> address;
         std::string reason;

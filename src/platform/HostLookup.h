@@ -15,4 +15,10 @@ using LookupDone = std::function<void(std::optional<std::string> address, std::s
 // comes on the game thread at a later frame start, never inside this call.
 void lookupHost(const std::string& name, LookupDone done);
 
+// Tests answer lookups themselves, so no name server is ever asked: while a resolver is set,
+// lookupHost hands it every name (it must answer later, on the game thread). None restores
+// the system's lookup.
+using Resolver = std::function<void(const std::string& name, LookupDone done)>;
+void setResolver(Resolver resolver);
+
 } // namespace plat::net

@@ -60,7 +60,7 @@ public:
     // Moves the body out (for a completion that is the body's last reader).
     std::string takeString() { return std::move(m_response); }
     // A response header by case-insensitive name.
-    std::optional<std::string> responseHeader(const std::string& name) const;
+    [[nodiscard]] std::optional<std::string> responseHeader(const std::string& name) const;
     const std::string& errorText() const { return m_error; }
     bool isBusy() const { return m_busy; }
     // The status line's code as received, also when the transfer failed afterwards (0 when no

@@ -24,8 +24,8 @@ constexpr int MAX_IMAGE_SIDE = 8192;
 
 // Decodes PNG or JPEG bytes (any thread). Bytes that are not an image, or an image larger
 // than the cap, give nothing; the reason is logged (with the name, when given).
-std::optional<Image> decodeImage(std::string_view bytes, const std::string& name = "");
+[[nodiscard]] std::optional<Image> decodeImage(std::string_view bytes, const std::string& name = "");
 // Writes an image as a PNG file.
-bool writePng(const Image& image, const std::string& path);
+[[nodiscard]] bool writePng(const Image& image, const std::string& path);
 
 } // namespace plat

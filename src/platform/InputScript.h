@@ -36,9 +36,11 @@ public:
     };
 
     // The script, or nothing with "line N: reason" in *error for the first malformed line.
-    static std::optional<InputScript> parse(std::string_view text, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<InputScript> parse(std::string_view text,
+                                                          std::string* error = nullptr);
     // Reads and parses a file; an unreadable file is an error too.
-    static std::optional<InputScript> load(const std::string& path, std::string* error = nullptr);
+    [[nodiscard]] static std::optional<InputScript> load(const std::string& path,
+                                                         std::string* error = nullptr);
 
     const std::vector<Line>& lines() const { return m_lines; }
 

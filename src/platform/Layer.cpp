@@ -132,8 +132,10 @@ Affine Layer::worldToWindow() const
 {
     Affine view = m_viewport ? m_viewport->worldToWindow() : Affine();
     if (m_camera) {
+        // A camera scaled to nothing sees the world as if there were none.
         Affine inv;
-        m_camera->worldMatrix().invert(inv);
+        if (!m_camera->worldMatrix().invert(inv))
+            inv = Affine();
         view = view.after(inv);
     }
     return view.after(worldMatrix());

@@ -18,4 +18,11 @@ inline void logError(const std::string& text) { log(LogLevel::Error, text); }
 inline void logWarn(const std::string& text) { log(LogLevel::Warn, text); }
 inline void logInfo(const std::string& text) { log(LogLevel::Info, text); }
 
+// Text as the console takes it. Consoles here take UTF-8, so this is the identity; it stays one
+// named step so that a console with another code page changes one place.
+inline std::string consoleText(std::string text)
+{
+    return text;
+}
+
 } // namespace plat

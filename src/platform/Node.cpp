@@ -112,7 +112,9 @@ Affine Node::localMatrix() const
         const auto& l = *m_linear;
         m = {l[0], l[1], l[2], l[3], 0, 0};
     } else {
-        m = Affine::rotation(m_rot[2]).after(Affine::scale(m_scl[0], m_scl[1]));
+        // No turn is the common case, and the scale alone is exactly what the product gives.
+        m = m_rot[2] == 0 ? Affine::scale(m_scl[0], m_scl[1])
+                          : Affine::rotation(m_rot[2]).after(Affine::scale(m_scl[0], m_scl[1]));
     }
     // p -> loc + M·(p − piv)
     m.tx = m_loc[0] - (m.a * m_piv[0] + m.c * m_piv[1]);
@@ -120,7 +122,7 @@ Affine Node::localMatrix() const
     return m;
 }
 
-void Node::refresh() const
+void Node::recompute() const
 {
     std::uint64_t parentStamp = m_parent ? m_parent->stamp() : 0;
     if (!m_dirty && parentStamp == m_parentStampSeen)
@@ -141,24 +143,6 @@ std::uint64_t Node::stamp() const
 {
     refresh();
     return m_stamp;
-}
-
-const Affine& Node::worldMatrix() const
-{
-    refresh();
-    return m_world;
-}
-
-const std::array<double, 4>& Node::worldColor() const
-{
-    refresh();
-    return m_worldColor;
-}
-
-bool Node::worldVisible() const
-{
-    refresh();
-    return m_worldVisible;
 }
 
 void Node::getWorldLoc(double& x, double& y) const

@@ -57,11 +57,23 @@ public:
 
     // This node's own transform, and the transform up the parent chain.
     Affine localMatrix() const;
-    const Affine& worldMatrix() const;
+    const Affine& worldMatrix() const
+    {
+        refresh();
+        return m_world;
+    }
     // The colour multiplied by every linked ancestor's colour.
-    const std::array<double, 4>& worldColor() const;
+    const std::array<double, 4>& worldColor() const
+    {
+        refresh();
+        return m_worldColor;
+    }
     // Visible and every linked ancestor visible.
-    bool worldVisible() const;
+    bool worldVisible() const
+    {
+        refresh();
+        return m_worldVisible;
+    }
     void getWorldLoc(double& x, double& y) const;
     // A point in world space into this node's own space; false when the transform is singular.
     bool worldToModel(double wx, double wy, double& mx, double& my) const;
@@ -77,7 +89,13 @@ protected:
     void touch();
 
 private:
-    void refresh() const;
+    // A clean node with no parent has nothing to check: the common case stays inline.
+    void refresh() const
+    {
+        if (m_dirty || m_parent)
+            recompute();
+    }
+    void recompute() const;
 
     std::array<double, 3> m_loc{0, 0, 0};
     std::array<double, 3> m_piv{0, 0, 0};

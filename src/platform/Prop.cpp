@@ -33,22 +33,18 @@ void Prop::setTextureList(std::shared_ptr<TextureList> l)
 
 void Prop::reserveAttrs(std::size_t n)
 {
-    m_attrs.assign(std::min<std::size_t>(n, SHADER_ATTR_SLOTS), std::nullopt);
+    m_attrCount = static_cast<std::uint8_t>(std::min<std::size_t>(n, SHADER_ATTR_SLOTS));
+    m_attrSet = 0;
+    m_attrs.fill(0);
 }
 
 bool Prop::setShaderAttr(std::size_t i, double v)
 {
-    if (i < 1 || i > m_attrs.size())
+    if (i < 1 || i > m_attrCount)
         return false;
     m_attrs[i - 1] = v;
+    m_attrSet = static_cast<std::uint8_t>(m_attrSet | (1u << (i - 1)));
     return true;
-}
-
-std::optional<double> Prop::getShaderAttr(std::size_t i) const
-{
-    if (i < 1 || i > m_attrs.size())
-        return std::nullopt;
-    return m_attrs[i - 1];
 }
 
 void Prop::setBlendMode(BlendFactor src, BlendFactor dst)

@@ -41,8 +41,15 @@ public:
     // Per-prop values of the shader's attribute slots (from 1); unset slots take the shader's.
     void reserveAttrs(std::size_t n);
     bool setShaderAttr(std::size_t i, double v);
-    std::optional<double> getShaderAttr(std::size_t i) const;
-    std::size_t shaderAttrCount() const { return m_attrs.size(); }
+    std::optional<double> getShaderAttr(std::size_t i) const
+    {
+        if (i < 1 || i > m_attrCount || !(m_attrSet & (1u << (i - 1))))
+            return std::nullopt;
+        return m_attrs[i - 1];
+    }
+    std::size_t shaderAttrCount() const { return m_attrCount; }
+    // Whether any slot has a value of the prop's own.
+    bool hasShaderAttrs() const { return m_attrSet != 0; }
 
     void setBlendMode(BlendFactor src, BlendFactor dst);
     void setBlendEquation(BlendEquation eq);
@@ -72,7 +79,10 @@ private:
     std::shared_ptr<Texture> m_texture;
     std::shared_ptr<TextureList> m_textureList;
     std::shared_ptr<Object> m_shader;
-    std::vector<std::optional<double>> m_attrs;
+    std::array<double, SHADER_ATTR_SLOTS> m_attrs{};
+    std::uint8_t m_attrCount = 0;
+    // Bit i: slot i + 1 holds a value.
+    std::uint8_t m_attrSet = 0;
     std::optional<Blend> m_blend;
     std::shared_ptr<ScissorRect> m_scissor;
     Layer* m_layer = nullptr;

@@ -84,14 +84,14 @@ public:
     void reserveUniforms(std::size_t n);
     std::size_t uniformCount() const { return m_uniforms.size(); }
     // Out of range gives false and changes nothing.
-    bool declareUniform(std::size_t i, const std::string& name, UniformKind kind, double value = 0);
-    bool declareUniformFloat(std::size_t i, const std::string& name, double value = 0)
+    bool declareUniform(std::size_t i, const std::string& uniformName, UniformKind kind, double value = 0);
+    bool declareUniformFloat(std::size_t i, const std::string& uniformName, double value = 0)
     {
-        return declareUniform(i, name, UniformKind::Float, value);
+        return declareUniform(i, uniformName, UniformKind::Float, value);
     }
-    bool declareUniformSampler(std::size_t i, const std::string& name, int unit)
+    bool declareUniformSampler(std::size_t i, const std::string& uniformName, int unit)
     {
-        return declareUniform(i, name, UniformKind::Sampler, unit);
+        return declareUniform(i, uniformName, UniformKind::Sampler, unit);
     }
     // A float uniform's value; false for anything else.
     bool setUniform(std::size_t i, double value);
@@ -102,18 +102,18 @@ public:
     bool declaresSamplers() const;
 
     // Attribute i (1 position, 2 uv, 3 color) is known to the sources by this name.
-    bool setVertexAttribute(std::size_t i, const std::string& name);
+    bool setVertexAttribute(std::size_t i, const std::string& attributeName);
     const std::array<std::string, 3>& vertexAttributes() const { return m_attributes; }
 
     // Compiles and links through the current back end. False, logged, when that fails or
     // nothing is programmable; the shader then stays unloaded.
-    bool load(const std::string& vertexSource, const std::string& fragmentSource);
+    [[nodiscard]] bool load(const std::string& vertexSource, const std::string& fragmentSource);
     bool isLoaded() const { return m_program != 0; }
     unsigned program() const { return m_program; }
 
     // The renderer's side: links again after the declarations changed the attribute bindings
     // and looks the uniforms up. False when the shader cannot draw.
-    bool prepare();
+    [[nodiscard]] bool prepare();
 
     // Fields the shader factory keeps on its shaders.
     std::string name;

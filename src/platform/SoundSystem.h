@@ -14,7 +14,7 @@ public:
     std::string className() const override { return "Sound"; }
     // False (logged) when the bytes are not a sound the system can decode; the sound then plays
     // nothing.
-    virtual bool load(std::shared_ptr<const std::string> bytes, bool streaming) = 0;
+    [[nodiscard]] virtual bool load(std::shared_ptr<const std::string> bytes, bool streaming) = 0;
     virtual void release() = 0;
     virtual bool loaded() const = 0;
     bool streaming() const { return m_streaming; }
@@ -50,7 +50,7 @@ public:
 
     // Opens the audio output; false (logged) without a usable device, after which sounds stay
     // silent but every call still works.
-    virtual bool initialize() = 0;
+    [[nodiscard]] virtual bool initialize() = 0;
     virtual std::shared_ptr<Sound> createSound() = 0;
     virtual std::shared_ptr<SoundChannel> createChannel() = 0;
     // Stops and releases everything; later calls on old sounds and channels do nothing.

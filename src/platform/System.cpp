@@ -136,4 +136,30 @@ void process()
 
 } // namespace dialog
 
+namespace urlOpener {
+
+namespace {
+std::function<void(const std::string&, UrlTarget)>& handler()
+{
+    static std::function<void(const std::string&, UrlTarget)> h;
+    return h;
+}
+} // namespace
+
+void open(const std::string& url, UrlTarget target)
+{
+    if (handler()) {
+        handler()(url, target);
+        return;
+    }
+    logInfo(std::string(target == UrlTarget::Browser ? "no system browser here: " : "no URL opener here: ") + url);
+}
+
+void setHandler(std::function<void(const std::string& url, UrlTarget target)> h)
+{
+    handler() = std::move(h);
+}
+
+} // namespace urlOpener
+
 } // namespace plat

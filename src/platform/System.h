@@ -42,4 +42,14 @@ std::size_t pendingCount();
 void process();
 } // namespace dialog
 
+// Opening a link outside the game: with the platform's URL opener (an app store or package
+// link) or in the system browser. The desktop has neither and only logs; tests install a
+// recorder.
+enum class UrlTarget { Opener, Browser };
+
+namespace urlOpener {
+void open(const std::string& url, UrlTarget target = UrlTarget::Opener);
+void setHandler(std::function<void(const std::string& url, UrlTarget target)> handler);
+} // namespace urlOpener
+
 } // namespace plat

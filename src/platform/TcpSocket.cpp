@@ -138,10 +138,16 @@ std::string TcpSocket::checkWritable()
     if (std::string status = pollNow(p); !status.empty())
         return status;
     // A refused or failed connect also reports the socket writable; the pending error tells.
+    // A reset or abort, though, can only end a connection that was made: it counts as
+    // connected, and the reset shows when the bytes that came before it have been received.
     int err = 0;
     socklen_t len = sizeof err;
     if (getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &err, &len) < 0)
         err = errno;
+    if (err == ECONNRESET || err == ECONNABORTED || err == EPIPE) {
+        m_connected = true;
+        return "";
+    }
     if (err != 0) {
         m_error = errorText(err);
         return m_error;

@@ -57,7 +57,7 @@ public:
     static StyleRegistry& get();
     // A null style removes the name.
     void set(const std::string& name, std::shared_ptr<TextStyle> style);
-    std::shared_ptr<TextStyle> find(std::string_view name) const;
+    [[nodiscard]] std::shared_ptr<TextStyle> find(std::string_view name) const;
     std::vector<std::string> names() const;
     void clear();
 

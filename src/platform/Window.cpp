@@ -28,6 +28,11 @@ bool Window::open(const std::string& title, int width, int height)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    // Captures and readPixels give alpha as drawn.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
@@ -56,51 +61,27 @@ bool Window::open(const std::string& title, int width, int height)
     SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
     if (m_glVersion < 33)
         logError("the OpenGL context is older than 3.3: " + rendererInfo());
-    if (!makeFrameBuffer()) {
-        close();
-        return false;
-    }
-    return true;
-}
-
-bool Window::makeFrameBuffer()
-{
-    glGenFramebuffers(1, &m_fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    glGenRenderbuffers(1, &m_colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, m_width, m_height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colour);
-    glGenRenderbuffers(1, &m_depthStencil);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_depthStencil);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_width, m_height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthStencil);
-    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) {
-        logError("the offscreen frame buffer is incomplete: " + std::to_string(status));
-        return false;
-    }
+    int alpha = 0;
+    if (SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha) != 0 || alpha < 8)
+        logWarn("the window's frame buffer has " + std::to_string(alpha) +
+                   " alpha bits; read-back frames lose their alpha");
     return true;
 }
 
 void Window::close()
 {
     if (m_context) {
-        makeCurrent();
+        // The clean-up runs whether or not the context can still be made current.
+        static_cast<void>(makeCurrent());
         if (m_closeHook)
             m_closeHook();
-        if (m_fbo)
-            glDeleteFramebuffers(1, &m_fbo);
-        if (m_colour)
-            glDeleteRenderbuffers(1, &m_colour);
-        if (m_depthStencil)
-            glDeleteRenderbuffers(1, &m_depthStencil);
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
     }
     if (m_window)
         SDL_DestroyWindow(static_cast<SDL_Window*>(m_window));
-    m_fbo = m_colour = m_depthStencil = 0;
+    m_captureRequested = false;
+    m_captured.clear();
+    m_capturedWidth = m_capturedHeight = 0;
     m_context = nullptr;
     m_window = nullptr;
     m_width = m_height = 0;
@@ -124,36 +105,48 @@ void Window::renderFrame()
 {
     if (!m_window)
         return;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
-    glViewport(0, 0, m_width, m_height);
+    auto [dw, dh] = viewSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(m_clear[0], m_clear[1], m_clear[2], m_clear[3]);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
     if (m_renderHook)
-        m_renderHook(m_width, m_height);
-    auto [dw, dh] = viewSize();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        m_renderHook(m_width, m_height, dw, dh);
+    // A frame drawn without a request leaves nothing to read: a stale frame would pass for it.
+    m_capturedWidth = m_capturedHeight = 0;
+    if (m_captureRequested) {
+        m_captureRequested = false;
+        readBackBuffer(dw, dh);
+    }
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+}
+
+void Window::readBackBuffer(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    m_bottomUp.resize(row * static_cast<std::size_t>(height));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, m_bottomUp.data());
+    m_captured.resize(m_bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(m_bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
+                    m_captured.data() + static_cast<std::size_t>(y) * row);
+    m_capturedWidth = width;
+    m_capturedHeight = height;
 }
 
 bool Window::readPixels(std::vector<std::uint8_t>& rgba) const
 {
-    if (!m_window)
+    if (!m_window || m_capturedWidth == 0) {
+        logError("readPixels: the last frame drawn was not captured (request a capture before drawing it)");
         return false;
-    const std::size_t row = static_cast<std::size_t>(m_width) * 4;
-    std::vector<std::uint8_t> bottomUp(row * m_height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    rgba.resize(bottomUp.size());
-    for (int y = 0; y < m_height; ++y)
-        std::copy_n(bottomUp.data() + static_cast<std::size_t>(m_height - 1 - y) * row, row,
-                    rgba.data() + static_cast<std::size_t>(y) * row);
+    }
+    rgba = m_captured;
     return true;
 }
 
@@ -170,21 +163,21 @@ bool Window::capture(const std::string& pngPath)
         logError("capture: no window is open");
         return false;
     }
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(m_width) * m_height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (m_capturedWidth == 0) {
+        logError("capture: the last frame drawn was not captured (request a capture before drawing it)");
+        return false;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, m_capturedWidth, m_capturedHeight, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface) {
         logError(std::string("capture: ") + SDL_GetError());
         return false;
     }
-    // GL rows run bottom-up; the image's top-down. The frame is shown opaque, so is the file.
-    const std::size_t row = static_cast<std::size_t>(m_width) * 4;
-    for (int y = 0; y < m_height; ++y) {
+    // The frame is shown opaque, so is the file.
+    const std::size_t row = static_cast<std::size_t>(m_capturedWidth) * 4;
+    for (int y = 0; y < m_capturedHeight; ++y) {
         unsigned char* dst = static_cast<unsigned char*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch;
-        const unsigned char* src = pixels.data() + static_cast<std::size_t>(m_height - 1 - y) * row;
+        const unsigned char* src = m_captured.data() + static_cast<std::size_t>(y) * row;
         for (std::size_t i = 0; i < row; i += 4) {
             dst[i] = src[i];
             dst[i + 1] = src[i + 1];

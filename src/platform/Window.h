@@ -9,15 +9,16 @@
 
 namespace plat {
 
-// The one window with its OpenGL 3.3 core context. Every frame is drawn into an offscreen frame
-// buffer of the window's size and then copied to the window, so a capture always reads defined,
-// opaque pixels.
+// The one window with its OpenGL 3.3 core context (8 alpha bits, no depth or stencil). Frames are
+// drawn straight into the window's back buffer. Reading a frame back is a request: the frame
+// drawn after `requestCapture` is read from the back buffer after drawing and before the swap
+// (after it the buffer is undefined), and only that frame pays for the read.
 class Window {
 public:
     static Window& get();
 
     // Opens the window (hidden under the offscreen video driver) with a GL 3.3 core context.
-    bool open(const std::string& title, int width, int height);
+    [[nodiscard]] bool open(const std::string& title, int width, int height);
     bool isOpen() const { return m_window != nullptr; }
     void close();
 
@@ -29,17 +30,25 @@ public:
     void setClearColor(float r, float g, float b, float a);
     std::array<float, 4> clearColor() const { return m_clear; }
 
-    // Draws into the frame buffer with the renderer's hook (given the frame size in pixels).
-    using RenderHook = std::function<void(int width, int height)>;
+    // Draws with the renderer's hook: the frame in window pixels (width × height) onto a back
+    // buffer of target pixels, the viewport doing any scaling between the two.
+    using RenderHook = std::function<void(int width, int height, int targetWidth, int targetHeight)>;
     void setRenderHook(RenderHook hook) { m_renderHook = std::move(hook); }
-    // Clears, draws, copies the frame to the window and presents it.
+    // Clears, draws, reads the frame back when a capture was requested, and presents it.
     void renderFrame();
-    // Writes the last drawn frame as a PNG file.
-    bool capture(const std::string& pngPath);
-    // The last drawn frame as RGBA8 rows, top row first (alpha as drawn).
-    bool readPixels(std::vector<std::uint8_t>& rgba) const;
+    // Asks for the next drawn frame to be read back, for `capture` and `readPixels`.
+    void requestCapture() { m_captureRequested = true; }
+    bool captureRequested() const { return m_captureRequested; }
+    // Writes the captured frame as an opaque PNG file; false when the last frame drawn was not
+    // captured.
+    [[nodiscard]] bool capture(const std::string& pngPath);
+    // The captured frame as RGBA8 rows, top row first (alpha as drawn); false when the last frame
+    // drawn was not captured.
+    [[nodiscard]] bool readPixels(std::vector<std::uint8_t>& rgba) const;
+    // The captured frame's size in pixels ({0, 0} when there is none).
+    std::pair<int, int> capturedSize() const { return {m_capturedWidth, m_capturedHeight}; }
     // Makes the window's context current again (after another context was used).
-    bool makeCurrent();
+    [[nodiscard]] bool makeCurrent();
     // Runs before the context goes, so GL objects are freed while it still exists.
     void setCloseHook(std::function<void()> hook) { m_closeHook = std::move(hook); }
 
@@ -50,16 +59,19 @@ public:
 
 private:
     Window() = default;
-    bool makeFrameBuffer();
+    void readBackBuffer(int width, int height);
 
     void* m_window = nullptr;  // SDL_Window
     void* m_context = nullptr; // SDL_GLContext
     int m_width = 0;
     int m_height = 0;
     int m_glVersion = 0;
-    unsigned m_fbo = 0;
-    unsigned m_colour = 0;
-    unsigned m_depthStencil = 0;
+    bool m_captureRequested = false;
+    // The captured frame, top row first; its capacity is kept between captures.
+    std::vector<std::uint8_t> m_captured;
+    std::vector<std::uint8_t> m_bottomUp;
+    int m_capturedWidth = 0;
+    int m_capturedHeight = 0;
     std::array<float, 4> m_clear{0, 0, 0, 1};
     RenderHook m_renderHook;
     std::function<void()> m_closeHook;

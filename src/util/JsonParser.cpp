@@ -49,13 +49,16 @@ public:
 private:
     // The converted cell of row r (from 0) and column c (from 1); false when the column's
     // letter has no converter (printed and logged, which fails the whole parse).
-    bool cell(std::size_t r, std::size_t c, const Value*& out)
+    bool cell(std::size_t r, std::size_t c, Value*& out)
     {
-        std::size_t at = r * m_columns + (c - 1);
-        if (!m_done[at]) {
+        // A level beyond the columns (a table of rows but no fields) has no letter: it fails
+        // like any unknown letter, and has no place in the cache.
+        const bool column = c >= 1 && c <= m_columns;
+        const std::size_t at = column ? r * m_columns + (c - 1) : 0;
+        if (!column || !m_done[at]) {
             const TablePtr& row = m_rows[r].asTable();
             const Value& raw = row ? row->at(c) : Value::nil();
-            const Value& letter = m_types->at(c);
+            const Value& letter = column ? m_types->at(c) : Value::nil();
             bool known = false;
             Value v = letter.isString() ? JsonParser::convertCell(raw, letter.asString(), known) : Value();
             if (!known) {
@@ -78,7 +81,7 @@ private:
     {
         container = result;
         for (std::size_t c = 1; c < L; ++c) {
-            const Value* key;
+            Value* key;
             if (!cell(r, c, key)) return false;
             TablePtr next = key->isValidKey() ? container->get(*key).asTable() : nullptr;
             if (!next) {
@@ -91,12 +94,14 @@ private:
         return true;
     }
 
+    // The record level is the last a row reaches: its cells are not read again, so they move.
     bool putColumns(std::size_t r, Table& into)
     {
+        into.reserveKeyed(into.keyedSize() + m_columns);
         for (std::size_t c = 1; c <= m_columns; ++c) {
-            const Value* v;
+            Value* v;
             if (!cell(r, c, v)) return false;
-            if (!v->isNil()) into.set(m_fields->at(c), *v);
+            if (!v->isNil()) into.set(m_fields->at(c), std::move(*v));
         }
         return true;
     }
@@ -110,7 +115,7 @@ private:
             if (!reach(r, L, container)) return false;
             if (!container) continue;
             if (c == 'm') {
-                const Value* key;
+                Value* key;
                 if (!cell(r, L, key)) return false;
                 if (!key->truthy() || !key->isValidKey()) {
                     Log::e("key value err, index - row:", static_cast<double>(L), static_cast<double>(r + 1),
@@ -160,6 +165,7 @@ Value JsonParser::convertCell(const Value& cell, std::string_view letter, bool& 
 {
     known = true;
     if (letter == "S") {
+        if (cell.isString() && cell.asString().find('\n') == std::string::npos) return cell;
         std::string in = cellText(cell);
         std::string out;
         out.reserve(in.size());

@@ -38,7 +38,7 @@ bool LinkedList::remove(LinkedListNode* node)
 void LinkedList::clean()
 {
     while (m_head.next)
-        remove(m_head.next);
+        (void)remove(m_head.next);
 }
 
 } // namespace velkin

@@ -20,9 +20,9 @@ public:
     ~LinkedList() { clean(); }
 
     // Inserts at the front; a node already linked somewhere is refused.
-    bool add(LinkedListNode* node);
+    [[nodiscard]] bool add(LinkedListNode* node);
     // Unlinks the node; false for an empty list, no node or a node of no list.
-    bool remove(LinkedListNode* node);
+    [[nodiscard]] bool remove(LinkedListNode* node);
     LinkedListNode* getFirst() const { return m_head.next; }
     std::size_t size() const { return m_count; }
     // Removes every node, from the front.

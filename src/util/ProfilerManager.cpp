@@ -11,7 +11,6 @@ ProfilerManager& ProfilerManager::get()
     return norva::Services::get<ProfilerManager>();
 }
 
-
 void ProfilerManager::load(const ProfilerSwitch& config)
 {
     if (config.countMode) {

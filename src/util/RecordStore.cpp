@@ -15,7 +15,8 @@ std::shared_ptr<norva::RecordManager>& store()
 void initData(std::optional<std::string> folder)
 {
     store() = norva::RecordManager::create();
-    store()->initialize(RMS_VELKIN, nullptr, std::move(folder));
+    // A store that cannot read or place its file logs why and keeps its records in memory.
+    static_cast<void>(store()->initialize(RMS_VELKIN, nullptr, std::move(folder)));
 }
 
 void gfSaveData(const norva::Value& value, const norva::Value& key)

@@ -3,7 +3,9 @@
 #include "norva/core/Json.h"
 #include "norva/display/Group.h"
 #include "norva/display/Layer.h"
+#include "norva/display/NinePatch.h"
 #include "norva/display/Sprite.h"
+#include "norva/display/TextLabelBmp.h"
 #include "norva/lang/string.h"
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Clock.h"
@@ -111,6 +113,15 @@ std::optional<double> numberField(const Value& element, std::string_view field)
     return v.asNumber();
 }
 
+std::vector<std::uint32_t> SortKeyTable::order() const
+{
+    std::vector<std::uint32_t> positions(m_count);
+    for (std::size_t i = 0; i < m_count; ++i)
+        positions[i] = static_cast<std::uint32_t>(i);
+    norva::algorithm::quickSortVector(positions, [this](std::uint32_t a, std::uint32_t b) { return compare(a, b); });
+    return positions;
+}
+
 TablePtr gfSortArrayByField(const TablePtr& array, const Value& keys)
 {
     auto out = Table::make();
@@ -163,6 +174,21 @@ norva::Function gfCreateCustomCallback(const norva::Function& fn, std::vector<Va
     });
 }
 
+namespace {
+
+void place(const std::shared_ptr<norva::DisplayObject>& obj, std::optional<double> x, std::optional<double> y,
+           const std::shared_ptr<norva::DisplayObject>& target)
+{
+    if (x && y)
+        obj->setLoc(*x, *y);
+    if (auto group = std::dynamic_pointer_cast<norva::Group>(target))
+        group->addChild(obj);
+    else if (auto layer = std::dynamic_pointer_cast<norva::Layer>(target))
+        obj->setLayer(layer);
+}
+
+} // namespace
+
 std::shared_ptr<norva::Sprite> gfGetSprite(const std::string& texture, std::optional<double> x, std::optional<double> y,
                                            const std::shared_ptr<norva::DisplayObject>& target,
                                            std::optional<double> w, std::optional<double> h)
@@ -172,13 +198,35 @@ std::shared_ptr<norva::Sprite> gfGetSprite(const std::string& texture, std::opti
         return nullptr;
     if (w && h)
         sprite->setSize(*w, *h);
-    if (x && y)
-        sprite->setLoc(*x, *y);
-    if (auto group = std::dynamic_pointer_cast<norva::Group>(target))
-        group->addChild(sprite);
-    else if (auto layer = std::dynamic_pointer_cast<norva::Layer>(target))
-        sprite->setLayer(layer);
+    place(sprite, x, y, target);
     return sprite;
+}
+
+std::shared_ptr<norva::DisplayObject> gfGetNinePacth(const std::string& texture, std::optional<double> x,
+                                                     std::optional<double> y,
+                                                     const std::shared_ptr<norva::DisplayObject>& target,
+                                                     std::optional<double> w, std::optional<double> h)
+{
+    auto patch = norva::NinePatch::create(texture);
+    if (!patch)
+        return nullptr;
+    if (w && h)
+        patch->setSize(*w, *h);
+    place(patch, x, y, target);
+    return patch;
+}
+
+std::shared_ptr<norva::DisplayObject> gfGetNumber(const std::string& text, const std::string& stripPng,
+                                                  const std::string& stripCodes, std::optional<double> x,
+                                                  std::optional<double> y,
+                                                  const std::shared_ptr<norva::DisplayObject>& target)
+{
+    auto font = Table::list({Value(stripPng), Value(1), Value(stripCodes), Value(false), Value(true)});
+    auto label = norva::TextLabelBmp::create(Table::record({{"bitmapFont", Value(font)}, {"text", Value(text)}}));
+    if (!label)
+        return nullptr;
+    place(label, x, y, target);
+    return label;
 }
 
 namespace {

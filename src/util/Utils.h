@@ -59,20 +59,6 @@ template <class T> struct ResolvedSortKey {
     bool descending = false;
 };
 
-// The comparison of two elements: negative when a goes first.
-template <class T> double compareBySortKeys(const std::vector<ResolvedSortKey<T>>& keys, const T& a, const T& b)
-{
-    for (const ResolvedSortKey<T>& k : keys) {
-        std::optional<double> va = k.get(a);
-        if (!va) continue;
-        std::optional<double> vb = k.get(b);
-        if (!vb) continue;
-        double d = k.descending ? *vb - *va : *va - *vb;
-        if (d != 0) return d;
-    }
-    return 0;
-}
-
 // Resolves the keys once through resolve(field name) -> FieldGetter<T>.
 template <class T, class Resolve>
 std::vector<ResolvedSortKey<T>> resolveSortKeys(const std::vector<SortKey>& keys, Resolve&& resolve)
@@ -84,21 +70,56 @@ std::vector<ResolvedSortKey<T>> resolveSortKeys(const std::vector<SortKey>& keys
     return out;
 }
 
+// The sort fields of every element, read once before a sort (NaN where an element has none),
+// and the comparison of two elements by their positions: negative when a goes first.
+class SortKeyTable {
+public:
+    template <class T> SortKeyTable(const std::vector<T>& items, const std::vector<ResolvedSortKey<T>>& keys)
+        : m_keys(keys.size()), m_count(items.size())
+    {
+        m_values.reserve(items.size() * m_keys);
+        for (const T& item : items)
+            for (const ResolvedSortKey<T>& k : keys) {
+                std::optional<double> v = k.get(item);
+                m_values.push_back(v ? *v : std::nan(""));
+            }
+        for (const ResolvedSortKey<T>& k : keys)
+            m_descending.push_back(k.descending);
+    }
+
+    double compare(std::uint32_t a, std::uint32_t b) const
+    {
+        const double* ra = m_values.data() + static_cast<std::size_t>(a) * m_keys;
+        const double* rb = m_values.data() + static_cast<std::size_t>(b) * m_keys;
+        for (std::size_t k = 0; k < m_keys; ++k) {
+            if (std::isnan(ra[k]) || std::isnan(rb[k]))
+                continue;
+            double d = m_descending[k] ? rb[k] - ra[k] : ra[k] - rb[k];
+            if (d != 0)
+                return d;
+        }
+        return 0;
+    }
+
+    // The positions 0..n-1 ordered by the game's quicksort under compare.
+    std::vector<std::uint32_t> order() const;
+    std::size_t size() const { return m_count; }
+
+private:
+    std::vector<double> m_values;
+    std::vector<bool> m_descending;
+    std::size_t m_keys = 0;
+    std::size_t m_count = 0;
+};
+
 // A new vector of the items in sorted order; the input is not changed.
 template <class T> std::vector<T> sortBySortKeys(const std::vector<T>& items, const std::vector<ResolvedSortKey<T>>& keys)
 {
-    auto positions = norva::Table::make();
-    positions->listPart().reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        positions->push(norva::Value(static_cast<double>(i)));
-    norva::TablePtr order = norva::algorithm::quickSort2(positions, [&](const norva::Value& a, const norva::Value& b) {
-        return compareBySortKeys(keys, items[static_cast<std::size_t>(a.asNumber())],
-                                 items[static_cast<std::size_t>(b.asNumber())]);
-    });
+    const SortKeyTable table(items, keys);
     std::vector<T> out;
     out.reserve(items.size());
-    for (const norva::Value& pos : order->listPart())
-        out.push_back(items[static_cast<std::size_t>(pos.asNumber()) - 1]);
+    for (std::uint32_t pos : table.order())
+        out.push_back(items[pos]);
     return out;
 }
 
@@ -131,6 +152,19 @@ std::shared_ptr<norva::Sprite> gfGetSprite(const std::string& texture, std::opti
                                            const std::shared_ptr<norva::DisplayObject>& target = nullptr,
                                            std::optional<double> w = std::nullopt,
                                            std::optional<double> h = std::nullopt);
+
+// A nine-patch of the texture, sized, placed and attached as gfGetSprite does.
+std::shared_ptr<norva::DisplayObject> gfGetNinePacth(const std::string& texture, std::optional<double> x,
+                                                     std::optional<double> y,
+                                                     const std::shared_ptr<norva::DisplayObject>& target = nullptr,
+                                                     std::optional<double> w = std::nullopt,
+                                                     std::optional<double> h = std::nullopt);
+// A bitmap-digit label of the text on a digit strip (the strip's image and its characters, at
+// size 1 with the flags false, true), placed and attached as gfGetSprite does.
+std::shared_ptr<norva::DisplayObject> gfGetNumber(const std::string& text, const std::string& stripPng,
+                                                  const std::string& stripCodes, std::optional<double> x,
+                                                  std::optional<double> y,
+                                                  const std::shared_ptr<norva::DisplayObject>& target = nullptr);
 
 // ---- Debugging and small helpers ----
 

@@ -97,7 +97,7 @@ protected:
         img.width = W;
         img.height = H;
         img.pixels = m_pixels;
-        plat::writePng(img, std::string(folder) + "/" + name + ".png");
+        EXPECT_TRUE(plat::writePng(img, std::string(folder) + "/" + name + ".png"));
     }
     static bool lit(const Pixel& p, int threshold = 12) { return p.r + p.g + p.b > threshold; }
 

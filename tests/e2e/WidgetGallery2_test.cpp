@@ -7,7 +7,7 @@
 #include "norva/gui/FlipScroller.h"
 #include "norva/gui/ListPanel.h"
 #include "norva/gui/MessageBox.h"
-#include "norva/gui/TreeList.h"
+#include "norva/gui/ext/TreeList.h"
 #include "platform/Window.h"
 #include "support/GalleryRun.h"
 #include "support/WidgetGallery.h"

@@ -8,22 +8,36 @@ using namespace plat;
 
 namespace {
 
-// Appends one item of one quad per slot, with the given state.
+// Appends one item of one quad per slot, with the given state, in either form of the list (the
+// GPU form's indices are implied).
 struct ListMaker {
+    explicit ListMaker(bool gpuForm = false) { list.gpuForm = gpuForm; }
     DrawList list;
     DrawItem& add(std::initializer_list<int> slots)
     {
         DrawItem item;
-        item.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+        item.firstIndex = list.indexMark(false);
         for (int s : slots) {
             std::uint32_t base = static_cast<std::uint32_t>(list.vertices.size());
             for (int k = 0; k < 4; ++k)
                 list.vertices.push_back(
                     DrawVertex{float(k), float(k), 0, 0, 255, 255, 255, 255, float(s), {0, 0, 0, 0}});
-            for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-                list.indices.push_back(base + i);
+            if (!list.gpuForm)
+                for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+                    list.indices.push_back(base + i);
         }
-        item.indexCount = static_cast<std::uint32_t>(list.indices.size()) - item.firstIndex;
+        item.indexCount = list.indexMark(false) - item.firstIndex;
+        list.items.push_back(item);
+        return list.items.back();
+    }
+    // One item of n quads in the lean stream (GPU form only).
+    DrawItem& addLean(int n)
+    {
+        DrawItem item;
+        item.lean = true;
+        item.firstIndex = list.indexMark(true);
+        list.leanVertices.resize(list.leanVertices.size() + 4 * static_cast<std::size_t>(n));
+        item.indexCount = list.indexMark(true) - item.firstIndex;
         list.items.push_back(item);
         return list.items.back();
     }
@@ -101,17 +115,47 @@ TEST(Batcher, AnyChangeOfStateStartsANewCall)
 TEST(Batcher, ItemsWhoseIndicesDoNotFollowOnAreNotJoined)
 {
     auto tex = Texture::create();
-    ListMaker m;
-    m.add({0}).texture = tex.get();
-    m.add({0}).texture = tex.get();
-    std::swap(m.list.items[0], m.list.items[1]);
-    EXPECT_EQ(m.plan().size(), 2u);
+    for (bool gpu : {false, true}) {
+        SCOPED_TRACE(gpu ? "GPU form" : "recording form");
+        ListMaker m(gpu);
+        m.add({0}).texture = tex.get();
+        m.add({0}).texture = tex.get();
+        std::swap(m.list.items[0], m.list.items[1]);
+        EXPECT_EQ(m.plan().size(), 2u);
 
-    // Items that point past the indices are dropped rather than drawn.
-    m.list.items[0].indexCount = 600;
+        // Items that point past the indices are dropped rather than drawn.
+        m.list.items[0].indexCount = 600;
+        auto batches = m.plan();
+        ASSERT_EQ(batches.size(), 1u);
+        EXPECT_EQ(batches[0].firstIndex, 0u);
+    }
+}
+
+TEST(Batcher, TheTwoStreamsOfTheGpuFormNeverShareACall)
+{
+    auto tex = Texture::create();
+    ListMaker m(true);
+    // Equal state, and indices that would follow on if both were one stream.
+    m.addLean(1).texture = tex.get();
+    m.add({0}).texture = tex.get();
+    m.list.items.back().firstIndex = 6;
+    m.list.vertices.resize(8);
+    m.addLean(2).texture = tex.get();
     auto batches = m.plan();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_TRUE(batches[0].lean);
+    EXPECT_FALSE(batches[1].lean);
+    EXPECT_TRUE(batches[2].lean);
+    EXPECT_EQ(batches[2].firstIndex, 6u);
+    EXPECT_EQ(batches[2].indexCount, 12u);
+
+    // An item is checked against its own stream: a full item past the full stream is dropped,
+    // however long the lean one is, and the lean ones on either side then follow on.
+    m.list.items[1].firstIndex = 12;
+    batches = m.plan();
     ASSERT_EQ(batches.size(), 1u);
-    EXPECT_EQ(batches[0].firstIndex, 0u);
+    EXPECT_TRUE(batches[0].lean);
+    EXPECT_EQ(batches[0].indexCount, 18u);
 }
 
 TEST(Batcher, TextureListsBindTheirSlotsByShader)
@@ -144,45 +188,29 @@ TEST(Batcher, TextureListsBindTheirSlotsByShader)
          {{0, 6, 1, 1}, {6, 6, 2, 1}, {12, 6, 18, 1}, {18, 6, 2, 1}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto list = listOf(c.listSize);
-        ListMaker m;
-        // Slots 0 (reads as 1), 2, 18 and 2 again, over two items.
-        DrawItem& a = m.add({0, 2});
-        a.textureList = list.get();
-        a.shader = c.shader;
-        DrawItem& b = m.add({c.listSize >= 18 ? 18 : 3, 2});
-        b.textureList = list.get();
-        b.shader = c.shader;
-        auto batches = m.plan();
-        ASSERT_EQ(batches.size(), c.want.size());
-        for (std::size_t i = 0; i < c.want.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(batches[i].firstIndex, c.want[i].first);
-            EXPECT_EQ(batches[i].indexCount, c.want[i].count);
-            EXPECT_EQ(batches[i].slotBase, c.want[i].base);
-            EXPECT_EQ(batches[i].slotCount, c.want[i].slots);
-            EXPECT_EQ(batches[i].textureList, list.get());
+        for (bool gpu : {false, true}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(gpu ? "GPU form" : "recording form");
+            auto list = listOf(c.listSize);
+            ListMaker m(gpu);
+            // Slots 0 (reads as 1), 2, 18 and 2 again, over two items.
+            DrawItem& a = m.add({0, 2});
+            a.textureList = list.get();
+            a.shader = c.shader;
+            DrawItem& b = m.add({c.listSize >= 18 ? 18 : 3, 2});
+            b.textureList = list.get();
+            b.shader = c.shader;
+            auto batches = m.plan();
+            ASSERT_EQ(batches.size(), c.want.size());
+            for (std::size_t i = 0; i < c.want.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(batches[i].firstIndex, c.want[i].first);
+                EXPECT_EQ(batches[i].indexCount, c.want[i].count);
+                EXPECT_EQ(batches[i].slotBase, c.want[i].base);
+                EXPECT_EQ(batches[i].slotCount, c.want[i].slots);
+                EXPECT_EQ(batches[i].textureList, list.get());
+            }
         }
     }
 }
 
-TEST(Batcher, VerticesGoFromWindowPixelsIntoClipSpace)
-{
-    DrawList l;
-    l.vertices.push_back(DrawVertex{0, 0, 0.25f, 0.75f, 1, 2, 3, 4, 2, {0.5f, 0, 0, -1}});
-    l.vertices.push_back(DrawVertex{960, 640, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}});
-    l.vertices.push_back(DrawVertex{240, 480, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}});
-    std::vector<DrawVertex> out(3);
-    Batcher::writeVertices(l, 960, 640, out.data());
-    EXPECT_FLOAT_EQ(out[0].x, -1);
-    EXPECT_FLOAT_EQ(out[0].y, 1);
-    EXPECT_FLOAT_EQ(out[1].x, 1);
-    EXPECT_FLOAT_EQ(out[1].y, -1);
-    EXPECT_FLOAT_EQ(out[2].x, -0.5f);
-    EXPECT_FLOAT_EQ(out[2].y, -0.5f);
-    EXPECT_FLOAT_EQ(out[0].u, 0.25f);
-    EXPECT_EQ(out[0].a, 4);
-    EXPECT_FLOAT_EQ(out[0].slot, 2);
-    EXPECT_FLOAT_EQ(out[0].attr[3], -1);
-}

@@ -292,6 +292,6 @@ TEST_F(FontTest, PreloadPlacesGlyphsAheadOfUse)
     const auto before = GlyphAtlas::get().placementCount();
     f->preloadGlyphs("ABC", 24);
     EXPECT_EQ(GlyphAtlas::get().placementCount(), before + 3);
-    f->find(U'B', 24);
+    EXPECT_TRUE(f->find(U'B', 24));
     EXPECT_EQ(GlyphAtlas::get().placementCount(), before + 3);
 }

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 using namespace plat;
 
@@ -587,4 +590,108 @@ TEST(SceneGraph, APropIsInOneLayerAtATime)
     EXPECT_EQ(p->layer(), l2.get());
     l2->removeProp(p.get());
     EXPECT_EQ(p->layer(), nullptr);
+}
+
+namespace {
+
+// One corner of a drawn triangle, whichever stream holds it.
+struct Corner {
+    float x, y, u, v;
+    int r, g, b, a;
+    float slot;
+};
+
+// The triangles an item draws, in order, with the ones of no area (a triangle's quad in the
+// GPU form) left out.
+std::vector<std::array<Corner, 3>> trianglesOf(const DrawList& l, const DrawItem& item)
+{
+    auto corner = [&](std::uint32_t index) {
+        if (l.gpuForm && item.lean) {
+            const LeanVertex& v = l.leanVertices[index / 6 * 4 + QUAD_INDEX[index % 6]];
+            return Corner{v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a, 0};
+        }
+        const DrawVertex& v = *l.vertexAt(index);
+        return Corner{v.x, v.y, v.u, v.v, v.r, v.g, v.b, v.a, v.slot};
+    };
+    std::vector<std::array<Corner, 3>> out;
+    for (std::uint32_t i = item.firstIndex; i + 2 < item.firstIndex + item.indexCount; i += 3) {
+        std::array<Corner, 3> t{corner(i), corner(i + 1), corner(i + 2)};
+        const double area = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+        if (area != 0)
+            out.push_back(t);
+    }
+    return out;
+}
+
+} // namespace
+
+// The GPU form of a frame is its recording form with positions in clip space: the renderer's own
+// one-texture draws in the lean stream, everything else in the full one, every triangle a quad.
+TEST(SceneGraph, GpuFormDrawsTheRecordedTrianglesInClipSpace)
+{
+    auto layer = viewLayer();
+    auto tex = Texture::create();
+    auto plain = quadProp(10, 20, 74, 52);
+    plain->setTexture(tex);
+    plain->setRot(30);
+    plain->setColor(1, 0.5, 0.25, 0.5);
+    layer->insertProp(plain);
+
+    auto slots = TextureList::create();
+    slots->reserve(2);
+    slots->setTexture(1, tex);
+    slots->setTexture(2, tex);
+    auto listed = quadProp(100, 100, 200, 150);
+    listed->setTextureList(slots);
+    layer->insertProp(listed);
+
+    auto mesh = MeshDeck::create();
+    ASSERT_TRUE(mesh->setVertices({0, 0, 10, 0, 10, 10, 0, 10},
+                                  {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 0.5f}}));
+    auto fan = Prop::create();
+    fan->setDeck(mesh);
+    fan->setLoc(300, 200);
+    layer->insertProp(fan);
+
+    auto script = ScriptDeck::create();
+    script->setRect(0, 0, 40, 40);
+    script->setDrawCallback([](DrawContext& dc, int) {
+        dc.setPenWidth(4);
+        dc.drawLine({0, 10, 40, 30});
+    });
+    auto lines = Prop::create();
+    lines->setDeck(script);
+    lines->setLoc(500, 400);
+    layer->insertProp(lines);
+
+    const RenderTable table = tableOf({layer});
+    for (auto [w, h] : {std::pair{960, 640}, std::pair{1920, 1280}}) {
+        SCOPED_TRACE(w);
+        DrawList recorded;
+        DrawListBuilder().build(table, recorded, w, h);
+        DrawList gpu;
+        gpu.gpuForm = true;
+        DrawListBuilder().build(table, gpu, w, h);
+        EXPECT_TRUE(gpu.indices.empty()) << "the GPU form's indices are implied";
+        ASSERT_EQ(recorded.items.size(), 4u);
+        ASSERT_EQ(gpu.items.size(), recorded.items.size());
+        for (std::size_t i = 0; i < recorded.items.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(gpu.items[i].lean, gpu.items[i].textureList == nullptr);
+            EXPECT_EQ(gpu.items[i].indexCount % 6, 0u);
+            const auto want = trianglesOf(recorded, recorded.items[i]);
+            const auto got = trianglesOf(gpu, gpu.items[i]);
+            ASSERT_EQ(got.size(), want.size());
+            ASSERT_FALSE(want.empty());
+            for (std::size_t t = 0; t < want.size(); ++t)
+                for (int k = 0; k < 3; ++k) {
+                    const Corner& a = want[t][k];
+                    const Corner& b = got[t][k];
+                    EXPECT_NEAR(b.x, a.x * 2 / w - 1, 1e-5);
+                    EXPECT_NEAR(b.y, 1 - a.y * 2 / h, 1e-5);
+                    EXPECT_EQ(std::tie(b.u, b.v, b.r, b.g, b.b, b.a, b.slot),
+                              std::tie(a.u, a.v, a.r, a.g, a.b, a.a, a.slot));
+                }
+        }
+    }
 }

@@ -38,6 +38,7 @@ protected:
     }
     void draw()
     {
+        plat::Window::get().requestCapture();
         plat::Window::get().renderFrame();
         ASSERT_TRUE(plat::Window::get().readPixels(m_pixels));
     }

@@ -111,6 +111,7 @@ protected:
     void draw()
     {
         SceneManager::get().forceUpdateRender();
+        plat::Window::get().requestCapture();
         plat::Window::get().renderFrame();
         ASSERT_TRUE(plat::Window::get().readPixels(m_pixels));
     }

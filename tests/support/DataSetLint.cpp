@@ -1,5 +1,7 @@
 #include "support/DataSetLint.h"
 
+#include "games/data/RewardConfig.h"
+#include "games/data/UnlockLevelConfig.h"
 #include "games/globals/_GVar.h"
 #include "norva/core/Table.h"
 #include "norva/globals/NamedValues.h"
@@ -572,14 +574,40 @@ void Lint::economy()
         if (!offMall && page >= 1 && page <= 3 && row.get("Weight").asNumber() <= 0)
             problem(T, id, "Weight", "a mall row needs a weight");
     });
-    const std::pair<double, double> first[] = {{1000, constant("drop_ITEM_SK_ELE")}, {1001, constant("drop_ITEM_SK_TRANCE")},
-                                               {1002, constant("drop_ITEM_VELKIN")}, {1003, constant("drop_ITEM_GOLD")}};
-    const double firstCount[] = {3, 3, 1, 10000};
-    for (std::size_t i = 0; i < 4; ++i) {
-        Value row = velkin::gfGetStoreData(Value(first[i].first));
-        if (row.get("Type").asNumber() != first[i].second || row.get("Count").asNumber() != firstCount[i] ||
-            (i == 2 && row.get("ItemID").asNumber() != 1093001))
-            problem("Store", Value(first[i].first), "Type", "the first reward grants what its window shows");
+    // The rows the game's reward and unlock configurations name, with what those show the player.
+    const auto& reward = velkin::RewardConfig();
+    for (const auto& line : reward.firstReward) {
+        Value row = velkin::gfGetStoreData(Value(line.storeId));
+        // A skill line's icon id is its skill kind as the constants gave it when the table was made
+        // (0 when that was before the constant tables; the kind itself is checked then).
+        const double type = row.get("Type").asNumber();
+        const bool typeOk = line.type == "S"   ? skillKinds.count(type) && (line.iconId == 0 || type == line.iconId)
+                            : line.type == "B" ? type == constant("drop_ITEM_VELKIN") &&
+                                                     row.get("ItemID").asNumber() == line.iconId
+                                               : type == constant("drop_ITEM_GOLD");
+        if (!typeOk || row.get("Count").asNumber() != line.count)
+            problem("Store", Value(line.storeId), "Type", "the first reward grants what its window shows");
+    }
+    for (const auto& offer : reward.timeReward) {
+        Value row = velkin::gfGetStoreData(Value(offer.storeId));
+        if (row.get("Type").asNumber() != constant("drop_ITEM_DIAMOND") || row.get("Count").asNumber() != offer.count ||
+            row.get("Price").asNumber() != offer.price || row.get("PriceType").asNumber() != 3)
+            problem("Store", Value(offer.storeId), "Price", "the time offer sells what its window shows, for real money");
+    }
+    if (velkin::gfGetStoreData(Value(reward.refreshStoreId)).get("Price").asNumber() != reward.refreshCost)
+        problem("Store", Value(reward.refreshStoreId), "Price", "the refresh costs what its window shows");
+    const auto& unlock = velkin::UnlockLevelConfig();
+    if (velkin::gfGetStoreData(Value(unlock.storeId)).get("PriceType").asNumber() != 2)
+        problem("Store", Value(unlock.storeId), "PriceType", "a chapter is unlocked with diamonds");
+    // Chapter n opens at a star total the chapters before it can give (three stars a mission).
+    double stars = 0;
+    for (std::size_t c = 0; c < unlock.unlockStar.size(); ++c) {
+        if (unlock.unlockStar[c] > stars)
+            problem("GameLevelData", Value(8000001 + double(c)), "missionGroup",
+                    "opens at " + std::to_string(unlock.unlockStar[c]) + " stars, the chapters before give " +
+                        norva::toText(Value(stars)));
+        Value chapter = velkin::gfGetLevelList().get(Value(8000001 + double(c)));
+        stars += 3 * double(chapter.isTable() ? list(*chapter.asTable(), "missionGroup").size() : 0);
     }
     Value sign = velkin::gSignList();
     auto paras = sign.isTable() ? sign.asTable()->table("Paras") : nullptr;

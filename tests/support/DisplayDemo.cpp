@@ -41,16 +41,16 @@ std::shared_ptr<plat::Texture> DisplayDemo::skin()
     return t;
 }
 
-void DisplayDemo::record(const std::shared_ptr<DisplayObject>& o, const std::string& name)
+void DisplayDemo::record(const std::shared_ptr<DisplayObject>& o, const std::string& label)
 {
     std::weak_ptr<DisplayDemo> weak = std::static_pointer_cast<DisplayDemo>(shared_from_this());
     for (const char* type : {EVENT_TOUCH_DOWN, EVENT_TOUCH_UP})
-        o->addEventListener(type, EventCallback([weak, name](Event& e) {
+        o->addEventListener(type, EventCallback([weak, label](Event& e) {
                                 auto self = weak.lock();
                                 if (!self)
                                     return;
-                                self->got.push_back(name + "." + e.type.substr(5));
-                                if (self->stopAt == name)
+                                self->got.push_back(label + "." + e.type.substr(5));
+                                if (self->stopAt == label)
                                     e.stop();
                             }));
 }

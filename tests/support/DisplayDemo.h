@@ -49,7 +49,7 @@ protected:
     void onCreate(const norva::Params& params) override;
 
 private:
-    void record(const std::shared_ptr<norva::DisplayObject>& o, const std::string& name);
+    void record(const std::shared_ptr<norva::DisplayObject>& o, const std::string& label);
 };
 
 } // namespace testing_support

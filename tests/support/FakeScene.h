@@ -15,7 +15,8 @@ namespace testing_support {
 // the scenes of a test ("name.call").
 class FakeScene : public norva::EventDispatcher, public norva::SceneContract {
 public:
-    FakeScene(std::string tag, std::shared_ptr<std::vector<std::string>> log) : tag(std::move(tag)), log(std::move(log))
+    FakeScene(std::string sceneTag, std::shared_ptr<std::vector<std::string>> sharedLog)
+        : tag(std::move(sceneTag)), log(std::move(sharedLog))
     {
     }
     static std::shared_ptr<FakeScene> make(std::string tag, std::shared_ptr<std::vector<std::string>> log)
@@ -76,7 +77,10 @@ public:
 // A layer with an optional priority and a node the render table can carry.
 class FakeLayer : public plat::Object, public norva::LayerContract {
 public:
-    explicit FakeLayer(std::optional<double> p, std::string name = "") : priority(p), name(std::move(name)) {}
+    explicit FakeLayer(std::optional<double> p, std::string layerName = "")
+        : priority(p), name(std::move(layerName))
+    {
+    }
     std::optional<double> getPriority() const override { return priority; }
     std::shared_ptr<plat::Object> renderNode() override { return shared_from_this(); }
     std::optional<double> priority;

@@ -42,8 +42,9 @@ void GalleryRunBase::SetUpTestSuite()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     plat::GLRenderer::get().install();
     plat::Window& w = plat::Window::get();
+    // Checked below, with the renderer's own account of what failed.
     if (!w.isOpen())
-        w.open("widget gallery", W, H);
+        static_cast<void>(w.open("widget gallery", W, H));
 }
 
 void GalleryRunBase::setUpWorld()
@@ -106,6 +107,7 @@ void GalleryRunBase::tapCentre(const norva::DisplayObject& o)
 
 std::string GalleryRunBase::drawFrame(const std::string& fileName)
 {
+    plat::Window::get().requestCapture();
     plat::Window::get().renderFrame();
     const auto out = std::filesystem::path(VELKIN_BINARY).parent_path() / "test-output";
     std::filesystem::create_directories(out);

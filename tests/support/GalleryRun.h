@@ -46,8 +46,8 @@ protected:
     void stroke(std::initializer_list<std::pair<double, double>> points);
     void tap(double x, double y) { stroke({{x, y}}); }
     void tapCentre(const norva::DisplayObject& o);
-    // Draws a frame and answers the path of the file name in build/test-output (the folder made),
-    // for the window's capture.
+    // Draws a captured frame and answers the path of the file name in build/test-output (the
+    // folder made), for the window's capture.
     std::string drawFrame(const std::string& fileName);
     // A pixel of the frame last read into m_pixels.
     Pixel pixel(int x, int y) const;

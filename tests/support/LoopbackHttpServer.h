@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -58,6 +59,15 @@ public:
         bool stall = false;
         // Send the head and only this many body bytes, then close.
         std::optional<std::size_t> cutAfter;
+        // A head without "Content-Length": the close ends the body, so a body cut short looks
+        // whole to the client.
+        bool noContentLength = false;
+        // Announce this instead of the body's length, then close after the body; an empty
+        // text announces none (the body ends with the connection).
+        std::optional<std::string> contentLength;
+        // A slow server: the body goes out in pieces of this many bytes with a pause between.
+        std::size_t chunkBytes = 0;
+        int chunkPauseMs = 0;
     };
 
     using Handler = std::function<Reply(const Request&)>;
@@ -339,15 +349,30 @@ private:
                 break;
             }
             std::string head = "HTTP/1.1 " + std::to_string(r.status) + " " + reason(r.status) + "\r\n";
-            head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+            if (!r.noContentLength && !r.contentLength)
+                head += "Content-Length: " + std::to_string(r.body.size()) + "\r\n";
+            else if (!r.noContentLength && !r.contentLength->empty())
+                head += "Content-Length: " + *r.contentLength + "\r\n";
             for (const auto& [k, v] : r.headers)
                 head += k + ": " + v + "\r\n";
             head += "\r\n";
             std::string_view body = r.body;
             if (r.cutAfter)
                 body = body.substr(0, std::min(*r.cutAfter, body.size()));
-            bool ok = req.method == "HEAD" ? sendAll(fd, head) : sendAll(fd, head + std::string(body));
-            if (!ok || r.cutAfter)
+            bool ok;
+            if (req.method == "HEAD") {
+                ok = sendAll(fd, head);
+            } else if (r.chunkBytes > 0) {
+                ok = sendAll(fd, head);
+                for (std::size_t at = 0; ok && at < body.size(); at += r.chunkBytes) {
+                    if (at > 0 && r.chunkPauseMs > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(r.chunkPauseMs));
+                    ok = sendAll(fd, body.substr(at, r.chunkBytes));
+                }
+            } else {
+                ok = sendAll(fd, head + std::string(body));
+            }
+            if (!ok || r.cutAfter || r.noContentLength || r.contentLength)
                 break;
             auto conn = req.header("Connection");
             if (conn && equalNoCase(*conn, "close"))

@@ -67,6 +67,15 @@ public:
         char c;
         return ::recv(m_fd, &c, 1, MSG_PEEK) == 0;
     }
+    // Ends the connection with a reset instead of a close: a hostile peer's abrupt end.
+    void reset()
+    {
+        if (m_fd < 0)
+            return;
+        linger lg{1, 0};
+        ::setsockopt(m_fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
+        close();
+    }
     void close()
     {
         if (m_fd >= 0) {

@@ -23,8 +23,9 @@ void RenderTest::SetUpTestSuite()
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     plat::GLRenderer::get().install();
     plat::Window& w = plat::Window::get();
+    // Checked below, with the renderer's own account of what failed.
     if (!w.isOpen())
-        w.open("render tests", W, H);
+        static_cast<void>(w.open("render tests", W, H));
 }
 
 void RenderTest::SetUp()
@@ -101,6 +102,7 @@ void RenderTest::frame(std::initializer_list<std::shared_ptr<plat::Layer>> layer
     for (const auto& l : layers)
         table.push_back({l, nullptr});
     plat::renderManager::setRenderTable(std::move(table));
+    plat::Window::get().requestCapture();
     plat::Window::get().renderFrame();
     ASSERT_TRUE(plat::Window::get().readPixels(m_pixels));
 }

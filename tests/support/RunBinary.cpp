@@ -8,8 +8,7 @@
 
 namespace testing_support {
 
-namespace {
-std::string quote(const std::string& s)
+std::string shellQuote(const std::string& s)
 {
     std::string out = "'";
     for (char c : s) {
@@ -20,17 +19,45 @@ std::string quote(const std::string& s)
     }
     return out + "'";
 }
-} // namespace
+
+RunResult runCommand(const std::string& command)
+{
+    RunResult r;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+RunResult runShell(const std::string& cmd);
 
 RunResult runVelkin(const std::vector<std::string>& args, const std::string& extraEnv)
 {
-    std::string cmd = "cd " + quote(VELKIN_RES_DIR) + " && env SDL_AUDIODRIVER=dummy ";
+    std::string cmd = "cd " + shellQuote(VELKIN_RES_DIR) + " && env SDL_AUDIODRIVER=dummy ";
     if (!std::getenv("DISPLAY") || std::getenv("SDL_VIDEODRIVER"))
         cmd += "SDL_VIDEODRIVER=offscreen ";
-    cmd += extraEnv + " " + quote(VELKIN_BINARY);
+    cmd += extraEnv + " " + shellQuote(VELKIN_BINARY);
     for (const std::string& a : args)
-        cmd += " " + quote(a);
-    cmd += " 2>&1";
+        cmd += " " + shellQuote(a);
+    return runShell(cmd + " 2>&1");
+}
+
+RunResult runTool(const std::string& binary, const std::vector<std::string>& args, const std::string& folder)
+{
+    std::string cmd = "cd " + shellQuote(folder) + " && " + shellQuote(binary);
+    for (const std::string& a : args)
+        cmd += " " + shellQuote(a);
+    return runShell(cmd + " 2>&1");
+}
+
+RunResult runShell(const std::string& cmd)
+{
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p)

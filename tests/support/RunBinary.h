@@ -14,6 +14,14 @@ struct RunResult {
 // run-time root, and waits for it.
 RunResult runVelkin(const std::vector<std::string>& args, const std::string& extraEnv = "");
 
+// Runs a tool of the build with the given arguments in a folder, and waits for it.
+RunResult runTool(const std::string& binary, const std::vector<std::string>& args, const std::string& folder);
+
+// Runs a shell command and waits for it; standard output (and whatever the command sends there)
+// is the output.
+RunResult runCommand(const std::string& command);
+// A text quoted for the shell.
+std::string shellQuote(const std::string& s);
 // Width and height from a PNG file's header; {0, 0} when it is not a PNG.
 std::pair<int, int> pngSize(const std::string& path);
 

@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace testing_support {
 
@@ -44,7 +45,7 @@ std::string stripPng(const std::vector<int>& widths, int height, bool separated,
     }
     TempDir dir;
     const std::string path = dir.file("strip.png");
-    plat::writePng(img, path);
+    EXPECT_TRUE(plat::writePng(img, path)) << path;
     return readFileBytes(path);
 }
 
@@ -57,8 +58,8 @@ std::shared_ptr<plat::Font> blockFont(std::string_view codes, int cellWidth, int
         if (cps[i] == U' ')
             blank.push_back(static_cast<int>(i));
     auto font = plat::Font::create();
-    font->loadGlyphStrip(stripPng(widths, height, true, {255, 255, 255, 255}, blank), codes, points, false,
-                         true, "blocks");
+    EXPECT_TRUE(font->loadGlyphStrip(stripPng(widths, height, true, {255, 255, 255, 255}, blank), codes,
+                                     points, false, true, "blocks"));
     return font;
 }
 

@@ -36,13 +36,13 @@ std::shared_ptr<WidgetGallery> WidgetGallery::create()
     return make<WidgetGallery>();
 }
 
-void WidgetGallery::record(const std::shared_ptr<EventDispatcher>& widget, const std::string& name,
+void WidgetGallery::record(const std::shared_ptr<EventDispatcher>& widget, const std::string& label,
                            std::initializer_list<const char*> types)
 {
     auto self = std::static_pointer_cast<WidgetGallery>(shared_from_this());
     for (const char* type : types)
-        widget->addEventListener(type, EventCallback::bind(self, [name](WidgetGallery& g, Event& e) {
-                                     g.events.push_back(name + "." + e.type + detail(e));
+        widget->addEventListener(type, EventCallback::bind(self, [label](WidgetGallery& g, Event& e) {
+                                     g.events.push_back(label + "." + e.type + detail(e));
                                  }));
 }
 

@@ -44,8 +44,8 @@ class WidgetGallery : public norva::Scene {
 public:
     static std::shared_ptr<WidgetGallery> create();
 
-    // Records the given event types of a widget under the name.
-    void record(const std::shared_ptr<norva::EventDispatcher>& widget, const std::string& name,
+    // Records the given event types of a widget under the label.
+    void record(const std::shared_ptr<norva::EventDispatcher>& widget, const std::string& label,
                 std::initializer_list<const char*> types);
     // The centre of an object in view points.
     static std::pair<double, double> centreOf(const norva::DisplayObject& o);

@@ -159,6 +159,38 @@ TEST_F(GameReader, RefusedTables)
     EXPECT_NE(printed.find("getData - no such type, index: 1 Q"), std::string::npos) << printed;
 }
 
+// Rows with no columns: the first level's column has no letter, so the table fails as an
+// unknown letter does, and nothing is read or written outside the row cache. A second map
+// level past the last column only stops.
+TEST_F(GameReader, RowsWithoutColumns)
+{
+    struct Case {
+        const char* json;
+        const char* layout;
+        bool fails;
+    };
+    const Case cases[] = {
+        {R"({"fields":[],"types":[],"values":[[]]})", "m", true},
+        {R"({"fields":[],"types":[],"values":[[]]})", "mm", true},
+        {R"({"fields":[],"types":["S"],"values":[["a"],["b"]]})", "m", true},
+        {R"({"fields":["A"],"types":["I"],"values":[["1"]]})", "mm", false},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        StdoutCapture out;
+        Value result = JsonParser::parseCommonFunc(data(c.json), Value(c.layout));
+        std::string printed = out.finish();
+        if (!c.fails) {
+            ASSERT_TRUE(result.isTable()) << c.json << " " << c.layout;
+            EXPECT_TRUE(result.asTable()->get(1).isTable());
+            continue;
+        }
+        EXPECT_EQ(result, Value(false)) << c.json << " " << c.layout;
+        EXPECT_NE(printed.find("getData - no such type, index: 1"), std::string::npos) << printed;
+        EXPECT_TRUE(log.contains("key value err, index - row - value: 1 1")) << c.json;
+    }
+}
+
 TEST_F(GameReader, ConstantTables)
 {
     StdoutCapture out;
@@ -193,7 +225,7 @@ TEST_F(GameReader, ParseJsonFileReadsThroughTheLibrary)
 {
     TempDir dir;
     std::string oldCwd = plat::fs::workingDirectory();
-    plat::fs::setWorkingDirectory(dir.path().string());
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
     testing_support::renewService("ResourceManager");
     dir.write("games/r/cfg/T.json", R"({"fields":["Id"],"types":["I"],"values":[["1"]]})");
     dir.write("games/r/cfg/Bad.json", "{");
@@ -208,5 +240,5 @@ TEST_F(GameReader, ParseJsonFileReadsThroughTheLibrary)
     EXPECT_TRUE(log.contains("parseJsonFile err! file: games/r/cfg/Bad.json"));
     EXPECT_TRUE(JsonParser::parseJsonFile("games/r/cfg/None.json").isNil());
     testing_support::renewService("ResourceManager");
-    plat::fs::setWorkingDirectory(oldCwd);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(oldCwd));
 }

@@ -169,6 +169,7 @@ TEST(Helpers, DeepPrintIndentsNestedTablesAndStopsAtCycles)
     const std::vector<std::string> expected = {"t = {", "    [a] = 1", "    [inner] = {", "        [b] = 2",
                                                "        [back] = [cycle]", "    }", "}"};
     EXPECT_EQ(lines, expected);
+    inner->set("back", Value()); // tables hold each other strongly: break the cycle
     EXPECT_EQ(gfGetPathFromFileName("games/r/cfg/a.json"), "games/r/cfg/");
     EXPECT_EQ(gfGetPathFromFileName("a.json"), "");
     EXPECT_EQ(md5("abc"), "900150983cd24fb0d6963f7d28e17f72");
@@ -207,4 +208,34 @@ TEST(Containers, LinkedListAndList)
     EXPECT_EQ(stack.size(), 2u);
     stack.clean();
     EXPECT_TRUE(stack.peek().isNil());
+}
+
+TEST(SortByFields, GivesTheOrderOfTheGamesQuicksortOnTheSameRule)
+{
+    // Many ties: the exact unstable order of the partition scheme must come out, as the plain
+    // quicksort over the records gives it.
+    plat::random::seed(9);
+    auto input = Table::make();
+    for (int i = 0; i < 200; ++i) {
+        auto r = Table::record({{"name", Value(std::to_string(i))}, {"star", Value(gfGetRandom(1, 3))}});
+        if (i % 7 != 0)
+            r->set("level", Value(gfGetRandom(1, 4)));
+        input->push(Value(r));
+    }
+    const Value keys(Table::list({Value("-star"), Value("level")}));
+    TablePtr order = mfSc_quick_sort(input, [](const Value& a, const Value& b) {
+        for (auto [field, desc] : {std::pair<const char*, bool>{"star", true}, {"level", false}}) {
+            auto va = numberField(a, field), vb = numberField(b, field);
+            if (!va || !vb)
+                continue;
+            double d = desc ? *vb - *va : *va - *vb;
+            if (d != 0)
+                return d;
+        }
+        return 0.0;
+    });
+    auto expected = Table::make();
+    for (const Value& pos : order->listPart())
+        expected->push(input->get(pos));
+    EXPECT_EQ(names(gfSortArrayByField(input, keys)), names(expected));
 }

@@ -35,7 +35,8 @@ std::shared_ptr<norva::PoolConfig> gamePoolConfig()
 void wireFilesAndData()
 {
     entrySeams().useResourceLibrary = [](const char* dbPath, const char* folder) {
-        norva::ResourceManager::get().setDB(true, true, dbPath, std::string(folder));
+        // A library that cannot be opened is logged by setDB; files then come from the disk.
+        static_cast<void>(norva::ResourceManager::get().setDB(true, true, dbPath, std::string(folder)));
     };
     BootSteps& steps = bootSteps();
     steps.configurePools = [] {

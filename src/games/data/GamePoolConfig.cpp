@@ -1,7 +1,7 @@
 #include "games/data/GamePoolConfig.h"
 
 #include "games/factory/AniDriver.h"
-#include "games/factory/AniPlayerMid.h"
+#include "games/factory/AniPlayerVK.h"
 #include "games/factory/PlayerSprite.h"
 #include "norva/display/Sprite.h"
 #include "norva/factory/AniHelper.h"

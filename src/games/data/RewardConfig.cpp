@@ -5,6 +5,7 @@
 #include "util/Utils.h"
 
 #include <limits>
+#include <optional>
 
 namespace velkin {
 
@@ -39,10 +40,24 @@ RewardConfigData make()
 
 } // namespace
 
+namespace {
+std::optional<RewardConfigData>& storage()
+{
+    static std::optional<RewardConfigData> c;
+    return c;
+}
+} // namespace
+
 const RewardConfigData& RewardConfig()
 {
-    static const RewardConfigData c = make();
-    return c;
+    if (!storage())
+        storage() = make();
+    return *storage();
+}
+
+void resetRewardConfig()
+{
+    storage().reset();
 }
 
 std::pair<int, int> timeRewardBonusBounds(const TimeRewardOffer& offer, int drawn)

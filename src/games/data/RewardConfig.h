@@ -37,6 +37,8 @@ struct RewardConfigData {
 // call, which comes after the constant tables: the two skill lines' icon ids are the values the
 // skill kinds (drop_ITEM_SK_ELE, drop_ITEM_SK_TRANCE) have then.
 const RewardConfigData& RewardConfig();
+// Forgets the table, so that the next call makes it again from the constants of that moment.
+void resetRewardConfig();
 
 // The bounds the bonus of an offer is drawn between for a drawn rate number: the first position
 // from the second on whose `rate` is above the number (the last when none is), and the `count`

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/factory/AniPlayerMid.h"
+#include "games/factory/AniPlayerVK.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/factory/PlayerEvents.h"

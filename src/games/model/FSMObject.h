@@ -2,15 +2,23 @@
 
 #include "games/globals/GameConst.h"
 #include "norva/core/Value.h"
+#include "norva/fsm/FSMObjectCore.h"
 #include "norva/fsm/FSMRootCore.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 
 namespace velkin {
+
+// The game's order: leave, enter, then the target becomes current; both get the arguments.
+struct GameFSMPolicy {
+    static constexpr bool CURRENT_BEFORE_ENTER = false;
+    static constexpr bool HANDLERS_GET_ARGS = true;
+    static void refused(std::string_view why, int id);
+    static void overridden(int id);
+};
 
 // The base of everything in the game that lives by states: managers, windows, the battle
 // world and its entities. Each state has an optional enter, execute and leave handler; the
@@ -22,13 +30,10 @@ namespace velkin {
 // own target current.
 class FSMObject {
 public:
+    using Core = norva::FSMObjectCore<FSMObject, GameFSMPolicy>;
     // Called with the object first, then the arguments of the call that caused it.
-    using Handler = std::function<void(FSMObject& self, norva::Args args)>;
-    struct State {
-        Handler enter;
-        Handler execute;
-        Handler leave;
-    };
+    using Handler = Core::Handler;
+    using State = Core::State;
 
     FSMObject() { init(); }
     FSMObject(const FSMObject&) = delete;
@@ -53,8 +58,8 @@ public:
         };
         registerState(id, bind(enter), bind(execute), bind(leave));
     }
-    void removeState(int id);
-    bool hasState(int id) const { return m_states.count(id) != 0; }
+    void removeState(int id) { m_core.removeState(id); }
+    bool hasState(int id) const { return m_core.hasState(id); }
 
     virtual void update(norva::Args args = {});
     // Changes to a registered state; an unregistered one is refused with a log before any
@@ -64,7 +69,7 @@ public:
     // Called by a root when it drops the object after a removal.
     virtual void recycle() {}
     // Drops the state map.
-    virtual void dispose() { m_states.clear(); }
+    virtual void dispose() { m_core.clear(); }
 
     // Written by the root that holds the object.
     std::optional<std::int64_t> privateIndex() const { return m_membership.index; }
@@ -77,10 +82,8 @@ protected:
 private:
     template <class> friend class norva::FSMRootCore;
 
-    std::map<int, State> m_states;
+    Core m_core;
     norva::FSMMembership m_membership;
-    int m_changeDepth = 0;
-    std::uint64_t m_changes = 0;
 };
 
 } // namespace velkin

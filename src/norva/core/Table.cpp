@@ -30,7 +30,7 @@ bool Table::listIndex(const Value& key, std::size_t& out)
 void Table::push(Value v)
 {
     m_list.push_back(std::move(v));
-    if (!m_index.empty())
+    if (m_live)
         migrateFromKeyed();
 }
 
@@ -52,23 +52,51 @@ Value Table::removeAt(std::size_t pos)
     return out;
 }
 
+std::uint32_t Table::find(const Value& key) const
+{
+    if (m_indexed) {
+        auto it = m_index.find(key);
+        return it == m_index.end() ? NONE : it->second;
+    }
+    // Erased entries hold nil, which equals no valid key.
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].key == key)
+            return i;
+    return NONE;
+}
+
+std::uint32_t Table::find(std::string_view key) const
+{
+    if (m_indexed) {
+        auto it = m_index.find(key);
+        return it == m_index.end() ? NONE : it->second;
+    }
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i) {
+        const Value& k = m_entries[i].key;
+        if (k.isString() && k.asString() == key)
+            return i;
+    }
+    return NONE;
+}
+
 const Value& Table::get(const Value& key) const
 {
     std::size_t i;
     if (listIndex(key, i) && i <= m_list.size())
         return m_list[i - 1];
-    if (m_index.empty() || !key.isValidKey())
+    if (m_live == 0 || !key.isValidKey())
         return Value::nil();
-    auto it = m_index.find(key);
-    return it == m_index.end() ? Value::nil() : m_entries[it->second].value;
+    // -0 is stored as 0.
+    const std::uint32_t at = key.isNumber() && key.asNumber() == 0 ? find(Value(0.0)) : find(key);
+    return at == NONE ? Value::nil() : m_entries[at].value;
 }
 
 const Value& Table::get(std::string_view key) const
 {
-    if (m_index.empty())
+    if (m_live == 0)
         return Value::nil();
-    auto it = m_index.find(key);
-    return it == m_index.end() ? Value::nil() : m_entries[it->second].value;
+    const std::uint32_t at = find(key);
+    return at == NONE ? Value::nil() : m_entries[at].value;
 }
 
 std::string Table::string(std::string_view key, const std::string& def) const
@@ -109,48 +137,62 @@ bool Table::set(const Value& key, Value v)
 
 void Table::setKeyed(const Value& key, Value v)
 {
-    auto it = m_index.find(key);
-    if (it != m_index.end()) {
+    const std::uint32_t at = m_live ? find(key) : NONE;
+    if (at != NONE) {
         if (v.isNil()) {
-            eraseKeyed(key);
+            eraseEntry(at);
             return;
         }
-        m_entries[it->second].value = std::move(v);
+        m_entries[at].value = std::move(v);
         return;
     }
     if (v.isNil())
         return;
-    if (m_dead > 16 && m_dead > m_index.size())
+    if (m_dead > 16 && m_dead > m_live)
         compact();
-    m_index.emplace(key, static_cast<std::uint32_t>(m_entries.size()));
+    const auto index = static_cast<std::uint32_t>(m_entries.size());
     m_entries.push_back({key, std::move(v)});
+    ++m_live;
+    if (m_indexed)
+        m_index.emplace(m_entries.back().key, index);
+    else if (m_entries.size() > FLAT_KEYS)
+        buildIndex();
 }
 
 void Table::eraseKeyed(const Value& key)
 {
-    auto it = m_index.find(key);
-    if (it == m_index.end())
+    if (m_live == 0)
         return;
-    Entry& e = m_entries[it->second];
+    const std::uint32_t at = find(key);
+    if (at != NONE)
+        eraseEntry(at);
+}
+
+void Table::eraseEntry(std::uint32_t at)
+{
+    Entry& e = m_entries[at];
+    if (m_indexed)
+        m_index.erase(e.key);
     e.key = Value();
     e.value = Value();
-    m_index.erase(it);
+    --m_live;
     ++m_dead;
-    if (m_index.empty()) {
+    if (m_live == 0) {
         m_entries.clear();
+        m_index.clear();
+        m_indexed = false;
         m_dead = 0;
     }
 }
 
 void Table::migrateFromKeyed()
 {
-    for (;;) {
-        Value next(static_cast<double>(m_list.size() + 1));
-        auto it = m_index.find(next);
-        if (it == m_index.end())
+    while (m_live) {
+        const std::uint32_t at = find(Value(static_cast<double>(m_list.size() + 1)));
+        if (at == NONE)
             return;
-        Value v = std::move(m_entries[it->second].value);
-        eraseKeyed(next);
+        Value v = std::move(m_entries[at].value);
+        eraseEntry(at);
         m_list.push_back(std::move(v));
     }
 }
@@ -158,15 +200,33 @@ void Table::migrateFromKeyed()
 void Table::compact()
 {
     std::vector<Entry> live;
-    live.reserve(m_index.size());
+    live.reserve(m_live);
     for (Entry& e : m_entries)
         if (!e.key.isNil())
             live.push_back(std::move(e));
     m_entries = std::move(live);
-    m_index.clear();
-    for (std::uint32_t i = 0; i < m_entries.size(); ++i)
-        m_index.emplace(m_entries[i].key, i);
     m_dead = 0;
+    m_index.clear();
+    m_indexed = false;
+    if (m_entries.size() > FLAT_KEYS)
+        buildIndex();
+}
+
+void Table::buildIndex()
+{
+    m_index.clear();
+    m_index.reserve(m_entries.size() * 2);
+    for (std::uint32_t i = 0; i < m_entries.size(); ++i)
+        if (!m_entries[i].key.isNil())
+            m_index.emplace(m_entries[i].key, i);
+    m_indexed = true;
+}
+
+void Table::reserveKeyed(std::size_t n)
+{
+    m_entries.reserve(n);
+    if (m_indexed)
+        m_index.reserve(n);
 }
 
 void Table::clear()
@@ -174,6 +234,8 @@ void Table::clear()
     m_list.clear();
     m_entries.clear();
     m_index.clear();
+    m_indexed = false;
+    m_live = 0;
     m_dead = 0;
 }
 
@@ -190,7 +252,7 @@ void Table::forEach(const std::function<void(const Value&, const Value&)>& visit
 std::vector<Value> Table::keys() const
 {
     std::vector<Value> out;
-    out.reserve(m_list.size() + m_index.size());
+    out.reserve(m_list.size() + m_live);
     forEach([&](const Value& k, const Value&) { out.push_back(k); });
     return out;
 }
@@ -200,6 +262,7 @@ TablePtr Table::copy() const
     auto t = std::make_shared<Table>();
     t->m_list = m_list;
     t->m_arrayHint = m_arrayHint;
+    t->reserveKeyed(m_live);
     for (const Entry& e : m_entries)
         if (!e.key.isNil())
             t->setKeyed(e.key, e.value);
@@ -240,6 +303,41 @@ TablePtr Table::deepCopy() const
     auto root = std::make_shared<Table>();
     seen.emplace(this, root);
     return deepCopyOf(*this, seen, this, root);
+}
+
+namespace {
+
+int keyRank(const Value& v)
+{
+    switch (v.type()) {
+    case Value::Type::Number:
+        return 0;
+    case Value::Type::String:
+        return 1;
+    case Value::Type::Bool:
+        return 2;
+    default:
+        return 3;
+    }
+}
+
+} // namespace
+
+bool keyLess(const Value& a, const Value& b)
+{
+    const int ra = keyRank(a), rb = keyRank(b);
+    if (ra != rb)
+        return ra < rb;
+    switch (ra) {
+    case 0:
+        return a.asNumber() < b.asNumber();
+    case 1:
+        return a.asString() < b.asString();
+    case 2:
+        return !a.asBool() && b.asBool();
+    default:
+        return false;
+    }
 }
 
 } // namespace norva

@@ -14,6 +14,8 @@ namespace norva {
 
 // An open record: a list part (1-based at the API, nil holes allowed) and a keyed part kept in
 // insertion order. Integer keys 1..n live in the list part; keys 1 and "1" stay distinct.
+// A small keyed part (the common record of a few fields) is searched in place; a hash index
+// is built only once it grows past FLAT_KEYS entries.
 class Table {
 public:
     struct Entry {
@@ -66,13 +68,17 @@ public:
     TablePtr table(std::string_view key) const { return get(key).asTable(); }
 
     // ---- keyed part ----
-    std::size_t keyedSize() const { return m_index.size(); }
-    bool empty() const { return m_list.empty() && m_index.empty(); }
+    std::size_t keyedSize() const { return m_live; }
+    bool empty() const { return m_list.empty() && m_live == 0; }
     // A table meant as a list: JSON writes it as an array even while it is empty (an unmarked
     // empty table is written as an object). Parsed JSON arrays carry the mark.
     void setArrayHint(bool on) { m_arrayHint = on; }
     bool arrayHint() const { return m_arrayHint; }
     void clear();
+    // Room for n keyed entries, so that filling a record of known size does not regrow it.
+    void reserveKeyed(std::size_t n);
+    // Entries a keyed part holds before it is indexed by hash.
+    static constexpr std::size_t FLAT_KEYS = 16;
 
     // Every entry: the list part's non-nil elements by position, then the keyed part in
     // insertion order. The visitor may overwrite existing keys but should not add new ones.
@@ -104,17 +110,31 @@ private:
         bool operator()(const Value& a, std::string_view b) const { return a.isString() && a.asString() == b; }
     };
 
+    static constexpr std::uint32_t NONE = 0xFFFFFFFFu;
     static bool listIndex(const Value& key, std::size_t& out);
+    // The entry of a key (a valid one) or NONE.
+    std::uint32_t find(const Value& key) const;
+    std::uint32_t find(std::string_view key) const;
     void setKeyed(const Value& key, Value v);
     void eraseKeyed(const Value& key);
+    void eraseEntry(std::uint32_t at);
     void migrateFromKeyed();
     void compact();
+    void buildIndex();
 
     std::vector<Value> m_list;
     bool m_arrayHint = false;
+    // Erased entries stay as nil keys until a compaction.
     std::vector<Entry> m_entries;
+    // Empty while the keyed part is flat.
     std::unordered_map<Value, std::uint32_t, KeyHash, KeyEq> m_index;
+    bool m_indexed = false;
+    std::uint32_t m_live = 0;
     std::uint32_t m_dead = 0;
 };
+
+// The natural key order: numbers ascending, then texts by their bytes, then false before true;
+// anything else after those, all equal. A strict weak ordering over every value.
+bool keyLess(const Value& a, const Value& b);
 
 } // namespace norva

@@ -22,8 +22,9 @@ using TablePtr = std::shared_ptr<Table>;
 using Params = std::shared_ptr<Table>;
 using ObjectPtr = std::shared_ptr<plat::Object>;
 using Args = std::span<const Value>;
-using Function = Callback<Value(Args)>;
-using FunctionPtr = std::shared_ptr<const Function>;
+// `Function` (Callback<Value(Args)>) is named after Value, whose type tag of that name it
+// would otherwise shadow.
+using FunctionPtr = std::shared_ptr<const Callback<Value(Args)>>;
 
 // The one dynamic value of the system: what open records (parameter tables, data rows,
 // content files, message bodies, saved records) are made of.
@@ -105,6 +106,8 @@ public:
 private:
     std::variant<std::monostate, bool, double, std::string, TablePtr, ObjectPtr, FunctionPtr> m_v;
 };
+
+using Function = Callback<Value(Args)>;
 
 // Wraps a C++ callable as a function value.
 template <class F> FunctionPtr makeFunction(F&& f)

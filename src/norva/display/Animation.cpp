@@ -225,71 +225,26 @@ Animation& Animation::addTween(Tween tween, std::optional<double> seconds, std::
         seconds, ease);
 }
 
-Animation& Animation::moveLoc(double dx, double dy, double dz, std::optional<double> seconds,
-                              std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::moveLoc, seconds, ease, dx, dy, dz);
-}
-
-Animation& Animation::seekLoc(double x, double y, double z, std::optional<double> seconds,
-                              std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::seekLoc, seconds, ease, x, y, z);
-}
-
-Animation& Animation::movePiv(double dx, double dy, double dz, std::optional<double> seconds,
-                              std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::movePiv, seconds, ease, dx, dy, dz);
-}
-
-Animation& Animation::moveRot(double dx, double dy, double dz, std::optional<double> seconds,
-                              std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::moveRot, seconds, ease, dx, dy, dz);
-}
-
-Animation& Animation::seekRot(double x, double y, double z, std::optional<double> seconds,
-                              std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::seekRot, seconds, ease, x, y, z);
-}
-
-Animation& Animation::moveScl(double dx, double dy, double dz, std::optional<double> seconds,
-                              std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::moveScl, seconds, ease, dx, dy, dz);
-}
-
-Animation& Animation::seekScl(double x, double y, double z, std::optional<double> seconds,
-                              std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::seekScl, seconds, ease, x, y, z);
-}
-
-Animation& Animation::moveColor(double dr, double dg, double db, double da, std::optional<double> seconds,
-                                std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::moveColor, seconds, ease, dr, dg, db, da);
-}
-
-Animation& Animation::seekColor(double r, double g, double b, double a, std::optional<double> seconds,
-                                std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::seekColor, seconds, ease, r, g, b, a);
-}
-
-Animation& Animation::moveAttr(plat::Attr attr, double delta, std::optional<double> seconds,
-                               std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::moveAttr, seconds, ease, attr, delta);
-}
-
-Animation& Animation::seekAttr(plat::Attr attr, double value, std::optional<double> seconds,
-                               std::optional<plat::Ease> ease)
-{
-    return addTween(&DisplayObject::seekAttr, seconds, ease, attr, value);
-}
+#define NORVA_ANIMATION_XYZ(name, kind, prefix, zDefault, offered)                                           \
+    NORVA_TIMED_IF_##offered(Animation& Animation::name(                                                     \
+        double x, double y, double z, std::optional<double> seconds, std::optional<plat::Ease> ease) {       \
+        return addTween(&DisplayObject::name, seconds, ease, x, y, z);                                       \
+    })
+#define NORVA_ANIMATION_RGBA(name, kind, prefix, offered)                                                    \
+    NORVA_TIMED_IF_##offered(Animation& Animation::name(double r, double g, double b, double a,              \
+                                                        std::optional<double> seconds,                       \
+                                                        std::optional<plat::Ease> ease) {                    \
+        return addTween(&DisplayObject::name, seconds, ease, r, g, b, a);                                    \
+    })
+#define NORVA_ANIMATION_ONE(name, kind, offered)                                                             \
+    NORVA_TIMED_IF_##offered(Animation& Animation::name(                                                     \
+        plat::Attr attr, double value, std::optional<double> seconds, std::optional<plat::Ease> ease) {      \
+        return addTween(&DisplayObject::name, seconds, ease, attr, value);                                   \
+    })
+NORVA_TIMED_CHANGES(NORVA_ANIMATION_XYZ, NORVA_ANIMATION_RGBA, NORVA_ANIMATION_ONE)
+#undef NORVA_ANIMATION_XYZ
+#undef NORVA_ANIMATION_RGBA
+#undef NORVA_ANIMATION_ONE
 
 Animation& Animation::fadeIn(std::optional<double> seconds, std::optional<plat::Ease> ease)
 {

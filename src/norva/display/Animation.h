@@ -3,6 +3,7 @@
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/display/DisplayObject.h"
+#include "norva/display/TimedChanges.h"
 #include "norva/event/EventDispatcher.h"
 #include "platform/Action.h"
 #include "platform/Animator.h"
@@ -99,29 +100,22 @@ public:
     Animation& callFunc(std::function<void(Animation&)> fn);
 
     // ---- timed commands: one action per target through its own method of the same name ----
-    Animation& moveLoc(double dx, double dy, double dz = 0, std::optional<double> seconds = std::nullopt,
-                       std::optional<plat::Ease> ease = std::nullopt);
-    Animation& seekLoc(double x, double y, double z = 0, std::optional<double> seconds = std::nullopt,
-                       std::optional<plat::Ease> ease = std::nullopt);
-    Animation& movePiv(double dx, double dy, double dz = 0, std::optional<double> seconds = std::nullopt,
-                       std::optional<plat::Ease> ease = std::nullopt);
-    Animation& moveRot(double dx, double dy, double dz, std::optional<double> seconds = std::nullopt,
-                       std::optional<plat::Ease> ease = std::nullopt);
-    Animation& seekRot(double x, double y, double z, std::optional<double> seconds = std::nullopt,
-                       std::optional<plat::Ease> ease = std::nullopt);
-    Animation& moveScl(double dx, double dy, double dz = 0, std::optional<double> seconds = std::nullopt,
-                       std::optional<plat::Ease> ease = std::nullopt);
-    Animation& seekScl(double x, double y, double z = 1, std::optional<double> seconds = std::nullopt,
-                       std::optional<plat::Ease> ease = std::nullopt);
-    Animation& moveColor(double dr, double dg, double db, double da,
-                         std::optional<double> seconds = std::nullopt,
-                         std::optional<plat::Ease> ease = std::nullopt);
-    Animation& seekColor(double r, double g, double b, double a, std::optional<double> seconds = std::nullopt,
-                         std::optional<plat::Ease> ease = std::nullopt);
-    Animation& moveAttr(plat::Attr attr, double delta, std::optional<double> seconds = std::nullopt,
-                        std::optional<plat::Ease> ease = std::nullopt);
-    Animation& seekAttr(plat::Attr attr, double value, std::optional<double> seconds = std::nullopt,
-                        std::optional<plat::Ease> ease = std::nullopt);
+#define NORVA_ANIMATION_XYZ(name, kind, prefix, zDefault, offered)                                           \
+    NORVA_TIMED_IF_##offered(Animation& name(double x, double y, double z zDefault,                          \
+                                             std::optional<double> seconds = std::nullopt,                   \
+                                             std::optional<plat::Ease> ease = std::nullopt);)
+#define NORVA_ANIMATION_RGBA(name, kind, prefix, offered)                                                    \
+    NORVA_TIMED_IF_##offered(Animation& name(double r, double g, double b, double a,                         \
+                                             std::optional<double> seconds = std::nullopt,                   \
+                                             std::optional<plat::Ease> ease = std::nullopt);)
+#define NORVA_ANIMATION_ONE(name, kind, offered)                                                             \
+    NORVA_TIMED_IF_##offered(Animation& name(plat::Attr attr, double value,                                  \
+                                             std::optional<double> seconds = std::nullopt,                   \
+                                             std::optional<plat::Ease> ease = std::nullopt);)
+    NORVA_TIMED_CHANGES(NORVA_ANIMATION_XYZ, NORVA_ANIMATION_RGBA, NORVA_ANIMATION_ONE)
+#undef NORVA_ANIMATION_XYZ
+#undef NORVA_ANIMATION_RGBA
+#undef NORVA_ANIMATION_ONE
     // The colour set to (0, 0, 0, 0), then a seek to (1, 1, 1, 1); fadeOut the other way.
     Animation& fadeIn(std::optional<double> seconds = std::nullopt,
                       std::optional<plat::Ease> ease = std::nullopt);

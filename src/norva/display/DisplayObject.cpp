@@ -546,78 +546,31 @@ std::shared_ptr<plat::Action> tween(const DisplayObject& o, Kind kind,
 
 } // namespace
 
-std::shared_ptr<plat::Action> DisplayObject::moveLoc(double dx, double dy, double dz, double seconds,
-                                                     std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Move, {{Attr::LocX, dx}, {Attr::LocY, dy}, {Attr::LocZ, dz}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::seekLoc(double x, double y, double z, double seconds,
-                                                     std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Seek, {{Attr::LocX, x}, {Attr::LocY, y}, {Attr::LocZ, z}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::movePiv(double dx, double dy, double dz, double seconds,
-                                                     std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Move, {{Attr::PivX, dx}, {Attr::PivY, dy}, {Attr::PivZ, dz}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::seekPiv(double x, double y, double z, double seconds,
-                                                     std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Seek, {{Attr::PivX, x}, {Attr::PivY, y}, {Attr::PivZ, z}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::moveRot(double dx, double dy, double dz, double seconds,
-                                                     std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Move, {{Attr::RotX, dx}, {Attr::RotY, dy}, {Attr::RotZ, dz}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::seekRot(double x, double y, double z, double seconds,
-                                                     std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Seek, {{Attr::RotX, x}, {Attr::RotY, y}, {Attr::RotZ, z}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::moveScl(double dx, double dy, double dz, double seconds,
-                                                     std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Move, {{Attr::SclX, dx}, {Attr::SclY, dy}, {Attr::SclZ, dz}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::seekScl(double x, double y, double z, double seconds,
-                                                     std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Seek, {{Attr::SclX, x}, {Attr::SclY, y}, {Attr::SclZ, z}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::moveColor(double dr, double dg, double db, double da,
-                                                       double seconds, std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Move,
-                 {{Attr::ColorR, dr}, {Attr::ColorG, dg}, {Attr::ColorB, db}, {Attr::ColorA, da}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::seekColor(double r, double g, double b, double a, double seconds,
-                                                       std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Seek,
-                 {{Attr::ColorR, r}, {Attr::ColorG, g}, {Attr::ColorB, b}, {Attr::ColorA, a}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::moveAttr(plat::Attr attr, double delta, double seconds,
-                                                      std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Move, {{attr, delta}}, seconds, ease);
-}
-
-std::shared_ptr<plat::Action> DisplayObject::seekAttr(plat::Attr attr, double value, double seconds,
-                                                      std::optional<plat::Ease> ease)
-{
-    return tween(*this, Kind::Seek, {{attr, value}}, seconds, ease);
-}
+#define NORVA_DEFINE_XYZ(name, kind, prefix, zDefault, offered)                                              \
+    std::shared_ptr<plat::Action> DisplayObject::name(double x, double y, double z, double seconds,          \
+                                                      std::optional<plat::Ease> ease)                        \
+    {                                                                                                        \
+        return tween(*this, Kind::kind, {{Attr::prefix##X, x}, {Attr::prefix##Y, y}, {Attr::prefix##Z, z}},  \
+                     seconds, ease);                                                                         \
+    }
+#define NORVA_DEFINE_RGBA(name, kind, prefix, offered)                                                       \
+    std::shared_ptr<plat::Action> DisplayObject::name(double r, double g, double b, double a,                \
+                                                      double seconds, std::optional<plat::Ease> ease)        \
+    {                                                                                                        \
+        return tween(                                                                                        \
+            *this, Kind::kind,                                                                               \
+            {{Attr::prefix##R, r}, {Attr::prefix##G, g}, {Attr::prefix##B, b}, {Attr::prefix##A, a}},        \
+            seconds, ease);                                                                                  \
+    }
+#define NORVA_DEFINE_ONE(name, kind, offered)                                                                \
+    std::shared_ptr<plat::Action> DisplayObject::name(plat::Attr attr, double value, double seconds,         \
+                                                      std::optional<plat::Ease> ease)                        \
+    {                                                                                                        \
+        return tween(*this, Kind::kind, {{attr, value}}, seconds, ease);                                     \
+    }
+NORVA_TIMED_CHANGES(NORVA_DEFINE_XYZ, NORVA_DEFINE_RGBA, NORVA_DEFINE_ONE)
+#undef NORVA_DEFINE_XYZ
+#undef NORVA_DEFINE_RGBA
+#undef NORVA_DEFINE_ONE
 
 } // namespace norva

@@ -3,6 +3,7 @@
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/display/ClipRect.h"
+#include "norva/display/TimedChanges.h"
 #include "norva/event/EventDispatcher.h"
 #include "norva/util/MsgManager.h"
 #include "norva/util/PropUtil.h"
@@ -200,30 +201,20 @@ public:
     // default) and returns it; stopping it leaves the values where they are. Seeks go from the
     // values at the start to the given ones, moves add their offsets. The command animation
     // calls these on its targets, so a class that changes one is animated its own way.
-    virtual std::shared_ptr<plat::Action> moveLoc(double dx, double dy, double dz, double seconds,
-                                                  std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> seekLoc(double x, double y, double z, double seconds,
-                                                  std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> movePiv(double dx, double dy, double dz, double seconds,
-                                                  std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> seekPiv(double x, double y, double z, double seconds,
-                                                  std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> moveRot(double dx, double dy, double dz, double seconds,
-                                                  std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> seekRot(double x, double y, double z, double seconds,
-                                                  std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> moveScl(double dx, double dy, double dz, double seconds,
-                                                  std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> seekScl(double x, double y, double z, double seconds,
-                                                  std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> moveColor(double dr, double dg, double db, double da, double seconds,
-                                                    std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> seekColor(double r, double g, double b, double a, double seconds,
-                                                    std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> moveAttr(plat::Attr attr, double delta, double seconds,
-                                                   std::optional<plat::Ease> ease = std::nullopt);
-    virtual std::shared_ptr<plat::Action> seekAttr(plat::Attr attr, double value, double seconds,
-                                                   std::optional<plat::Ease> ease = std::nullopt);
+    // One method per row of the table; the values are the attributes in the row's order.
+#define NORVA_DECLARE_XYZ(name, kind, prefix, zDefault, offered)                                             \
+    virtual std::shared_ptr<plat::Action> name(double x, double y, double z, double seconds,                 \
+                                               std::optional<plat::Ease> ease = std::nullopt);
+#define NORVA_DECLARE_RGBA(name, kind, prefix, offered)                                                      \
+    virtual std::shared_ptr<plat::Action> name(double r, double g, double b, double a, double seconds,       \
+                                               std::optional<plat::Ease> ease = std::nullopt);
+#define NORVA_DECLARE_ONE(name, kind, offered)                                                               \
+    virtual std::shared_ptr<plat::Action> name(plat::Attr attr, double value, double seconds,                \
+                                               std::optional<plat::Ease> ease = std::nullopt);
+    NORVA_TIMED_CHANGES(NORVA_DECLARE_XYZ, NORVA_DECLARE_RGBA, NORVA_DECLARE_ONE)
+#undef NORVA_DECLARE_XYZ
+#undef NORVA_DECLARE_RGBA
+#undef NORVA_DECLARE_ONE
 
     // Whether a value is a layout configuration (the layout module's class).
     static bool isLayoutConfig(const Value& v);

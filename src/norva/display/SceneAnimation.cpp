@@ -285,11 +285,13 @@ std::shared_ptr<SceneTransition> asSceneTransition(AnimationPtr animation)
 
 void registerTransitions()
 {
-    for (const auto& [name, fn] : transitions())
-        SceneManager::registerTransition(name,
+    for (const auto& entry : transitions()) {
+        const auto& fn = entry.second;
+        SceneManager::registerTransition(entry.first,
                                          [fn](const ScenePtr& a, const ScenePtr& b, const Params& params) {
                                              return asSceneTransition(fn(a, b, params));
                                          });
+    }
 }
 
 } // namespace norva::SceneAnimation

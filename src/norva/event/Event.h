@@ -53,7 +53,7 @@ public:
     static constexpr double PRIORITY_DEFAULT = 20000;
     static constexpr double PRIORITY_MAX = 10000000;
 
-    explicit Event(std::string type) : type(std::move(type)) {}
+    explicit Event(std::string eventType) : type(std::move(eventType)) {}
     static EventPtr create(std::string type) { return std::make_shared<Event>(std::move(type)); }
     std::string className() const override { return "Event"; }
 

@@ -1,8 +1,8 @@
 #include "norva/factory/AniHelper.h"
 
 #include "norva/display/DisplayObject.h"
-
 #include "norva/lang/os.h"
+#include "norva/manager/ImageTextureManager.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/util/Logger.h"
 #include "platform/Curve.h"
@@ -217,18 +217,18 @@ std::shared_ptr<plat::TextureList> AniHelper::buildTextureList(const std::vector
         }
         auto texture =
             createTexture_(path, colorFormat,
-                           [weakList, i, path](const std::shared_ptr<plat::Texture>& texture, bool failed) {
-                               if (!texture)
+                           [weakList, i, path](const std::shared_ptr<plat::Texture>& loaded, bool failed) {
+                               if (!loaded)
                                    return;
-                               if (!failed && !loadEnded(*texture))
+                               if (!failed && !loadEnded(*loaded))
                                    return;
-                               stopHolding(texture.get());
-                               if (failed || !texture->loaded) {
+                               stopHolding(loaded.get());
+                               if (failed || !loaded->loaded) {
                                    Logger::error("AniHelper.buildTextureList: texture failed to load:", path);
                                    return;
                                }
                                if (auto target = weakList.lock())
-                                   target->setTexture(i, texture);
+                                   target->setTexture(i, loaded);
                            });
         if (texture && !loadEnded(*texture))
             s.loading.push_back(texture);

@@ -16,8 +16,6 @@ namespace {
 
 using plat::Ease;
 using sheet::finite;
-using sheet::isIndex;
-using sheet::numberList;
 
 struct KeyPlan {
     double time = 0;
@@ -50,14 +48,11 @@ struct EventPlan {
     double tick;
 };
 
-// A brush index as a layer keys it: -1 hidden, 1..count a brush. Anything else is hidden.
+constexpr const char* TAG = "AniLib";
+
 double checkedBrush(double id, std::size_t brushCount, const std::string& anim, std::size_t layer)
 {
-    if (id == -1 || isIndex(id, brushCount))
-        return id;
-    Logger::error("AniLib", "brush index out of range, the frame is hidden:", id, "anim:", anim,
-                  "layer:", static_cast<double>(layer));
-    return -1;
+    return sheet::checkedBrush(id, brushCount, TAG, anim, layer);
 }
 
 double clampUnit(double x)
@@ -104,74 +99,42 @@ LayerPlan hiddenLayer(double time, double matrixFlag)
 
 void refuseLayer(const char* why, const std::string& anim, std::size_t layer)
 {
-    Logger::error("AniLib", "layer shows nothing,", why, "anim:", anim, "layer:", static_cast<double>(layer));
+    sheet::refuseLayer(TAG, why, anim, layer);
 }
 
+// A malformed layer gives nothing (the caller logs it); frames out of order show nothing.
 std::optional<LayerPlan> planLayerV1(const Value& layerValue, const std::string& anim, std::size_t index,
                                      double step, std::size_t brushCount)
 {
-    const Value frames = layerValue.get("frames");
-    if (!frames.isNil() && !frames.isTable())
-        return std::nullopt;
-    const std::vector<Value> empty;
-    const auto& list = frames.isTable() ? frames.asTable()->listPart() : empty;
-    LayerPlan layer;
-    KeyPlan running;
-    running.mode = Ease::Linear;
-    double lastStart = 0, lastEnd = 0;
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        const Value& f = list[k];
-        if (!f.isTable() || !finite(f.get("start")) || !finite(f.get("length")) || !finite(f.get("id")))
-            return std::nullopt;
-        const double start = f.get("start").asNumber();
-        const double length = f.get("length").asNumber();
-        if (start < 0 || length < 0)
-            return std::nullopt;
-        if (k > 0 && start < lastStart) {
-            refuseLayer("frame starts out of order,", anim, index);
-            return hiddenLayer(0, 0);
-        }
-        const Value transform = f.get("transform");
-        if (!transform.isNil()) {
-            std::vector<double> t;
-            if (!numberList(transform, t) || t.size() < 9)
-                return std::nullopt;
-            running.trans = {t[0], t[1], 0};
-            running.rot = {0, 0, t[2]};
-            running.scale = {t[3], t[4], 1};
-            running.rgba = {t[6], t[7], t[8], t[5]};
-        }
-        KeyPlan key = running;
-        key.time = start * step;
-        key.deck = {checkedBrush(f.get("id").asNumber(), brushCount, anim, index), 0, 0, 0};
-        layer.keys.push_back(key);
-        lastStart = start;
-        lastEnd = (start + length) * step;
-    }
-    if (layer.keys.empty())
+    const sheet::LayerV1 read = sheet::readLayerV1(layerValue, anim, index, step, brushCount, TAG, true);
+    switch (read.fault) {
+    case sheet::LayerFaultV1::None:
+        break;
+    case sheet::LayerFaultV1::StartsOutOfOrder:
+        refuseLayer("frame starts out of order,", anim, index);
         return hiddenLayer(0, 0);
-    KeyPlan closing = layer.keys.back();
-    closing.time = lastEnd;
-    layer.keys.push_back(closing);
+    default:
+        return std::nullopt;
+    }
+    if (read.keys.empty())
+        return hiddenLayer(0, 0);
+    LayerPlan layer;
+    layer.keys.reserve(read.keys.size());
+    for (const sheet::KeyV1& k : read.keys) {
+        KeyPlan key;
+        key.time = k.time;
+        key.deck = {k.brush, 0, 0, 0};
+        key.trans = k.trans;
+        key.rot = k.rot;
+        key.scale = k.scale;
+        key.rgba = k.rgba;
+        key.mode = Ease::Linear;
+        layer.keys.push_back(key);
+    }
     return layer;
 }
 
-struct RowCells {
-    const Value* cells;
-    std::size_t size;
-    const Value& at(std::size_t column) const
-    {
-        return column >= 1 && column <= size ? cells[column - 1] : Value::nil();
-    }
-    bool numbers(std::size_t from, std::size_t to) const
-    {
-        for (std::size_t c = from; c <= to; ++c)
-            if (!finite(at(c)))
-                return false;
-        return true;
-    }
-    double n(std::size_t column) const { return at(column).asNumber(); }
-};
+using sheet::RowCells;
 
 std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string& anim, std::size_t index,
                                      double step, double lengthSeconds, std::size_t brushCount,
@@ -180,17 +143,15 @@ std::optional<LayerPlan> planLayerV2(const Value& layerValue, const std::string&
     const Value frames = layerValue.get("frames");
     if (!frames.isNil() && !frames.isTable())
         return std::nullopt;
-    const std::vector<Value> empty;
-    const auto& list = frames.isTable() ? frames.asTable()->listPart() : empty;
 
     // Every row is checked before any key is made, so a broken layer registers no events.
+    const std::vector<RowCells> all = sheet::frameRowsV2(frames);
     std::vector<RowCells> rows;
-    rows.reserve(list.size());
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        if (!list[k].isTable())
+    rows.reserve(all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        const RowCells& row = all[k];
+        if (!row.table)
             return std::nullopt;
-        const auto& cells = list[k].asTable()->listPart();
-        RowCells row{cells.data(), cells.size()};
         if (row.size < AniLib::V2_ROW_COLUMNS) {
             refuseLayer("a frame row is shorter than 29 columns,", anim, index);
             return hiddenLayer(lengthSeconds, 1);

@@ -205,47 +205,53 @@ std::shared_ptr<FlipSprite> FlipSprite::loadFile(const std::string& path, const 
     return sheet;
 }
 
-bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefix,
-                              const std::optional<std::string>& colorFormat)
+struct FlipSprite::Definition {
+    double fps = 0;
+    std::vector<std::string> textures;
+    std::vector<Region> regions;
+    std::vector<AnimPlan> anims;
+};
+
+namespace {
+
+// Reads and checks a content file; nothing when it is refused (logged). The sheet passes its own
+// (private) definition type.
+template <class Def> std::optional<Def> readDefinition(const Value& data)
 {
-    if (!m_textureList) {
-        Logger::error("FlipSprite",
-                      "LoadFromData on a sheet without a texture list (reset, or none was made)");
-        return false;
-    }
     const Value source = data.get("source");
     if (!data.isTable() || !source.isTable()) {
         refuse("it has no source table");
-        return false;
+        return std::nullopt;
     }
+    Def def;
     const Value fps = source.get("fps");
     if (!finite(fps) || fps.asNumber() <= 0) {
         refuse("its fps is not a positive number");
-        return false;
+        return std::nullopt;
     }
+    def.fps = fps.asNumber();
     const Value textures = source.get("textures");
     if (!textures.isNil() && !textures.isTable()) {
         refuse("its textures are not a list");
-        return false;
+        return std::nullopt;
     }
-    std::vector<std::string> names;
     if (textures.isTable())
         for (const Value& n : textures.asTable()->listPart())
-            names.push_back(n.isString() ? n.asString() : std::string());
+            def.textures.push_back(n.isString() ? n.asString() : std::string());
 
     std::vector<double> uv;
-    if (!numberList(source.get("uvRects"), uv) || uv.size() % UV_RECORD) {
+    if (!numberList(source.get("uvRects"), uv) || uv.size() % FlipSprite::UV_RECORD) {
         refuse("its uvRects are not whole records of 6 numbers");
-        return false;
+        return std::nullopt;
     }
-    std::vector<Region> regions(uv.size() / UV_RECORD);
+    def.regions.resize(uv.size() / FlipSprite::UV_RECORD);
     std::size_t badSlots = 0;
-    for (std::size_t k = 0; k < regions.size(); ++k) {
-        const double* r = uv.data() + k * UV_RECORD;
-        regions[k].uv = {r[1], r[2], r[3], r[4]};
-        regions[k].rotated = r[5] == 1;
-        if (isIndex(r[0], names.size()))
-            regions[k].slot = static_cast<int>(r[0]);
+    for (std::size_t k = 0; k < def.regions.size(); ++k) {
+        const double* r = uv.data() + k * FlipSprite::UV_RECORD;
+        def.regions[k].uv = {r[1], r[2], r[3], r[4]};
+        def.regions[k].rotated = r[5] == 1;
+        if (isIndex(r[0], def.textures.size()))
+            def.regions[k].slot = static_cast<int>(r[0]);
         else
             ++badSlots;
     }
@@ -256,9 +262,8 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
     const Value anims = data.get("anim");
     if (!anims.isNil() && !anims.isTable()) {
         refuse("its anim is not a list");
-        return false;
+        return std::nullopt;
     }
-    std::vector<AnimPlan> plans;
     if (anims.isTable()) {
         for (const Value& a : anims.asTable()->listPart()) {
             const Value name = a.get("name");
@@ -266,19 +271,42 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
                 Logger::error("FlipSprite", "an animation without a name is skipped");
                 continue;
             }
-            auto plan = planAnim(a, regions);
+            auto plan = planAnim(a, def.regions);
             if (!plan)
-                return false;
-            plans.push_back(std::move(*plan));
+                return std::nullopt;
+            def.anims.push_back(std::move(*plan));
         }
     }
+    return def;
+}
 
+} // namespace
+
+bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefix,
+                              const std::optional<std::string>& colorFormat)
+{
+    if (!m_textureList) {
+        Logger::error("FlipSprite",
+                      "LoadFromData on a sheet without a texture list (reset, or none was made)");
+        return false;
+    }
+    const auto def = readDefinition<Definition>(data);
+    if (!def)
+        return false;
+    apply(*def, data, texturePrefix, colorFormat);
+    return buildAnims(*def);
+}
+
+void FlipSprite::apply(const Definition& def, const Value& data, const std::string& texturePrefix,
+                       const std::optional<std::string>& colorFormat)
+{
     releaseAnims();
-    m_fps = fps.asNumber();
+    m_fps = def.fps;
     m_flashData = data;
     m_texturePrefix = texturePrefix;
     m_colorFormat = colorFormat;
 
+    const auto& names = def.textures;
     m_textureList->reserve(names.size());
     for (std::size_t i = 1; i <= names.size(); ++i) {
         const std::string path = texturePrefix + names[i - 1];
@@ -297,9 +325,13 @@ bool FlipSprite::LoadFromData(const Value& data, const std::string& texturePrefi
         }
         m_textureList->setTexture(i, texture);
     }
+}
 
+bool FlipSprite::buildAnims(const Definition& def)
+{
+    const auto& regions = def.regions;
     const double interval = 1 / m_fps;
-    for (const AnimPlan& plan : plans) {
+    for (const AnimPlan& plan : def.anims) {
         auto deck = takeFromPool<plat::QuadListDeck>("cExDeck");
         auto curve = takeFromPool<plat::AnimCurveVec>("cCurveVec");
         if (!deck || !curve) {

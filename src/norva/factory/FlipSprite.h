@@ -73,6 +73,11 @@ public:
     std::shared_ptr<plat::AnimCurveVec> getCurve(const std::string& name) const;
 
 private:
+    // A content file read and checked, before anything of the sheet changes.
+    struct Definition;
+    void apply(const Definition& def, const Value& data, const std::string& texturePrefix,
+               const std::optional<std::string>& colorFormat);
+    [[nodiscard]] bool buildAnims(const Definition& def);
     void releaseAnims();
 
     double m_fps = 25;

@@ -17,29 +17,6 @@ ShaderFactory& ShaderFactory::get()
 }
 
 
-void ShaderFactory::setVertexAttributes(plat::Shader& shader)
-{
-    shader.setVertexAttribute(1, "position");
-    shader.setVertexAttribute(2, "uv");
-    shader.setVertexAttribute(3, "color");
-}
-
-void ShaderFactory::declareFloatUniforms(plat::Shader& shader, const Table& list, const char* who)
-{
-    const std::size_t n = list.length();
-    shader.reserveUniforms(n);
-    for (std::size_t i = 1; i <= n; ++i) {
-        const Value& entry = list.at(i);
-        const TablePtr& pair = entry.isTable() ? entry.asTable() : nullptr;
-        if (!pair || !pair->at(1).isString()) {
-            Logger::warn(who, "uniform", static_cast<double>(i),
-                         "is not a pair of a name and a value:", entry);
-            continue;
-        }
-        shader.declareUniformFloat(i, pair->at(1).asString(), pair->at(2).asNumber(0));
-    }
-}
-
 const ShaderFactory::SourceRecord& ShaderFactory::getShaderFile_(const std::string& path)
 {
     auto it = m_sources.find(path);
@@ -72,7 +49,7 @@ std::shared_ptr<plat::Shader> ShaderFactory::createShader(const std::string& nam
     auto shader = plat::Shader::create();
     shader->name = name;
     shader->isNewShader = true;
-    setVertexAttributes(*shader);
+    ShaderManager::setVertexAttributes(*shader);
     if (!shader->load(*v.str, *f.str)) {
         Logger::error("ShaderFactory", "createShader()", "the shader does not build:", name);
         return nullptr;
@@ -86,7 +63,7 @@ void ShaderFactory::setUniforms(const std::shared_ptr<plat::Shader>& shader, con
         return;
     if (list) {
         if (shader->isNewShader) {
-            declareFloatUniforms(*shader, *list, "ShaderFactory");
+            ShaderManager::declareFloatUniforms(*shader, *list, "ShaderFactory");
             shader->isNewShader = false;
         } else {
             for (std::size_t i = 1; i <= list->length(); ++i) {
@@ -98,7 +75,7 @@ void ShaderFactory::setUniforms(const std::shared_ptr<plat::Shader>& shader, con
     } else {
         shader->reserveUniforms(0);
     }
-    setVertexAttributes(*shader);
+    ShaderManager::setVertexAttributes(*shader);
 }
 
 std::shared_ptr<plat::Object> ShaderFactory::createForPool(const std::string& subKey)

@@ -38,11 +38,6 @@ public:
     // for "cShader" and "sShader").
     static std::shared_ptr<plat::Object> createForPool(const std::string& subKey);
 
-    // Declares entry i of a {name, value} list as float uniform i (entries that are not pairs
-    // of a text and a number are logged and left undeclared).
-    static void declareFloatUniforms(plat::Shader& shader, const Table& list, const char* who);
-    static void setVertexAttributes(plat::Shader& shader);
-
 private:
     std::map<std::string, SourceRecord> m_sources;
 };

@@ -186,4 +186,91 @@ void clearBrushDeck(plat::QuadListDeck& deck)
     deck.setTexture(nullptr);
 }
 
+double checkedBrush(double id, std::size_t brushCount, const char* tag, const std::string& anim,
+                    std::optional<std::size_t> layer)
+{
+    if (id == -1 || isIndex(id, brushCount))
+        return id;
+    if (layer)
+        Logger::error(tag, "brush index out of range, the frame is hidden:", id, "anim:", anim,
+                      "layer:", static_cast<double>(*layer));
+    else
+        Logger::error(tag, "brush index out of range, the frame is hidden:", id, "anim:", anim);
+    return -1;
+}
+
+void refuseLayer(const char* tag, const char* why, const std::string& anim, std::size_t layer)
+{
+    Logger::error(tag, "layer shows nothing,", why, "anim:", anim, "layer:", static_cast<double>(layer));
+}
+
+LayerV1 readLayerV1(const Value& layer, const std::string& anim, std::size_t index, double step,
+                    std::size_t brushCount, const char* tag, bool brushLogsLayer)
+{
+    LayerV1 out;
+    auto fail = [&](LayerFaultV1 fault) {
+        out.keys.clear();
+        out.fault = fault;
+        return out;
+    };
+    const Value frames = layer.get("frames");
+    if (!frames.isNil() && !frames.isTable())
+        return fail(LayerFaultV1::FramesNotAList);
+    if (!frames.isTable())
+        return out;
+    const auto& list = frames.asTable()->listPart();
+    KeyV1 running;
+    double lastStart = 0, lastEnd = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const Value& f = list[k];
+        if (!f.isTable() || !finite(f.get("start")) || !finite(f.get("length")) || !finite(f.get("id")) ||
+            f.get("start").asNumber() < 0 || f.get("length").asNumber() < 0)
+            return fail(LayerFaultV1::FrameMalformed);
+        const double start = f.get("start").asNumber();
+        if (k > 0 && start < lastStart)
+            return fail(LayerFaultV1::StartsOutOfOrder);
+        const Value transform = f.get("transform");
+        if (!transform.isNil()) {
+            std::vector<double> t;
+            if (!numberList(transform, t) || t.size() < 9)
+                return fail(LayerFaultV1::TransformMalformed);
+            running.trans = {t[0], t[1], 0};
+            running.rot = {0, 0, t[2]};
+            running.scale = {t[3], t[4], 1};
+            running.rgba = {t[6], t[7], t[8], t[5]};
+        }
+        KeyV1 key = running;
+        key.time = start * step;
+        key.brush = checkedBrush(f.get("id").asNumber(), brushCount, tag, anim,
+                                 brushLogsLayer ? std::optional<std::size_t>(index) : std::nullopt);
+        out.keys.push_back(key);
+        lastStart = start;
+        lastEnd = (start + f.get("length").asNumber()) * step;
+    }
+    if (!out.keys.empty()) {
+        KeyV1 closing = out.keys.back();
+        closing.time = lastEnd;
+        out.keys.push_back(closing);
+    }
+    return out;
+}
+
+std::vector<RowCells> frameRowsV2(const Value& frames)
+{
+    std::vector<RowCells> rows;
+    if (!frames.isTable())
+        return rows;
+    const auto& list = frames.asTable()->listPart();
+    rows.reserve(list.size());
+    for (const Value& row : list) {
+        if (row.isTable()) {
+            const auto& cells = row.asTable()->listPart();
+            rows.push_back({cells.data(), cells.size(), true});
+        } else {
+            rows.push_back({});
+        }
+    }
+    return rows;
+}
+
 } // namespace norva::sheet

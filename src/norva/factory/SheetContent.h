@@ -3,6 +3,7 @@
 #include "norva/core/Value.h"
 #include "platform/Deck.h"
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -57,6 +58,58 @@ void fillBrushDeck(plat::QuadListDeck& deck, const std::vector<double>& values, 
 
 // Empties a brush deck and lets go of its texture.
 void clearBrushDeck(plat::QuadListDeck& deck);
+
+// ---- tweened layers, read the same way by both tweened libraries ----
+
+// A brush index as a layer keys it: -1 hidden, 1..count a brush; anything else is logged and
+// hidden. `layer` (from 0) is named in the log when given.
+double checkedBrush(double id, std::size_t brushCount, const char* tag, const std::string& anim,
+                    std::optional<std::size_t> layer = std::nullopt);
+// Logs that a layer shows nothing, and why.
+void refuseLayer(const char* tag, const char* why, const std::string& anim, std::size_t layer);
+
+// One key of a format 1 layer: a frame's start, its brush and the values it carries.
+struct KeyV1 {
+    double time = 0;
+    double brush = -1;
+    std::array<double, 3> trans{0, 0, 0};
+    std::array<double, 3> rot{0, 0, 0};
+    std::array<double, 3> scale{1, 1, 1};
+    std::array<double, 4> rgba{1, 1, 1, 1};
+};
+// Why a format 1 layer could not be read; each library words and handles these its own way.
+enum class LayerFaultV1 { None, FramesNotAList, FrameMalformed, TransformMalformed, StartsOutOfOrder };
+struct LayerV1 {
+    // The frames' keys and the closing key at the last frame's end; empty for a layer without
+    // frames or with a fault.
+    std::vector<KeyV1> keys;
+    LayerFaultV1 fault = LayerFaultV1::None;
+};
+// A format 1 layer: a frame without a transform repeats the values before it; times are
+// start × step. `brushLogsLayer` names the layer in a brush's log line.
+LayerV1 readLayerV1(const Value& layer, const std::string& anim, std::size_t index, double step,
+                    std::size_t brushCount, const char* tag, bool brushLogsLayer);
+
+// The cells of a format 2 frame row, read by column from 1; a missing column reads nil.
+struct RowCells {
+    const Value* cells = nullptr;
+    std::size_t size = 0;
+    bool table = false; // false: the row is not a table at all
+    const Value& at(std::size_t column) const
+    {
+        return column >= 1 && column <= size ? cells[column - 1] : Value::nil();
+    }
+    bool numbers(std::size_t from, std::size_t to) const
+    {
+        for (std::size_t c = from; c <= to; ++c)
+            if (!finite(at(c)))
+                return false;
+        return true;
+    }
+    double n(std::size_t column) const { return at(column).asNumber(); }
+};
+// The rows of a format 2 layer's frames; a row that is not a table reads as no cells, marked.
+std::vector<RowCells> frameRowsV2(const Value& frames);
 
 // Animations by layer group, then by name.
 template <class Record> using AnimMap = std::map<std::string, std::map<std::string, Record>>;

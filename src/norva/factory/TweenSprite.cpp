@@ -15,8 +15,6 @@ namespace {
 
 using plat::Ease;
 using sheet::finite;
-using sheet::isIndex;
-using sheet::numberList;
 
 constexpr std::size_t V2_COLUMNS = 29;
 
@@ -38,12 +36,11 @@ struct AnimPlan {
     std::vector<std::vector<Key>> layers;
 };
 
+constexpr const char* TAG = "TweenSprite";
+
 double checkedBrush(double id, std::size_t brushes, const std::string& anim)
 {
-    if (id == -1 || isIndex(id, brushes))
-        return id;
-    Logger::error("TweenSprite", "brush index out of range, the frame is hidden:", id, "anim:", anim);
-    return -1;
+    return sheet::checkedBrush(id, brushes, TAG, anim);
 }
 
 std::vector<Key> hiddenLayer()
@@ -53,62 +50,46 @@ std::vector<Key> hiddenLayer()
 
 void refuseLayer(const char* why, const std::string& anim, std::size_t layer)
 {
-    Logger::error("TweenSprite", "layer shows nothing,", why, "anim:", anim,
-                  "layer:", static_cast<double>(layer));
+    sheet::refuseLayer(TAG, why, anim, layer);
 }
 
+// A layer that cannot be read shows nothing, with the reason logged.
 std::vector<Key> planV1(const Value& layerValue, const std::string& anim, std::size_t index, double step,
                         std::size_t brushes)
 {
-    const Value frames = layerValue.get("frames");
-    if (!frames.isNil() && !frames.isTable()) {
+    const sheet::LayerV1 read = sheet::readLayerV1(layerValue, anim, index, step, brushes, TAG, false);
+    switch (read.fault) {
+    case sheet::LayerFaultV1::None:
+        break;
+    case sheet::LayerFaultV1::FramesNotAList:
         refuseLayer("its frames are not a list,", anim, index);
         return hiddenLayer();
-    }
-    std::vector<Key> keys;
-    if (!frames.isTable())
+    case sheet::LayerFaultV1::FrameMalformed:
+        refuseLayer("its frames are malformed,", anim, index);
         return hiddenLayer();
-    Key running;
-    double lastStart = 0, lastEnd = 0;
-    const auto& list = frames.asTable()->listPart();
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        const Value& f = list[k];
-        if (!f.isTable() || !finite(f.get("start")) || !finite(f.get("length")) || !finite(f.get("id")) ||
-            f.get("start").asNumber() < 0 || f.get("length").asNumber() < 0) {
-            refuseLayer("its frames are malformed,", anim, index);
-            return hiddenLayer();
-        }
-        const double start = f.get("start").asNumber();
-        if (k > 0 && start < lastStart) {
-            refuseLayer("frame starts out of order,", anim, index);
-            return hiddenLayer();
-        }
-        const Value transform = f.get("transform");
-        if (!transform.isNil()) {
-            std::vector<double> t;
-            if (!numberList(transform, t) || t.size() < 9) {
-                refuseLayer("a transform is not 9 numbers,", anim, index);
-                return hiddenLayer();
-            }
-            running.trans = {t[0], t[1], 0};
-            running.rot = {0, 0, t[2]};
-            running.scale = {t[3], t[4], 1};
-            running.alpha = t[5];
-            running.rgb = {t[6], t[7], t[8]};
-        }
-        Key key = running;
-        key.time = start * step;
-        key.brush = checkedBrush(f.get("id").asNumber(), brushes, anim);
+    case sheet::LayerFaultV1::StartsOutOfOrder:
+        refuseLayer("frame starts out of order,", anim, index);
+        return hiddenLayer();
+    case sheet::LayerFaultV1::TransformMalformed:
+        refuseLayer("a transform is not 9 numbers,", anim, index);
+        return hiddenLayer();
+    }
+    if (read.keys.empty())
+        return hiddenLayer();
+    std::vector<Key> keys;
+    keys.reserve(read.keys.size());
+    for (const sheet::KeyV1& k : read.keys) {
+        Key key;
+        key.time = k.time;
+        key.brush = k.brush;
+        key.trans = k.trans;
+        key.rot = k.rot;
+        key.scale = k.scale;
+        key.rgb = {k.rgba[0], k.rgba[1], k.rgba[2]};
+        key.alpha = k.rgba[3];
         key.mode = Ease::Linear;
         keys.push_back(key);
-        lastStart = start;
-        lastEnd = (start + f.get("length").asNumber()) * step;
     }
-    if (keys.empty())
-        return hiddenLayer();
-    Key closing = keys.back();
-    closing.time = lastEnd;
-    keys.push_back(closing);
     return keys;
 }
 
@@ -124,18 +105,13 @@ std::vector<Key> planV2(const Value& layerValue, const std::string& anim, std::s
         return {hidden};
     }
     std::vector<Key> keys;
-    const auto& list = frames.asTable()->listPart();
+    const std::vector<sheet::RowCells> rows = sheet::frameRowsV2(frames);
     double lastStart = 0;
-    for (std::size_t k = 0; k < list.size(); ++k) {
-        const Value& row = list[k];
-        const std::vector<Value>* cells = row.isTable() ? &row.asTable()->listPart() : nullptr;
-        auto at = [&](std::size_t c) -> const Value& {
-            return c <= cells->size() ? (*cells)[c - 1] : Value::nil();
-        };
-        bool ok = cells && cells->size() >= V2_COLUMNS && finite(at(1)) && at(1).asNumber() >= 0 &&
-                  (finite(at(3)) || at(3).isString());
-        for (std::size_t c = 4; ok && c <= 16; ++c)
-            ok = finite(at(c));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const sheet::RowCells& row = rows[k];
+        auto at = [&](std::size_t c) -> const Value& { return row.at(c); };
+        const bool ok = row.table && row.size >= V2_COLUMNS && finite(at(1)) && at(1).asNumber() >= 0 &&
+                        (finite(at(3)) || at(3).isString()) && row.numbers(4, 16);
         if (!ok) {
             refuseLayer("a frame row is short or malformed,", anim, index);
             Key hidden;

@@ -1,16 +1,26 @@
 #pragma once
 
 #include "norva/core/Value.h"
+#include "norva/fsm/FSMObjectCore.h"
 #include "norva/fsm/FSMRootCore.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace norva {
+
+class FSMObject;
+
+// The older order: the target is current before its enter runs; handlers get no arguments.
+struct FrameworkFSMPolicy {
+    static constexpr bool CURRENT_BEFORE_ENTER = true;
+    static constexpr bool HANDLERS_GET_ARGS = false;
+    static void refused(std::string_view why, int id);
+    static void overridden(int) {}
+};
 
 // The framework's older state machine. Unlike the game's, a change makes the new state current
 // before its enter handler runs, and the object keeps a list of children that take no part in
@@ -19,13 +29,10 @@ class FSMObject {
 public:
     static constexpr int ST_NONE = 1;
 
+    using Core = FSMObjectCore<FSMObject, FrameworkFSMPolicy>;
     // Called with the object first; enter and leave get no arguments.
-    using Handler = std::function<void(FSMObject& self, Args args)>;
-    struct State {
-        Handler enter;
-        Handler execute;
-        Handler leave;
-    };
+    using Handler = Core::Handler;
+    using State = Core::State;
 
     FSMObject() { init(); }
     FSMObject(const FSMObject&) = delete;
@@ -34,8 +41,8 @@ public:
 
     void init();
     void registerState(int id, Handler enter = {}, Handler execute = {}, Handler leave = {});
-    void removeState(int id);
-    bool hasState(int id) const { return m_states.count(id) != 0; }
+    void removeState(int id) { m_core.removeState(id); }
+    bool hasState(int id) const { return m_core.hasState(id); }
     // Runs the current state's execute handler with the arguments.
     virtual void update(Args args = {});
     // Leave of the current state, then the new state becomes current, then its enter. An
@@ -44,7 +51,7 @@ public:
     bool setNextState(int id);
     int getState() const { return m_currentStateID; }
     virtual void recycle() {}
-    virtual void dispose() { m_states.clear(); }
+    virtual void dispose() { m_core.clear(); }
 
     // An absent child is ignored; the same child may be added twice.
     void addChild(const std::shared_ptr<FSMObject>& child);
@@ -61,10 +68,9 @@ protected:
 private:
     template <class> friend class FSMRootCore;
 
-    std::map<int, State> m_states;
+    Core m_core;
     std::vector<std::shared_ptr<FSMObject>> m_children;
     FSMMembership m_membership;
-    int m_changeDepth = 0;
 };
 
 } // namespace norva

@@ -3,7 +3,7 @@
 #include "norva/display/TouchProcessor.h"
 #include "norva/gui/FocusManager.h"
 #include "norva/gui/LayoutManager.h"
-#include "norva/gui/ThemeManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "norva/util/Executors.h"
 #include "norva/util/Logger.h"
 

@@ -1,8 +1,7 @@
 #include "norva/gui/ListPanel.h"
 
-#include "norva/gui/ext/ButtonEx.h"
-#include "norva/gui/ext/RadioButton.h"
 #include "norva/core/Guard.h"
+#include "norva/gui/ListItem.h"
 #include "norva/util/Executors.h"
 #include "norva/util/Logger.h"
 
@@ -75,7 +74,7 @@ void ListSlot::setData(const Value& record)
         ui = panel->callCreator(id);
         if (ui) {
             if (auto* r = dynamic_cast<Resizable*>(ui.get()))
-                r->setSize(panel->m_itemWidth, panel->m_itemHeight);
+                r->setSize(panel->m_grid.itemWidth, panel->m_grid.itemHeight);
             ui->setPos(x, y);
             if (auto s = scroller.lock())
                 s->addChild(ui);
@@ -84,8 +83,8 @@ void ListSlot::setData(const Value& record)
     if (!ui)
         return;
     ui->setVisible(true);
-    if (auto* b = dynamic_cast<ButtonEx*>(ui.get()))
-        b->resetScl();
+    if (auto* item = dynamic_cast<ListItem*>(ui.get()))
+        item->onSlotRebound();
     panel->callResetter(ui);
     panel->callSetter(ui, record);
     if (!panel->isDisposed())
@@ -119,12 +118,12 @@ const PropertyTable& ListPanel::properties()
                 [](L& l, const SetterArgs& a) { l.setItemMode(a.number(0), a.number(1), a.value(2)); })
             .on<L>("setItemConfig",
                    [](L& l, const SetterArgs& a) {
-                       l.setItemConfig(a.number(0, l.m_itemWidth), a.number(1, l.m_itemHeight), a.number(2),
-                                       a.number(3));
+                       l.setItemConfig(a.number(0, l.m_grid.itemWidth), a.number(1, l.m_grid.itemHeight),
+                                       a.number(2), a.number(3));
                    })
             .on<L>("setItemSize",
                    [](L& l, const SetterArgs& a) {
-                       l.setItemSize(a.number(0, l.m_itemWidth), a.number(1, l.m_itemHeight));
+                       l.setItemSize(a.number(0, l.m_grid.itemWidth), a.number(1, l.m_grid.itemHeight));
                    })
             .on<L>("setItemGap", [](L& l, const SetterArgs& a) { l.setItemGap(a.number(0), a.number(1)); })
             .on<L>("setItemCallback",
@@ -155,15 +154,9 @@ void ListPanel::initInternal()
     Panel::initInternal();
     setThemeName("PanelEmpty");
     setTouchEnabled(false);
-    m_mode = MODE_VERTICAL;
-    m_itemCols = m_itemRows = 1;
-    m_itemFixed = 1;
-    m_itemWidth = m_itemHeight = 10;
-    m_itemHorizonGap = m_itemVerticalGap = 0;
+    m_grid = ListGrid{};
     m_panelHorizonAlign = m_panelVerticalAlign = ALIGN_CENTER;
     m_activeWidth = m_activeHeight = 10;
-    m_itemMaxCols = m_itemMaxRows = 1;
-    m_isFlipMode = false;
     m_minFlipForce = 1;
 }
 
@@ -172,9 +165,9 @@ void ListPanel::initComponent(const Params& params)
     // Paging decides which scroller the children get.
     if (params) {
         if (const TablePtr& flip = params->get("flipConfig").asTable()) {
-            m_isFlipMode = true;
-            m_flipHorizonGap = flip->at(1).asNumber(0);
-            m_flipVerticalGap = flip->at(2).asNumber(0);
+            m_grid.paged = true;
+            m_grid.pageHGap = flip->at(1).asNumber(0);
+            m_grid.pageVGap = flip->at(2).asNumber(0);
         }
         if (const Value& force = params->get("minFlipForce"); force.isNumber())
             m_minFlipForce = force.asNumber();
@@ -198,7 +191,7 @@ void ListPanel::createChildren()
     Panel::createChildren();
     auto me = std::static_pointer_cast<ListPanel>(shared_from_this());
     const Params p = Table::record({{"parent", Value(std::static_pointer_cast<DisplayObject>(me))}});
-    if (m_isFlipMode) {
+    if (m_grid.paged) {
         auto flip = FlipScroller::create(p);
         flip->setMinFlipForce(m_minFlipForce);
         flip->addEventListener(FlipScroller::EVENT_FLIP_PAGE_CHANGED,
@@ -242,17 +235,7 @@ void ListPanel::setItemMode(double columns, double rows, const Value& mode)
     const bool horizontal = (mode.isNumber() && mode.asNumber() == MODE_HORZION) ||
                             (mode.isString() && mode.asString() == "horizon");
     m_modeGiven = true;
-    if (horizontal) {
-        m_mode = MODE_HORZION;
-        m_itemCols = *c + 1;
-        m_itemRows = *r;
-        m_itemFixed = *r;
-    } else {
-        m_mode = MODE_VERTICAL;
-        m_itemCols = *c;
-        m_itemRows = *r + 1;
-        m_itemFixed = *c;
-    }
+    m_grid.setMode(*c, *r, horizontal);
     if (m_scroller) {
         m_scroller->setHScrollEnabled(horizontal);
         m_scroller->setVScrollEnabled(!horizontal);
@@ -276,8 +259,8 @@ void ListPanel::setItemSize(double width, double height)
         Logger::error("ListPanel:setItemSize, a widget size must be finite and not negative:", width, height);
         return;
     }
-    m_itemWidth = width;
-    m_itemHeight = height;
+    m_grid.itemWidth = width;
+    m_grid.itemHeight = height;
     updateFlipSize();
 }
 
@@ -289,21 +272,21 @@ void ListPanel::setItemGap(double horizontal, double vertical)
         Logger::error("ListPanel:setItemGap, the gaps must be finite");
         return;
     }
-    m_itemHorizonGap = horizontal;
-    m_itemVerticalGap = vertical;
+    m_grid.hGap = horizontal;
+    m_grid.vGap = vertical;
     updateFlipSize();
 }
 
 void ListPanel::setFlipConfig(double horizontalGap, double verticalGap)
 {
     if (m_built) {
-        if (!m_isFlipMode)
+        if (!m_grid.paged)
             Logger::error("ListPanel:setFlipConfig, paging is a construction setting");
         return;
     }
-    m_isFlipMode = true;
-    m_flipHorizonGap = std::isfinite(horizontalGap) ? horizontalGap : 0;
-    m_flipVerticalGap = std::isfinite(verticalGap) ? verticalGap : 0;
+    m_grid.paged = true;
+    m_grid.pageHGap = std::isfinite(horizontalGap) ? horizontalGap : 0;
+    m_grid.pageVGap = std::isfinite(verticalGap) ? verticalGap : 0;
     updateFlipSize();
 }
 
@@ -366,18 +349,15 @@ std::pair<double, double> ListPanel::getFlipSize() const
 void ListPanel::updateFlipSize()
 {
     auto* flip = dynamic_cast<FlipScroller*>(m_scroller.get());
-    if (!m_isFlipMode || !flip)
+    if (!m_grid.paged || !flip)
         return;
-    const double w = givenCols() * (m_itemWidth + m_itemHorizonGap) + m_flipHorizonGap;
-    const double h = givenRows() * (m_itemHeight + m_itemVerticalGap) + m_flipVerticalGap;
+    const auto [w, h] = m_grid.pageSize();
     flip->setFlipSize(w, h);
 }
 
 void ListPanel::updateActiveArea()
 {
-    const int c = givenCols(), r = givenRows();
-    m_activeWidth = c * m_itemWidth + (c - 1) * m_itemHorizonGap;
-    m_activeHeight = r * m_itemHeight + (r - 1) * m_itemVerticalGap;
+    std::tie(m_activeWidth, m_activeHeight) = m_grid.activeSize();
 }
 
 void ListPanel::updatePosInParent()
@@ -406,47 +386,22 @@ void ListPanel::updatePosInParent()
 
 std::pair<double, double> ListPanel::getItemPos(int col, int row) const
 {
-    double x = (col - 1) * (m_itemWidth + m_itemHorizonGap);
-    double y = (row - 1) * (m_itemHeight + m_itemVerticalGap);
-    if (m_isFlipMode) {
-        x += std::floor(static_cast<double>(col - 1) / givenCols()) * m_flipHorizonGap;
-        y += std::floor(static_cast<double>(row - 1) / givenRows()) * m_flipVerticalGap;
-    }
-    return {x, y};
+    return m_grid.itemPos(col, row);
 }
 
 int ListPanel::getDataIndex(int col, int row) const
 {
-    if (!isHorizontal())
-        return col + (row - 1) * m_itemMaxCols;
-    if (!m_isFlipMode)
-        return row + (col - 1) * m_itemMaxRows;
-    const int c = givenCols(), r = givenRows();
-    const int page = static_cast<int>(std::floor(static_cast<double>(col - 1) / c));
-    const int colIn = (col - 1) - page * c + 1;
-    const int rowIn = (row - 1) % r + 1;
-    return colIn + (rowIn - 1) * c + page * c * r;
+    return m_grid.dataIndex(col, row);
 }
 
 std::pair<int, int> ListPanel::getCoordByIndex(int index) const
 {
-    const int k = index - 1;
-    if (!isHorizontal()) {
-        const int cols = std::max(1, m_itemMaxCols);
-        return {k % cols + 1, k / cols + 1};
-    }
-    if (!m_isFlipMode) {
-        const int rows = std::max(1, m_itemMaxRows);
-        return {k / rows + 1, k % rows + 1};
-    }
-    const int c = givenCols(), r = givenRows();
-    const int page = k / (c * r), rem = k % (c * r);
-    return {page * c + rem % c + 1, rem / c + 1};
+    return m_grid.coordByIndex(index);
 }
 
 Value ListPanel::getData(int col, int row) const
 {
-    if (!m_datas || col < 1 || row < 1 || col > m_itemMaxCols || row > m_itemMaxRows)
+    if (!m_datas || col < 1 || row < 1 || col > m_grid.maxCols || row > m_grid.maxRows)
         return Value();
     const int index = getDataIndex(col, row);
     if (index < 1 || index > m_itemCount)
@@ -459,25 +414,21 @@ Value ListPanel::getData(int col, int row) const
 void ListPanel::buildSlots()
 {
     auto me = std::static_pointer_cast<ListPanel>(shared_from_this());
-    m_items.clear();
-    m_items.reserve(static_cast<std::size_t>(m_itemCols) * m_itemRows);
-    for (int r = 1; r <= m_itemRows; ++r) {
-        for (int c = 1; c <= m_itemCols; ++c) {
-            auto slot = std::make_shared<ListSlot>();
-            slot->listPanel = me;
-            slot->scroller = m_scroller;
-            slot->id = (r - 1) * m_itemCols + c;
-            slot->col = c;
-            slot->row = r;
-            std::tie(slot->x, slot->y) = getItemPos(c, r);
-            m_items.push_back(std::move(slot));
-        }
-    }
+    m_pool.build(m_grid, [&](int id, int col, int row) {
+        auto slot = std::make_shared<ListSlot>();
+        slot->listPanel = me;
+        slot->scroller = m_scroller;
+        slot->id = id;
+        slot->col = col;
+        slot->row = row;
+        std::tie(slot->x, slot->y) = getItemPos(col, row);
+        return slot;
+    });
 }
 
 int ListPanel::getSlotId(const DisplayObject& widget) const
 {
-    for (const auto& slot : m_items)
+    for (const auto& slot : m_pool.slots())
         if (slot->ui.get() == &widget)
             return slot->id;
     return 0;
@@ -485,8 +436,8 @@ int ListPanel::getSlotId(const DisplayObject& widget) const
 
 std::size_t ListPanel::getWidgetCount() const
 {
-    return static_cast<std::size_t>(
-        std::count_if(m_items.begin(), m_items.end(), [](const ListSlotPtr& s) { return s->ui != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(m_pool.slots().begin(), m_pool.slots().end(),
+                                                  [](const ListSlotPtr& s) { return s->ui != nullptr; }));
 }
 
 void ListPanel::setItemCount(std::optional<double> count)
@@ -500,31 +451,17 @@ void ListPanel::setItemCount(std::optional<double> count)
 
 void ListPanel::onUpdateItemCount()
 {
-    const int c = givenCols(), r = givenRows();
-    int lines = (m_itemCount + m_itemFixed - 1) / m_itemFixed;
-    // Whole pages: a partial last page is reachable and counted.
-    if (m_isFlipMode) {
-        const int perPage = c * r;
-        lines = (m_itemCount + perPage - 1) / perPage * (isHorizontal() ? c : r);
-    }
-    if (isHorizontal()) {
-        m_itemMaxCols = lines;
-        m_itemMaxRows = m_itemFixed;
-    } else {
-        m_itemMaxCols = m_itemFixed;
-        m_itemMaxRows = lines;
-    }
+    m_grid.setCount(m_itemCount);
     m_sentinel1->setLoc(0, 0);
-    auto [cx, cy] = getItemPos(m_itemMaxCols, m_itemMaxRows);
-    cx += m_itemWidth;
-    cy += m_itemHeight;
+    auto [cx, cy] = getItemPos(m_grid.maxCols, m_grid.maxRows);
+    cx += m_grid.itemWidth;
+    cy += m_grid.itemHeight;
     m_sentinel2->setLoc(cx, cy);
     const auto [sx, sy] = m_scroller->getScrollPos();
     if (cx < -sx || cy < -sy)
         m_scroller->scrollTo(-cx, -cy);
-    if (m_isFlipMode) {
-        m_hFlipMaxPage = (m_itemMaxCols + c - 1) / c;
-        m_vFlipMaxPage = (m_itemMaxRows + r - 1) / r;
+    if (m_grid.paged) {
+        std::tie(m_hFlipMaxPage, m_vFlipMaxPage) = m_grid.pageCounts();
         auto e = Event::create(EVENT_FLIP_MAXPAGE_CHANGED);
         e->setField("hMaxPage", m_hFlipMaxPage);
         e->setField("vMaxPage", m_vFlipMaxPage);
@@ -541,8 +478,8 @@ void ListPanel::cancelLazy()
 void ListPanel::bindAll()
 {
     auto keep = shared_from_this();
-    for (std::size_t i = 0; i < m_items.size() && !isDisposed(); ++i)
-        m_items[i]->updateData();
+    for (std::size_t i = 0; i < m_pool.slots().size() && !isDisposed(); ++i)
+        m_pool.slots()[i]->updateData();
 }
 
 void ListPanel::setDatas(const TablePtr& records, bool lazy)
@@ -566,9 +503,10 @@ void ListPanel::setDatas(const TablePtr& records, bool lazy)
             auto l = weak.lock();
             if (!l || l->isDisposed() || l->m_lazyGeneration != generation)
                 return true;
-            if (*next < l->m_items.size())
-                l->m_items[(*next)++]->updateData();
-            if (*next >= l->m_items.size()) {
+            const auto& slots = l->m_pool.slots();
+            if (*next < slots.size())
+                slots[(*next)++]->updateData();
+            if (*next >= l->m_pool.slots().size()) {
                 l->m_lazyRunning = false;
                 return true;
             }
@@ -595,7 +533,7 @@ void ListPanel::setData(int index, const Value& record)
         return;
     m_datas->set(Value(index), record);
     auto keep = shared_from_this();
-    for (const auto& slot : m_items)
+    for (const auto& slot : m_pool.slots())
         if (sameRecord(slot->data, old))
             slot->setData(record);
 }
@@ -627,16 +565,16 @@ void ListPanel::refreshButton()
 
 void ListPanel::cancelActived()
 {
-    for (const auto& slot : m_items)
-        if (auto* radio = dynamic_cast<RadioButton*>(slot->ui.get()))
-            radio->setActived(false);
+    for (const auto& slot : m_pool.slots())
+        if (auto* item = dynamic_cast<ListItem*>(slot->ui.get()))
+            item->onListCancelActived();
 }
 
 std::vector<DisplayObjectPtr>
 ListPanel::getWidgets(const std::function<bool(const DisplayObjectPtr&)>& filter) const
 {
     std::vector<DisplayObjectPtr> out;
-    for (const auto& slot : m_items)
+    for (const auto& slot : m_pool.slots())
         if (slot->ui && !slot->data.isNil() && (!filter || filter(slot->ui)))
             out.push_back(slot->ui);
     return out;
@@ -699,48 +637,19 @@ void ListPanel::announceUnload(const Value& record)
 
 // ---- recycling ----
 
-int ListPanel::lineAt(double offset) const
-{
-    const double distance = -offset;
-    if (distance <= 0)
-        return 1;
-    const bool h = isHorizontal();
-    const double pitch = h ? m_itemWidth + m_itemHorizonGap : m_itemHeight + m_itemVerticalGap;
-    if (pitch <= 0)
-        return 1;
-    if (!m_isFlipMode)
-        return static_cast<int>(std::min(std::floor(distance / pitch), 1e8)) + 1;
-    const int per = h ? givenCols() : givenRows();
-    const double page = per * pitch + (h ? m_flipHorizonGap : m_flipVerticalGap);
-    if (page <= 0)
-        return 1;
-    const double p = std::min(std::floor(distance / page), 1e8);
-    const double within = distance - p * page;
-    const int in = std::min(static_cast<int>(std::floor(within / pitch)), per - 1);
-    return static_cast<int>(p) * per + in + 1;
-}
-
 bool ListPanel::jumpIfFar(double sx, double sy)
 {
     const bool h = isHorizontal();
-    const int pool = h ? m_itemCols : m_itemRows;
-    const int maxLines = h ? m_itemMaxCols : m_itemMaxRows;
-    const int first = h ? m_items.front()->col : m_items.front()->row;
-    const int wanted = std::clamp(lineAt(h ? sx : sy), 1, std::max(1, maxLines - pool + 1));
-    if (std::abs(wanted - first) <= pool)
+    const int pool = h ? m_grid.cols : m_grid.rows;
+    const int maxLines = h ? m_grid.maxCols : m_grid.maxRows;
+    const int wanted = std::clamp(m_grid.lineAt(h ? sx : sy), 1, std::max(1, maxLines - pool + 1));
+    if (std::abs(wanted - m_pool.firstLine(m_grid)) <= pool)
         return false;
     auto keep = shared_from_this();
-    for (int r = 0; r < m_itemRows; ++r) {
-        for (int c = 0; c < m_itemCols; ++c) {
-            auto& slot = m_items[static_cast<std::size_t>(r * m_itemCols + c)];
-            if (h)
-                slot->col = wanted + c;
-            else
-                slot->row = wanted + r;
-            slot->updatePos();
-        }
-    }
-    for (const auto& slot : m_items) {
+    m_pool.placeFirstLine(m_grid, wanted);
+    for (const auto& slot : m_pool.slots())
+        slot->updatePos();
+    for (const auto& slot : m_pool.slots()) {
         if (isDisposed())
             break;
         slot->updateData();
@@ -748,65 +657,17 @@ bool ListPanel::jumpIfFar(double sx, double sy)
     return true;
 }
 
-void ListPanel::rebindSlots(const std::vector<ListSlotPtr>& moved, int ListSlot::*line, int value)
+void ListPanel::rebindSlots(const std::vector<ListSlotPtr>& moved)
 {
     for (const auto& slot : moved) {
-        (*slot).*line = value;
         slot->updatePos();
         slot->updateData();
     }
 }
 
-void ListPanel::moveTop()
-{
-    const auto n = static_cast<std::size_t>(m_itemCols);
-    const int row = m_items.front()->row - 1;
-    std::vector<ListSlotPtr> moved(m_items.end() - static_cast<std::ptrdiff_t>(n), m_items.end());
-    m_items.erase(m_items.end() - static_cast<std::ptrdiff_t>(n), m_items.end());
-    m_items.insert(m_items.begin(), moved.begin(), moved.end());
-    rebindSlots(moved, &ListSlot::row, row);
-}
-
-void ListPanel::moveBottom()
-{
-    const auto n = static_cast<std::size_t>(m_itemCols);
-    const int row = m_items.back()->row + 1;
-    std::vector<ListSlotPtr> moved(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(n));
-    m_items.erase(m_items.begin(), m_items.begin() + static_cast<std::ptrdiff_t>(n));
-    m_items.insert(m_items.end(), moved.begin(), moved.end());
-    rebindSlots(moved, &ListSlot::row, row);
-}
-
-void ListPanel::moveLeft()
-{
-    const auto cols = static_cast<std::size_t>(m_itemCols);
-    const int col = m_items.front()->col - 1;
-    std::vector<ListSlotPtr> moved;
-    for (std::size_t r = 0; r < static_cast<std::size_t>(m_itemRows); ++r) {
-        auto rowBegin = m_items.begin() + static_cast<std::ptrdiff_t>(r * cols);
-        std::rotate(rowBegin, rowBegin + static_cast<std::ptrdiff_t>(cols - 1),
-                    rowBegin + static_cast<std::ptrdiff_t>(cols));
-        moved.push_back(*rowBegin);
-    }
-    rebindSlots(moved, &ListSlot::col, col);
-}
-
-void ListPanel::moveRight()
-{
-    const auto cols = static_cast<std::size_t>(m_itemCols);
-    const int col = m_items.back()->col + 1;
-    std::vector<ListSlotPtr> moved;
-    for (std::size_t r = 0; r < static_cast<std::size_t>(m_itemRows); ++r) {
-        auto rowBegin = m_items.begin() + static_cast<std::ptrdiff_t>(r * cols);
-        std::rotate(rowBegin, rowBegin + 1, rowBegin + static_cast<std::ptrdiff_t>(cols));
-        moved.push_back(*(rowBegin + static_cast<std::ptrdiff_t>(cols - 1)));
-    }
-    rebindSlots(moved, &ListSlot::col, col);
-}
-
 void ListPanel::onUpdateScroll(Event&)
 {
-    if (!m_built || m_items.empty() || isDisposed())
+    if (!m_built || m_pool.empty() || isDisposed())
         return;
     auto keep = shared_from_this();
     const auto [sx, sy] = m_scroller->getScrollPos();
@@ -814,26 +675,16 @@ void ListPanel::onUpdateScroll(Event&)
     // drags and flings go on recycling one row or column per frame.
     if (!m_scroller->isTouching() && !m_scroller->isScrolling() && jumpIfFar(sx, sy))
         return;
-    const auto& first = m_items.front();
-    const auto& last = m_items.back();
-    if (first->y + sy > 0 && first->row > 1)
-        moveTop();
-    else if (last->y + sy + m_itemHeight < m_activeHeight && last->row < m_itemMaxRows)
-        moveBottom();
+    rebindSlots(m_pool.recycleRows(sy, m_grid, m_activeHeight));
     if (isDisposed())
         return;
-    const auto& first2 = m_items.front();
-    const auto& last2 = m_items.back();
-    if (first2->x + sx > 0 && first2->col > 1)
-        moveLeft();
-    else if (last2->x + sx + m_itemWidth < m_activeWidth && last2->col < m_itemMaxCols)
-        moveRight();
+    rebindSlots(m_pool.recycleCols(sx, m_grid, m_activeWidth));
 }
 
 void ListPanel::onBeginScrolling(Event& e)
 {
     auto keep = shared_from_this();
-    const auto items = m_items;
+    const auto items = m_pool.slots();
     for (const auto& slot : items)
         if (slot->ui && slot->ui->isComponent())
             static_cast<Component&>(*slot->ui).touchCancelHandler(e);
@@ -852,15 +703,15 @@ void ListPanel::onFlipPageChanged(Event& e)
 void ListPanel::focusItemByIndex(int index, std::optional<double> seconds, std::optional<plat::Ease> ease,
                                  Scroller::ScrollCallback onComplete)
 {
-    if (m_isFlipMode) {
-        const int per = givenCols() * givenRows();
+    if (m_grid.paged) {
+        const int per = m_grid.givenCols() * m_grid.givenRows();
         index = static_cast<int>(std::floor(static_cast<double>(index - 1) / per)) * per + 1;
     }
     index = std::max(index, 1);
     const auto [c, r] = getCoordByIndex(index);
     const auto [x, y] = getItemPos(c, r);
     m_scroller->scrollTo(-x, -y, seconds, ease, std::move(onComplete));
-    if (auto* flip = dynamic_cast<FlipScroller*>(m_scroller.get()); flip && m_isFlipMode)
+    if (auto* flip = dynamic_cast<FlipScroller*>(m_scroller.get()); flip && m_grid.paged)
         flip->onFlipChanged(-x, -y);
 }
 
@@ -908,7 +759,7 @@ void ListPanel::dispose()
     cancelLazy();
     m_parentWatch.stop();
     Panel::dispose();
-    for (const auto& slot : m_items) {
+    for (const auto& slot : m_pool.slots()) {
         slot->ui.reset();
         slot->data = Value();
     }

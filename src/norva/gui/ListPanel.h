@@ -3,6 +3,8 @@
 #include "norva/core/WeakValue.h"
 #include "norva/display/Sprite.h"
 #include "norva/gui/FlipScroller.h"
+#include "norva/gui/ListGrid.h"
+#include "norva/gui/ListSlotPool.h"
 #include "norva/gui/Panel.h"
 #include "norva/gui/ParentResizeWatch.h"
 
@@ -138,16 +140,16 @@ public:
 
     // ---- reading back ----
     const ScrollerPtr& getScroller() const { return m_scroller; }
-    const std::vector<ListSlotPtr>& getItems() const { return m_items; }
-    bool isFlipMode() const { return m_isFlipMode; }
-    bool isHorizontal() const { return m_mode == MODE_HORZION; }
-    std::pair<int, int> getItemGrid() const { return {m_itemCols, m_itemRows}; }
-    std::pair<int, int> getItemMaxGrid() const { return {m_itemMaxCols, m_itemMaxRows}; }
+    const std::vector<ListSlotPtr>& getItems() const { return m_pool.slots(); }
+    bool isFlipMode() const { return m_grid.paged; }
+    bool isHorizontal() const { return m_grid.horizontal; }
+    std::pair<int, int> getItemGrid() const { return {m_grid.cols, m_grid.rows}; }
+    std::pair<int, int> getItemMaxGrid() const { return {m_grid.maxCols, m_grid.maxRows}; }
     int getItemCount() const { return m_itemCount; }
     std::pair<double, double> getActiveSize() const { return {m_activeWidth, m_activeHeight}; }
     std::pair<double, double> getFlipSize() const;
     std::pair<int, int> getFlipMaxPage() const { return {m_hFlipMaxPage, m_vFlipMaxPage}; }
-    std::pair<double, double> getItemSize() const { return {m_itemWidth, m_itemHeight}; }
+    std::pair<double, double> getItemSize() const { return {m_grid.itemWidth, m_grid.itemHeight}; }
     // The slot id a widget was made for (the creator's argument); 0 for any other object.
     int getSlotId(const DisplayObject& widget) const;
     // Widgets made so far (at most the pool's size).
@@ -171,9 +173,6 @@ protected:
 
 private:
     friend class ListSlot;
-    // The given columns and rows (without the spare).
-    int givenCols() const { return isHorizontal() ? m_itemCols - 1 : m_itemCols; }
-    int givenRows() const { return isHorizontal() ? m_itemRows : m_itemRows - 1; }
     bool refuseAfterBuild(const char* what) const;
     void updateFlipSize();
     void updateActiveArea();
@@ -182,45 +181,26 @@ private:
     void setItemCount(std::optional<double> count);
     void onUpdateItemCount();
     void bindAll();
-    // The record grid row (or column) shown at a scroll offset along the scroll axis.
-    int lineAt(double offset) const;
     // Rebinds every slot at once when the offset lies beyond the pool's reach.
     bool jumpIfFar(double sx, double sy);
-    // The slots that moved to the other end of the pool take that grid row or column and
-    // their records there.
-    static void rebindSlots(const std::vector<ListSlotPtr>& moved, int ListSlot::*line, int value);
-    void moveTop();
-    void moveBottom();
-    void moveLeft();
-    void moveRight();
+    // The slots that moved to the other end of the pool show their new place and its record.
+    static void rebindSlots(const std::vector<ListSlotPtr>& moved);
     void onBeginScrolling(Event& e);
     void onUpdateScroll(Event& e);
     void onFlipPageChanged(Event& e);
     void cancelLazy();
 
-    int m_mode = MODE_VERTICAL;
-    int m_itemCols = 1;
-    int m_itemRows = 1;
-    int m_itemFixed = 1;
-    double m_itemWidth = 10;
-    double m_itemHeight = 10;
-    double m_itemHorizonGap = 0;
-    double m_itemVerticalGap = 0;
+    ListGrid m_grid;
     int m_panelHorizonAlign = ALIGN_CENTER;
     int m_panelVerticalAlign = ALIGN_CENTER;
     double m_activeWidth = 10;
     double m_activeHeight = 10;
     int m_itemCount = 0;
-    int m_itemMaxCols = 1;
-    int m_itemMaxRows = 1;
     TablePtr m_datas;
-    std::vector<ListSlotPtr> m_items;
+    ListSlotPool m_pool;
     ScrollerPtr m_scroller;
     std::shared_ptr<Sprite> m_sentinel1;
     std::shared_ptr<Sprite> m_sentinel2;
-    bool m_isFlipMode = false;
-    double m_flipHorizonGap = 0;
-    double m_flipVerticalGap = 0;
     double m_minFlipForce = 1;
     int m_hFlipMaxPage = 0;
     int m_vFlipMaxPage = 0;

@@ -2,7 +2,7 @@
 
 #include "norva/display/DisplayClass.h"
 #include "norva/display/TextureDrawable.h"
-#include "norva/gui/RadioButtonManager.h"
+#include "norva/gui/PanelGroupId.h"
 #include "norva/util/Logger.h"
 
 namespace norva {
@@ -67,7 +67,7 @@ void Panel::resizeHandler(Event& e)
 std::optional<double> Panel::getPanelGroupId()
 {
     if (!m_panelGroupId)
-        m_panelGroupId = RadioButtonManager::generalPanelGroupId();
+        m_panelGroupId = panelGroupId::next();
     return m_panelGroupId;
 }
 

@@ -5,53 +5,6 @@
 
 namespace norva::algorithm {
 
-namespace {
-
-// The one partition scheme: the pivot is the first element of the range, j walks down past
-// elements not before the pivot, i walks up past elements before it. The smaller side is sorted
-// by recursion and the larger by the loop, so the depth stays logarithmic; the two sides are
-// disjoint, so the order in which they are sorted changes nothing in the result.
-template <class T, class Cmp>
-void sortRange(std::vector<T>& a, std::ptrdiff_t h, std::ptrdiff_t t, const Cmp& cmp)
-{
-    while (h < t) {
-        T pivot = a[h];
-        std::ptrdiff_t i = h, j = t;
-        while (i < j) {
-            while (i < j && cmp(a[j], pivot) >= 0)
-                --j;
-            a[i] = a[j];
-            while (i < j && cmp(a[i], pivot) < 0)
-                ++i;
-            a[j] = a[i];
-        }
-        a[i] = std::move(pivot);
-        if (i - h < t - i) {
-            sortRange(a, h, i - 1, cmp);
-            h = i + 1;
-        } else {
-            sortRange(a, i + 1, t, cmp);
-            t = i - 1;
-        }
-    }
-}
-
-int rank(const Value& v)
-{
-    switch (v.type()) {
-    case Value::Type::Number:
-        return 0;
-    case Value::Type::String:
-        return 1;
-    case Value::Type::Bool:
-        return 2;
-    default:
-        return 3;
-    }
-}
-
-} // namespace
-
 TablePtr quickSort2(const TablePtr& map, const Comparator& cmp)
 {
     auto out = Table::make();
@@ -59,7 +12,7 @@ TablePtr quickSort2(const TablePtr& map, const Comparator& cmp)
     std::vector<Table::Entry> entries;
     map->forEach([&](const Value& k, const Value& v) { entries.push_back({k, v}); });
     if (cmp)
-        sortRange(entries, 0, static_cast<std::ptrdiff_t>(entries.size()) - 1,
+        quickSortRange(entries, 0, static_cast<std::ptrdiff_t>(entries.size()) - 1,
                   [&](const Table::Entry& a, const Table::Entry& b) { return cmp(a.value, b.value); });
     for (Table::Entry& e : entries)
         out->push(std::move(e.key));
@@ -74,26 +27,10 @@ void quickSort(const TablePtr& list, long long first, long long last, const Comp
     first = std::max(first, 1LL);
     last = std::min(last, n);
     if (first >= last) return;
-    sortRange(items, static_cast<std::ptrdiff_t>(first - 1), static_cast<std::ptrdiff_t>(last - 1), cmp);
+    quickSortRange(items, static_cast<std::ptrdiff_t>(first - 1), static_cast<std::ptrdiff_t>(last - 1), cmp);
     // Holes may have moved to the end; a list never ends in nil.
     while (!items.empty() && items.back().isNil())
         items.pop_back();
-}
-
-bool keyLess(const Value& a, const Value& b)
-{
-    int ra = rank(a), rb = rank(b);
-    if (ra != rb) return ra < rb;
-    switch (ra) {
-    case 0:
-        return a.asNumber() < b.asNumber();
-    case 1:
-        return a.asString() < b.asString();
-    case 2:
-        return !a.asBool() && b.asBool();
-    default:
-        return false;
-    }
 }
 
 std::vector<Table::Entry> pairsByKeys(const TablePtr& map, bool sorted, const Less& less)
@@ -104,12 +41,12 @@ std::vector<Table::Entry> pairsByKeys(const TablePtr& map, bool sorted, const Le
     if (!sorted) return entries;
     if (!less) {
         std::stable_sort(entries.begin(), entries.end(),
-                         [](const Table::Entry& a, const Table::Entry& b) { return keyLess(a.key, b.key); });
+                         [](const Table::Entry& a, const Table::Entry& b) { return norva::keyLess(a.key, b.key); });
         return entries;
     }
     // A caller's predicate may not be a strict weak ordering, which the standard sorts do not
     // survive; the bounded partition scheme does.
-    sortRange(entries, 0, static_cast<std::ptrdiff_t>(entries.size()) - 1,
+    quickSortRange(entries, 0, static_cast<std::ptrdiff_t>(entries.size()) - 1,
               [&](const Table::Entry& a, const Table::Entry& b) { return less(a.key, b.key) ? -1.0 : 0.0; });
     return entries;
 }

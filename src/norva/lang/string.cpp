@@ -2,6 +2,7 @@
 
 #include "norva/core/Table.h"
 #include "norva/util/Logger.h"
+#include "platform/Log.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -440,7 +441,7 @@ std::string u2a(std::string_view text)
 
 std::string consoleText(std::string text)
 {
-    return text;
+    return plat::consoleText(std::move(text));
 }
 
 std::string toHex(std::string_view bytes)

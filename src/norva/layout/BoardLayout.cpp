@@ -82,7 +82,8 @@ void BoardLayout::update(Component& container)
                left = cellOf(Direction::left), right = cellOf(Direction::right),
                center = cellOf(Direction::center);
 
-    const auto [W, H] = container.getSize();
+    // Plain names, not a structured binding: the cell lambdas below capture them.
+    const double W = container.getWidth(), H = container.getHeight();
     const double pL = m_paddingLeft, pT = m_paddingTop, pR = m_paddingRight, pB = m_paddingBottom;
     const double gH = m_horizotalGap, gV = m_verticalGap;
     const int columns = (left.child ? 1 : 0) + (right.child ? 1 : 0) + (center.child ? 1 : 0);

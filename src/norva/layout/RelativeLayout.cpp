@@ -171,7 +171,8 @@ bool RelativeLayout::positionPass(Component& container)
             ++i;
             continue;
         }
-        const auto [cw, ch] = child->getSize();
+        // Plain names, not a structured binding: the placing lambdas below capture them.
+        const double cw = child->getWidth(), ch = child->getHeight();
         double x, y;
         if (cfg->relativeTarget) {
             const DisplayObjectPtr target = findTarget(list, cfg->relativeTarget);

@@ -104,16 +104,19 @@ std::shared_ptr<plat::Font> FontManager::newFont(const std::string& path, std::o
     }
     ++m_made;
     auto font = Font::create();
+    // A font that fails to load stays empty and draws through the fallbacks; its loader logs why.
+    bool loaded = false;
     if (endsWith(path, ".fnt")) {
         auto text = readers().read(path);
         const std::string pagePath = path.substr(0, path.size() - 4) + ".png";
-        font->loadFromBMFont(text ? *text : *bytes, TextureManager::request(pagePath), path);
+        loaded = font->loadFromBMFont(text ? *text : *bytes, TextureManager::request(pagePath), path);
     } else if (endsWith(path, ".png")) {
-        font->loadGlyphStrip(*bytes, charCodes.value_or(""), size.value_or(0), fifth.truthy(), sixth.truthy(),
-                             path);
+        loaded = font->loadGlyphStrip(*bytes, charCodes.value_or(""), size.value_or(0), fifth.truthy(),
+                                      sixth.truthy(), path);
     } else {
-        font->loadTTF(std::move(*bytes), path);
+        loaded = font->loadTTF(std::move(*bytes), path);
     }
+    static_cast<void>(loaded);
     font->setPath(path);
     if (size && charCodes)
         font->preloadGlyphs(*charCodes, *size, dpi.value_or(72));

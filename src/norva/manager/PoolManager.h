@@ -62,25 +62,29 @@ public:
 
     // An object of the context's sub-pool for the sub-key (its text names the sub-pool); the
     // further arguments go to the creator after the sub-key and to the initer after the object.
-    ObjectPtr getEx(const std::string& context, const Value& subKey, Args args = {});
-    ObjectPtr getEx(const std::string& context, const Value& subKey, std::initializer_list<Value> args)
+    [[nodiscard]] ObjectPtr getEx(const std::string& context, const Value& subKey, Args args = {});
+    [[nodiscard]] ObjectPtr getEx(const std::string& context, const Value& subKey,
+                                  std::initializer_list<Value> args)
     {
         return getEx(context, subKey, Args(args.begin(), args.size()));
     }
     // getEx with the empty text as the sub-key.
-    ObjectPtr get(const std::string& context, Args args = {}) { return getEx(context, Value(""), args); }
-    ObjectPtr get(const std::string& context, std::initializer_list<Value> args)
+    [[nodiscard]] ObjectPtr get(const std::string& context, Args args = {})
+    {
+        return getEx(context, Value(""), args);
+    }
+    [[nodiscard]] ObjectPtr get(const std::string& context, std::initializer_list<Value> args)
     {
         return getEx(context, Value(""), Args(args.begin(), args.size()));
     }
     template <class T>
-    std::shared_ptr<T> getAs(const std::string& context, std::initializer_list<Value> args = {})
+    [[nodiscard]] std::shared_ptr<T> getAs(const std::string& context, std::initializer_list<Value> args = {})
     {
         return std::dynamic_pointer_cast<T>(get(context, args));
     }
     template <class T>
-    std::shared_ptr<T> getExAs(const std::string& context, const Value& subKey,
-                               std::initializer_list<Value> args = {})
+    [[nodiscard]] std::shared_ptr<T> getExAs(const std::string& context, const Value& subKey,
+                                             std::initializer_list<Value> args = {})
     {
         return std::dynamic_pointer_cast<T>(getEx(context, subKey, args));
     }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <unordered_map>
 
 namespace norva {
 
@@ -72,6 +73,7 @@ bool RecordManager::initialize(const std::string& fileName, TablePtr defaults,
     m_savePath = dir + "/" + fileName;
     m_saveLock = false;
     m_setAside.clear();
+    m_lastGood.clear();
     // A folder of nothing but slashes puts the file at the file system's root as surely as no
     // folder at all.
     m_writable = dir.find_first_not_of('/') != std::string::npos;
@@ -92,6 +94,8 @@ bool RecordManager::initialize(const std::string& fileName, TablePtr defaults,
     auto content = readRecordFile(m_savePath);
     if (content && content->isTable()) {
         m_datas = content->asTable();
+        // What the file holds is each record's last good text, should a record turn bad later.
+        recordTexts(false);
         return true;
     }
     if (plat::fs::exists(file)) moveAside(file);
@@ -163,16 +167,45 @@ void RecordManager::saveAllData()
         return;
     }
     std::string why;
-    auto text = writeDataFile(Value(m_datas), &why);
-    if (!text) {
-        Logger::error("RecordManager", "saveAllData()", "the records cannot be written:", why);
-        return;
-    }
-    if (!plat::fs::writeFileAtomic(filePath(), *text, &why)) {
+    std::string text = writeDataEntries(recordTexts(true));
+    if (!plat::fs::writeFileAtomic(filePath(), text, &why)) {
         Logger::error("RecordManager", "saveAllData()", "record save failed:", filePath(), why);
         return;
     }
     ++m_fileWrites;
+}
+
+std::vector<std::string> RecordManager::recordTexts(bool logRefused)
+{
+    // Record by record: one record that cannot be written (a number that is not finite, a
+    // function, a flag key, a cycle, tables shared past the cap) keeps the text of its last
+    // good save, or is left out when it never had one, and every other record is still saved.
+    std::vector<std::string> texts;
+    std::unordered_map<std::string, std::string> kept;
+    auto one = [&](const Value& name, const Value& value) {
+        if (value.isNil()) return;
+        std::string key = name.isString() ? "s" + name.asString()
+                          : name.isNumber() ? "n" + numberToRoundTripText(name.asNumber())
+                                            : "?" + toText(name);
+        std::string why;
+        auto text = writeDataEntry(name, value, &why);
+        if (!text) {
+            auto last = m_lastGood.find(key);
+            if (logRefused)
+                Logger::error("RecordManager", "saveAllData()", "the record cannot be written:", name, why,
+                              last == m_lastGood.end() ? "(left out)" : "(its last saved text is kept)");
+            if (last == m_lastGood.end()) return;
+            text = std::move(last->second);
+        }
+        texts.push_back(*text);
+        kept.emplace(std::move(key), std::move(*text));
+    };
+    const std::vector<Value>& list = m_datas->listPart();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        one(Value(static_cast<double>(i + 1)), list[i]);
+    m_datas->forEachKeyed(one);
+    m_lastGood = std::move(kept);
+    return texts;
 }
 
 void RecordManager::flushPending()

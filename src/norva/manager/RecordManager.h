@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace norva {
 
@@ -28,14 +30,15 @@ public:
     // the content and are saved at once, and without defaults the store starts empty.
     // A path that would be the file system's root ("/" + name: an empty folder or one of only
     // slashes, or no documents folder at all) is logged: the store then keeps its content in memory only.
-    bool initialize(const std::string& fileName, TablePtr defaults = nullptr,
-                    std::optional<std::string> folder = std::nullopt);
+    [[nodiscard]] bool initialize(const std::string& fileName, TablePtr defaults = nullptr,
+                                  std::optional<std::string> folder = std::nullopt);
 
     // Stores a value under a record name and schedules one save for the next frame.
     void write(const Value& value, const Value& name);
     // The stored value; nil or false as a name is refused with a warning.
     Value read(const Value& name) const;
-    // Writes the whole content now.
+    // Writes the whole content now, record by record: a record that cannot be written is
+    // logged by name and keeps the text of its last good save (left out when it has none).
     void saveAllData();
 
     // The folder, "/" and the file name; the file itself carries the data-file extension.
@@ -52,6 +55,8 @@ public:
 private:
     void moveAside(const std::string& file);
     void flushPending();
+    // The text of every record for the file; keeps them as the last good texts.
+    std::vector<std::string> recordTexts(bool logRefused);
 
     std::string m_savePath;
     TablePtr m_datas;
@@ -60,6 +65,8 @@ private:
     bool m_exitHookAdded = false;
     std::string m_setAside;
     int m_fileWrites = 0;
+    // Record key ("s" + a text name, "n" + a number) → its text in the last file written or read.
+    std::unordered_map<std::string, std::string> m_lastGood;
 };
 
 } // namespace norva

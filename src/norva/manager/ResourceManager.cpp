@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sqlite3.h>
 
 namespace norva {
@@ -43,6 +44,14 @@ struct StepGuard {
         sqlite3_clear_bindings(stmt);
     }
 };
+
+// Hexadecimal digests compare without case.
+bool sameDigest(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
 
 void bindText(sqlite3_stmt* stmt, int index, const std::string& text)
 {
@@ -91,6 +100,9 @@ void ResourceManager::initialize()
 
 void ResourceManager::closeDB()
 {
+    // Closing inside a batch keeps what the batch saved so far.
+    if (m_batchTransaction && m_db) sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    m_batchTransaction = false;
     for (Statement& s : m_statements) {
         if (s.stmt) sqlite3_finalize(s.stmt);
         s.stmt = nullptr;
@@ -192,7 +204,12 @@ bool ResourceManager::confined(const std::string& name, const char* operation) c
 
 bool ResourceManager::isInDB(std::string_view name) const
 {
-    return !dbdir || name.starts_with(*dbdir);
+    // The folder is a whole path segment: "games/r" holds "games/r/x" but not "games/rX/x".
+    if (!dbdir)
+        return true;
+    if (!name.starts_with(*dbdir))
+        return false;
+    return name.size() == dbdir->size() || dbdir->empty() || dbdir->back() == '/' || name[dbdir->size()] == '/';
 }
 
 sqlite3_stmt* ResourceManager::prepared(StatementId id)
@@ -297,13 +314,40 @@ bool ResourceManager::saveFile(const std::string& diskPath, std::string_view byt
         return rc == SQLITE_DONE;
     }
     std::string folder = parentFolder(disk);
-    if (!folder.empty() && !plat::fs::isDirectory(folder)) plat::fs::makePath(folder);
+    // A folder that cannot be made fails the write below, which logs it.
+    if (!folder.empty() && !plat::fs::isDirectory(folder))
+        static_cast<void>(plat::fs::makePath(folder));
     std::string why;
-    if (!plat::fs::writeFileAtomic(disk, bytes, &why)) {
+    const bool ok = m_batchDepth > 0 ? plat::fs::writeFileReplacing(disk, bytes, &why)
+                                     : plat::fs::writeFileAtomic(disk, bytes, &why);
+    if (!ok) {
         Logger::error("ResourceManager", "saveFile()", disk, why);
         return false;
     }
+    m_batchWroteDisk = m_batchWroteDisk || m_batchDepth > 0;
     return true;
+}
+
+void ResourceManager::beginBatch()
+{
+    if (m_batchDepth++ > 0)
+        return;
+    m_batchWroteDisk = false;
+    m_batchTransaction = m_db && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void ResourceManager::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (m_batchTransaction && m_db && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Logger::error("ResourceManager", "endBatch()", sqlite3_errmsg(m_db));
+    m_batchTransaction = false;
+    // One flush of the file system for the whole batch: far cheaper than one per file, which
+    // would commit the journal once for every file.
+    if (m_batchWroteDisk && !plat::fs::syncFileSystem("."))
+        Logger::error("ResourceManager", "endBatch()", "the written files could not be flushed");
+    m_batchWroteDisk = false;
 }
 
 bool ResourceManager::deleteFile(const std::string& diskPath, const std::string& libName)
@@ -322,7 +366,9 @@ bool ResourceManager::deleteFile(const std::string& diskPath, const std::string&
         return sqlite3_step(stmt) == SQLITE_DONE;
     }
     bool removed = plat::fs::remove(disk);
-    if (plat::fs::isFile(md5SidecarPath(disk))) plat::fs::remove(md5SidecarPath(disk));
+    // Only the file's own removal decides the answer.
+    if (plat::fs::isFile(md5SidecarPath(disk)))
+        static_cast<void>(plat::fs::remove(md5SidecarPath(disk)));
     return removed;
 }
 
@@ -373,7 +419,9 @@ bool ResourceManager::saveMD5(const std::string& rawPath, const std::string& md5
 {
     std::string path = normalizePath(rawPath);
     if (!confined(path, "saveMD5()")) return false;
-    if (bDBFirst) {
+    // Beside the file wherever saveFile put it: a name outside `dbdir` lives on the disk in
+    // database-first mode too, and loadMD5 looks there after the database.
+    if (bDBFirst && isInDB(path)) {
         sqlite3_stmt* stmt = prepared(ST_MD5SAVE);
         if (!stmt) {
             Logger::error("cannot find sqlite db!");
@@ -417,6 +465,7 @@ DownloadTaskPtr ResourceManager::newTask(const std::string& rawName, const std::
     task->url = resHTTP.value_or("") + "/" + resRemoteRoot.value_or("") + "/" + fileName;
     task->out = normalizePath(savePath);
     task->allowCancel = allowCancel;
+    if (auto expected = md5Table.find(fileName); expected != md5Table.end()) task->expectedMD5 = expected->second;
     if (callback) task->callbacks.push_back(std::move(callback));
     task->owner = std::static_pointer_cast<ResourceManager>(shared_from_this());
     m_downloading[fileName] = task;
@@ -477,8 +526,22 @@ void ResourceManager::onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask
         if (auto n = parseNumber(lstring::trim(*header)); n && *n >= 0 && *n < 1e18)
             expected = static_cast<std::size_t>(*n);
     bool ok = code == 200 && body.size() >= expected;
+    std::string digest;
+    if (ok && task->expectedMD5) {
+        // Wrong bytes (a wrong answer, or a body without a length cut short) never replace
+        // the working copy.
+        digest = lstring::md5(body);
+        if (!sameDigest(digest, *task->expectedMD5)) {
+            Logger::error("ResourceManager", "download", "the MD5 of the downloaded file does not match:",
+                          task->out, "expected", *task->expectedMD5, "got", digest);
+            ok = false;
+        }
+    }
     if (ok) {
-        saveFile(task->out, body, task->out);
+        // The digest is recorded with the file, so the next read finds it and downloads no more.
+        // A failed save is logged by saveFile; the bytes received are still handed over.
+        if (saveFile(task->out, body, task->out) && task->expectedMD5)
+            saveMD5(task->out, *task->expectedMD5);
         task->data = body;
     }
     task->httpTask.reset();

@@ -36,6 +36,10 @@ struct DownloadTask {
     std::weak_ptr<ResourceManager> owner;
     std::shared_ptr<plat::HttpTask> httpTask;
     std::optional<std::string> data;
+    // The MD5 the downloaded bytes must have: the `md5Table` entry of the file when the task
+    // is made, or one a caller (the patcher's updater) sets on the task. Bytes of another
+    // digest are not saved and count as a short body: retried, then a failure.
+    std::optional<std::string> expectedMD5;
 };
 using DownloadTaskPtr = std::shared_ptr<DownloadTask>;
 
@@ -63,16 +67,17 @@ public:
     // Closes the open database with its statements, then opens the file when `useDB` is true
     // (SQLite makes it when it does not exist). A file that is not an SQLite database is
     // logged and left closed. True when a database is open afterwards.
-    bool setDB(bool useDB, bool dbFirst, const std::string& fileName, std::optional<std::string> dbdir);
+    [[nodiscard]] bool setDB(bool useDB, bool dbFirst, const std::string& fileName,
+                             std::optional<std::string> dbdir);
     // Makes the table `filelib` in the open database.
-    bool createDB();
+    [[nodiscard]] bool createDB();
     // remoteRoot, resHTTP, resHost, md5Table, maxConcurrentTask_WIFI, maxConcurrentTask_3G and
     // maxRetry, each only when present (a given md5Table replaces the one before); then the
     // concurrency limit from the connection type.
     void config(const Table& settings);
 
     // The bytes of a file, or nothing.
-    std::optional<std::string> readFile(const std::string& path);
+    [[nodiscard]] std::optional<std::string> readFile(const std::string& path);
 
     struct LoadResult {
         std::optional<std::string> bytes;
@@ -89,13 +94,20 @@ public:
 
     // In database-first mode with the library name inside `dbdir`: a row of the name, the bytes
     // and their MD5. Otherwise the bytes go to the disk path (written atomically).
-    bool saveFile(const std::string& diskPath, std::string_view bytes, const std::string& libName);
-    bool deleteFile(const std::string& diskPath, const std::string& libName);
+    [[nodiscard]] bool saveFile(const std::string& diskPath, std::string_view bytes,
+                                const std::string& libName);
+    [[nodiscard]] bool deleteFile(const std::string& diskPath, const std::string& libName);
+    // Many saves as one batch (a patch): the rows go in one transaction and the disk files are
+    // replaced without a flush each, all made durable when the outermost batch ends. A save
+    // that fails inside a batch keeps what came before it. Batches nest.
+    void beginBatch();
+    void endBatch();
     // Outside database-first mode the MD5 of a disk file is kept in a text file beside it
     // (the file's name + ".md5"); nothing when the file itself is missing.
     std::optional<std::string> loadMD5(const std::string& path);
     bool saveMD5(const std::string& path, const std::string& md5);
-    // True without a `dbdir`, else when the name begins with it.
+    // True without a `dbdir`, else when the name is the folder or lies inside it (the folder
+    // as a whole path segment).
     bool isInDB(std::string_view name) const;
 
     // Queues a download (or joins the one queued or running for the file name). A name that
@@ -147,8 +159,8 @@ private:
 
     void closeDB();
     sqlite3_stmt* prepared(StatementId id);
-    std::optional<std::string> dbRead(const std::string& path, int& code);
-    std::optional<std::string> diskRead(const std::string& path, int& code);
+    [[nodiscard]] std::optional<std::string> dbRead(const std::string& path, int& code);
+    [[nodiscard]] std::optional<std::string> diskRead(const std::string& path, int& code);
     std::optional<std::string> dbMD5(const std::string& path);
     std::optional<std::string> diskMD5(const std::string& path);
     bool confined(const std::string& name, const char* operation) const;
@@ -156,6 +168,9 @@ private:
     void onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask& http, int code);
     void forget(const DownloadTaskPtr& task);
 
+    int m_batchDepth = 0;
+    bool m_batchTransaction = false;
+    bool m_batchWroteDisk = false;
     sqlite3* m_db = nullptr;
     std::string m_dbFileName;
     Statement m_statements[ST_COUNT];

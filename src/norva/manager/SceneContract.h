@@ -97,7 +97,7 @@ using TransitionFn =
 // A transition function carried in a parameter table (`params.animation`).
 class TransitionObject : public plat::Object {
 public:
-    explicit TransitionObject(TransitionFn fn) : fn(std::move(fn)) {}
+    explicit TransitionObject(TransitionFn transition) : fn(std::move(transition)) {}
     std::string className() const override { return "Transition"; }
     TransitionFn fn;
 };

@@ -1,7 +1,6 @@
 #include "norva/manager/ShaderManager.h"
 
 #include "norva/core/Services.h"
-#include "norva/factory/ShaderFactory.h"
 #include "norva/util/Logger.h"
 #include "platform/FileSystem.h"
 
@@ -104,7 +103,7 @@ ShaderPtr ShaderManager::makeBuiltIn(const std::string& name, const std::string&
     shader->reserveUniforms(2);
     shader->declareUniform(1, "transform", plat::UniformKind::WorldViewProj);
     shader->declareUniform(2, "ucolor", plat::UniformKind::PenColor);
-    ShaderFactory::setVertexAttributes(*shader);
+    setVertexAttributes(*shader);
     if (!shader->load(*v, *f)) {
         Logger::error("ShaderManager", name + "()",
                       "the built-in shader does not build; it is not tried again");
@@ -129,8 +128,8 @@ ShaderPtr ShaderManager::createShader(const TablePtr& config, const std::optiona
     auto shader = plat::Shader::create();
     const Value u = config->get("u");
     if (u.isTable() && u.asTable()->length() > 0)
-        ShaderFactory::declareFloatUniforms(*shader, *u.asTable(), "ShaderManager");
-    ShaderFactory::setVertexAttributes(*shader);
+        declareFloatUniforms(*shader, *u.asTable(), "ShaderManager");
+    setVertexAttributes(*shader);
     if (!shader->load(v.asString(), f.asString())) {
         Logger::error("ShaderManager", "createShader()", "the shader does not build:", key);
         return nullptr;
@@ -153,6 +152,29 @@ ShaderPtr ShaderManager::getShaderFromFile(const std::string& path)
         return nullptr;
     }
     return createShader(config, path);
+}
+
+void ShaderManager::setVertexAttributes(plat::Shader& shader)
+{
+    shader.setVertexAttribute(1, "position");
+    shader.setVertexAttribute(2, "uv");
+    shader.setVertexAttribute(3, "color");
+}
+
+void ShaderManager::declareFloatUniforms(plat::Shader& shader, const Table& list, const char* who)
+{
+    const std::size_t n = list.length();
+    shader.reserveUniforms(n);
+    for (std::size_t i = 1; i <= n; ++i) {
+        const Value& entry = list.at(i);
+        const TablePtr& pair = entry.isTable() ? entry.asTable() : nullptr;
+        if (!pair || !pair->at(1).isString()) {
+            Logger::warn(who, "uniform", static_cast<double>(i),
+                         "is not a pair of a name and a value:", entry);
+            continue;
+        }
+        shader.declareUniformFloat(i, pair->at(1).asString(), pair->at(2).asNumber(0));
+    }
 }
 
 } // namespace norva

@@ -37,18 +37,25 @@ public:
 
     static ShaderManager& get();
 
+    // The shader set-up both this manager and the shader factory give every program they make.
+    // Declares entry i of a {name, value} list as float uniform i (entries that are not pairs
+    // of a text and a number are logged and left undeclared).
+    static void declareFloatUniforms(plat::Shader& shader, const Table& list, const char* who);
+    static void setVertexAttributes(plat::Shader& shader);
+
     // The cached shader of the name, else the built-in of that name made and cached. A built-in
     // that gives nothing because nothing is programmable is asked again next time.
-    ShaderPtr getShader(const std::string& name);
+    [[nodiscard]] ShaderPtr getShader(const std::string& name);
     // Make the built-ins. One whose files or sources fail is remembered: it is logged once and
     // never built again.
     ShaderPtr simpleColor();
     ShaderPtr grey();
     // The cached shader of the name ("_default" without one), else one made from the record
     // and cached; nothing (logged) when the record lacks its sources or they do not build.
-    ShaderPtr createShader(const TablePtr& config, const std::optional<std::string>& name = std::nullopt);
+    [[nodiscard]] ShaderPtr createShader(const TablePtr& config,
+                                         const std::optional<std::string>& name = std::nullopt);
     // The configured shader of a table-literal file, cached under its path.
-    ShaderPtr getShaderFromFile(const std::string& path);
+    [[nodiscard]] ShaderPtr getShaderFromFile(const std::string& path);
 
     std::map<std::string, ShaderPtr> shaders;
 

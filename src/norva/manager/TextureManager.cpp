@@ -1,8 +1,9 @@
 #include "norva/manager/TextureManager.h"
 
 #include "norva/core/Application.h"
-#include "norva/core/Services.h"
 #include "norva/core/Guard.h"
+#include "norva/core/Services.h"
+#include "norva/manager/ImageTextureManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
@@ -287,44 +288,6 @@ bool TextureManager::dumpTraceTexture(const std::string& filePath) const
         out += "'" + path + "',\n";
     out += "}\n";
     return plat::fs::writeFileAtomic(filePath, out);
-}
-
-std::shared_ptr<plat::Texture> ImageTextureManager::makeTextureObject()
-{
-    return plat::ImageTexture::create();
-}
-
-void ImageTextureManager::dataStep(const std::shared_ptr<plat::Texture>& texture, const std::string& path,
-                                   unsigned transforms, const std::optional<std::string>& bytes, bool failed)
-{
-    auto image = std::static_pointer_cast<plat::ImageTexture>(texture);
-    if (failed || !bytes) {
-        image->bLoadEnd = true;
-        image->loadFailed = true;
-        callWaiting(texture, true);
-        return;
-    }
-    image->buffer = *bytes;
-    image->bLoadEnd = false;
-    std::weak_ptr<plat::ImageTexture> weak = image;
-    image->loadAsync(
-        image->buffer, transforms,
-        [weak](bool ok) {
-            auto t = weak.lock();
-            if (!t)
-                return;
-            t->bLoadEnd = true;
-            if (!ok) {
-                // Not an image: it shows the empty image and its waiters learn of the failure.
-                t->loadFailed = true;
-                t->loadEmpty();
-                callWaiting(t, true);
-                return;
-            }
-            t->loaded = true;
-            callWaiting(t, false);
-        },
-        path);
 }
 
 } // namespace norva

@@ -56,7 +56,7 @@ public:
     void invalidateAllCache();
     void destroy();
     void setTraceTexture(bool on) { m_trace = on; }
-    bool dumpTraceTexture(const std::string& filePath) const;
+    [[nodiscard]] bool dumpTraceTexture(const std::string& filePath) const;
 
     const std::shared_ptr<plat::Texture>& emptyTexture() const { return m_emptyTexture; }
 
@@ -83,19 +83,6 @@ protected:
     // Normalised path -> (device time of its first request, request number).
     std::map<std::string, std::pair<double, std::size_t>> m_traced;
     bool m_initialized = false;
-};
-
-// Textures that keep their decoded image and always decode in the background; the tweened
-// animation players build their texture lists from it.
-class ImageTextureManager : public TextureManager {
-public:
-    static ImageTextureManager& get();
-    std::string className() const override { return "ImageTextureManager"; }
-
-protected:
-    std::shared_ptr<plat::Texture> makeTextureObject() override;
-    void dataStep(const std::shared_ptr<plat::Texture>& texture, const std::string& path, unsigned transforms,
-                  const std::optional<std::string>& bytes, bool failed) override;
 };
 
 } // namespace norva

@@ -31,10 +31,21 @@ std::optional<std::string> Int32LengthPacker::unpack(const std::string& socketNa
             break;
         std::string body = bytes.substr(pos + HEAD_LEN, n);
         pos += HEAD_LEN + n;
-        if (m_onMessage)
+        if (m_onMessage) {
+            const std::uint64_t closes = m_closes;
             m_onMessage(socketName, std::move(body));
+            // A handler that closed the socket ended the stream: the rest of the chunk is not
+            // its messages any more.
+            if (m_closes != closes)
+                return std::string();
+        }
     }
     return bytes.substr(pos);
+}
+
+void Int32LengthPacker::onClose(const std::string&)
+{
+    ++m_closes;
 }
 
 } // namespace norva

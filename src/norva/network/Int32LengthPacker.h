@@ -3,6 +3,7 @@
 #include "norva/network/SocketPacker.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,11 +26,14 @@ public:
     // The frame of one body.
     static std::string frame(std::string_view body);
 
+    // Stops at the message whose handler closed the socket.
     std::optional<std::string> unpack(const std::string& socketName, std::string bytes) override;
+    void onClose(const std::string& socketName) override;
 
 private:
     Handler m_onMessage;
     std::size_t m_maxBody;
+    std::uint64_t m_closes = 0;
 };
 
 } // namespace norva

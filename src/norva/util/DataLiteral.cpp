@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -70,6 +71,53 @@ bool isKeyword(std::string_view w)
     return false;
 }
 
+std::uint64_t saturatingAdd(std::uint64_t a, std::uint64_t b)
+{
+    constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / 2;
+    return a >= most || b >= most - a ? most : a + b;
+}
+
+// The entries a tree stands for when written out: a table shared by several entries counts
+// once per entry that holds it, so a few hundred bytes of shared tables can stand for more
+// entries than any memory holds. Each table is visited once. A cycle or a nesting past the
+// limit stops the count (`broken`); the writer reports those itself.
+class EntryCount {
+public:
+    std::uint64_t of(const Table& t, int depth)
+    {
+        if (auto it = m_memo.find(&t); it != m_memo.end()) return it->second;
+        if (depth > DATA_MAX_DEPTH + 1 || !m_open.insert(&t).second) {
+            broken = true;
+            return 0;
+        }
+        std::uint64_t n = 0;
+        auto entry = [&](const Value& v) {
+            n = saturatingAdd(n, 1);
+            ++distinct;
+            if (v.isTable() && !broken) n = saturatingAdd(n, of(*v.asTable(), depth + 1));
+        };
+        for (const Value& v : t.listPart())
+            entry(v);
+        t.forEachKeyed([&](const Value&, const Value& v) { entry(v); });
+        m_open.erase(&t);
+        m_memo.emplace(&t, n);
+        return n;
+    }
+
+    // Entries counted once per table, however often it is held.
+    std::uint64_t distinct = 0;
+    bool broken = false;
+
+private:
+    std::unordered_map<const Table*, std::uint64_t> m_memo;
+    std::unordered_set<const Table*> m_open;
+};
+
+std::uint64_t entryCap(std::uint64_t size)
+{
+    return std::max<std::uint64_t>(DATA_MIN_ENTRY_CAP, size);
+}
+
 // A recursive-descent reader over the text. Every failure records its reason once and unwinds
 // with false; nothing of a half-read tree escapes.
 class Reader {
@@ -88,7 +136,15 @@ public:
             return atEnd() || fail("text after the returned value");
         }
         m_module = true;
-        return moduleBody(out);
+        if (!moduleBody(out)) return false;
+        // Only the module form shares tables; in the literal form every entry takes bytes of
+        // its own, so no literal text can pass the cap.
+        if (out.isTable()) {
+            EntryCount count;
+            if (count.of(*out.asTable(), 1) > entryCap(static_cast<std::uint64_t>(m_end - m_begin)))
+                return fail("the file stands for too many entries");
+        }
+        return true;
     }
 
     bool single(Value& out)
@@ -455,13 +511,38 @@ private:
         return it == m_height.end() ? 1 : it->second;
     }
 
+    struct Link {
+        const Table* child;
+        const Table* parent;
+        bool operator==(const Link&) const = default;
+    };
+    struct LinkHash {
+        std::size_t operator()(const Link& l) const
+        {
+            std::size_t a = std::hash<const Table*>()(l.child);
+            return a ^ (std::hash<const Table*>()(l.parent) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+        }
+    };
+
+    // A parent list may keep links that a later store replaced; only the counted ones are live.
+    void link(const Table* child, const Table* parent)
+    {
+        if (++m_links[Link{child, parent}] == 1) m_parents[child].push_back(parent);
+    }
+
+    void unlink(const Table* child, const Table* parent)
+    {
+        auto it = m_links.find(Link{child, parent});
+        if (it != m_links.end() && --it->second == 0) m_links.erase(it);
+    }
+
     bool noteChildren(const TablePtr& t)
     {
         int h = 1;
         auto child = [&](const Value& v) {
             if (!v.isTable()) return;
             h = std::max(h, heightOf(v) + 1);
-            m_parents[v.asTable().get()].push_back(t.get());
+            link(v.asTable().get(), t.get());
         };
         for (const Value& v : t->listPart())
             child(v);
@@ -470,59 +551,45 @@ private:
         return h <= m_d.maxDepth || fail("tables nested too deep");
     }
 
-    bool raiseHeight(const Table* target, int height)
+    // Heights order the tables: along every live link a parent stands above its child. A
+    // store of `stored` into `target` raises the target and, as far as needed, its ancestors;
+    // the raise reaches `stored` exactly when `stored` already holds the target, which would
+    // close a cycle. No height passes the nesting limit, so each table is raised at most that
+    // many times and the checks of a whole file cost time in proportion to its links.
+    bool raiseHeight(const Table* target, int height, const Table* stored)
     {
         std::vector<std::pair<const Table*, int>> stack{{target, height}};
         while (!stack.empty()) {
             auto [t, h] = stack.back();
             stack.pop_back();
-            if (h > m_d.maxDepth) return fail("tables nested too deep");
+            if (t == stored) return fail("a table stored into itself");
             int& known = m_height[t];
             if (known >= h) continue;
+            if (h > m_d.maxDepth) return fail("tables nested too deep");
             known = h;
             if (auto parents = m_parents.find(t); parents != m_parents.end())
                 for (const Table* p : parents->second)
-                    stack.emplace_back(p, h + 1);
+                    if (m_links.contains(Link{t, p})) stack.emplace_back(p, h + 1);
         }
         return true;
     }
 
     const Value* lookup(std::string_view n) const
     {
-        for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it)
-            if (it->first == n) return &it->second;
-        return nullptr;
-    }
-
-    // Whether `from` reaches `target` through nested tables (itself included).
-    static bool reaches(const TablePtr& from, const Table* target)
-    {
-        std::vector<const Table*> stack{from.get()};
-        std::unordered_set<const Table*> seen;
-        while (!stack.empty()) {
-            const Table* t = stack.back();
-            stack.pop_back();
-            if (t == target) return true;
-            if (!seen.insert(t).second) continue;
-            for (const Value& v : t->listPart())
-                if (v.isTable()) stack.push_back(v.asTable().get());
-            t->forEachKeyed([&](const Value&, const Value& v) {
-                if (v.isTable()) stack.push_back(v.asTable().get());
-            });
-        }
-        return false;
+        auto it = m_bindings.find(std::string(n));
+        return it == m_bindings.end() ? nullptr : &it->second;
     }
 
     bool store(const Value& target, const Value& k, Value v)
     {
         if (!target.isTable()) return fail("a store into a name that is not a table");
-        if (v.isTable() && reaches(v.asTable(), target.asTable().get()))
-            return fail("a table stored into itself");
-        if (v.isTable()) {
-            if (!raiseHeight(target.asTable().get(), heightOf(v) + 1)) return false;
-            m_parents[v.asTable().get()].push_back(target.asTable().get());
-        }
-        target.asTable()->set(k, std::move(v));
+        Table* into = target.asTable().get();
+        const Table* stored = v.isTable() ? v.asTable().get() : nullptr;
+        if (stored == into) return fail("a table stored into itself");
+        if (stored && !raiseHeight(into, heightOf(v) + 1, stored)) return false;
+        if (const Value& old = into->get(k); old.isTable()) unlink(old.asTable().get(), into);
+        if (stored) link(stored, into);
+        into->set(k, std::move(v));
         return true;
     }
 
@@ -566,7 +633,7 @@ private:
                 } else if (!value(v)) {
                     return false;
                 }
-                m_bindings.emplace_back(std::string(n), std::move(v));
+                m_bindings.insert_or_assign(std::string(n), std::move(v));
             } else {
                 const Value* target = isKeyword(w) ? nullptr : lookup(w);
                 if (!target) return fail("a name that stands for nothing");
@@ -599,9 +666,11 @@ private:
     DataDialect m_d;
     int m_depth = 0;
     bool m_module = false;
-    std::vector<std::pair<std::string, Value>> m_bindings;
+    // A name bound again stands for its latest value.
+    std::unordered_map<std::string, Value> m_bindings;
     std::unordered_map<const Table*, int> m_height;
     std::unordered_map<const Table*, std::vector<const Table*>> m_parents;
+    std::unordered_map<Link, int, LinkHash> m_links;
     // A deque: growing it at the end keeps the buffers of the outer tables where they are.
     std::deque<std::vector<Value>> m_scratch;
     std::string m_error;
@@ -631,6 +700,38 @@ public:
         default:
             return fail(std::string("a value that is not data: ") + typeName(v));
         }
+    }
+
+    // "key = value", the value at the depth of the table that holds the entry.
+    bool entry(const Value& k, const Value& v, int depth)
+    {
+        if (k.isString() && isPlainName(k.asString())) {
+            m_out += k.asString();
+        } else if (k.isString()) {
+            m_out += '[';
+            text(k.asString());
+            m_out += ']';
+        } else if (k.isNumber()) {
+            m_out += '[';
+            if (!number(k.asNumber())) return false;
+            m_out += ']';
+        } else {
+            return fail("a key that is not a text or a number");
+        }
+        m_out += " = ";
+        return value(v, depth);
+    }
+
+    // Refuses, before anything is written, a value that stands for more entries than the
+    // larger of DATA_MIN_ENTRY_CAP and the entries it holds (each table counted once): what
+    // is written then stays in proportion to what is in memory.
+    bool withinCap(const Value& v)
+    {
+        if (!v.isTable()) return true;
+        EntryCount count;
+        std::uint64_t written = count.of(*v.asTable(), 1);
+        if (count.broken || written <= entryCap(count.distinct)) return true;
+        return fail("a value that stands for too many entries (shared tables)");
     }
 
     std::string error;
@@ -740,25 +841,7 @@ private:
         t.forEachKeyed([&](const Value& k, const Value& v) {
             if (!ok) return;
             indent(depth);
-            if (k.isString() && isPlainName(k.asString())) {
-                m_out += k.asString();
-            } else if (k.isString()) {
-                m_out += '[';
-                text(k.asString());
-                m_out += ']';
-            } else if (k.isNumber()) {
-                m_out += '[';
-                if (!number(k.asNumber())) {
-                    ok = false;
-                    return;
-                }
-                m_out += ']';
-            } else {
-                ok = fail("a key that is not a text or a number");
-                return;
-            }
-            m_out += " = ";
-            ok = value(v, depth);
+            ok = entry(k, v, depth);
             m_out += ",\n";
         });
         if (!ok) return false;
@@ -801,7 +884,7 @@ std::optional<std::string> writeDataValue(const Value& value, std::string* error
 {
     std::string out;
     Writer w(out);
-    if (!w.value(value, 0)) {
+    if (!w.withinCap(value) || !w.value(value, 0)) {
         if (error) *error = w.error;
         return std::nullopt;
     }
@@ -813,6 +896,34 @@ std::optional<std::string> writeDataFile(const Value& value, std::string* error)
     auto body = writeDataValue(value, error);
     if (!body) return std::nullopt;
     return "return " + *body + "\n";
+}
+
+std::optional<std::string> writeDataEntry(const Value& key, const Value& value, std::string* error)
+{
+    std::string out;
+    Writer w(out);
+    if (!w.withinCap(value) || !w.entry(key, value, 1)) {
+        if (error) *error = w.error;
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::string writeDataEntries(const std::vector<std::string>& entries)
+{
+    std::size_t size = 16;
+    for (const std::string& e : entries)
+        size += e.size() + 6;
+    std::string out;
+    out.reserve(size);
+    out += "return {\n";
+    for (const std::string& e : entries) {
+        out += "    ";
+        out += e;
+        out += ",\n";
+    }
+    out += "}\n";
+    return out;
 }
 
 } // namespace norva

@@ -2,10 +2,12 @@
 
 #include "norva/core/Value.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norva {
 
@@ -37,6 +39,13 @@ private:
 // Nesting deeper than this makes a text unreadable; the writer refuses the same depth, so
 // whatever it writes reads back.
 constexpr int DATA_MAX_DEPTH = 256;
+
+// The module form may hold one table under many names, so a short file can stand for a tree of
+// astronomically many entries once written out. A file is refused when its value stands for
+// more entries (a shared table counted once per entry holding it) than the larger of this and
+// the text's length in bytes; the writer refuses past the larger of this and the entries the
+// value holds in memory. No literal-form text comes near either cap.
+constexpr std::uint64_t DATA_MIN_ENTRY_CAP = 1'000'000;
 
 // What the one value grammar accepts beyond the data files' own form. The game's table
 // literal cells take hexadecimal integers ("0x1F"), a "+" sign, flags as bracketed keys, and
@@ -71,5 +80,11 @@ std::optional<Value> parseDataValue(std::string_view text,
 std::optional<std::string> writeDataFile(const Value& value, std::string* error = nullptr);
 // The value alone, without "return".
 std::optional<std::string> writeDataValue(const Value& value, std::string* error = nullptr);
+// One entry of a table as the writer puts it inside the braces of a table at the top of a file:
+// "key = value" (a plain name, or a bracketed text or number). Refused as writeDataValue is, and
+// for a key that is not a text or a number.
+std::optional<std::string> writeDataEntry(const Value& key, const Value& value, std::string* error = nullptr);
+// The literal form of the table whose entries writeDataEntry made, in the order given.
+std::string writeDataEntries(const std::vector<std::string>& entries);
 
 } // namespace norva

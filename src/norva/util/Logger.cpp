@@ -1,8 +1,6 @@
 #include "norva/util/Logger.h"
 
 #include "norva/core/Table.h"
-#include "norva/lang/algorithm.h"
-#include "norva/lang/string.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 
@@ -73,7 +71,8 @@ void dumpLocked(State& s, const std::string& text)
 {
     if (!s.dump || text.empty()) return;
     std::string entry = "[" + timeText(s, "%Y/%m/%d %H:%M:%S") + "] " + text + "\n";
-    plat::fs::appendFile(Logger::DUMP_FILE, entry);
+    // The dump is best effort: the logger has nowhere to report its own failure.
+    static_cast<void>(plat::fs::appendFile(Logger::DUMP_FILE, entry));
 }
 
 void emit(int level, int colour, const char* name, std::span<const Value> args, bool dumped)
@@ -125,7 +124,7 @@ std::string tableValueText(const Value& v)
     if (text.find('%') == std::string::npos) return text;
     // Inside a table block a percent sign shows as the full-width sign, which no formatter
     // further down the console's way can take for a directive.
-    static const std::string wide = lstring::consoleText("\xEF\xBC\x85");
+    static const std::string wide = plat::consoleText("\xEF\xBC\x85");
     std::string out;
     for (char c : text) {
         if (c == '%')
@@ -153,9 +152,8 @@ public:
         std::vector<Table::Entry> entries;
         t.forEach([&](const Value& k, const Value& v) { entries.push_back({k, v}); });
         if (!m_unsorted)
-            std::sort(entries.begin(), entries.end(), [](const Table::Entry& a, const Table::Entry& b) {
-                return algorithm::keyLess(a.key, b.key);
-            });
+            std::sort(entries.begin(), entries.end(),
+                      [](const Table::Entry& a, const Table::Entry& b) { return keyLess(a.key, b.key); });
         m_path.push_back(&t);
         for (const Table::Entry& e : entries) {
             std::string keyText =

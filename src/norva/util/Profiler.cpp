@@ -201,7 +201,7 @@ void Profiler::hookReturn(const ProfileFunction& fn)
     t.times[fn].push_back(now() - start);
 }
 
-Profiler::Scope::Scope(std::string_view name, std::source_location where)
+Profiler::Scope::Scope(std::string_view name, SourceSite where)
 {
     if (!hookSlot().installed)
         return;

@@ -109,21 +109,20 @@ TEST(DataDescription, AMissingSynthesiserFailsNamingItsPackage)
         << r.output;
 }
 
-TEST(DataDescription, TheReportListsThePlaceholdersAndTheBalance)
+// The build's own run: its report beside the binary, its files in the run-time root.
+TEST(DataDescription, TheBuildsReportListsThePlaceholdersAndTheBalance)
 {
-    testing_support::TempDir dir;
-    const ToolRun r = generate(dir, "", nullptr);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const std::string report = plat::fs::readFile(dir.file("report.txt")).value_or("");
+    const std::string report =
+        plat::fs::readFile((fs::path(VELKIN_BINARY).parent_path() / "contentgen-report.txt").string()).value_or("");
     for (const char* line : {"placeholder 901275 (count-down): demo source 990002 hit_NO",
                              "placeholder 910106 (hero 1 hero form AttackSE): demo source 990001 AttackSE",
                              "placeholder 910100 (hero 1 hero form StandSW): demo source 990001 StandSE turned",
                              "placeholder 930203 (item coin ItemStand): demo source 990004 gold", "balance: capacity",
                              "mission 70001:", "mission 70070:"})
         EXPECT_NE(report.find(line), std::string::npos) << line;
-    EXPECT_TRUE(fs::exists(dir.file("root/games/r/cfg/MissionData.json")));
-    EXPECT_TRUE(fs::exists(dir.file("root/games/r/sound/shout_1.wav")));
-    EXPECT_TRUE(fs::exists(dir.file("root/games/r/map/bg/map_7_3.png")));
+    for (const char* file : {"games/r/cfg/MissionData.json", "games/r/sound/shout_1.wav", "games/r/map/bg/map_7_3.png",
+                             "games/r/ico/sk/12.png"})
+        EXPECT_TRUE(fs::exists(fs::path(VELKIN_RES_DIR) / file)) << file;
 }
 
 } // namespace

@@ -173,7 +173,7 @@ protected:
     }
     void TearDown() override
     {
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
         DataSet::TearDown();
     }
     // Sets one cell of the row whose leading cells are `keys`; without a value the row goes.
@@ -222,6 +222,10 @@ TEST_F(BrokenDataSet, TheLintNamesTableRowAndColumn)
         {"Store.json", {"1002"}, "ItemID", "1011001", "Store row 1002 column Type: the first reward"},
         {"Store.json", {"1020"}, "Price", "0", "Store row 1020 column Price: the endless mode's beans"},
         {"Store.json", {"1008"}, "Page", "2", "Store row 1008 column Page"},
+        {"Store.json", {"1006"}, "Price", "9", "Store row 1006 column Price: the time offer"},
+        {"Store.json", {"1004"}, "Price", "11", "Store row 1004 column Price: the refresh"},
+        {"GameLevelData.json", {"8000001"}, "missionGroup", "{70001, 70002}",
+         "GameLevelData row 8000002 column missionGroup: opens at 26 stars, the chapters before give 6"},
         {"TowerData.json", {"1011001"}, "bulletGroup", "{3899999}", "TowerData row 1011001 column bulletGroup"},
         {"TowerData.json", {"1011010"}, "nextID", "1012001", "TowerData row 1011010 column nextID"},
         {"TowerData.json", {"1011001"}, "activeTime", "8", "TowerData row 1011001 column activeTime"},
@@ -243,23 +247,19 @@ TEST_F(BrokenDataSet, TheLintNamesTableRowAndColumn)
         {"Consts.json", {"29"}, "value", "10", "Consts row bag_DEFAULT_COUNT column value"},
         {"ItemData.json", {"10001"}, "viewID", "530001", "ItemData row 10001 column viewID"},
     };
-    for (const Case& c : cases) {
-        const std::string path = std::string(CFG) + c.file;
-        const std::string original = *plat::fs::readFile(path);
+    // The cases touch different rows, so one load shows them all.
+    for (const Case& c : cases)
         ASSERT_TRUE(edit(c.file, c.keys, c.column, c.value)) << c.file << " " << c.keys[0];
-        reset();
-        {
-            LogCapture quiet;
-            StdoutCapture out;
-            gfInitAllDataTable();
-            (void)out.finish();
-        }
-        const auto problems = testing_support::lintDataSet();
-        EXPECT_NE(joined(problems).find(c.expected), std::string::npos)
-            << c.expected << "\nfound:\n" << joined(problems);
-        std::string error;
-        ASSERT_TRUE(plat::fs::writeFileAtomic(path, original, &error));
+    reset();
+    {
+        LogCapture quiet;
+        StdoutCapture out;
+        gfInitAllDataTable();
+        (void)out.finish();
     }
+    const std::string problems = joined(testing_support::lintDataSet());
+    for (const Case& c : cases)
+        EXPECT_NE(problems.find(c.expected), std::string::npos) << c.expected << "\nfound:\n" << problems;
 }
 
 } // namespace

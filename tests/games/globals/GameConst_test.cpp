@@ -1,4 +1,6 @@
 #include "config.h"
+#include "games/SceneInit.h"
+#include "games/manager/mgrNet.h"
 #include "games/data/RewardConfig.h"
 #include "games/data/UnlockLevelConfig.h"
 #include "games/globals/GameConst.h"
@@ -47,7 +49,7 @@ protected:
     void SetUp() override
     {
         m_oldCwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         NamedValues::clear();
         registerGameConstants();
     }
@@ -55,7 +57,7 @@ protected:
     {
         NamedValues::clear();
         registerGameConstants();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     TempDir dir;
     std::string m_oldCwd;
@@ -81,6 +83,8 @@ TEST_F(ConstantRegistry, ARowReplacesATunableConstantButNotAFixedOne)
     LogCapture log;
     gfInitAllDataTable();
     EXPECT_EQ(constInt("GLOBAL_FPS", GLOBAL_FPS), 20);
+    EXPECT_EQ(globalTickPeriod(), 6) << "the tick period was worked out when the bootstrap loaded";
+    EXPECT_EQ(mgrNet::SHOW_DELAY_TICKS, 5);
     EXPECT_EQ(constInt("MAX_SIGN", MAX_SIGN), 30);
     EXPECT_EQ(NamedValues::get("ST_NORMAL"), Value(ST_NORMAL));
     EXPECT_EQ(NamedValues::get("MSG_ADD_TIP"), Value("addTip"));
@@ -106,13 +110,14 @@ TEST_F(ConstantRegistry, TypedGettersKeepTheCompiledValueForAValueOfTheWrongKind
 
 TEST_F(ConstantRegistry, FirstRewardTakesTheSkillKindsOnItsFirstUse)
 {
-    // The configuration is made once per process; the kinds are set before any test asks for it.
+    testing_support::renewService("reward configuration");
     NamedValues::set("drop_ITEM_SK_ELE", Value(10021));
     NamedValues::set("drop_ITEM_SK_TRANCE", Value(10024));
     const RewardConfigData& c = RewardConfig();
+    NamedValues::set("drop_ITEM_SK_ELE", Value(1));
     EXPECT_EQ(&c, &RewardConfig());
     ASSERT_EQ(c.firstReward.size(), 4u);
-    EXPECT_EQ(c.firstReward[0].iconId, 10021);
+    EXPECT_EQ(RewardConfig().firstReward[0].iconId, 10021) << "read once, at the first use";
     EXPECT_EQ(c.firstReward[1].iconId, 10024);
     EXPECT_EQ(c.firstReward[2].iconId, 1093001);
     EXPECT_EQ(c.firstReward[2].type, ITEM_TYPE_VELKIN);

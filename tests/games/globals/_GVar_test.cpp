@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         m_oldCwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         norva::NamedValues::clear();
         dataTableSeams() = {};
     }
@@ -31,7 +31,7 @@ protected:
     {
         dataTableSeams() = {};
         norva::NamedValues::clear();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     void cfg(const std::string& file, const std::string& json)

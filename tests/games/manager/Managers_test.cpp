@@ -456,7 +456,7 @@ TEST(ModelActive, TheDataLoaderBuildsTheRegistry)
 {
     testing_support::TempDir dir;
     std::string old = plat::fs::workingDirectory();
-    plat::fs::setWorkingDirectory(dir.path().string());
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
     testing_support::renewService("ResourceManager");
     testing_support::renewService("data tables");
     dir.write("games/r/cfg/ModelActive.json", R"({"fields":["ID","type","name","value"],"types":["I","S","S","S"],
@@ -470,7 +470,7 @@ TEST(ModelActive, TheDataLoaderBuildsTheRegistry)
     dataTableSeams() = {};
     testing_support::renewService("data tables");
     testing_support::renewService("ResourceManager");
-    plat::fs::setWorkingDirectory(old);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(old));
 }
 
 namespace {
@@ -485,7 +485,7 @@ protected:
     }
     void TearDown() override
     {
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     testing_support::TextScope scope;

@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     testing_support::TextScope scope;

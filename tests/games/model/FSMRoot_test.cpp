@@ -16,7 +16,10 @@ namespace {
 
 // An object whose update and recycle record themselves in a shared log and may run a hook.
 struct Entity : FSMObject {
-    Entity(std::string name, std::shared_ptr<std::vector<std::string>> log) : name(std::move(name)), log(log) {}
+    Entity(std::string entityName, std::shared_ptr<std::vector<std::string>> sharedLog)
+        : name(std::move(entityName)), log(std::move(sharedLog))
+    {
+    }
     void update(norva::Args args) override
     {
         log->push_back(name + ".update" + (args.empty() ? "" : " " + norva::toText(args[0])));

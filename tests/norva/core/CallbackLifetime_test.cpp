@@ -1,7 +1,7 @@
 #include "norva/core/Table.h"
 #include "norva/event/EventDispatcher.h"
 #include "norva/gui/ListPanel.h"
-#include "norva/gui/TreeList.h"
+#include "norva/gui/ext/TreeList.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/network/Http.h"

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include <cmath>
 #include <limits>
 
@@ -92,6 +97,67 @@ TEST(ValueTable, KeyedPartKeepsInsertionOrderThroughRemovals)
     EXPECT_EQ(order[49], "k99");
     EXPECT_EQ(order.back(), "late");
     EXPECT_EQ(t.get("k51").asNumber(), 51);
+}
+
+// Small keyed parts are searched in place and large ones through a hash index: on either side of
+// the switch, and across it in both directions, a table answers as a plain ordered map would.
+TEST(ValueTable, KeyedPartAnswersTheSameFlatAndIndexed)
+{
+    auto keyOf = [](int i) -> Value {
+        switch (i % 4) {
+        case 0:
+            return Value("k" + std::to_string(i));
+        case 1:
+            return Value(-0.5 - i);
+        case 2:
+            return Value(std::to_string(i)); // a text that reads as a number stays a text
+        default:
+            return Value(1000.0 + i);
+        }
+    };
+    for (std::size_t n : {Table::FLAT_KEYS - 1, Table::FLAT_KEYS, Table::FLAT_KEYS + 1, 3 * Table::FLAT_KEYS}) {
+        SCOPED_TRACE(n);
+        Table t;
+        std::vector<std::pair<Value, int>> model;
+        auto put = [&](const Value& k, int v) {
+            t.set(k, Value(v));
+            auto it = std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == k; });
+            if (it != model.end())
+                it->second = v;
+            else
+                model.emplace_back(k, v);
+        };
+        auto drop = [&](const Value& k) {
+            t.set(k, Value());
+            std::erase_if(model, [&](const auto& e) { return e.first == k; });
+        };
+        for (int i = 0; i < static_cast<int>(n); ++i)
+            put(keyOf(i), i);
+        put(Value(true), 7);
+        put(Value(-0.0), 9);
+        put(keyOf(2), 22); // an overwrite keeps its place
+        for (int i = 0; i < static_cast<int>(n); i += 3)
+            drop(keyOf(i)); // back under the switch for the larger sizes
+        put(keyOf(0), 100); // a key that went away comes back last
+        put(Value("late"), 5);
+
+        EXPECT_EQ(t.keyedSize(), model.size());
+        std::vector<std::pair<Value, int>> seen;
+        t.forEachKeyed([&](const Value& k, const Value& v) { seen.emplace_back(k, static_cast<int>(v.asNumber())); });
+        EXPECT_EQ(seen, model);
+        for (const auto& [k, v] : model) {
+            EXPECT_EQ(t.get(k).asNumber(), v) << toText(k);
+            if (k.isString()) {
+                EXPECT_EQ(t.get(std::string_view(k.asString())).asNumber(), v) << k.asString();
+            }
+        }
+        EXPECT_EQ(t.get(Value(0.0)).asNumber(), 9) << "-0 and 0 are one key";
+        for (int i = 3; i < static_cast<int>(n); i += 3) {
+            EXPECT_TRUE(t.get(keyOf(i)).isNil()) << toText(keyOf(i));
+        }
+        EXPECT_TRUE(t.get("missing").isNil());
+        EXPECT_TRUE(t.get(Value(false)).isNil());
+    }
 }
 
 TEST(ValueTable, DeepCopyCopiesSharedTablesOnceAndKeepsCycles)

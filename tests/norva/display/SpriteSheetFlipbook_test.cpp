@@ -35,13 +35,13 @@ protected:
     SpriteSheetFlipbookTest()
     {
         m_cwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         dir.write("ui/hero.dat", kFrames);
         addImage("ui/hero.png", 100, 50);
     }
     ~SpriteSheetFlipbookTest() override
     {
-        plat::fs::setWorkingDirectory(m_cwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_cwd));
     }
     std::string m_cwd;
 };

@@ -38,13 +38,13 @@ protected:
     SpriteSheetTweenedTest()
     {
         m_cwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
         dir.write("fx/coin.dat", std::string("return ") + kFile);
         addImage("fx/coin.png", 8, 8);
     }
     ~SpriteSheetTweenedTest() override
     {
-        plat::fs::setWorkingDirectory(m_cwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_cwd));
     }
     std::shared_ptr<SpriteSheetTweened> load()
     {

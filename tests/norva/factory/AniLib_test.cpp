@@ -23,7 +23,8 @@ constexpr double STEP = 1.0 / 16;
 
 // One format 2 frame row of 29 columns (30 with an event name).
 struct Row {
-    Row(double start = 0, std::string brush = "1", double x = 0) : start(start), brush(std::move(brush)), x(x)
+    Row(double startTick = 0, std::string brushCell = "1", double left = 0)
+        : start(startTick), brush(std::move(brushCell)), x(left)
     {
     }
     double start;
@@ -522,5 +523,5 @@ TEST_F(AniLibTest, LoadFileSetsTheFolderAndRefusesMissingOrEscapingFiles)
     EXPECT_TRUE(log.contains("leaves the working root"));
 
     testing_support::renewService("ResourceManager");
-    plat::fs::setWorkingDirectory(oldCwd);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(oldCwd));
 }

@@ -484,9 +484,9 @@ TEST_F(AniPlayerTest, AFileThatNestsItselfIsCutAtTheDepthLimit)
     Row self;
     self.brush = "\"x/self/a\"";
     dir.write("self.dat", "return " + v2File({Anim{"T", "a", 4, {{self}}}}));
-    auto root = AniLib::loadFile("self", "");
-    ASSERT_TRUE(root);
-    auto p = player(root);
+    auto selfNesting = AniLib::loadFile("self", "");
+    ASSERT_TRUE(selfNesting);
+    auto p = player(selfNesting);
     ASSERT_TRUE(p->setAnim("a"));
     p->start();
     frames(20);
@@ -515,7 +515,7 @@ TEST_F(AniPlayerTest, AFileThatNestsItselfIsCutAtTheDepthLimit)
         reports += line.text.find("no player for the nested animation file: missing") != std::string::npos;
     EXPECT_EQ(reports, 1);
     testing_support::renewService("ResourceManager");
-    plat::fs::setWorkingDirectory(cwd);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(cwd));
 }
 
 TEST_F(AniPlayerTest, TheDefaultShaderIsBuiltOnceWithItsFourOffsetUniforms)

@@ -4,13 +4,12 @@
 #include "norva/gui/Component.h"
 #include "norva/gui/FocusManager.h"
 #include "norva/gui/LayoutManager.h"
-#include "norva/gui/ThemeManager.h"
 #include "norva/manager/SceneManager.h"
-#include "support/DisplayFixture.h"
-#include "support/Services.h"
-
+#include "norva/manager/ThemeManager.h"
 #include "norva/util/MsgHandler.h"
 #include "norva/util/MsgManager.h"
+#include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -266,14 +265,14 @@ TEST_F(ComponentTest, ADisposedWidgetLeavesBothQueuesAndADroppedOneIsSkipped)
 {
     auto a = Probe::create("a", &updates);
     auto b = Probe::create("b", &updates);
-    std::vector<std::string>* log = &updates;
+    std::vector<std::string>* seen = &updates;
     EXPECT_EQ(LayoutManager::get().pendingDisplayCount(), 2u);
     a->dispose();
     EXPECT_EQ(LayoutManager::get().pendingDisplayCount(), 1u);
     EXPECT_EQ(LayoutManager::get().pendingLayoutCount(), 1u);
     b.reset();
     pass();
-    EXPECT_TRUE(log->empty()) << "a is gone from the queues and b no longer exists";
+    EXPECT_TRUE(seen->empty()) << "a is gone from the queues and b no longer exists";
 
     // A widget disposed while it waits in the running pass is skipped.
     auto c = Probe::create("c", &updates), d = Probe::create("d", &updates);

@@ -365,34 +365,34 @@ TEST_F(ListPanelTest, LazyBindingTakesOneSlotPerFrameAndIsCancelled)
 
 TEST_F(ListPanelTest, BadInputIsLoggedAndTheListStaysConsistent)
 {
-    testing_support::LogCapture log;
+    testing_support::LogCapture logs;
     auto noParent = ListPanel::create(Table::record({{"itemMode", Value(Table::list({1, 2, 1}))}}));
-    EXPECT_TRUE(log.contains("needs its parent"));
+    EXPECT_TRUE(logs.contains("needs its parent"));
     noParent->refreshButton();
     noParent->setData(1, Value(Table::make()));
-    EXPECT_TRUE(log.contains("setDatas first"));
+    EXPECT_TRUE(logs.contains("setDatas first"));
     noParent->setDatas(nullptr);
-    EXPECT_TRUE(log.contains("must be a table"));
+    EXPECT_TRUE(logs.contains("must be a table"));
 
-    log.clear();
+    logs.clear();
     auto zero = make(0, 3, Value(1));
-    EXPECT_TRUE(log.contains("whole numbers from 1"));
+    EXPECT_TRUE(logs.contains("whole numbers from 1"));
     EXPECT_EQ(zero->getItems().size(), 2u) << "the fallback: one column, one row";
     zero->setItemMode(3, 3, Value(1));
-    EXPECT_TRUE(log.contains("construction setting"));
+    EXPECT_TRUE(logs.contains("construction setting"));
 
-    log.clear();
+    logs.clear();
     auto noCreator = make(1, 2, Value(1));
     noCreator->setItemCallback(Value("not a function"), Value());
     noCreator->setDatas(records(5));
-    EXPECT_TRUE(log.contains("creator is not a function"));
+    EXPECT_TRUE(logs.contains("creator is not a function"));
     EXPECT_EQ(noCreator->getWidgetCount(), 0u);
 
-    log.clear();
+    logs.clear();
     auto gives = make(1, 2, Value(1));
     gives->setItemCallback(Value(makeFunction([](Args) -> Value { return Value(); })), Value());
     gives->setDatas(records(5));
-    EXPECT_TRUE(log.contains("gave no display object"));
+    EXPECT_TRUE(logs.contains("gave no display object"));
     gives->getScroller()->setLoc(0, -100);
     frames(3);
     EXPECT_EQ(gives->getWidgetCount(), 0u);

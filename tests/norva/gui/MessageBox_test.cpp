@@ -16,9 +16,9 @@ const char* LONG_TEXT = "one two three four five six seven eight nine ten eleven
 
 class BoxTest : public testing_support::WidgetFixture {
 protected:
-    template <class B> std::shared_ptr<B> make(double w, double h, const std::string& text)
+    template <class B> std::shared_ptr<B> make(double w, double h, const std::string& body)
     {
-        auto box = B::create(Table::record({{"layer", Value(layer)}, {"text", text}}));
+        auto box = B::create(Table::record({{"layer", Value(layer)}, {"text", body}}));
         box->setSize(w, h);
         box->setPos(100, 100);
         pass();

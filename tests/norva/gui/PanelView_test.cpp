@@ -4,9 +4,9 @@
 #include "norva/display/Sprite.h"
 #include "norva/gui/LayoutManager.h"
 #include "norva/gui/Panel.h"
-#include "norva/gui/ThemeManager.h"
 #include "norva/gui/View.h"
 #include "norva/manager/SceneManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "platform/RenderTable.h"
 #include "support/DisplayFixture.h"
 

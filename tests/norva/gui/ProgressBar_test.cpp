@@ -1,8 +1,8 @@
 #include "norva/display/Sprite.h"
 #include "norva/gui/PageMark.h"
 #include "norva/gui/ProgressBar.h"
-#include "norva/gui/ThemeManager.h"
 #include "norva/manager/TextureManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "support/WidgetFixtures.h"
 
 #include <cmath>

@@ -303,9 +303,9 @@ TEST_F(ScrollerTest, AutoFitSwitchesAxesTheOwnerLeftOn)
 
 TEST_F(ScrollerTest, AScrollerWithoutParentIsLoggedAndKeepsStepping)
 {
-    testing_support::LogCapture log;
+    testing_support::LogCapture logs;
     auto s = Scroller::create();
-    EXPECT_TRUE(log.contains("needs its parent"));
+    EXPECT_TRUE(logs.contains("needs its parent"));
     s->setScrollingForce(0, -50);
     frames(2);
     EXPECT_DOUBLE_EQ(s->getScrollPos().second, -95) << "bounds of a 0 × 0 parent: -50, then -45";
@@ -399,10 +399,10 @@ TEST_F(ScrollerTest, FlipPastTheLastPageIsClippedAndOnFlipChangedCountsFromOne)
 
 TEST_F(ScrollerTest, AFlipSizeOfZeroIsRefused)
 {
-    testing_support::LogCapture log;
+    testing_support::LogCapture logs;
     auto f = make<FlipScroller>(600, 100);
     f->setFlipSize(0, 100);
     f->setFlipSize(100, -1);
     EXPECT_EQ(f->getFlipSize(), (Pair{100, 100}));
-    EXPECT_TRUE(log.contains("positive size"));
+    EXPECT_TRUE(logs.contains("positive size"));
 }

@@ -1,5 +1,5 @@
 #include "norva/gui/Slider.h"
-#include "norva/gui/ThemeManager.h"
+#include "norva/manager/ThemeManager.h"
 #include "support/WidgetFixtures.h"
 
 #include <cmath>

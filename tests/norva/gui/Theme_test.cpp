@@ -8,9 +8,9 @@
 #include "norva/gui/ProgressBar.h"
 #include "norva/gui/Slider.h"
 #include "norva/gui/Theme.h"
-#include "norva/gui/ThemeManager.h"
 #include "norva/gui/ext/ButtonEx.h"
 #include "norva/gui/ext/RadioButton.h"
+#include "norva/manager/ThemeManager.h"
 #include "norva/util/DataLiteral.h"
 #include "norvaExt/component/CheckBox.h"
 #include "norvaExt/component/EditBox.h"
@@ -74,13 +74,13 @@ TEST_F(ThemeTest, EveryPictureTheDefaultThemeNamesIsGeneratedIntoTheRunTimeRoot)
     const auto skins = testing_support::generatedSkins();
     std::size_t named = 0;
     ThemeManager::get().getTheme()->forEach([&](const Value& entry, const Value& states) {
-        states.asTable()->forEach([&](const Value& state, const Value& styles) {
+        states.asTable()->forEach([&](const Value& stateName, const Value& styles) {
             styles.asTable()->forEach([&](const Value& key, const Value& v) {
                 if (!v.isString() || v.asString().rfind("skins/", 0) != 0)
                     return;
                 ++named;
                 auto it = skins.find(v.asString());
-                ASSERT_NE(it, skins.end()) << toText(entry) << "." << toText(state) << "." << toText(key);
+                ASSERT_NE(it, skins.end()) << toText(entry) << "." << toText(stateName) << "." << toText(key);
                 auto img = plat::decodeImage(it->second, v.asString());
                 ASSERT_TRUE(img) << v.asString();
                 EXPECT_FALSE(img->empty());

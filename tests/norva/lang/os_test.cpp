@@ -19,12 +19,12 @@ protected:
     void SetUp() override
     {
         m_oldCwd = plat::fs::workingDirectory();
-        plat::fs::setWorkingDirectory(dir.path().string());
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
     }
     void TearDown() override
     {
         plat::Env::clearLaunchValues();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     TempDir dir;
     LogCapture log;

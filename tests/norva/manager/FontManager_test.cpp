@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     static FontManager& fm() { return FontManager::get(); }
@@ -74,7 +74,7 @@ TEST_F(FontManagerTest, OneFontPerKey)
     EXPECT_EQ(a->path(), "fonts/latin.ttf");
     // Size and character set given: the glyphs are made with the font.
     const auto placed = plat::GlyphAtlas::get().placementCount();
-    a->find(U'B', 24);
+    EXPECT_TRUE(a->find(U'B', 24));
     EXPECT_EQ(plat::GlyphAtlas::get().placementCount(), placed);
 }
 
@@ -142,7 +142,7 @@ TEST_F(FontManagerTest, GlyphPageIsAStripReadWithTheTwoFlags)
 
 TEST_F(FontManagerTest, TheGameDigitStripsLoad)
 {
-    plat::fs::setWorkingDirectory(VELKIN_RES_DIR);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(VELKIN_RES_DIR));
     const char* codes[] = {"0123456789-+", "0123456789./:", "0123456789", "0123456789", "0123456789"};
     for (int i = 1; i <= 5; ++i) {
         const std::string path = "games/r/ui/skins/default/num_" + std::to_string(i) + ".png";

@@ -260,9 +260,9 @@ TEST_F(Pools, ReRegisteringReplacesTheRecordButOldSubPoolsKeepTheirs)
         return std::make_shared<Thing>();
     });
     EXPECT_TRUE(log.contains("PoolManager:register overwrite: cThing"));
-    pm().get("cThing");
+    static_cast<void>(pm().get("cThing"));
     EXPECT_EQ(second, 0) << "the sub-pool made before uses the record it was made with";
-    pm().getEx("cThing", "new");
+    static_cast<void>(pm().getEx("cThing", "new"));
     EXPECT_EQ(second, 1);
 }
 

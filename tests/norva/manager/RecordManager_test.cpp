@@ -8,7 +8,9 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace norva;
@@ -34,7 +36,8 @@ protected:
     std::shared_ptr<RecordManager> open(TablePtr defaults = nullptr)
     {
         auto store = RecordManager::create();
-        store->initialize("RMS_TEST", std::move(defaults));
+        // Some cases open a store that cannot read its file; they check what it did instead.
+        static_cast<void>(store->initialize("RMS_TEST", std::move(defaults)));
         return store;
     }
     std::string file() const { return docs.file("RMS_TEST.dat"); }
@@ -137,7 +140,7 @@ TEST_F(RecordStore, DefaultsAreWrittenAtOnceForANewFile)
 
     TempDir other;
     auto empty = RecordManager::create();
-    empty->initialize("RMS_TEST", nullptr, other.path().string());
+    static_cast<void>(empty->initialize("RMS_TEST", nullptr, other.path().string()));
     EXPECT_FALSE(std::filesystem::exists(other.file("RMS_TEST.dat")))
         << "without defaults nothing is written";
     EXPECT_TRUE(empty->datas()->empty());
@@ -198,22 +201,79 @@ TEST_F(RecordStore, APendingSaveIsFlushedWhenTheApplicationExits)
     EXPECT_EQ(open()->read("last"), Value("bye"));
 }
 
-TEST_F(RecordStore, FailedWritesAreLoggedAndKeepTheOldFile)
+// A record that cannot be written blocks no other: it keeps its text from the last good save,
+// or is left out when it never had one, and later good writes still reach the file.
+TEST_F(RecordStore, ABadRecordIsLeftAtItsLastGoodTextAndOthersAreSaved)
+{
+    auto sharedTooOften = [] {
+        auto t = Table::make();
+        for (int i = 0; i < 40; ++i)
+            t = Table::list({Value(t), Value(t)});
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const TablePtr&)> spoil;
+    };
+    const Case cases[] = {
+        {"a number that is not finite", [](const TablePtr& t) { t->set("hp", std::nan("")); }},
+        {"a function", [](const TablePtr& t) { t->set("f", makeFunction([](Args) { return Value(); })); }},
+        {"a flag key", [](const TablePtr& t) { t->set(Value(true), 1); }},
+        {"a cycle", [](const TablePtr& t) { t->set("self", Value(t)); }},
+        {"tables shared past the cap", [&](const TablePtr& t) { t->set("big", Value(sharedTooOften())); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file());
+        log.clear();
+        auto store = open();
+        auto progress = Table::record({{"level", 3}});
+        store->write(progress, "RMS_data");
+        frames.frames(1);
+
+        // Held by reference: the stored table turns bad after its write.
+        c.spoil(progress);
+        auto fresh = Table::record({{"x", 1}});
+        c.spoil(fresh);
+        store->write(fresh, "fresh");
+        store->write("kept", "setting");
+        frames.frames(1);
+        EXPECT_TRUE(log.contains("the record cannot be written: RMS_data")) << c.what;
+        EXPECT_TRUE(log.contains("the record cannot be written: fresh")) << c.what;
+
+        store->write("next", "login");
+        frames.frames(1);
+        auto again = open();
+        EXPECT_EQ(again->read("setting"), Value("kept"));
+        EXPECT_EQ(again->read("login"), Value("next")) << "the next good write reaches the file";
+        ASSERT_TRUE(again->read("RMS_data").isTable());
+        EXPECT_EQ(again->read("RMS_data").asTable()->get("level"), Value(3)) << "its last good text";
+        EXPECT_TRUE(again->read("fresh").isNil()) << "never saved, so left out";
+        progress->set("self", Value());
+        fresh->set("self", Value());
+    }
+}
+
+// The last good text of a record read from the file is the file's own.
+TEST_F(RecordStore, ARecordReadFromTheFileKeepsItsTextWhenItTurnsBad)
 {
     auto store = open();
-    store->write(1, "ok");
+    store->write(Table::record({{"level", 9}}), "RMS_data");
     frames.frames(1);
-    const std::string good = testing_support::readFileBytes(file());
-    auto bad = Table::make();
-    bad->set("f", makeFunction([](Args) { return Value(); }));
-    store->write(bad, "bad");
+    auto reopened = open();
+    reopened->read("RMS_data").asTable()->set("hp", std::nan(""));
+    reopened->write(1, "other");
     frames.frames(1);
-    EXPECT_TRUE(log.contains("the records cannot be written:"));
-    EXPECT_EQ(testing_support::readFileBytes(file()), good);
+    auto again = open();
+    EXPECT_EQ(again->read("RMS_data").asTable()->get("level"), Value(9));
+    EXPECT_EQ(again->read("other"), Value(1));
+}
 
+TEST_F(RecordStore, AFileThatCannotBeWrittenIsLogged)
+{
     auto blocked = RecordManager::create();
     std::string folderIsAFile = docs.write("plain", "x");
-    blocked->initialize("RMS_TEST", nullptr, folderIsAFile);
+    static_cast<void>(blocked->initialize("RMS_TEST", nullptr, folderIsAFile));
     blocked->write(1, "x");
     frames.frames(1);
     EXPECT_TRUE(log.contains("record save failed:"));

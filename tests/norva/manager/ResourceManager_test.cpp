@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -49,7 +50,7 @@ protected:
     {
         plat::HttpTask::setFactory(nullptr);
         FakeHttp::started().clear();
-        plat::fs::setWorkingDirectory(m_oldCwd);
+        EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
     static ResourceManager& rm() { return ResourceManager::get(); }
@@ -168,12 +169,52 @@ TEST_F(ResourceLib, AnExpectedMD5PassesOverAStaleCopy)
     EXPECT_EQ(rm().readFile("games/r/a.txt"), "old") << "a later md5Table replaces the earlier one";
 }
 
-TEST_F(ResourceLib, IsInDBByPrefix)
+TEST_F(ResourceLib, ABatchCommitsItsRowsAndFilesWhenItEnds)
+{
+    makeLibrary({}, true);
+    auto rowsSeenOutside = [&] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(dir.file("res").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM filelib", -1, &st, nullptr);
+        int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return n;
+    };
+    rm().beginBatch();
+    rm().beginBatch();
+    ASSERT_TRUE(rm().saveFile("games/r/a.txt", "a", "games/r/a.txt"));
+    ASSERT_TRUE(rm().saveFile("other/b.txt", "b", "other/b.txt"));
+    rm().endBatch();
+    EXPECT_EQ(rowsSeenOutside(), 0) << "inside the outer batch";
+    EXPECT_EQ(rm().readFile("games/r/a.txt"), "a") << "the manager reads its own batch";
+    rm().endBatch();
+    EXPECT_EQ(rowsSeenOutside(), 1);
+    EXPECT_EQ(testing_support::readFileBytes(dir.file("other/b.txt")), "b");
+
+    rm().beginBatch();
+    ASSERT_TRUE(rm().saveFile("games/r/c.txt", "c", "games/r/c.txt"));
+    ASSERT_TRUE(rm().setDB(true, true, "res", std::string("games/r"))) << "closing inside a batch";
+    rm().endBatch();
+    EXPECT_EQ(rowsSeenOutside(), 2) << "what the batch saved before the close is kept";
+}
+
+TEST_F(ResourceLib, IsInDBByWholeFolderSegment)
 {
     EXPECT_TRUE(rm().isInDB("anything")) << "no dbdir: every name";
-    rm().setDB(false, true, "", std::string("games/r"));
-    EXPECT_TRUE(rm().isInDB("games/r/cfg/SoundSrcData.json"));
-    EXPECT_FALSE(rm().isInDB("x/games/r/cfg/SoundSrcData.json"));
+    static_cast<void>(rm().setDB(false, true, "", std::string("games/r")));
+    const std::pair<const char*, bool> cases[] = {
+        {"games/r/cfg/SoundSrcData.json", true},
+        {"games/r", true},
+        {"x/games/r/cfg/SoundSrcData.json", false},
+        {"games/rX/cfg/a.json", false},
+        {"games/r.json", false},
+        {"games/", false},
+    };
+    for (const auto& [name, inside] : cases) {
+        EXPECT_EQ(rm().isInDB(name), inside) << name;
+    }
 }
 
 TEST_F(ResourceLib, AFileThatIsNotADatabaseIsLoggedAndLeftClosed)
@@ -340,4 +381,94 @@ TEST_F(ResourceLib, TheQueuesStartHighPriorityFirstUpToTheLimit)
     rm().update();
     EXPECT_EQ(FakeHttp::started().size(), 3u);
     EXPECT_EQ(rm().workingTaskTotal(), 2);
+}
+
+// A download replaces a stale copy only with the bytes the md5Table expects: wrong bytes are
+// retried and then fail with the old copy kept; right ones are saved with their digest, so
+// the next read takes them without downloading again. In both read orders.
+TEST_F(ResourceLib, DownloadsAreCheckedAgainstTheirExpectedMD5)
+{
+    for (bool dbFirst : {false, true}) {
+        SCOPED_TRACE(dbFirst ? "database first" : "disk first");
+        testing_support::renewService("ResourceManager");
+        rm().initialize();
+        FakeHttp::started().clear();
+        log.clear();
+        const std::string name = dbFirst ? "games/r/a" + std::string("_db.txt") : "games/r/a.txt";
+        if (dbFirst) {
+            makeLibrary({{name, "old"}}, true);
+        } else {
+            dir.write(name, "old");
+            ASSERT_TRUE(rm().saveMD5(name, lstring::md5("old")));
+        }
+        serve();
+        Table settings;
+        auto md5s = Table::make();
+        md5s->set(name, lstring::md5("new"));
+        settings.set("md5Table", md5s);
+        settings.set("maxRetry", 0);
+        rm().config(settings);
+
+        std::vector<std::pair<std::optional<std::string>, bool>> results;
+        auto cb = [&](const std::optional<std::string>& bytes, bool failed) { results.emplace_back(bytes, failed); };
+        auto r = rm().loadFile(name, false, cb);
+        ASSERT_TRUE(r.task) << "the stale copy is passed over";
+        // Wrong bytes, then a body cut short without a length: both refused, the second for good.
+        for (const char* wrong : {"evil", "ne"}) {
+            rm().update();
+            FakeHttp::started().back()->respond(200, wrong);
+            EXPECT_TRUE(log.contains("does not match: " + name)) << wrong;
+            EXPECT_TRUE(log.contains(lstring::md5(wrong))) << "both digests are logged";
+        }
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_FALSE(results[0].first);
+        EXPECT_TRUE(results[0].second);
+        md5s->set(name, lstring::md5("old"));
+        Table back;
+        back.set("md5Table", md5s);
+        rm().config(back);
+        EXPECT_EQ(rm().readFile(name), "old") << "the old copy is kept";
+
+        md5s->set(name, lstring::md5("new"));
+        rm().config(back);
+        results.clear();
+        ASSERT_TRUE(rm().loadFile(name, false, cb).task);
+        rm().update();
+        FakeHttp::started().back()->respond(200, "new");
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].first, "new");
+        EXPECT_FALSE(results[0].second);
+        std::size_t fetches = FakeHttp::started().size();
+        auto again = rm().loadFile(name);
+        EXPECT_EQ(again.bytes, "new");
+        EXPECT_FALSE(again.task) << "the digest was recorded with the file";
+        rm().update();
+        EXPECT_EQ(FakeHttp::started().size(), fetches);
+    }
+}
+
+// A digest a caller sets on the task is checked as well (the patcher's downloads), and a file
+// saved outside the library folder in database-first mode keeps its digest on the disk.
+TEST_F(ResourceLib, ATaskCarriesItsOwnExpectedMD5)
+{
+    makeLibrary({}, true);
+    serve();
+    std::optional<std::string> got;
+    bool failedFlag = false;
+    auto task = rm().newTask("patch/list.txt", "patch/list.txt", false,
+                             [&](const std::optional<std::string>& bytes, bool failed) {
+                                 got = bytes;
+                                 failedFlag = failed;
+                             });
+    ASSERT_TRUE(task);
+    task->expectedMD5 = lstring::md5("list");
+    rm().update();
+    FakeHttp::started().back()->respond(200, "tampered", "8");
+    EXPECT_EQ(task->retry, 1);
+    EXPECT_FALSE(plat::fs::exists("patch/list.txt"));
+    rm().update();
+    FakeHttp::started().back()->respond(200, "list", "4");
+    EXPECT_EQ(got, "list");
+    EXPECT_FALSE(failedFlag);
+    EXPECT_EQ(rm().loadMD5("patch/list.txt"), lstring::md5("list"));
 }

@@ -1,3 +1,4 @@
+#include "norva/manager/ImageTextureManager.h"
 #include "norva/manager/TextureManager.h"
 #include "platform/Clock.h"
 #include "platform/Image.h"

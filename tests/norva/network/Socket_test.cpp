@@ -36,7 +36,11 @@ public:
           m_c(c)
     {
     }
-    void onClose(const std::string&) override { ++m_c.closes; }
+    void onClose(const std::string& name) override
+    {
+        ++m_c.closes;
+        Int32LengthPacker::onClose(name);
+    }
 
 private:
     Collecting& m_c;
@@ -252,6 +256,57 @@ TEST_F(SocketTest, APeerThatClosesEndsTheConnection)
     EXPECT_TRUE(events.back().extra.isNil());
     EXPECT_EQ(sock->hSocket(), nullptr);
     EXPECT_EQ(collected.closes, 1);
+}
+
+// A peer that accepts, sends a frame and resets at once: the connection was made, so it is
+// reported connected, the frame that came before the reset is delivered, and only then the
+// disconnect. Whether the reset reaches the socket before or after its first look at the
+// connection, the events are the same.
+TEST_F(SocketTest, AFrameBeforeAResetArrivesBetweenConnectAndDisconnect)
+{
+    for (bool resetBeforeFirstLook : {true, false}) {
+        SCOPED_TRACE(resetBeforeFirstLook ? "reset before the first look" : "reset after it");
+        events.clear();
+        collected.messages.clear();
+        LoopbackTcpServer server;
+        sock->setAddress("127.0.0.1", server.port());
+        sock->BeginConnect();
+        sock->update();
+        ASSERT_EQ(sock->state(), Socket::STATE_CONNECTING);
+        TcpPeer peer = server.accept();
+        ASSERT_TRUE(peer.valid());
+        if (!resetBeforeFirstLook) {
+            ASSERT_TRUE(stepUntil([&] { return sock->state() == Socket::STATE_WORKING; }));
+        }
+        peer.send(Int32LengthPacker::frame("before the reset"));
+        peer.reset();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(stepUntil([&] { return sock->state() == Socket::STATE_IDLE; }));
+        EXPECT_EQ(collected.messages, (std::vector<std::string>{"before the reset"}));
+        std::vector<int> kinds;
+        for (const Event& e : events)
+            if (e.event != Socket::EV_KEEPALIVE)
+                kinds.push_back(e.event);
+        EXPECT_EQ(kinds, (std::vector<int>{Socket::EV_CONNECTED, Socket::EV_DATAARRIVED, Socket::EV_DISCONNECTED}));
+    }
+}
+
+// A message handler that closes the socket ends the chunk: the frames after it in the same
+// read are not delivered.
+TEST_F(SocketTest, AHandlerThatClosesTheSocketStopsTheRestOfTheChunk)
+{
+    std::vector<std::string> delivered;
+    sock->setPacker(std::make_shared<Int32LengthPacker>([&](const std::string&, std::string body) {
+        delivered.push_back(body);
+        if (body == "quit")
+            sock->close();
+    }));
+    LoopbackTcpServer server;
+    TcpPeer peer = connect(server);
+    peer.send(Int32LengthPacker::frame("one") + Int32LengthPacker::frame("quit") + Int32LengthPacker::frame("late") +
+              Int32LengthPacker::frame("later"));
+    ASSERT_TRUE(stepUntil([&] { return sock->state() == Socket::STATE_IDLE; }));
+    EXPECT_EQ(delivered, (std::vector<std::string>{"one", "quit"}));
 }
 
 TEST_F(SocketTest, ACallbackMayReconnectFromTheDisconnectEvent)

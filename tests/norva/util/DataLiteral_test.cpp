@@ -1,9 +1,12 @@
 #include "norva/core/Table.h"
 #include "norva/util/DataLiteral.h"
+#include "support/ModuleFormFiles.h"
 
+#include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 
 using namespace norva;
 
@@ -183,6 +186,8 @@ TEST(DataLiteral, AnythingOutsideTheGrammarGivesNothing)
         "local n = 1 n.x = 2 return n",
         "local local = {} return local",
         "local t = {a = {}} t.a.b = 1 return t",
+        "local a = {} local b = {} a.b = b b.c = {a} return a",
+        "local a = {} local b = {} local c = {} a.b = b b.c = c c.a = a return a",
         "\xef\xbb\xbfreturn {}",
     };
     for (const char* text : refused) {
@@ -310,4 +315,81 @@ TEST(DataLiteral, TheWriterRefusesWhatCannotReadBack)
     auto shared = Table::list({1});
     EXPECT_TRUE(writeDataFile(Table::list({shared, shared}))) << "a table met twice is not a cycle";
     cyclic->set("self", Value());
+}
+
+// A store that replaced a link ends it: the reverse store that follows closes no cycle.
+TEST(DataLiteral, AReplacedStoreNoLongerLinksItsTables)
+{
+    const char* accepted[] = {
+        "local a = {} local b = {} a.x = b a.x = 1 b.y = a return b",
+        "local a = {} local b = {} a[1] = b a[1] = nil b.y = a return b",
+        "local b = {} local a = {x = b} a.x = {} b.y = a return b",
+        "local b = {} local a = {b, b} a[1] = 0 b.y = 1 a[2] = 0 b.z = a return b",
+    };
+    for (const char* text : accepted)
+        EXPECT_TRUE(parseDataFile(text)) << text;
+    EXPECT_FALSE(parseDataFile("local b = {} local a = {b, b} a[1] = 0 b.z = a return b"))
+        << "one of two links left still links";
+}
+
+// A few hundred bytes of shared tables can stand for 2^41 entries: the reader refuses a file
+// past the larger of the entry cap and its length, and the writer refuses such a value
+// before writing anything.
+TEST(DataLiteral, SharedTablesAreCappedByTheEntriesTheyStandFor)
+{
+    const std::string huge = testing_support::sharedChainFile(40);
+    ASSERT_LT(huge.size(), 1000u);
+    std::string error;
+    EXPECT_FALSE(parseDataFile(huge, &error));
+    EXPECT_NE(error.find("too many entries"), std::string::npos) << error;
+    // t18 stands for 2^19 - 2 entries, t19 for 2^20 - 2: just under and just over a million.
+    EXPECT_TRUE(parseDataFile(testing_support::sharedChainFile(18)));
+    EXPECT_FALSE(parseDataFile(testing_support::sharedChainFile(19)));
+    const std::string padded = "-- " + std::string(1'100'000, 'x') + "\n" + testing_support::sharedChainFile(19);
+    EXPECT_TRUE(parseDataFile(padded)) << "a text longer than what it stands for is within the cap";
+
+    auto t = Table::make();
+    for (int i = 0; i < 40; ++i)
+        t = Table::list({Value(t), Value(t)});
+    error.clear();
+    EXPECT_FALSE(writeDataFile(Value(t), &error));
+    EXPECT_NE(error.find("too many entries"), std::string::npos) << error;
+    auto small = Table::make();
+    for (int i = 0; i < 8; ++i)
+        small = Table::list({Value(small), Value(small)});
+    auto text = writeDataFile(Value(small));
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(parseDataFile(*text)) << "a shared value under the cap is written out whole";
+}
+
+// The module form reads in time proportional to its text: stores of a big table and long
+// runs of bindings took seconds when every store walked the stored table and every name was
+// looked up among all bindings. Each is timed against a literal file of the same size read by
+// the same build, so the bound holds on a slow or loaded machine and under the sanitizers (the
+// quadratic reads were over a thousand times slower than their literal files).
+TEST(DataLiteral, TheModuleFormReadsInLinearTime)
+{
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {testing_support::manyStoresOfABigTableFile(50'000, 2'000, 10), true},
+        // A slot per store: 10^8 entries once written out, refused by the cap after the read.
+        {testing_support::manyStoresOfABigTableFile(50'000, 2'000, 2'000), false},
+        {testing_support::manyBindingsFile(80'000), true},
+    };
+    auto timed = [](const std::string& text, std::optional<Value>& out) {
+        auto start = std::chrono::steady_clock::now();
+        out = parseDataFile(text);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (const Case& c : cases) {
+        std::optional<Value> v, flat;
+        double seconds = timed(c.text, v);
+        double flatSeconds = timed(testing_support::flatFileOfSize(c.text.size()), flat);
+        ASSERT_TRUE(flat);
+        EXPECT_EQ(v && v->isTable(), c.accepted) << c.text.size() << " bytes";
+        EXPECT_LT(seconds, 50 * flatSeconds + 0.5) << c.text.size() << " bytes, the literal file took " << flatSeconds;
+    }
 }

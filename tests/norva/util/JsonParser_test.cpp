@@ -170,7 +170,7 @@ TEST_F(FrameworkReader, FilesThroughTheResourceLibrary)
 {
     TempDir dir;
     std::string oldCwd = plat::fs::workingDirectory();
-    plat::fs::setWorkingDirectory(dir.path().string());
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
     testing_support::renewService("ResourceManager");
     dir.write("cfg/t.json", kIdName);
     dir.write("cfg/bad.json", "{\"fields\":");
@@ -196,5 +196,5 @@ TEST_F(FrameworkReader, FilesThroughTheResourceLibrary)
     EXPECT_TRUE(JsonParser::customParseFile("cfg/t.json", "m").isNil());
 
     testing_support::renewService("ResourceManager");
-    plat::fs::setWorkingDirectory(oldCwd);
+    EXPECT_TRUE(plat::fs::setWorkingDirectory(oldCwd));
 }

@@ -20,7 +20,10 @@ namespace {
 // A handler mixed into an object, as windows and managers do.
 class Receiver : public plat::Object, public MsgHandler {
 public:
-    Receiver(std::string name, std::shared_ptr<std::vector<std::string>> log) : name(std::move(name)), log(log) {}
+    Receiver(std::string receiverName, std::shared_ptr<std::vector<std::string>> sharedLog)
+        : name(std::move(receiverName)), log(std::move(sharedLog))
+    {
+    }
 
     static std::shared_ptr<Receiver> make(std::string name, std::shared_ptr<std::vector<std::string>> log,
                                           bool handles = false)

@@ -212,7 +212,8 @@ TEST_F(ProfilerTest, ScopesAreCallsOfWhereTheyAreWritten)
     EXPECT_NE(source.find("Profiler_test.cpp"), std::string::npos);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines.begin()->second.count, 3);
-    EXPECT_NE(lines.begin()->second.name.find("ScopesAreCallsOfWhereTheyAreWritten"), std::string::npos);
+    // The enclosing function: its whole signature where the library knows it, else its name.
+    EXPECT_NE(lines.begin()->second.name.find("TestBody"), std::string::npos);
 }
 
 TEST(FpsMonitor, ReportsTheRateEveryPeriod)

@@ -392,6 +392,11 @@ void reqMsgFunc_relive()
 
 void reqMsgFunc_AddItem(double storeId, double count)
 {
+    if (!std::isfinite(storeId) || storeId != std::floor(storeId) || storeId < 1 ||
+        storeId > std::numeric_limits<std::int32_t>::max()) {
+        norva::Log::e("reqMsgFunc_AddItem", "store id refused:", storeId);
+        return;
+    }
     int id = static_cast<int>(storeId);
     std::optional<std::string> tip = norva::lstring::format(addItemTip(id), {norva::Value(count)});
     grantStoreRow(id, norva::Value(count), tip.value_or(""), "GOLD_LIMIT", "reqMsgFunc_AddItem");
@@ -410,7 +415,10 @@ void reqMsgFunc_AddDiamond(const norva::Value& count, const std::optional<std::s
 void installMessageFuncs()
 {
     mailSeams().reqMailAction = [](int action, const norva::Value& itemIndex, const norva::TablePtr& indexes) {
-        reqMsgFunc_mailAction(action, itemIndex, indexes ? norva::Value(indexes) : norva::Value());
+        norva::Value list;
+        if (indexes)
+            list = norva::Value(indexes);
+        reqMsgFunc_mailAction(action, itemIndex, list);
     };
 }
 

@@ -3,6 +3,7 @@
 #include "norva/display/Animation.h"
 #include "norva/display/Sprite.h"
 #include "norva/gui/Button.h"
+#include "norva/gui/ListItem.h"
 
 #include <functional>
 #include <map>
@@ -40,7 +41,7 @@ using ButtonAnimThemePtr = std::shared_ptr<const ButtonAnimTheme>;
 // The label is the background's size rounded down to even numbers; on every resize each text
 // padding is rounded down to an even number, the label takes the button's size less the
 // paddings (rounded down to even numbers again) at the rounded left and top paddings.
-class ButtonEx : public Button {
+class ButtonEx : public Button, public ListItem {
 public:
     std::string className() const override { return "ButtonEx"; }
     static std::shared_ptr<ButtonEx> create(const Params& params = nullptr) { return make<ButtonEx>(params); }
@@ -93,6 +94,7 @@ public:
     void playAnim(const AnimationPtr& animation);
     // Stops the running animation and puts the scale back to 1, 1, 1.
     void resetScl();
+    void onSlotRebound() override { resetScl(); }
     // The animation played last (it may have ended since); none after a stop.
     const AnimationPtr& getRunningAnim() const { return m_runningAnim; }
 

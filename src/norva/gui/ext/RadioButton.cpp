@@ -1,7 +1,7 @@
 #include "norva/gui/ext/RadioButton.h"
 
 #include "norva/gui/Panel.h"
-#include "norva/gui/RadioButtonManager.h"
+#include "norva/gui/ext/RadioButtonManager.h"
 #include "norva/lang/math.h"
 #include "norva/util/Logger.h"
 

@@ -47,6 +47,7 @@ public:
     // are still active) and then deactivates the others; a deactivation dispatches nothing.
     // Check mode: "onActiveChanged" on every change. The display follows at once.
     void setActived(bool active);
+    void onListCancelActived() override { setActived(false); }
     bool isActived() const { return m_active; }
     // activeSkinColor while active, else skinColor.
     std::optional<std::array<double, 4>> getSkinColor() const;

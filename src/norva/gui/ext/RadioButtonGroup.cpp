@@ -1,6 +1,6 @@
 #include "norva/gui/ext/RadioButtonGroup.h"
 
-#include "norva/gui/RadioButtonManager.h"
+#include "norva/gui/ext/RadioButtonManager.h"
 #include "norva/layout/HBoxLayout.h"
 #include "norva/layout/LayoutConfig.h"
 #include "norva/layout/VBoxLayout.h"

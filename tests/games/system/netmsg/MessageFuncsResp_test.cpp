@@ -37,7 +37,7 @@ protected:
         gMgrTower() = mgrTower::create();
         gMgrMail() = mgrMail::create();
         gMgrNet() = mgrNet::create();
-        handler.start("fake", "", "", ConnInfoHandler::CONN_TYPE_LOCAL, fakeServerClientCallbacks());
+        ASSERT_TRUE(handler.start("fake", "", "", ConnInfoHandler::CONN_TYPE_LOCAL, fakeServerClientCallbacks()));
     }
     void TearDown() override
     {

@@ -1,11 +1,11 @@
 #include "norva/gui/Panel.h"
-#include "norva/gui/RadioButtonManager.h"
-#include "norva/gui/ThemeManager.h"
 #include "norva/gui/ext/RadioButton.h"
 #include "norva/gui/ext/RadioButtonGroup.h"
+#include "norva/gui/ext/RadioButtonManager.h"
 #include "norva/layout/HBoxLayout.h"
 #include "norva/layout/LayoutConfig.h"
 #include "norva/layout/VBoxLayout.h"
+#include "norva/manager/ThemeManager.h"
 #include "support/WidgetFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "games/server/Mission.h"
+#include "games/server/Velkin.h"
+#include "norva/core/Table.h"
+#include "norva/core/Value.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace velkin {
+
+// The one player of the local game server: currencies, power, the hero bag, skill points,
+// mission logs, stories, sign-in and purchase counts. Every handler changes the player through
+// it; the dispatcher saves it whole after a message that succeeded and marked it dirty.
+class VelkinUser {
+public:
+    static constexpr const char* RECORD_KEY = "RMS_data";
+
+    VelkinUser();
+    // From a saved record; a field missing or of the wrong kind takes its default (the wrong kind
+    // with a warning).
+    explicit VelkinUser(const norva::Table& saved);
+
+    void ToDB(int flag = 0);
+    // Writes the whole record under "RMS_data" when dirty, and clears the mark.
+    void RealToDB();
+    // Loads "RMS_data" into this record; false when the store holds none. A stored value that is
+    // not a record is kept aside under "RMS_data.bad-<time>" (with an error) and false is given.
+    bool RealFromDB();
+    void SetFakeData();
+
+    int recaleVelkinListSize();
+    int VelkinCapacity() const { return BagMax - VelkinListSize; }
+    VelkinPtr VelkinGet(const std::string& index) const;
+    bool VelkinAdd(const VelkinPtr& hero, bool force);
+    bool VelkinDel(const VelkinPtr& hero);
+
+    // Sums are made in 64 bits and then cut to the limits, with the warnings.
+    bool GoldChange(long long delta, const std::string& reason);
+    bool DiamondChange(long long delta, const std::string& reason);
+    void PowerChange(long long delta);
+    // Nothing, or the error text.
+    std::optional<std::string> SkillPointChange(const norva::Value& skillId, long long delta);
+    std::int32_t SkillPointGet(const norva::Value& skillId) const;
+
+    norva::TablePtr GetStroyHistory(const norva::Value& storyId) const;
+    bool AddStoryHistory(const norva::TablePtr& entry);
+
+    void RefreshMissionList();
+    // (update {Missions = [...]}, error text)
+    std::pair<norva::TablePtr, std::optional<std::string>> OnMissionEnd(const norva::TablePtr& missionRow, int star);
+    std::optional<Mission> unlockMission(std::int32_t missionId, bool force);
+    bool Sign() { return true; }
+
+    // Power comes back by power_RESTORE_VALUE every whole power_RESTORE_TIME seconds below the
+    // cap; gives whether anything changed.
+    bool regeneratePower(std::int64_t now);
+    // Seconds until the next point of power: the period at the cap, 0 without regeneration.
+    std::int64_t powerNextTime(std::int64_t now) const;
+
+    norva::TablePtr toTable() const;
+
+    std::int32_t Id = 0;
+    std::int32_t Gold = 0;
+    std::int32_t Diamond = 0;
+    std::int32_t PowerMax = 200;
+    std::int32_t PowerCur = 0;
+    std::int64_t PowerLastTime = 0;
+    std::int32_t BagAdd = 0;
+    std::int32_t BagMax = 0;
+    std::map<std::string, VelkinPtr> VelkinList;
+    std::int32_t VelkinListSize = 0;
+    std::map<std::string, std::int32_t> SkillPoints;
+    norva::Value GameLevels;
+    std::map<std::int32_t, Mission> Missions;
+    norva::TablePtr Storys;
+    norva::Value CurMissionCache;
+    std::int32_t SignLog = 0;
+    std::int64_t LastSignTime = 0;
+    std::map<std::int32_t, std::int32_t> StoryLimit;
+    std::int32_t LotteryCount = 0;
+    bool toDBFlag = false;
+    // Fields the local server keeps and saves but does not use.
+    std::map<std::string, norva::Value> kept;
+
+private:
+    bool currencyChange(std::int32_t& total, long long delta, const std::string& reason, const char* limitName,
+                        const char* what, const char* moneyType);
+};
+
+} // namespace velkin

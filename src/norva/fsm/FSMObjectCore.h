@@ -1,0 +1,99 @@
+#pragma once
+
+#include "norva/core/Value.h"
+#include "norva/util/NestingScope.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace norva {
+
+// The state table and the change rule shared by both state-machine objects. What differs
+// between them is the policy:
+//   CURRENT_BEFORE_ENTER  true: leave, the target becomes current, enter (enter sees the new
+//                         state). false: leave, enter, then the target becomes current (both
+//                         handlers see the state being left, and the outer target overrides a
+//                         change made inside enter).
+//   HANDLERS_GET_ARGS     whether leave and enter get the change's arguments.
+//   refused(why, id)      logs a refused change in the object's own logger.
+//   overridden(id)        notes that a change made inside the enter of `id` was overridden.
+// Self is the object handed to the handlers.
+template <class Self, class Policy> class FSMObjectCore {
+public:
+    using Handler = std::function<void(Self& self, Args args)>;
+    struct State {
+        Handler enter;
+        Handler execute;
+        Handler leave;
+    };
+
+    // A handler that keeps changing state from its own leave or enter is refused past this depth
+    // rather than run until the stack ends.
+    static constexpr int MAX_NESTED_CHANGES = 32;
+
+    void reset(int& current, int none)
+    {
+        current = none;
+        m_states.clear();
+        m_states.emplace(none, State{});
+    }
+    void registerState(int id, Handler enter, Handler execute, Handler leave)
+    {
+        m_states[id] = State{std::move(enter), std::move(execute), std::move(leave)};
+    }
+    void removeState(int id) { m_states.erase(id); }
+    bool hasState(int id) const { return m_states.count(id) != 0; }
+    void clear() { m_states.clear(); }
+
+    void update(Self& self, int current, Args args)
+    {
+        auto it = m_states.find(current);
+        if (it == m_states.end() || !it->second.execute)
+            return;
+        // Copied: the handler may replace or remove its own state.
+        Handler execute = it->second.execute;
+        execute(self, args);
+    }
+
+    bool setNextState(Self& self, int& current, int id, Args args)
+    {
+        if (!m_states.count(id)) {
+            Policy::refused("state not registered:", id);
+            return false;
+        }
+        if (m_changeDepth >= MAX_NESTED_CHANGES) {
+            Policy::refused("state changes nested too deep, refused:", id);
+            return false;
+        }
+        const NestingScope nesting(m_changeDepth);
+        ++m_changes;
+        const Args handed = Policy::HANDLERS_GET_ARGS ? args : Args{};
+        // Handlers are copied before they run: one may replace or remove its own state.
+        auto leaving = m_states.find(current);
+        if (leaving != m_states.end() && leaving->second.leave) {
+            Handler leave = leaving->second.leave;
+            leave(self, handed);
+        }
+        if constexpr (Policy::CURRENT_BEFORE_ENTER)
+            current = id;
+        auto next = m_states.find(id);
+        if (next != m_states.end() && next->second.enter) {
+            Handler enter = next->second.enter;
+            const std::uint64_t before = m_changes;
+            enter(self, handed);
+            if (!Policy::CURRENT_BEFORE_ENTER && m_changes != before)
+                Policy::overridden(id);
+        }
+        if constexpr (!Policy::CURRENT_BEFORE_ENTER)
+            current = id;
+        return true;
+    }
+
+private:
+    std::map<int, State> m_states;
+    int m_changeDepth = 0;
+    std::uint64_t m_changes = 0;
+};
+
+} // namespace norva

@@ -1,0 +1,50 @@
+#include "patcher/patch_config.h"
+
+#include "config.h"
+#include "platform/Env.h"
+
+#include <optional>
+
+namespace velkin::patch_config {
+
+namespace {
+
+Settings build()
+{
+    const config::Config& c = config::get();
+    Settings s;
+    s.SERVER_HOST = plat::Env::launchValue("patch_server_host").value_or("");
+    s.PATCH_LIST_KEY = plat::Env::launchValue("patch_list_key").value_or("");
+    const std::string local = c.WORK_ROOT + "/" + s.LOCAL_PATCH_PATH;
+    s.TESTER_FILE_PATH = local + "/tester.json";
+    s.VER_FILE_PATH = local + "/ver.json";
+    s.VER_TEST_FILE_PATH = local + "/ver_test.json";
+    s.PATCH_LIST_PATH = local + "/patches.list";
+    s.PATCH_LIST_SIG_PATH = local + "/patches.list.sig";
+    s.RELEASE_DEST_DIR = local + "/";
+    s.DECOMPRESS_ROOT = local;
+    return s;
+}
+
+std::optional<Settings>& storage()
+{
+    static std::optional<Settings> s;
+    return s;
+}
+
+} // namespace
+
+Settings& get()
+{
+    if (!storage())
+        storage() = build();
+    return *storage();
+}
+
+Settings& reset()
+{
+    storage() = build();
+    return *storage();
+}
+
+} // namespace velkin::patch_config
