@@ -6,6 +6,12 @@
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
+#include "games/manager/mgrMail.h"
+#include "games/manager/mgrNet.h"
+#include "games/manager/mgrText.h"
+#include "games/manager/mgrTower.h"
+#include "games/manager/mgrUI.h"
+#include "games/manager/mgrUpdate.h"
 #include "games/model/FSMRoot.h"
 #include "games/model/Sound.h"
 #include "games/server/VelkinServer.h"
@@ -47,6 +53,13 @@ void declareGameServices()
                     ServiceEntry::state("server index counter", [] { resetAutoId(); }),
                     ServiceEntry::state("local game server", [] { VelkinServer::stopForTests(); }),
                     ServiceEntry::state("connection manager", [] { setConnMgr(nullptr); }),
+                    ServiceEntry::state("window classes", [] { clearWindowClasses(); }),
+                    ServiceEntry::state("mgrUI", [] { gMgrUI().reset(); }),
+                    ServiceEntry::state("mgrUpdate", [] { gMgrUpdate().reset(); }),
+                    ServiceEntry::state("mgrMail", [] { gMgrMail().reset(); }),
+                    ServiceEntry::state("mgrTower", [] { gMgrTower().reset(); }),
+                    ServiceEntry::state("mgrText", [] { gMgrText().reset(); }),
+                    ServiceEntry::state("mgrNet", [] { gMgrNet().reset(); }),
                     ServiceEntry::state("configuration", [] { static_cast<void>(config::reload()); }),
                     ServiceEntry::state("patch settings", [] { static_cast<void>(patch_config::reset()); }),
                     ServiceEntry::owned<PatchData>("PatchData"),
