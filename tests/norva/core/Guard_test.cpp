@@ -2,6 +2,7 @@
 #include "norva/core/Table.h"
 #include "norva/event/EventDispatcher.h"
 #include "norva/factory/PlayerEvents.h"
+#include "norva/fsm/FSMObject.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/network/Http.h"
 #include "norva/util/MsgHandler.h"
@@ -106,6 +107,7 @@ TEST(GuardTest, EverySeamLogsAFailureAndServesTheNextCall)
     auto receiver = std::make_shared<BusReceiver>();
     PlayerListeners players;
     std::shared_ptr<plat::Action> stepper;
+    auto machine = std::make_shared<FSMObject>();
 
     const std::vector<Seam> seams{
         {"bus", "MsgManager deliver() ping failed: ",
@@ -145,6 +147,16 @@ TEST(GuardTest, EverySeamLogsAFailureAndServesTheNextCall)
              players.set("complete", [body](const std::shared_ptr<DisplayObject>&, const std::string&) { body(); });
          },
          [&] { players.call("complete", nullptr); }},
+        {"state machine", "FSMObject enter of state 2 failed: ",
+         [&](const std::function<void()>& body) {
+             machine->registerState(2, [body](FSMObject&, Args) { body(); });
+             machine->registerState(3);
+         },
+         [&] {
+             EXPECT_TRUE(machine->setNextState(2));
+             EXPECT_EQ(machine->getState(), 2) << "the change goes on past a failing handler";
+             EXPECT_TRUE(machine->setNextState(3));
+         }},
         {"texture callback", "TextureManager callback failed: ",
          [&](const std::function<void()>& body) {
              TextureManager::request("", [body](const std::shared_ptr<plat::Texture>&, bool) { body(); });
