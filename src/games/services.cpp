@@ -16,6 +16,8 @@
 #include "games/model/Sound.h"
 #include "games/server/VelkinServer.h"
 #include "games/server/VelkinSys.h"
+#include "games/system/guide/GuideManager.h"
+#include "games/system/guide/TouchEmulator.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/core/Services.h"
 #include "norva/util/Profiler.h"
@@ -60,6 +62,8 @@ void declareGameServices()
                     ServiceEntry::state("mgrTower", [] { gMgrTower().reset(); }),
                     ServiceEntry::state("mgrText", [] { gMgrText().reset(); }),
                     ServiceEntry::state("mgrNet", [] { gMgrNet().reset(); }),
+                    ServiceEntry::state("tutorial manager", [] { gGuideMgr().reset(); }),
+                    ServiceEntry::state("touch emulator", [] { TouchEmulator::resetState(); }),
                     ServiceEntry::state("configuration", [] { static_cast<void>(config::reload()); }),
                     ServiceEntry::state("patch settings", [] { static_cast<void>(patch_config::reset()); }),
                     ServiceEntry::owned<PatchData>("PatchData"),
