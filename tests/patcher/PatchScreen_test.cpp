@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Input.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,15 @@ protected:
         addImage("patcher/res/progressbar_bar.png", 496, 22);
         addImage("patcher/res/run.png", 560, 70);
         addImage("patcher/res/bg_1.jpg", 960, 640);
-        PatchUI::resetForTests();
-        plat::Input::resetForTests();
+        testing_support::renewService("PatchUI");
+        testing_support::renewService("plat::Input");
         norva::ThemeManager::get().setTheme(norva::Value(std::string(Scene_Init::THEME)));
     }
     void TearDown() override
     {
-        PatchUI::resetForTests();
-        plat::Input::resetForTests();
-        norva::Application::resetForTests();
+        testing_support::renewService("PatchUI");
+        testing_support::renewService("plat::Input");
+        testing_support::renewService("Application");
     }
 };
 

@@ -19,6 +19,7 @@
 #include "support/GalleryRun.h"
 #include "support/TempDir.h"
 #include "support/WidgetFixtures.h"
+#include "support/Services.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -52,10 +53,10 @@ protected:
         setUpWorld();
         if (HasFatalFailure())
             return;
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
         auto c = GamePoolConfig::create()->getConfig();
         norva::PoolManager::get().init(c.limits, c.registration);
         installAnimationHooks();
@@ -111,9 +112,9 @@ protected:
             world->dispose();
         world.reset();
         scene.reset();
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        resetDataTablesForTests();
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("data tables");
         norva::TextureManager::setFileLoader(nullptr);
         tearDownWorld();
     }

@@ -31,7 +31,7 @@ using WindowFactory = std::function<std::shared_ptr<GameWindow>(const norva::Par
 void registerWindowClass(const std::string& className, WindowFactory factory);
 void unregisterWindowClass(const std::string& className);
 bool hasWindowClass(const std::string& className);
-void clearWindowClassesForTests();
+void clearWindowClasses();
 
 // The folder of every skin texture of the windows and components.
 extern std::string gSkinPath;

@@ -1,6 +1,8 @@
 #include "norva/util/MsgManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/util/Executors.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 
 #include <algorithm>
@@ -9,13 +11,6 @@
 namespace norva {
 
 namespace {
-
-MsgManager*& instance()
-{
-    // Never destroyed: handlers that die during shut-down still leave it safely.
-    static MsgManager* m = nullptr;
-    return m;
-}
 
 bool neverSet(const std::weak_ptr<plat::Object>& w)
 {
@@ -52,22 +47,7 @@ MsgManager::MsgManager() : m_registered(std::make_shared<HandlerList>()), m_hand
 
 MsgManager& MsgManager::get()
 {
-    MsgManager*& m = instance();
-    if (!m)
-        m = new MsgManager();
-    return *m;
-}
-
-void MsgManager::resetForTests()
-{
-    MsgManager& m = get();
-    m.m_initialized = false;
-    m.m_registered = std::make_shared<HandlerList>();
-    m.m_handlers = m.m_registered;
-    m.m_msgsPending.clear();
-    m.m_msgs.clear();
-    m.m_inBatch = false;
-    m.m_observer = nullptr;
+    return Services::get<MsgManager>();
 }
 
 void MsgManager::initialize()
@@ -139,14 +119,10 @@ bool MsgManager::deliver(const HandlerList& list, std::string_view msgId, Args a
         // Held for the call: the function may drop its own handler.
         std::shared_ptr<plat::Object> life = it->life.lock();
         if (life) {
-            try {
-                if (it->handler->procMsg(msgId, args).truthy())
-                    return true;
-            } catch (const std::exception& e) {
-                Logger::error("MsgManager", "deliver()", msgId, e.what());
-            } catch (...) {
-                Logger::error("MsgManager", "deliver()", msgId, "the handler failed");
-            }
+            const bool taken = guard([&] { return "MsgManager deliver() " + std::string(msgId); },
+                                     [&] { return it->handler->procMsg(msgId, args).truthy(); });
+            if (taken)
+                return true;
         }
         if (target)
             return false;

@@ -62,9 +62,8 @@ class MsgManager {
 public:
     static constexpr double UPDATE_INTERVAL = 0.1;
 
+    MsgManager();
     static MsgManager& get();
-    // Empty lists, no timer; handlers still alive stay switched on but unregistered.
-    static void resetForTests();
 
     // Starts the delivery timer (once).
     void initialize();
@@ -128,7 +127,6 @@ private:
     };
     using HandlerList = std::vector<HandlerRef>;
 
-    MsgManager();
     bool deliver(const HandlerList& list, std::string_view msgId, Args args, MsgHandler* target,
                  const std::weak_ptr<plat::Object>& targetLife, bool posted = false);
     HandlerList& writableHandlers();

@@ -24,6 +24,7 @@
 #include "support/DisplayFixture.h"
 #include "util/JsonParser.h"
 #include "util/Utils.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -45,12 +46,12 @@ class BattleKitTest : public testing_support::DisplayFixture {
 protected:
     BattleKitTest()
     {
-        norva::ResourceManager::resetForTests();
-        norva::ShaderManager::resetForTests();
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
+        testing_support::renewService("ResourceManager");
+        testing_support::renewService("ShaderManager");
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
         auto c = GamePoolConfig::create()->getConfig();
         norva::PoolManager::get().init(c.limits, c.registration);
         installAnimationHooks();
@@ -63,9 +64,9 @@ protected:
     ~BattleKitTest() override
     {
         viewDriverKind() = ViewDriverKind::Real;
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        resetDataTablesForTests();
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("data tables");
     }
     norva::TablePtr anims;
 };

@@ -14,6 +14,7 @@
 #include "norva/manager/PoolManager.h"
 #include "norva/util/MsgManager.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <memory>
 
@@ -52,10 +53,10 @@ class BattleFixture : public testing_support::DisplayFixture {
 protected:
     BattleFixture()
     {
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        velkin::resetDataTablesForTests();
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
         auto c = velkin::GamePoolConfig::create()->getConfig();
         norva::PoolManager::get().init(c.limits, c.registration);
         velkin::installAnimationHooks();
@@ -79,9 +80,9 @@ protected:
         world.reset();
         velkin::viewDriverKind() = velkin::ViewDriverKind::Real;
         velkin::timedAnimTable().clear();
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        velkin::resetDataTablesForTests();
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("data tables");
     }
 
     // Views of one view id: name → main animation id.
