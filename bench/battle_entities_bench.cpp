@@ -10,6 +10,7 @@
 #include "games/system/battle/Tower.h"
 #include "games/system/battle/ViewDriver.h"
 #include "games/system/battle/World.h"
+#include "norva/core/Services.h"
 #include "norva/core/Table.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/util/Logger.h"
@@ -55,9 +56,9 @@ struct Battle {
     {
         m_previousLog = norva::Logger::target();
         norva::Logger::setTarget([](int, std::span<const norva::Value>) {});
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        resetDataTablesForTests();
+        norva::Services::renewOne("PoolManager");
+        norva::Services::renewOne("PoolConfig");
+        norva::Services::renewOne("data tables");
         auto c = GamePoolConfig::create()->getConfig();
         norva::PoolManager::get().init(c.limits, c.registration);
         VIEW_W = 960;
@@ -115,8 +116,8 @@ struct Battle {
     ~Battle()
     {
         world->dispose();
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
+        norva::Services::renewOne("PoolManager");
+        norva::Services::renewOne("PoolConfig");
         norva::Logger::setTarget(m_previousLog);
     }
 

@@ -15,7 +15,14 @@ std::unique_ptr<RealViewDriver> RealViewDriver::create(const norva::Value& animI
 
 RealViewDriver::~RealViewDriver()
 {
-    release();
+    // A driver dies with its view handler, which may go down with the pools themselves (a free
+    // handler in its sub-pool): the animation driver is stopped and dropped, never handed to a
+    // pool.
+    if (auto driver = std::move(m_driver)) {
+        driver->stop();
+        driver->setCompleteListener(nullptr);
+        driver->setLayer(nullptr);
+    }
 }
 
 void RealViewDriver::play(plat::Timer::Mode mode)

@@ -77,7 +77,14 @@ TimedViewDriver::TimedViewDriver(const TimedAnim& anim, bool flipBook)
 TimedViewDriver::~TimedViewDriver()
 {
     *m_alive = false;
-    release();
+    // A driver dies with its view handler, which may go down with the pools themselves (a free
+    // handler in its sub-pool): its timer is stopped and dropped, never handed to a pool.
+    m_playing = false;
+    m_complete = nullptr;
+    if (auto timer = std::move(m_timer)) {
+        timer->stop();
+        timer->setSpanListener(nullptr);
+    }
 }
 
 void TimedViewDriver::play(plat::Timer::Mode mode)
