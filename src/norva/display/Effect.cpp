@@ -143,6 +143,14 @@ void Effect::makeTimer()
     });
 }
 
+void Effect::restartTimer()
+{
+    // The loop count, and with it the effect's time, starts from 0.
+    m_timer->stop();
+    m_timer->setTime(0);
+    m_timer->start();
+}
+
 void Effect::setWndBounds(double xMin, double yMin, double xMax, double yMax)
 {
     boundsXMin = xMin;
@@ -205,8 +213,7 @@ void Effect::onTimer()
         Executors::callLater([weak] {
             auto self = weak.lock();
             if (self && self->m_timer && self->running) {
-                self->m_timer->stop();
-                self->m_timer->start();
+                self->restartTimer();
             }
         });
     }
@@ -233,8 +240,7 @@ void Effect::startParticle()
     }
     if (!m_timer)
         return;
-    m_timer->stop();
-    m_timer->start();
+    restartTimer();
     onTimer();
     for (auto& p : particles) {
         p->startParticle();
@@ -262,8 +268,10 @@ void Effect::setLayer(const std::shared_ptr<Layer>& layer)
     DisplayObject::setLayer(layer);
     for (auto& p : particles)
         p->setLayer(layer);
+    // A framework layer's extent is its window area (worldToWnd gives window pixels).
     if (layer)
-        setWndBounds(0, 0, layer->getWidth(), layer->getHeight());
+        setWndBounds(0, 0, layer->getScreenWidth().value_or(layer->getViewWidth().value_or(layer->getWidth())),
+                     layer->getScreenHeight().value_or(layer->getViewHeight().value_or(layer->getHeight())));
 }
 
 void Effect::setPriority(std::optional<double> priority)

@@ -94,6 +94,7 @@ private:
     void createParticles(const pugi::xml_node& node, const effectXml::ShapeTable& shapes);
     void sample(double t);
     void makeTimer();
+    void restartTimer();
 
     std::shared_ptr<plat::Timer> m_timer;
     std::vector<std::shared_ptr<DisplayObject>> m_sortedChildren;

@@ -1,9 +1,9 @@
 #include "norva/display/EffectCursor.h"
 
 #include "norva/display/ParticleEffect.h"
+#include "norva/globals/Globals.h"
 #include "norva/lang/math.h"
 #include "norva/util/Logger.h"
-#include "platform/Clock.h"
 #include "platform/Timer.h"
 
 #include <cmath>
@@ -136,7 +136,7 @@ void EffectCursor::stop()
 
 void EffectCursor::onTimer()
 {
-    const double now = plat::Clock::elapsed();
+    const double now = CURRENT_TIME;
     if (_lastUpdateTime)
         update(now - *_lastUpdateTime);
     _lastUpdateTime = now;

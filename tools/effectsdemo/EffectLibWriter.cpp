@@ -1,0 +1,149 @@
+#include "EffectLibWriter.h"
+
+#include <charconv>
+
+namespace efxwriter {
+
+namespace {
+
+std::string num(double v)
+{
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    return std::string(buf, p);
+}
+
+std::string escaped(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void setAttr(Attrs& attrs, const std::string& key, const std::string& value)
+{
+    for (auto& [k, v] : attrs)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    attrs.emplace_back(key, value);
+}
+
+void setCurve(std::vector<Curve>& curves, const std::string& element, std::vector<std::pair<double, double>> keys)
+{
+    for (auto it = curves.begin(); it != curves.end(); ++it)
+        if (it->element == element) {
+            if (keys.empty())
+                curves.erase(it);
+            else
+                it->keys = std::move(keys);
+            return;
+        }
+    if (!keys.empty())
+        curves.push_back({element, std::move(keys)});
+}
+
+std::string attrText(const Attrs& attrs)
+{
+    std::string out;
+    for (const auto& [k, v] : attrs)
+        out += " " + k + "=\"" + escaped(v) + "\"";
+    return out;
+}
+
+std::string curvesText(const std::vector<Curve>& curves, const std::string& indent)
+{
+    std::string out;
+    for (const Curve& c : curves)
+        for (const auto& [frame, value] : c.keys)
+            out += indent + "<" + c.element + " FRAME=\"" + num(frame) + "\" VALUE=\"" + num(value) + "\"/>\n";
+    return out;
+}
+
+} // namespace
+
+Layer& Layer::set(const std::string& key, const std::string& value)
+{
+    setAttr(attrs, key, value);
+    return *this;
+}
+
+Layer& Layer::curve(const std::string& element, std::vector<std::pair<double, double>> keys)
+{
+    setCurve(curves, element, std::move(keys));
+    return *this;
+}
+
+Effect& Effect::set(const std::string& key, const std::string& value)
+{
+    setAttr(attrs, key, value);
+    return *this;
+}
+
+Effect& Effect::curve(const std::string& element, std::vector<std::pair<double, double>> keys)
+{
+    setCurve(curves, element, std::move(keys));
+    return *this;
+}
+
+Effect basicEffect(const std::string& name, int type)
+{
+    Effect e;
+    e.set("NAME", name).set("TYPE", num(type)).set("EFFECT_LENGTH", "1000");
+    for (const char* one : {"AMOUNT", "LIFE", "SIZEX", "SIZEY", "VELOCITY", "WEIGHT", "SPIN", "ALPHA"})
+        e.constant(one, 1);
+    e.constant("EMISSIONANGLE", 0).constant("EMISSIONRANGE", 0);
+    return e;
+}
+
+Layer basicLayer(const std::string& name)
+{
+    Layer l;
+    l.set("NAME", name).set("HANDLE_CENTERED", "1").set("UNIFORM", "1").set("ANGLE_TYPE", "1");
+    l.constant("LIFE", 500).constant("LIFE_VARIATION", 0).constant("AMOUNT", 30).constant("BASE_SPEED", 0);
+    l.constant("BASE_SIZE_X", 16).constant("ALPHA_OVERTIME", 1).constant("SCALE_X_OVERTIME", 1);
+    l.constant("RED_OVERTIME", 255).constant("GREEN_OVERTIME", 255).constant("BLUE_OVERTIME", 255);
+    return l;
+}
+
+std::string effectText(const Effect& effect)
+{
+    std::string out = "  <EFFECT" + attrText(effect.attrs) + ">\n" + curvesText(effect.curves, "    ");
+    for (const Layer& l : effect.layers) {
+        out += "    <PARTICLE" + attrText(l.attrs) + ">\n";
+        if (!l.shapeIndex.empty())
+            out += "      <SHAPE_INDEX>" + escaped(l.shapeIndex) + "</SHAPE_INDEX>\n";
+        out += curvesText(l.curves, "      ") + "    </PARTICLE>\n";
+    }
+    return out + "  </EFFECT>\n";
+}
+
+std::string libraryText(const std::vector<Shape>& shapes, const std::vector<Folder>& folders,
+                        const std::vector<Effect>& effects)
+{
+    std::string out = "<?xml version=\"1.0\"?>\n<EFFECTS>\n <SHAPES>\n";
+    for (const Shape& s : shapes)
+        out += "  <IMAGE URL=\"" + escaped(s.url) + "\" INDEX=\"" + num(s.index) + "\" FRAMES=\"" +
+               num(s.frames) + "\" WIDTH=\"" + num(s.width) + "\" HEIGHT=\"" + num(s.height) + "\"/>\n";
+    out += " </SHAPES>\n";
+    for (const Folder& f : folders) {
+        out += " <FOLDER NAME=\"" + escaped(f.name) + "\">\n";
+        for (const Effect& e : f.effects)
+            out += effectText(e);
+        out += " </FOLDER>\n";
+    }
+    for (const Effect& e : effects)
+        out += effectText(e);
+    return out + "</EFFECTS>\n";
+}
+
+} // namespace efxwriter
