@@ -147,3 +147,82 @@ std::string libraryText(const std::vector<Shape>& shapes, const std::vector<Fold
 }
 
 } // namespace efxwriter
+
+namespace pexwriter {
+
+namespace {
+
+std::string num(double v)
+{
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    return std::string(buf, p);
+}
+
+} // namespace
+
+Pex& Pex::value(const std::string& element, double v)
+{
+    for (auto& [name, attrs] : elements)
+        if (name == element) {
+            attrs = {{"value", num(v)}};
+            return *this;
+        }
+    elements.push_back({element, {{"value", num(v)}}});
+    return *this;
+}
+
+Pex& Pex::pair(const std::string& element, double x, double y)
+{
+    elements.push_back({element, {{"x", num(x)}, {"y", num(y)}}});
+    return *this;
+}
+
+Pex& Pex::colour(const std::string& element, double r, double g, double b, double a)
+{
+    elements.push_back({element, {{"red", num(r)}, {"green", num(g)}, {"blue", num(b)}, {"alpha", num(a)}}});
+    return *this;
+}
+
+Pex& Pex::texture(const std::string& name)
+{
+    elements.push_back({"texture", {{"name", name}}});
+    return *this;
+}
+
+Pex basicPex(const std::string& texture, int max, double life, double duration)
+{
+    Pex p;
+    p.texture(texture)
+        .pair("sourcePosition", 0, 0)
+        .pair("sourcePositionVariance", 0, 0)
+        .value("speed", 0)
+        .value("particleLifeSpan", life)
+        .value("angle", 90)
+        .pair("gravity", 0, 0)
+        .colour("startColor", 1, 1, 1, 1)
+        .colour("finishColor", 1, 1, 1, 1)
+        .value("maxParticles", max)
+        .value("startParticleSize", 16)
+        .value("finishParticleSize", 16)
+        .value("duration", duration)
+        .value("emitterType", 0)
+        .value("blendFuncSource", 1)
+        .value("blendFuncDestination", 1);
+    return p;
+}
+
+std::string pexText(const Pex& pex)
+{
+    std::string out = "<?xml version=\"1.0\"?>\n<particleEmitterConfig>\n";
+    for (const auto& [name, attrs] : pex.elements) {
+        out += "  <" + name;
+        for (const auto& [k, v] : attrs)
+            out += " " + k + "=\"" + v + "\"";
+        out += "/>\n";
+    }
+    return out + "</particleEmitterConfig>\n";
+}
+
+} // namespace pexwriter

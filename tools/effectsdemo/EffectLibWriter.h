@@ -61,3 +61,22 @@ std::string libraryText(const std::vector<Shape>& shapes, const std::vector<Fold
 std::string effectText(const Effect& effect);
 
 } // namespace efxwriter
+
+namespace pexwriter {
+
+// A pex particle description: the named values, each an element with its attributes.
+struct Pex {
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> elements;
+
+    Pex& value(const std::string& element, double v);
+    Pex& pair(const std::string& element, double x, double y);
+    Pex& colour(const std::string& element, double r, double g, double b, double a);
+    Pex& texture(const std::string& name);
+};
+
+// A gravity emitter of `max` particles living `life` seconds, emitting for `duration` seconds
+// (-1: endless), 16-point sprites, additive blend.
+Pex basicPex(const std::string& texture, int max, double life, double duration);
+std::string pexText(const Pex& pex);
+
+} // namespace pexwriter

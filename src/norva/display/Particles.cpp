@@ -54,7 +54,12 @@ std::shared_ptr<Particles> Particles::fromPex(const std::string& rawPath)
         Logger::error("Particles.fromPex: cannot read", path);
         return nullptr;
     }
-    auto plugin = plat::PexPlugin::parse(*text, path);
+    return fromPexText(*text, path);
+}
+
+std::shared_ptr<Particles> Particles::fromPexText(const std::string& text, const std::string& what)
+{
+    auto plugin = plat::PexPlugin::parse(text, what);
     if (!plugin)
         return nullptr;
     auto texture = plat::pexTexturePath(plugin->textureName());
@@ -94,8 +99,10 @@ void Particles::startParticle()
         m_timer->stop();
     m_emitter->start();
     m_system->start();
-    if (timed)
+    if (timed) {
+        m_timer->setTime(0);
         m_timer->start();
+    }
 }
 
 void Particles::stopParticle()

@@ -27,6 +27,8 @@ public:
     static std::shared_ptr<Particles> create(const std::string& texture);
     // Nothing (logged) when the file cannot be read or is no particle description.
     static std::shared_ptr<Particles> fromPex(const std::string& path);
+    // The same from a pex file's text.
+    static std::shared_ptr<Particles> fromPexText(const std::string& text, const std::string& what);
     ~Particles() override;
 
     static const PropertyTable& properties();
