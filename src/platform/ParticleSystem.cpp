@@ -344,8 +344,6 @@ std::size_t ParticleEmitter::surge(int n)
         return 0;
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), system->capacity());
     const Affine& world = worldMatrix();
-    Affine toSystem;
-    const bool ok = system->worldMatrix().invert(toSystem);
     const double turn = getRot()[2];
     std::size_t born = 0;
     for (std::size_t k = 0; k < count; ++k) {
@@ -356,14 +354,10 @@ std::size_t ParticleEmitter::surge(int n)
             lx += r * std::cos(a);
             ly += r * std::sin(a);
         }
-        double wx, wy, sx, sy;
+        double wx, wy;
         world.apply(lx, ly, wx, wy);
-        if (ok)
-            toSystem.apply(wx, wy, sx, sy);
-        else
-            sx = wx, sy = wy;
         // A birth the budget or a reduce factor skips leaves room for the next one.
-        if (system->birth(sx, sy, randomReal(m_angle.first, m_angle.second) + turn))
+        if (system->birth(wx, wy, randomReal(m_angle.first, m_angle.second) + turn))
             ++born;
     }
     return born;

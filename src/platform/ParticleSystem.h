@@ -149,9 +149,13 @@ private:
 
 // A timed emitter: a node (so it can be the child of a transform) that, while started, emits
 // its emission count every interval into its system, each birth at a random point of its
-// rectangle plus a random radius from its radius range in any direction, turned by the node's
+// rectangle plus a random radius from its radius range in any direction, through the node's
 // own world transform, with a direction drawn from its angle range (degrees, plus the node's
 // rotation about z). surge(n) emits n at once.
+//
+// The emitter's world point is a point of the system's own space: a system that is the child
+// of a transform draws its particles through it (they move with it), while an emitter that is
+// the child of a transform and feeds a free system leaves its particles where they are born.
 class ParticleEmitter : public Node {
 public:
     static std::shared_ptr<ParticleEmitter> create();

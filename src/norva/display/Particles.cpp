@@ -72,7 +72,6 @@ std::shared_ptr<Particles> Particles::fromPexText(const std::string& text, const
     p->m_system->setState(1, p->m_state);
     p->m_emitter = plat::ParticleEmitter::create();
     p->m_emitter->setSystem(p->m_system);
-    p->m_emitter->setParent(p->m_system.get());
     p->m_emitter->setEmission(plugin->emissionCount());
     p->m_emitter->setFrequency(plugin->emissionInterval());
     const auto r = plugin->emitterRect();
