@@ -501,3 +501,17 @@ TEST_F(EffectTest, AdditiveBlendComesOnlyFromBlendModeFour)
         }
     }
 }
+
+TEST_F(EffectTest, HugeAmountsAreBoundByTheCapacityEveryFrame)
+{
+    auto def = basicEffect("flood");
+    def.layers.push_back(basicLayer("f").constant("AMOUNT", 1e12).constant("LIFE", 100000));
+    auto e = effect(def);
+    ASSERT_TRUE(e);
+    e->startParticle();
+    for (int i = 0; i < 5; ++i) {
+        frames(1);
+        EXPECT_LE(e->particles[0]->system()->liveCount(), 64u);
+    }
+    EXPECT_EQ(e->particles[0]->system()->liveCount(), 64u);
+}
