@@ -14,7 +14,7 @@
 
 // Our particle system against the sprite benchmark's quads, in the same run: N live particles
 // of the pex gravity simulation (32 × 32 sprites from the same atlas, each moving, fading,
-// growing and turning every frame) drawn as one streamed batch, offscreen at 960 × 640 with
+// changing colour and turning every frame) drawn as one streamed batch, offscreen at 960 × 640 with
 // glFinish every frame; beside it N sprite props of the sprite benchmark. The CPU side alone
 // (simulation and the quads written into the draw list, no GL) for both, per 10,000.
 
@@ -52,8 +52,8 @@ struct ParticleScene {
                                 "<maxParticles value=\"" + std::to_string(std::max(n, 1)) + "\"/>"
                                 "<particleLifeSpan value=\"" + std::to_string(LIFE) + "\"/>"
                                 "<speed value=\"40\"/><speedVariance value=\"20\"/><angleVariance value=\"180\"/>"
-                                "<gravity x=\"0\" y=\"10\"/><startParticleSize value=\"24\"/>"
-                                "<finishParticleSize value=\"40\"/><rotationEnd value=\"180\"/>"
+                                "<gravity x=\"0\" y=\"10\"/><startParticleSize value=\"32\"/>"
+                                "<finishParticleSize value=\"32\"/><rotationEnd value=\"180\"/>"
                                 "<startColor red=\"1\" green=\"0.8\" blue=\"0.6\" alpha=\"1\"/>"
                                 "<finishColor red=\"0.2\" green=\"0.4\" blue=\"1\" alpha=\"0.3\"/>"
                                 "<duration value=\"-1\"/></particleEmitterConfig>";
@@ -173,7 +173,7 @@ void BM_SpriteQuadsCpu(benchmark::State& state)
 
 void sizes(benchmark::internal::Benchmark* b)
 {
-    for (int n : {1000, 10000, 50000})
+    for (int n : {1000, 2000, 5000, 10000, 50000})
         b->Arg(n);
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
