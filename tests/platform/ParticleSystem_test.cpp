@@ -1,4 +1,7 @@
+#include "platform/DrawListBuilder.h"
+#include "platform/Layer.h"
 #include "platform/ParticleSystem.h"
+#include "platform/RenderTable.h"
 #include "support/ActionRootScope.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +111,51 @@ TEST(LinearKeys, ClampAtBothEndsAndInterpolateBetween)
         EXPECT_DOUBLE_EQ(k.at(t), v) << t;
     }
     EXPECT_DOUBLE_EQ(plat::LinearKeys{}.at(3), 0);
+}
+
+TEST(ParticleSystem, LiveSpritesAreOneDrawItemOfTurnedScaledTintedQuadsFromTheirFrames)
+{
+    testing_support::ActionRootScope root;
+    auto layer = plat::Layer::create();
+    auto vp = plat::Viewport::create();
+    vp->setSize(960, 640);
+    vp->setScale(960, -640);
+    vp->setOffset(-1, 1);
+    layer->setViewport(vp);
+    auto s = system(8, 10);
+    s->setFrames({{-5, -5, 5, 5, 0, 0, 0.5f, 1}, {-2, -1, 2, 1, 0.5f, 0, 1, 1}});
+    s->state()->render = [](plat::Particle& p, double, double) {
+        p.spriteSclX = p.x > 100 ? 2 : 1;
+        p.spriteRot = p.x > 100 ? 90 : 0;
+        p.spriteIdx = p.x > 100 ? 2 : 7;
+        p.spriteR = 1, p.spriteG = 0.5f, p.spriteB = 0, p.spriteA = 0.5f;
+    };
+    layer->insertProp(s);
+    s->start();
+    ASSERT_TRUE(s->birth(50, 60, 0));
+    ASSERT_TRUE(s->birth(200, 100, 0));
+    ASSERT_TRUE(s->birth(300, 300, 0));
+    plat::RenderTable table{{layer, nullptr}};
+    plat::DrawList list;
+    // Born but not yet updated: nothing drawn.
+    plat::DrawListBuilder().build(table, list, 960, 640);
+    EXPECT_TRUE(list.items.empty());
+    root.frames(1);
+    plat::DrawListBuilder().build(table, list, 960, 640);
+    ASSERT_EQ(list.items.size(), 1u);
+    ASSERT_EQ(list.vertices.size(), 12u);
+    // A frame index past the last shows the last frame; colours are premultiplied.
+    const auto& a = list.vertices[0];
+    EXPECT_FLOAT_EQ(a.x, 48);
+    EXPECT_FLOAT_EQ(a.y, 59);
+    EXPECT_FLOAT_EQ(a.u, 0.5f);
+    EXPECT_EQ(a.r, 128);
+    EXPECT_EQ(a.g, 64);
+    EXPECT_EQ(a.a, 128);
+    // Twice as wide, a quarter turn clockwise on the y-down screen: the top-left corner
+    // (-4, -1) goes to (1, -4).
+    const auto& b = list.vertices[4];
+    EXPECT_NEAR(b.x, 201, 1e-4);
+    EXPECT_NEAR(b.y, 96, 1e-4);
+    EXPECT_FLOAT_EQ(b.u, 0.5f);
 }
