@@ -48,15 +48,20 @@ struct ParticleScene {
         vp->setOffset(-1, 1);
         layer->setViewport(vp);
 
-        const std::string pex = "<particleEmitterConfig><texture name=\"atlas.png\"/>"
-                                "<maxParticles value=\"" + std::to_string(std::max(n, 1)) + "\"/>"
-                                "<particleLifeSpan value=\"" + std::to_string(LIFE) + "\"/>"
-                                "<speed value=\"40\"/><speedVariance value=\"20\"/><angleVariance value=\"180\"/>"
-                                "<gravity x=\"0\" y=\"10\"/><startParticleSize value=\"32\"/>"
-                                "<finishParticleSize value=\"32\"/><rotationEnd value=\"180\"/>"
-                                "<startColor red=\"1\" green=\"0.8\" blue=\"0.6\" alpha=\"1\"/>"
-                                "<finishColor red=\"0.2\" green=\"0.4\" blue=\"1\" alpha=\"0.3\"/>"
-                                "<duration value=\"-1\"/></particleEmitterConfig>";
+        const std::string pex =
+            "<particleEmitterConfig><texture name=\"atlas.png\"/>"
+            "<maxParticles value=\"" +
+            std::to_string(std::max(n, 1)) +
+            "\"/>"
+            "<particleLifeSpan value=\"" +
+            std::to_string(LIFE) +
+            "\"/>"
+            "<speed value=\"40\"/><speedVariance value=\"20\"/><angleVariance value=\"180\"/>"
+            "<gravity x=\"0\" y=\"10\"/><startParticleSize value=\"32\"/>"
+            "<finishParticleSize value=\"32\"/><rotationEnd value=\"180\"/>"
+            "<startColor red=\"1\" green=\"0.8\" blue=\"0.6\" alpha=\"1\"/>"
+            "<finishColor red=\"0.2\" green=\"0.4\" blue=\"1\" alpha=\"0.3\"/>"
+            "<duration value=\"-1\"/></particleEmitterConfig>";
         auto plugin = plat::PexPlugin::parse(pex, "bench");
         system = plat::ParticleSystem::create();
         system->reserveParticles(static_cast<std::size_t>(std::max(n, 1)));
@@ -134,7 +139,8 @@ void BM_SpriteQuadsGl(benchmark::State& state)
 
 // The CPU side: a frame's simulation (or the sprites' moves) and its quads written into the
 // draw list and planned, no GL; thread CPU time per 10,000.
-void cpuFrames(benchmark::State& state, plat::RenderTable& table, const std::function<void()>& move, double count)
+void cpuFrames(benchmark::State& state, plat::RenderTable& table, const std::function<void()>& move,
+               double count)
 {
     bench::CpuFrame cpu;
     double seconds = 0;
@@ -160,7 +166,8 @@ void cpuFrames(benchmark::State& state, plat::RenderTable& table, const std::fun
 void BM_ParticlesCpu(benchmark::State& state)
 {
     ParticleScene scene(static_cast<int>(state.range(0)));
-    cpuFrames(state, scene.table, [&] { scene.step(); }, static_cast<double>(scene.system->liveCount()));
+    cpuFrames(
+        state, scene.table, [&] { scene.step(); }, static_cast<double>(scene.system->liveCount()));
     state.counters["live"] = static_cast<double>(scene.system->liveCount());
 }
 
@@ -168,7 +175,8 @@ void BM_SpriteQuadsCpu(benchmark::State& state)
 {
     Scene scene(static_cast<int>(state.range(0)));
     int frame = 0;
-    cpuFrames(state, scene.table, [&] { scene.move(frame++); }, static_cast<double>(state.range(0)));
+    cpuFrames(
+        state, scene.table, [&] { scene.move(frame++); }, static_cast<double>(state.range(0)));
 }
 
 void sizes(benchmark::internal::Benchmark* b)

@@ -3,7 +3,6 @@
 // Whatever the file holds, no pool passes its capacity.
 
 #include "FuzzSupport.h"
-
 #include "norva/display/Effect.h"
 #include "norva/display/EffectParticle.h"
 #include "norva/display/EffectTimelineFX.h"

@@ -83,14 +83,18 @@ public:
             const float a = std::clamp(p.spriteA * ctx.colorF[3], 0.0f, 1.0f);
             if (a <= 0)
                 continue;
-            const std::size_t f = static_cast<std::size_t>(std::clamp(p.spriteIdx, 1, static_cast<int>(last))) - 1;
+            const std::size_t f =
+                static_cast<std::size_t>(std::clamp(p.spriteIdx, 1, static_cast<int>(last))) - 1;
             const Frame& q = frames[f];
-            auto byte = [](float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+            auto byte = [](float v) {
+                return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+            };
             ctx.color = {byte(p.spriteR * ctx.colorF[0] * a), byte(p.spriteG * ctx.colorF[1] * a),
                          byte(p.spriteB * ctx.colorF[2] * a), byte(a)};
             const double rad = p.spriteRot * DEG;
             const double c = std::cos(rad), s = std::sin(rad);
-            const double ax = c * p.spriteSclX, bx = s * p.spriteSclX, ay = -s * p.spriteSclY, by = c * p.spriteSclY;
+            const double ax = c * p.spriteSclX, bx = s * p.spriteSclX, ay = -s * p.spriteSclY,
+                         by = c * p.spriteSclY;
             const double xs[2] = {q.x0, q.x1}, ys[2] = {q.y0, q.y1};
             double xy[8];
             static constexpr int cx[4] = {0, 1, 1, 0}, cy[4] = {0, 0, 1, 1};

@@ -35,17 +35,28 @@ double number(const pugi::xml_node& root, const char* element, const char* attr,
 std::optional<BlendFactor> factorOf(int gl)
 {
     switch (gl) {
-    case 0: return BlendFactor::Zero;
-    case 1: return BlendFactor::One;
-    case 0x0300: return BlendFactor::SrcColor;
-    case 0x0301: return BlendFactor::OneMinusSrcColor;
-    case 0x0302: return BlendFactor::SrcAlpha;
-    case 0x0303: return BlendFactor::OneMinusSrcAlpha;
-    case 0x0304: return BlendFactor::DstAlpha;
-    case 0x0305: return BlendFactor::OneMinusDstAlpha;
-    case 0x0306: return BlendFactor::DstColor;
-    case 0x0307: return BlendFactor::OneMinusDstColor;
-    default: return std::nullopt;
+    case 0:
+        return BlendFactor::Zero;
+    case 1:
+        return BlendFactor::One;
+    case 0x0300:
+        return BlendFactor::SrcColor;
+    case 0x0301:
+        return BlendFactor::OneMinusSrcColor;
+    case 0x0302:
+        return BlendFactor::SrcAlpha;
+    case 0x0303:
+        return BlendFactor::OneMinusSrcAlpha;
+    case 0x0304:
+        return BlendFactor::DstAlpha;
+    case 0x0305:
+        return BlendFactor::OneMinusDstAlpha;
+    case 0x0306:
+        return BlendFactor::DstColor;
+    case 0x0307:
+        return BlendFactor::OneMinusDstColor;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -74,7 +85,8 @@ std::optional<PexPlugin> PexPlugin::parse(std::string_view text, const std::stri
     PexPlugin p;
     p.m_texture = root.child("texture").attribute("name").as_string();
     const double maxP = number(root, "maxParticles", "value", 1);
-    p.m_maxParticles = static_cast<std::size_t>(std::clamp(maxP, 1.0, static_cast<double>(ParticleSystem::MAX_PARTICLES)));
+    p.m_maxParticles =
+        static_cast<std::size_t>(std::clamp(maxP, 1.0, static_cast<double>(ParticleSystem::MAX_PARTICLES)));
     if (maxP > static_cast<double>(ParticleSystem::MAX_PARTICLES))
         logError("pex: " + what + ": maxParticles " + std::to_string(maxP) + " is capped at " +
                  std::to_string(ParticleSystem::MAX_PARTICLES));

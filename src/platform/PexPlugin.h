@@ -59,7 +59,8 @@ private:
     double m_speed = 0, m_speedVar = 0, m_angle = 0, m_angleVar = 0;
     double m_gravityX = 0, m_gravityY = 0;
     double m_radialAcc = 0, m_radialAccVar = 0, m_tanAcc = 0, m_tanAccVar = 0;
-    double m_start[4]{1, 1, 1, 1}, m_startVar[4]{0, 0, 0, 0}, m_finish[4]{1, 1, 1, 0}, m_finishVar[4]{0, 0, 0, 0};
+    double m_start[4]{1, 1, 1, 1}, m_startVar[4]{0, 0, 0, 0}, m_finish[4]{1, 1, 1, 0},
+        m_finishVar[4]{0, 0, 0, 0};
     double m_size = 16, m_sizeVar = 0, m_endSize = 16, m_endSizeVar = 0;
     double m_rotStart = 0, m_rotStartVar = 0, m_rotEnd = 0, m_rotEndVar = 0;
     bool m_radial = false;

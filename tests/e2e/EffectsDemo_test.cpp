@@ -35,9 +35,11 @@ struct Shot {
         const auto* p = at(x, y);
         if (!p)
             return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is outside the picture";
-        if (std::abs(p[0] - r) > tolerance || std::abs(p[1] - g) > tolerance || std::abs(p[2] - b) > tolerance)
-            return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1])
-                                                 << "," << int(p[2]) << ", not " << r << "," << g << "," << b;
+        if (std::abs(p[0] - r) > tolerance || std::abs(p[1] - g) > tolerance ||
+            std::abs(p[2] - b) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "(" << x << ", " << y << ") is " << int(p[0]) << "," << int(p[1]) << "," << int(p[2])
+                   << ", not " << r << "," << g << "," << b;
         return ::testing::AssertionSuccess();
     }
 };
@@ -50,10 +52,10 @@ struct DemoRun {
 DemoRun runDemo(const TempDir& dir, const std::string& name)
 {
     const std::string shot = dir.file(name);
-    DemoRun run{runVelkin({"--launch", "__demo_scene__=effects", "--seed", "7", "--frames", std::to_string(FRAMES),
-                           "--screenshot", shot},
-                      "VELKIN_DOCUMENTS_DIR=" + dir.file("docs")),
-            ""};
+    DemoRun run{runVelkin({"--launch", "__demo_scene__=effects", "--seed", "7", "--frames",
+                           std::to_string(FRAMES), "--screenshot", shot},
+                          "VELKIN_DOCUMENTS_DIR=" + dir.file("docs")),
+                ""};
     if (auto bytes = plat::fs::readFile(shot))
         run.png = *bytes;
     return run;
@@ -86,7 +88,8 @@ TEST(EffectsDemo, HeadlessRunsRepeatAndDrawEveryEffectWhereItsRulesPutIt)
     std::smatch m;
     ASSERT_TRUE(std::regex_search(first.result.output, m, std::regex("cursor started at frame (\\d+)")));
     const int started = std::stoi(m[1]);
-    ASSERT_TRUE(std::regex_search(first.result.output, m, std::regex("live particles: pex (\\d+) manager (\\d+)")));
+    ASSERT_TRUE(
+        std::regex_search(first.result.output, m, std::regex("live particles: pex (\\d+) manager (\\d+)")));
     EXPECT_GT(std::stoi(m[1]), 50);
     EXPECT_GT(std::stoi(m[2]), 5);
 
@@ -103,7 +106,8 @@ TEST(EffectsDemo, HeadlessRunsRepeatAndDrawEveryEffectWhereItsRulesPutIt)
         while (p > 1)
             p -= 1;
         auto [x, y] = onRectangle(p);
-        EXPECT_TRUE(s.is(CURSOR_X + x, CURSOR_Y + y, 0, CURSOR_GREEN, 0)) << "offset " << offset << " progress " << p;
+        EXPECT_TRUE(s.is(CURSOR_X + x, CURSOR_Y + y, 0, CURSOR_GREEN, 0))
+            << "offset " << offset << " progress " << p;
     }
     // Nothing of the cursor's far from its path.
     EXPECT_TRUE(s.is(CURSOR_X + CURSOR_W / 2, CURSOR_Y + CURSOR_H / 2, 0, 0, 0));
@@ -130,7 +134,9 @@ TEST(EffectsDemo, HeadlessRunsRepeatAndDrawEveryEffectWhereItsRulesPutIt)
     EXPECT_TRUE(s.is(POINT_X, POINT_Y, 255, 255, 0));
     for (int k = 1; k <= ELLIPSE_POINTS; ++k) {
         const double a = k * 360.0 / ELLIPSE_POINTS * std::numbers::pi / 180;
-        EXPECT_TRUE(s.is(ELLIPSE_X + ELLIPSE_W / 2 * std::cos(a), ELLIPSE_Y + ELLIPSE_W / 2 * std::sin(a), 255, 0, 128)) << k;
+        EXPECT_TRUE(s.is(ELLIPSE_X + ELLIPSE_W / 2 * std::cos(a), ELLIPSE_Y + ELLIPSE_W / 2 * std::sin(a),
+                         255, 0, 128))
+            << k;
     }
     EXPECT_TRUE(s.is(ELLIPSE_X, ELLIPSE_Y, 0, 0, 0));
     EXPECT_TRUE(s.is(AREA_X, AREA_Y, 255, 128, 0));

@@ -19,10 +19,17 @@ std::string escaped(const std::string& s)
     std::string out;
     for (char c : s) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -38,7 +45,8 @@ void setAttr(Attrs& attrs, const std::string& key, const std::string& value)
     attrs.emplace_back(key, value);
 }
 
-void setCurve(std::vector<Curve>& curves, const std::string& element, std::vector<std::pair<double, double>> keys)
+void setCurve(std::vector<Curve>& curves, const std::string& element,
+              std::vector<std::pair<double, double>> keys)
 {
     for (auto it = curves.begin(); it != curves.end(); ++it)
         if (it->element == element) {
@@ -65,7 +73,8 @@ std::string curvesText(const std::vector<Curve>& curves, const std::string& inde
     std::string out;
     for (const Curve& c : curves)
         for (const auto& [frame, value] : c.keys)
-            out += indent + "<" + c.element + " FRAME=\"" + num(frame) + "\" VALUE=\"" + num(value) + "\"/>\n";
+            out +=
+                indent + "<" + c.element + " FRAME=\"" + num(frame) + "\" VALUE=\"" + num(value) + "\"/>\n";
     return out;
 }
 

@@ -44,7 +44,9 @@ plat::Image dot()
 
 plat::Image square()
 {
-    return picture(SQUARE, SQUARE, [](int, int) -> std::array<std::uint8_t, 4> { return {255, 255, 255, 255}; });
+    return picture(SQUARE, SQUARE, [](int, int) -> std::array<std::uint8_t, 4> {
+        return {255, 255, 255, 255};
+    });
 }
 
 // Four frames side by side, each a white ring of another thickness.
@@ -62,7 +64,10 @@ efxwriter::Layer coloured(const std::string& name, int shape, double size, int r
 {
     auto l = basicLayer(name);
     l.shapeIndex = std::to_string(shape);
-    l.constant("BASE_SIZE_X", size).constant("RED_OVERTIME", r).constant("GREEN_OVERTIME", g).constant("BLUE_OVERTIME", b);
+    l.constant("BASE_SIZE_X", size)
+        .constant("RED_OVERTIME", r)
+        .constant("GREEN_OVERTIME", g)
+        .constant("BLUE_OVERTIME", b);
     return l;
 }
 
@@ -78,15 +83,19 @@ std::string library()
     auto seven = basicEffect("seven").set("EFFECT_LENGTH", "2000");
     const int colours[5][3] = {{255, 200, 0}, {0, 255, 120}, {255, 0, 255}, {0, 200, 255}, {255, 255, 255}};
     for (int i = 0; i < 5; ++i) {
-        auto l = coloured("thrown" + std::to_string(i + 1), i == 4 ? 3 : 1, 12, colours[i][0], colours[i][1], colours[i][2]);
-        l.set("LAYER", std::to_string(i)).set("ANGLE_OFFSET", "360").set("RANDOM_START_FRAME", i == 4 ? "1" : "0");
+        auto l = coloured("thrown" + std::to_string(i + 1), i == 4 ? 3 : 1, 12, colours[i][0], colours[i][1],
+                          colours[i][2]);
+        l.set("LAYER", std::to_string(i))
+            .set("ANGLE_OFFSET", "360")
+            .set("RANDOM_START_FRAME", i == 4 ? "1" : "0");
         l.constant("LIFE", SEVEN_LIFE_MS).constant("BASE_SPEED", SEVEN_SPEED).constant("AMOUNT", 20);
         l.constant("VELOCITY_OVERTIME", 1).curve("ALPHA_OVERTIME", {{0, 1}, {1, 0.2}});
         l.constant("BASE_SPIN", 90 * (i + 1)).constant("SPIN_OVERTIME", 1);
         seven.layers.push_back(l);
     }
     auto blue = coloured("blue", 1, DOT, 0, 0, BLUE).set("LAYER", "5").constant("AMOUNT", 60);
-    auto red = coloured("red", 1, DOT, RED, 0, 0).set("LAYER", "6").set("BLENDMODE", "4").constant("AMOUNT", 60);
+    auto red =
+        coloured("red", 1, DOT, RED, 0, 0).set("LAYER", "6").set("BLENDMODE", "4").constant("AMOUNT", 60);
     seven.layers.push_back(blue);
     seven.layers.push_back(red);
     auto blueAlone = basicEffect("blueAlone");
@@ -102,22 +111,31 @@ std::string library()
     auto area = basicEffect("area", 1).set("EMITATPOINTS", "1").set("MAXGX", "4").set("MAXGY", "3");
     area.constant("AREA_WIDTH", AREA_W).constant("AREA_HEIGHT", AREA_H);
     area.layers.push_back(burst("a", 255, 128, 0));
-    auto ellipse = basicEffect("ellipse", 3).set("EMITATPOINTS", "1").set("MAXGX", std::to_string(ELLIPSE_POINTS)).set("ELLIPSE_ARC", "360");
+    auto ellipse = basicEffect("ellipse", 3)
+                       .set("EMITATPOINTS", "1")
+                       .set("MAXGX", std::to_string(ELLIPSE_POINTS))
+                       .set("ELLIPSE_ARC", "360");
     ellipse.constant("AREA_WIDTH", ELLIPSE_W).constant("AREA_HEIGHT", ELLIPSE_W);
     ellipse.layers.push_back(burst("e", 255, 0, 128));
 
     auto cursor = basicEffect("cursor");
-    cursor.layers.push_back(coloured("trail", 2, SQUARE, 0, CURSOR_GREEN, 0).constant("LIFE", 100).constant("AMOUNT", 120));
+    cursor.layers.push_back(
+        coloured("trail", 2, SQUARE, 0, CURSOR_GREEN, 0).constant("LIFE", 100).constant("AMOUNT", 120));
 
-    auto stream = basicEffect("stream", 3).set("EFFECT_LENGTH", "1500").curve("EMISSIONANGLE", {{0, 0}, {1500, 360}});
+    auto stream =
+        basicEffect("stream", 3).set("EFFECT_LENGTH", "1500").curve("EMISSIONANGLE", {{0, 0}, {1500, 360}});
     stream.constant("AREA_WIDTH", 40).constant("AREA_HEIGHT", 40);
     auto s = coloured("s", 1, 14, 255, 140, 40).set("USE_EFFECT_EMISSION", "1").set("ANGLE_TYPE", "0");
-    s.constant("BASE_SPEED", 50).constant("VELOCITY_OVERTIME", 1).constant("AMOUNT", 40).constant("LIFE", 800);
+    s.constant("BASE_SPEED", 50)
+        .constant("VELOCITY_OVERTIME", 1)
+        .constant("AMOUNT", 40)
+        .constant("LIFE", 800);
     s.curve("ALPHA_OVERTIME", {{0, 1}, {1, 0}});
     stream.layers.push_back(s);
 
-    const std::vector<efxwriter::Shape> shapes{
-        {"C:\\art\\dot.png", 1, 1, DOT, DOT}, {"art/square.png", 2, 1, SQUARE, SQUARE}, {"art|sheet.png", 3, 4, FRAME, FRAME}};
+    const std::vector<efxwriter::Shape> shapes{{"C:\\art\\dot.png", 1, 1, DOT, DOT},
+                                               {"art/square.png", 2, 1, SQUARE, SQUARE},
+                                               {"art|sheet.png", 3, 4, FRAME, FRAME}};
     return efxwriter::libraryText(shapes, {{"demo", {cursor, stream}}},
                                   {seven, blueAlone, redAlone, point, line, area, ellipse});
 }
@@ -146,7 +164,8 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = plat::writePng(dot(), dir + "dot.png") && plat::writePng(square(), dir + "square.png") &&
-              plat::writePng(sheet(), dir + "sheet.png") && plat::fs::writeFileReplacing(dir + "effects.xml", library()) &&
+              plat::writePng(sheet(), dir + "sheet.png") &&
+              plat::fs::writeFileReplacing(dir + "effects.xml", library()) &&
               plat::fs::writeFileReplacing(dir + "fountain.pex", fountain());
     if (!ok) {
         std::cerr << "effectsdemo: cannot write into " << dir << "\n";

@@ -30,8 +30,9 @@ void EffectsDemo::onCreate(const norva::Params& params)
         const char* name;
         double x, y;
     };
-    const Placed placed[] = {{"seven", SEVEN_X, SEVEN_Y},   {"blueAlone", BLUE_X, BLUE_Y}, {"redAlone", RED_X, RED_Y},
-                             {"point", POINT_X, POINT_Y},   {"line", LINE_X, LINE_Y},      {"area", AREA_X, AREA_Y},
+    const Placed placed[] = {{"seven", SEVEN_X, SEVEN_Y},      {"blueAlone", BLUE_X, BLUE_Y},
+                             {"redAlone", RED_X, RED_Y},       {"point", POINT_X, POINT_Y},
+                             {"line", LINE_X, LINE_Y},         {"area", AREA_X, AREA_Y},
                              {"ellipse", ELLIPSE_X, ELLIPSE_Y}};
     for (const Placed& p : placed) {
         auto e = loader.createEffectByName(p.name);
@@ -83,8 +84,9 @@ void EffectsDemo::onEnterFrame()
     if (m_frames++ == 0)
         norva::Logger::info("effects demo: first frame", static_cast<double>(plat::Clock::frame()));
     if (m_frames == 60)
-        norva::Logger::info("effects demo: live particles: pex", fountain ? static_cast<double>(fountain->system()->liveCount()) : 0.0,
-                            "manager", static_cast<double>(norva::TimelineFxManager::get().getParticlesUsage()));
+        norva::Logger::info("effects demo: live particles: pex",
+                            fountain ? static_cast<double>(fountain->system()->liveCount()) : 0.0, "manager",
+                            static_cast<double>(norva::TimelineFxManager::get().getParticlesUsage()));
 }
 
 void EffectsDemo::onDestroy()

@@ -36,20 +36,38 @@ bool Effect::initSettings(const pugi::xml_node& node)
     name = node.attribute("NAME").as_string();
     const std::string w = "effect " + name;
     switch (static_cast<int>(number(node, "TYPE", w).value_or(-1))) {
-    case 0: type = "point"; break;
-    case 1: type = "area"; break;
-    case 2: type = "line"; break;
-    case 3: type = "ellipse"; break;
-    default: type.reset(); break;
+    case 0:
+        type = "point";
+        break;
+    case 1:
+        type = "area";
+        break;
+    case 2:
+        type = "line";
+        break;
+    case 3:
+        type = "ellipse";
+        break;
+    default:
+        type.reset();
+        break;
     }
     emitAtPoints = flag(node, "EMITATPOINTS");
     maxGx = number(node, "MAXGX", w).value_or(1);
     maxGy = number(node, "MAXGY", w).value_or(1);
     switch (static_cast<int>(number(node, "EMISSION_TYPE", w).value_or(-1))) {
-    case 0: emissionType = "inwards"; break;
-    case 1: emissionType = "outwards"; break;
-    case 2: emissionType = "specified"; break;
-    default: emissionType.reset(); break;
+    case 0:
+        emissionType = "inwards";
+        break;
+    case 1:
+        emissionType = "outwards";
+        break;
+    case 2:
+        emissionType = "specified";
+        break;
+    default:
+        emissionType.reset();
+        break;
     }
     ellipseArc = number(node, "ELLIPSE_ARC", w).value_or(0);
     effectLength = number(node, "EFFECT_LENGTH", w);
@@ -66,7 +84,8 @@ bool Effect::initSettings(const pugi::xml_node& node)
     else if (type == "line" || type == "ellipse")
         maxGy = 1;
     if (!effectLength) {
-        Logger::error("effect library:", w, "lacks the required attribute EFFECT_LENGTH; the effect is not built");
+        Logger::error("effect library:", w,
+                      "lacks the required attribute EFFECT_LENGTH; the effect is not built");
         return false;
     }
     return true;
@@ -90,12 +109,20 @@ bool Effect::initAttributes(const pugi::xml_node& node)
     spin = curve("SPIN");
     alpha = curve("ALPHA");
     const std::pair<const char*, const std::optional<plat::LinearKeys>*> required[] = {
-        {"EMISSIONANGLE", &emisstionAngle}, {"EMISSIONRANGE", &emisstionRange}, {"AMOUNT", &amount},
-        {"LIFE", &life}, {"SIZEX", &sizeX}, {"SIZEY", &sizeY}, {"VELOCITY", &velocity}, {"WEIGHT", &weight},
-        {"SPIN", &spin}, {"ALPHA", &alpha}};
+        {"EMISSIONANGLE", &emisstionAngle},
+        {"EMISSIONRANGE", &emisstionRange},
+        {"AMOUNT", &amount},
+        {"LIFE", &life},
+        {"SIZEX", &sizeX},
+        {"SIZEY", &sizeY},
+        {"VELOCITY", &velocity},
+        {"WEIGHT", &weight},
+        {"SPIN", &spin},
+        {"ALPHA", &alpha}};
     for (const auto& [element, keys] : required) {
         if (!*keys || (*keys)->empty()) {
-            Logger::error("effect library:", w, "lacks the required curve", element, "; the effect is not built");
+            Logger::error("effect library:", w, "lacks the required curve", element,
+                          "; the effect is not built");
             return false;
         }
     }
@@ -270,7 +297,8 @@ void Effect::setLayer(const std::shared_ptr<Layer>& layer)
         p->setLayer(layer);
     // A framework layer's extent is its window area (worldToWnd gives window pixels).
     if (layer)
-        setWndBounds(0, 0, layer->getScreenWidth().value_or(layer->getViewWidth().value_or(layer->getWidth())),
+        setWndBounds(0, 0,
+                     layer->getScreenWidth().value_or(layer->getViewWidth().value_or(layer->getWidth())),
                      layer->getScreenHeight().value_or(layer->getViewHeight().value_or(layer->getHeight())));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "norva/display/DisplayObject.h"
-#include "norva/display/ParticleEffect.h"
 #include "norva/display/EffectXml.h"
+#include "norva/display/ParticleEffect.h"
 #include "norva/display/TextureDrawable.h"
 #include "platform/ParticleSystem.h"
 
@@ -44,7 +44,10 @@ public:
     void setStopCallback(std::function<void()> callback) { stopCallback = std::move(callback); }
     void setLayer(const std::shared_ptr<Layer>& layer) override;
     void setPriority(std::optional<double> priority) override;
-    const std::vector<std::shared_ptr<DisplayObject>>* childList() const override { return &m_sortedChildren; }
+    const std::vector<std::shared_ptr<DisplayObject>>* childList() const override
+    {
+        return &m_sortedChildren;
+    }
     void dispose() override;
 
     const std::shared_ptr<plat::Timer>& timer() const { return m_timer; }
@@ -75,8 +78,8 @@ public:
     bool handleCenter = false, traverseEdge = false, distanceSetByLife = false, reverseSpawnDirection = false;
     std::optional<double> handleX, handleY;
 
-    std::optional<plat::LinearKeys> angle, emisstionAngle, emisstionRange, areaWidth, areaHeight, amount, life,
-        sizeX, sizeY, velocity, weight, spin, alpha;
+    std::optional<plat::LinearKeys> angle, emisstionAngle, emisstionRange, areaWidth, areaHeight, amount,
+        life, sizeX, sizeY, velocity, weight, spin, alpha;
     double ecurAngle = 0, ealpha = 1, espin = 1, eweight = 1, evelocity = 1, esizeX = 1, esizeY = 1,
            eamount = 1, elife = 1, erange = 0, eangle = 0;
     std::optional<double> eareaW, eareaH;

@@ -82,8 +82,9 @@ void EffectCursor::setParent(const std::shared_ptr<DisplayObject>& parent)
     Component::setParent(parent);
     if (!parent)
         return;
-    m_parentWatch.follow(parent, EventCallback::member(std::static_pointer_cast<EffectCursor>(shared_from_this()),
-                                                       &EffectCursor::onParentResize));
+    m_parentWatch.follow(parent,
+                         EventCallback::member(std::static_pointer_cast<EffectCursor>(shared_from_this()),
+                                               &EffectCursor::onParentResize));
     Event e(EVENT_RESIZE);
     onParentResize(e);
 }

@@ -22,14 +22,18 @@ public:
     static constexpr int MODE_CIRCLE = 2;
 
     std::string className() const override { return "EffectCursor"; }
-    static std::shared_ptr<EffectCursor> create(const Params& params = nullptr) { return make<EffectCursor>(params); }
+    static std::shared_ptr<EffectCursor> create(const Params& params = nullptr)
+    {
+        return make<EffectCursor>(params);
+    }
     static const PropertyTable& properties();
     const PropertyTable& propertyTable() const override { return properties(); }
 
     // One node per effect: effect i of n gets the offset (i - 1) / n and becomes a child.
     void setEffects(const std::vector<std::shared_ptr<DisplayObject>>& effects,
                     std::optional<bool> disposeEffect = std::nullopt);
-    void setEffect(const std::shared_ptr<DisplayObject>& effect, std::optional<bool> disposeEffect = std::nullopt);
+    void setEffect(const std::shared_ptr<DisplayObject>& effect,
+                   std::optional<bool> disposeEffect = std::nullopt);
     void setSpan(double seconds) { _span = seconds; }
     void setMode(int mode) { _mode = mode; }
     // A lap time not above 0 (or not finite) would never end the wrap: refused and logged.

@@ -92,10 +92,18 @@ bool EffectParticle::initSettings(const pugi::xml_node& node)
         handleY = number(node, "HANDLE_Y", w);
     }
     switch (static_cast<int>(number(node, "ANGLE_TYPE", w).value_or(-1))) {
-    case 0: angleType = "align"; break;
-    case 1: angleType = "random"; break;
-    case 2: angleType = "specify"; break;
-    default: angleType.clear(); break;
+    case 0:
+        angleType = "align";
+        break;
+    case 1:
+        angleType = "random";
+        break;
+    case 2:
+        angleType = "specify";
+        break;
+    default:
+        angleType.clear();
+        break;
     }
     angleOffset = number(node, "ANGLE_OFFSET", w).value_or(0);
     useEffectEmission = flag(node, "USE_EFFECT_EMISSION");
@@ -147,9 +155,11 @@ std::optional<plat::LinearKeys> EffectParticle::getAttr(const pugi::xml_node& no
     auto keys = effectXml::keys(node, element, scale, where());
     if (keys && keys->size() > static_cast<std::size_t>(KEY_LIMIT)) {
         char text[96];
-        std::snprintf(text, sizeof text, "attr key num tobig(%d)! must < 16! effect:", static_cast<int>(keys->size()));
+        std::snprintf(text, sizeof text,
+                      "attr key num tobig(%d)! must < 16! effect:", static_cast<int>(keys->size()));
         auto e = effect.lock();
-        Logger::error(std::string(text) + (e ? e->name : std::string()) + ", particle:" + name + ", attr: " + element);
+        Logger::error(std::string(text) + (e ? e->name : std::string()) + ", particle:" + name +
+                      ", attr: " + element);
     }
     return keys;
 }
@@ -216,7 +226,8 @@ bool EffectParticle::getKeyframes(const pugi::xml_node& node)
     };
     for (const Required& r : required) {
         if (r.needed && (!*r.keys || (*r.keys)->empty())) {
-            Logger::error("effect library:", w, "lacks the required element", r.element, "; the layer is skipped");
+            Logger::error("effect library:", w, "lacks the required element", r.element,
+                          "; the layer is skipped");
             return false;
         }
     }
@@ -247,7 +258,8 @@ bool EffectParticle::createFromXmlNode(const pugi::xml_node& node, const effectX
         }
     }
     auto it = shapes.textures.find(static_cast<int>(std::clamp(shapeNo, -1e9, 1e9)));
-    const effectXml::FrameData* data = it == shapes.textures.end() ? nullptr : shapes.frames(it->second.get());
+    const effectXml::FrameData* data =
+        it == shapes.textures.end() ? nullptr : shapes.frames(it->second.get());
     if (!data) {
         Logger::error("effect library:", w, "SHAPE_INDEX", shapeNo, "names no shape; the layer is skipped");
         return false;
@@ -485,7 +497,8 @@ void EffectParticle::startParticle()
     if (oneShot && single) {
         m_state->lifeMin = lifeMin;
         m_state->lifeMax = lifeMax;
-        const double n = std::clamp(m_maxGx * m_maxGy, 0.0, static_cast<double>(plat::ParticleSystem::MAX_PARTICLES));
+        const double n =
+            std::clamp(m_maxGx * m_maxGy, 0.0, static_cast<double>(plat::ParticleSystem::MAX_PARTICLES));
         m_emitter->surge(static_cast<int>(n));
     } else {
         m_emitter->start();

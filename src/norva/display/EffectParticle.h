@@ -78,11 +78,11 @@ public:
     bool randomStartFrame = false, animate = false, additive = false;
 
     // Curves over the effect's time in milliseconds.
-    std::optional<plat::LinearKeys> life, lifeVar, amount, amountVar, baseSpeed, veloVar, globalVelocity, spin,
-        spinVar, baseSizeX, sizeXVar, baseSizeY, sizeYVar, baseWeight, weightVar, motionVar;
+    std::optional<plat::LinearKeys> life, lifeVar, amount, amountVar, baseSpeed, veloVar, globalVelocity,
+        spin, spinVar, baseSizeX, sizeXVar, baseSizeY, sizeYVar, baseWeight, weightVar, motionVar;
     // Over-life lists; with randColor the colour ones are curves sampled at a random point.
-    std::optional<plat::LinearKeys> alphaOverTime, sizeXOverTime, sizeYOverTime, spinOverTime, velocityOverTime,
-        weightOverTime, ROverTime, GOverTime, BOverTime, motionOverTime, frameRateOverTime;
+    std::optional<plat::LinearKeys> alphaOverTime, sizeXOverTime, sizeYOverTime, spinOverTime,
+        velocityOverTime, weightOverTime, ROverTime, GOverTime, BOverTime, motionOverTime, frameRateOverTime;
 
 protected:
     std::shared_ptr<plat::Node> createNode() override;

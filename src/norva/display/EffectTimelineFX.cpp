@@ -20,7 +20,9 @@ EffectTimelineFX& EffectTimelineFX::get()
 EffectTimelineFX::EffectTimelineFX(int capacity) : maxSprite(capacity > 0 ? capacity : 256)
 {
     const double now = plat::deviceTime();
-    plat::particleRandom::seed(std::isfinite(now) && now > 0 ? static_cast<std::uint32_t>(std::fmod(std::floor(now), 4294967296.0)) : 0u);
+    plat::particleRandom::seed(std::isfinite(now) && now > 0
+                                   ? static_cast<std::uint32_t>(std::fmod(std::floor(now), 4294967296.0))
+                                   : 0u);
 }
 
 EffectTimelineFX::~EffectTimelineFX() = default;
@@ -55,10 +57,12 @@ bool EffectTimelineFX::parseShapes(const pugi::xml_node& shapes, const std::stri
             continue;
         }
         if (!frames || !width || !height || *frames < 1 || *width <= 0 || *height <= 0 || *frames > 65536) {
-            Logger::error("effect library:", w, "needs FRAMES, WIDTH and HEIGHT above 0; the shape is skipped");
+            Logger::error("effect library:", w,
+                          "needs FRAMES, WIDTH and HEIGHT above 0; the shape is skipped");
             continue;
         }
-        auto texture = TextureManager::request(textureRoot + "/" + fileNameOf(image.attribute("URL").as_string()));
+        auto texture =
+            TextureManager::request(textureRoot + "/" + fileNameOf(image.attribute("URL").as_string()));
         if (!texture)
             continue;
         out.frameData[texture.get()] = {static_cast<int>(*frames), *width, *height};
@@ -129,8 +133,8 @@ std::shared_ptr<Effect> EffectTimelineFX::createEffect(const pugi::xml_node& nod
     return e;
 }
 
-std::map<std::string, std::shared_ptr<Effect>> EffectTimelineFX::parseFolders(
-    const pugi::xml_node& root, const std::optional<std::string>& wanted) const
+std::map<std::string, std::shared_ptr<Effect>>
+EffectTimelineFX::parseFolders(const pugi::xml_node& root, const std::optional<std::string>& wanted) const
 {
     std::map<std::string, std::shared_ptr<Effect>> out;
     for (pugi::xml_node f = root.child("FOLDER"); f; f = f.next_sibling("FOLDER")) {
@@ -191,7 +195,8 @@ std::vector<std::string> EffectTimelineFX::effectKeys() const
     pugi::xml_node root = m_doc->document_element();
     for (pugi::xml_node f = root.child("FOLDER"); f; f = f.next_sibling("FOLDER"))
         for (pugi::xml_node e = f.child("EFFECT"); e; e = e.next_sibling("EFFECT"))
-            keys.push_back(std::string(f.attribute("NAME").as_string()) + "/" + e.attribute("NAME").as_string());
+            keys.push_back(std::string(f.attribute("NAME").as_string()) + "/" +
+                           e.attribute("NAME").as_string());
     for (pugi::xml_node e = root.child("EFFECT"); e; e = e.next_sibling("EFFECT"))
         keys.push_back(e.attribute("NAME").as_string());
     return keys;

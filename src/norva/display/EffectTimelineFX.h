@@ -27,10 +27,11 @@ public:
 
     // False (logged once with the file and the reason) when a path is empty, the file cannot be
     // read, is not XML or has no SHAPES; the earlier document, shapes and cache then stay.
-    [[nodiscard]] bool loadFromEff(const std::string& xmlPath, const std::string& textureRoot, bool createOnLoad = false);
+    [[nodiscard]] bool loadFromEff(const std::string& xmlPath, const std::string& textureRoot,
+                                   bool createOnLoad = false);
     // The same from a document's text.
-    [[nodiscard]] bool loadFromText(const std::string& text, const std::string& what, const std::string& textureRoot,
-                                    bool createOnLoad = false);
+    [[nodiscard]] bool loadFromText(const std::string& text, const std::string& what,
+                                    const std::string& textureRoot, bool createOnLoad = false);
 
     std::shared_ptr<Effect> createEffectByName(const std::string& key);
     std::shared_ptr<Effect> getEffect(const std::string& key);
@@ -52,8 +53,8 @@ public:
 
 private:
     std::shared_ptr<Effect> createEffect(const pugi::xml_node& node) const;
-    std::map<std::string, std::shared_ptr<Effect>> parseFolders(const pugi::xml_node& root,
-                                                                const std::optional<std::string>& wanted) const;
+    std::map<std::string, std::shared_ptr<Effect>>
+    parseFolders(const pugi::xml_node& root, const std::optional<std::string>& wanted) const;
     bool parseShapes(const pugi::xml_node& shapes, const std::string& what, effectXml::ShapeTable& out) const;
 
     std::unique_ptr<pugi::xml_document> m_doc;

@@ -22,7 +22,10 @@ namespace norva {
 class Particles : public DisplayObject, public TextureDrawable, public ParticleEffect {
 public:
     std::string className() const override { return "Particles"; }
-    static std::shared_ptr<Particles> create(const Params& params = nullptr) { return make<Particles>(params); }
+    static std::shared_ptr<Particles> create(const Params& params = nullptr)
+    {
+        return make<Particles>(params);
+    }
     // A text stands for {texture = text}.
     static std::shared_ptr<Particles> create(const std::string& texture);
     // Nothing (logged) when the file cannot be read or is no particle description.

@@ -28,8 +28,12 @@ public:
     void setCountFactor(double factor) { m_library->setCountFactor(factor); }
     // Both paths are required; the third argument is not used (the library always builds every
     // effect at load). False (logged) when the library does not load.
-    [[nodiscard]] bool loadFromEff(const std::string& path, const std::string& textureRoot, bool unused = false);
-    static std::string getTextureName(const std::string& shapeName) { return EffectTimelineFX::fileNameOf(shapeName); }
+    [[nodiscard]] bool loadFromEff(const std::string& path, const std::string& textureRoot,
+                                   bool unused = false);
+    static std::string getTextureName(const std::string& shapeName)
+    {
+        return EffectTimelineFX::fileNameOf(shapeName);
+    }
     // A new wrapper around a copy of the named effect; nothing, with the warning "copy eff is
     // nil!" and the name, when there is none.
     std::shared_ptr<TimelineFxEffect> createEffectByName(const std::string& name);

@@ -151,7 +151,8 @@ TEST_F(EffectCursorTest, PaddingsApplyAtTheNextResizeAndAnEmptyAreaKeepsItsCorne
 
 TEST_F(EffectCursorTest, KeysOfTheParameterTableReachTheSetters)
 {
-    auto c = EffectCursor::create(Table::record({{"span", 0.5}, {"mode", 2}, {"duration", 3}, {"cw", false}}));
+    auto c =
+        EffectCursor::create(Table::record({{"span", 0.5}, {"mode", 2}, {"duration", 3}, {"cw", false}}));
     EXPECT_DOUBLE_EQ(c->_span, 0.5);
     EXPECT_EQ(c->_mode, EffectCursor::MODE_CIRCLE);
     EXPECT_DOUBLE_EQ(c->_duration, 3);

@@ -32,11 +32,15 @@ protected:
             e->dispose();
     }
 
-    std::vector<efxwriter::Shape> shapes() const { return {{"C:\\art/spark.png", 1, 4, 16, 16}, {"ring.png", 2, 1, 32, 32}}; }
-    bool load(const std::vector<efxwriter::Effect>& effects, const std::vector<efxwriter::Folder>& folders = {},
-              bool createOnLoad = false)
+    std::vector<efxwriter::Shape> shapes() const
     {
-        return loader.loadFromText(efxwriter::libraryText(shapes(), folders, effects), "test.xml", "fx", createOnLoad);
+        return {{"C:\\art/spark.png", 1, 4, 16, 16}, {"ring.png", 2, 1, 32, 32}};
+    }
+    bool load(const std::vector<efxwriter::Effect>& effects,
+              const std::vector<efxwriter::Folder>& folders = {}, bool createOnLoad = false)
+    {
+        return loader.loadFromText(efxwriter::libraryText(shapes(), folders, effects), "test.xml", "fx",
+                                   createOnLoad);
     }
     // The effect built from one EFFECT, in the layer at (x, y).
     std::shared_ptr<Effect> effect(const efxwriter::Effect& def, double x = 100, double y = 100)
@@ -67,9 +71,11 @@ protected:
 
 TEST_F(EffectTest, ImageUrlsKeepOnlyTheFileNameAfterTheLastSeparatorOfAnyKind)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"plain.png", "plain.png"}, {"a/b/c.png", "c.png"}, {"a\\b/c\\d.png", "d.png"},
-        {"x|y.png", "y.png"},       {"C:\\art/spark.png", "spark.png"}};
+    const std::pair<const char*, const char*> cases[] = {{"plain.png", "plain.png"},
+                                                         {"a/b/c.png", "c.png"},
+                                                         {"a\\b/c\\d.png", "d.png"},
+                                                         {"x|y.png", "y.png"},
+                                                         {"C:\\art/spark.png", "spark.png"}};
     for (auto [url, name] : cases) {
         EXPECT_EQ(EffectTimelineFX::fileNameOf(url), name) << url;
     }
@@ -77,7 +83,8 @@ TEST_F(EffectTest, ImageUrlsKeepOnlyTheFileNameAfterTheLastSeparatorOfAnyKind)
 
 TEST_F(EffectTest, ShapesNamingOneImageShareItsTextureAndTheLaterFrameData)
 {
-    const std::string text = efxwriter::libraryText({{"a/spark.png", 1, 4, 16, 16}, {"b\\spark.png", 2, 2, 32, 16}}, {}, {});
+    const std::string text =
+        efxwriter::libraryText({{"a/spark.png", 1, 4, 16, 16}, {"b\\spark.png", 2, 2, 32, 16}}, {}, {});
     ASSERT_TRUE(loader.loadFromText(text, "t", "fx"));
     const auto& t = loader.textures();
     ASSERT_EQ(t.textures.size(), 2u);
@@ -158,13 +165,21 @@ TEST_F(EffectTest, BadLibrariesSkipWhatTheyBreakWithAnErrorNamingEffectLayerAndE
     const Case cases[] = {
         {"no EFFECT_LENGTH", [](auto& e) { e.attrs.erase(e.attrs.begin() + 2); }, false, 0, "EFFECT_LENGTH"},
         {"no ALPHA curve", [](auto& e) { e.curve("ALPHA", {}); }, false, 0, "ALPHA"},
-        {"no SHAPE_INDEX", [](auto& e) { e.layers[0].shapeIndex.clear(); }, true, 1, "effect bad, layer L1 lacks the required element SHAPE_INDEX"},
+        {"no SHAPE_INDEX", [](auto& e) { e.layers[0].shapeIndex.clear(); }, true, 1,
+         "effect bad, layer L1 lacks the required element SHAPE_INDEX"},
         {"unknown shape", [](auto& e) { e.layers[0].shapeIndex = "9"; }, true, 1, "names no shape"},
-        {"no ALPHA_OVERTIME", [](auto& e) { e.layers[0].curve("ALPHA_OVERTIME", {}); }, true, 1, "ALPHA_OVERTIME"},
-        {"no colour list", [](auto& e) { e.layers[1].curve("GREEN_OVERTIME", {}); }, true, 1, "layer L2 lacks the required element GREEN_OVERTIME"},
+        {"no ALPHA_OVERTIME", [](auto& e) { e.layers[0].curve("ALPHA_OVERTIME", {}); }, true, 1,
+         "ALPHA_OVERTIME"},
+        {"no colour list", [](auto& e) { e.layers[1].curve("GREEN_OVERTIME", {}); }, true, 1,
+         "layer L2 lacks the required element GREEN_OVERTIME"},
         {"no LIFE", [](auto& e) { e.layers[0].curve("LIFE", {}); }, true, 1, "LIFE"},
-        {"a number that is not finite", [](auto& e) { e.set("MAXGX", "nan"); }, true, 2, "MAXGX is no finite number"},
-        {"a key that is not finite", [](auto& e) { e.layers[0].curve("BASE_SPEED", {{0, INFINITY}}); }, true, 1, "BASE_SPEED"},
+        {"a number that is not finite", [](auto& e) { e.set("MAXGX", "nan"); }, true, 2,
+         "MAXGX is no finite number"},
+        {"a key that is not finite",
+         [](auto& e) {
+             e.layers[0].curve("BASE_SPEED", {{0, INFINITY}});
+         },
+         true, 1, "BASE_SPEED"},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -186,7 +201,8 @@ TEST_F(EffectTest, BadShapesAreSkippedAndTheirLayersWithThem)
     for (auto [frames, w, h] : {std::tuple{0, 16, 16}, {1, 0, 16}, {1, 16, -2}}) {
         log.clear();
         auto def = withLayers(basicEffect("e"), 1);
-        ASSERT_TRUE(loader.loadFromText(efxwriter::libraryText({{"spark.png", 1, frames, w, h}}, {}, {def}), "t", "fx"));
+        ASSERT_TRUE(loader.loadFromText(efxwriter::libraryText({{"spark.png", 1, frames, w, h}}, {}, {def}),
+                                        "t", "fx"));
         EXPECT_TRUE(loader.textures().textures.empty());
         EXPECT_TRUE(log.contains("needs FRAMES, WIDTH and HEIGHT above 0"));
         auto e = loader.createEffectByName("e");
@@ -250,8 +266,12 @@ TEST_F(EffectTest, AnEffectOutsideItsBoundsOrWithoutALayerPausesItsLayers)
         double x, y;
         bool paused;
     };
-    const Case cases[] = {{100, 100, false}, {0, 0, false}, {e->boundsXMax, e->boundsYMax, false},
-                          {-0.5, 10, true},  {10, -1, true}, {e->boundsXMax + 1, 10, true},
+    const Case cases[] = {{100, 100, false},
+                          {0, 0, false},
+                          {e->boundsXMax, e->boundsYMax, false},
+                          {-0.5, 10, true},
+                          {10, -1, true},
+                          {e->boundsXMax + 1, 10, true},
                           {10, e->boundsYMax + 0.01, true}};
     for (const Case& c : cases) {
         e->setLoc(c.x, c.y);
@@ -422,7 +442,14 @@ TEST_F(EffectTest, AlignWithLockedAngleNeverSpinsAndLayersWithoutListsKeepTheirB
         bool moves;
     };
     const Case cases[] = {
-        {"align, locked", [](auto& l) { l.set("ANGLE_TYPE", "0").set("LOCK_ANGLE", "1").constant("SPIN_OVERTIME", 1).constant("VELOCITY_OVERTIME", 1); }, false, true},
+        {"align, locked",
+         [](auto& l) {
+             l.set("ANGLE_TYPE", "0")
+                 .set("LOCK_ANGLE", "1")
+                 .constant("SPIN_OVERTIME", 1)
+                 .constant("VELOCITY_OVERTIME", 1);
+         },
+         false, true},
         {"random, spin list", [](auto& l) { l.constant("SPIN_OVERTIME", 1); }, true, false},
         {"no spin list", [](auto&) {}, false, false},
     };
@@ -481,7 +508,8 @@ TEST_F(EffectTest, ListsOfSixteenKeysAreLoggedAndUsedWhole)
     def.layers.push_back(basicLayer("p").curve("ALPHA_OVERTIME", keys));
     auto e = effect(def);
     ASSERT_TRUE(e);
-    EXPECT_TRUE(log.contains("attr key num tobig(16)! must < 16! effect:long, particle:p, attr: ALPHA_OVERTIME"));
+    EXPECT_TRUE(
+        log.contains("attr key num tobig(16)! must < 16! effect:long, particle:p, attr: ALPHA_OVERTIME"));
     EXPECT_EQ(e->particles[0]->alphaOverTime->size(), 16u);
 }
 

@@ -16,7 +16,9 @@ protected:
     ParticlesTest() { addImage("fx/dot.png", 16, 16); }
     std::shared_ptr<Particles> pex(double duration, int max = 30, double life = 0.5)
     {
-        auto p = Particles::fromPexText(pexwriter::pexText(pexwriter::basicPex("/home/art/res/fx/dot.png", max, life, duration)), "t.pex");
+        auto p = Particles::fromPexText(
+            pexwriter::pexText(pexwriter::basicPex("/home/art/res/fx/dot.png", max, life, duration)),
+            "t.pex");
         if (p)
             made.push_back(p);
         return p;
@@ -33,8 +35,9 @@ protected:
 
 TEST_F(ParticlesTest, TextureNamesAreCutAtTheirLastResFolder)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"/a/res/b/res/c.png", "/res/c.png"}, {"/home/x/res/fx/dot.png", "/res/fx/dot.png"}, {"dot.png", "dot.png"}};
+    const std::pair<const char*, const char*> cases[] = {{"/a/res/b/res/c.png", "/res/c.png"},
+                                                         {"/home/x/res/fx/dot.png", "/res/fx/dot.png"},
+                                                         {"dot.png", "dot.png"}};
     for (auto [name, cut] : cases) {
         EXPECT_EQ(plat::pexTextureName(name), cut) << name;
     }
@@ -53,9 +56,12 @@ TEST_F(ParticlesTest, BadFilesAndTexturesOutsideTheRootAreRefusedWithAReason)
     const Case cases[] = {
         {"<particleEmitterConfig><maxParticles value=", false, false, "is not XML"},
         {"<particleEmitterConfig/>", false, false, "is not a particle description"},
-        {pexwriter::pexText(pexwriter::basicPex("/etc/passwd", 10, 1, -1)), true, false, "outside the working root"},
-        {pexwriter::pexText(pexwriter::basicPex("/x/res/../../secret.png", 10, 1, -1)), true, false, "outside the working root"},
-        {pexwriter::pexText(pexwriter::basicPex("fx/dot.png", 10, 1, -1).value("maxParticles", 1e9)), true, true, "is capped at 65536"},
+        {pexwriter::pexText(pexwriter::basicPex("/etc/passwd", 10, 1, -1)), true, false,
+         "outside the working root"},
+        {pexwriter::pexText(pexwriter::basicPex("/x/res/../../secret.png", 10, 1, -1)), true, false,
+         "outside the working root"},
+        {pexwriter::pexText(pexwriter::basicPex("fx/dot.png", 10, 1, -1).value("maxParticles", 1e9)), true,
+         true, "is capped at 65536"},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -87,9 +93,10 @@ TEST_F(ParticlesTest, TheFileSetsPoolBlendLifeAndAnEmissionThatKeepsThePoolFull)
     EXPECT_LE(p->system()->liveCount(), 30u);
 
     // Unknown factor numbers keep the default.
-    auto other = Particles::fromPexText(
-        pexwriter::pexText(pexwriter::basicPex("fx/dot.png", 4, 1, -1).value("blendFuncSource", 7).value("blendFuncDestination", 0x303)),
-        "t");
+    auto other = Particles::fromPexText(pexwriter::pexText(pexwriter::basicPex("fx/dot.png", 4, 1, -1)
+                                                               .value("blendFuncSource", 7)
+                                                               .value("blendFuncDestination", 0x303)),
+                                        "t");
     ASSERT_TRUE(other);
     EXPECT_EQ(other->system()->blend()->src, plat::BlendFactor::One);
     EXPECT_EQ(other->system()->blend()->dst, plat::BlendFactor::OneMinusSrcAlpha);

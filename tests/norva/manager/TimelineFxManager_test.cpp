@@ -20,8 +20,12 @@ protected:
         auto stream = efxwriter::basicEffect("stream");
         stream.layers.push_back(efxwriter::basicLayer("s").constant("AMOUNT", 600));
         auto burst = efxwriter::basicEffect("burst", 2).set("MAXGX", "5");
-        burst.layers.push_back(efxwriter::basicLayer("b").set("ONE_SHOT", "1").set("SINGLE_PARTICLE", "1").constant("LIFE", 100));
-        const std::string text = efxwriter::libraryText({{"art/spark.png", 1, 1, 16, 16}}, {}, {stream, burst});
+        burst.layers.push_back(efxwriter::basicLayer("b")
+                                   .set("ONE_SHOT", "1")
+                                   .set("SINGLE_PARTICLE", "1")
+                                   .constant("LIFE", 100));
+        const std::string text =
+            efxwriter::libraryText({{"art/spark.png", 1, 1, 16, 16}}, {}, {stream, burst});
         EXPECT_TRUE(TimelineFxManager::get().library().load(text, "lib.xml", "fx"));
         layer = Layer::create();
     }
@@ -96,7 +100,8 @@ TEST_F(TimelineFxManagerTest, ThePoolSizeIsABudgetOverEveryEffectAndTheFactorThi
         frames(1);
         EXPECT_LE(m.getParticlesUsage(), 12u);
     }
-    EXPECT_EQ(m.getParticlesUsage(), a->native()->effect()->liveParticles() + b->native()->effect()->liveParticles());
+    EXPECT_EQ(m.getParticlesUsage(),
+              a->native()->effect()->liveParticles() + b->native()->effect()->liveParticles());
     EXPECT_EQ(m.getParticlesUsage(), 12u);
     a->setCountFactor(0);
     b->stopParticle();
