@@ -32,8 +32,9 @@ FigureFrame figureFrame(const FigureStyle& style);
 void drawFigure(Canvas& canvas, const FigureFrame& frame, const FigureStyle& style, const Pose& pose);
 
 // An effect picture filling its canvas: "flash" (a spiked burst with a white core), "spark" (a
-// four-pointed star with a glow), "ring" (a shock ring), "glow" (a soft disk) or "coin" (a gold
-// coin turned by the phase). False for an unknown kind.
+// four-pointed star with a glow), "ring" (a shock ring), "glow" (a soft disk), "coin" (a gold
+// coin turned by the phase), "portal" (an upright gate of light), "orb" (an energy ball with a
+// turning swirl) or "gem" (a glinting diamond). False for an unknown kind.
 bool drawEffect(Canvas& canvas, const std::string& kind, const nlohmann::json& params, double phase);
 
 // A widget skin picture filling its canvas: "frame" (a rounded rectangle: `fill` inside a
