@@ -17,6 +17,7 @@
 #include "platform/Image.h"
 #include "platform/MainQueue.h"
 #include "platform/Window.h"
+#include "support/Services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,12 +62,12 @@ void ContactSheetRun::SetUp()
     // Tweened textures decode in the background: each frame waits for the jobs of the one before.
     m_wasDeterministic = plat::mainQueue::deterministic();
     plat::mainQueue::setDeterministic(true);
-    norva::ResourceManager::resetForTests();
-    norva::ShaderManager::resetForTests();
-    norva::PoolManager::resetForTests();
-    norva::PoolConfig::resetForTests();
-    norva::AniHelper::resetForTests();
-    velkin::resetDataTablesForTests();
+    testing_support::renewService("ResourceManager");
+    testing_support::renewService("ShaderManager");
+    testing_support::renewService("PoolManager");
+    testing_support::renewService("PoolConfig");
+    testing_support::renewService("AniHelper");
+    testing_support::renewService("data tables");
     norva::NamedValues::clear();
     auto c = velkin::GamePoolConfig::create()->getConfig();
     norva::PoolManager::get().init(c.limits, c.registration);
@@ -88,12 +89,12 @@ void ContactSheetRun::TearDown()
     m_writes.clear();
     EXPECT_EQ(m_failedWrites, 0) << "contact sheet pages not written";
     m_stage.reset();
-    norva::PoolManager::resetForTests();
-    norva::PoolConfig::resetForTests();
-    norva::AniHelper::resetForTests();
-    velkin::resetDataTablesForTests();
+    testing_support::renewService("PoolManager");
+    testing_support::renewService("PoolConfig");
+    testing_support::renewService("AniHelper");
+    testing_support::renewService("data tables");
     norva::NamedValues::clear();
-    norva::ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     tearDownWorld();
     plat::mainQueue::setDeterministic(m_wasDeterministic);
 }

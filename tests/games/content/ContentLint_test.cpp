@@ -20,6 +20,7 @@
 #include "platform/FileSystem.h"
 #include "support/ContentLint.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,12 @@ class ContentLint : public testing_support::DisplayFixture {
 protected:
     ContentLint()
     {
-        norva::ResourceManager::resetForTests();
-        norva::ShaderManager::resetForTests();
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
+        testing_support::renewService("ResourceManager");
+        testing_support::renewService("ShaderManager");
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
         norva::NamedValues::clear();
         auto c = GamePoolConfig::create()->getConfig();
         PoolManager::get().init(c.limits, c.registration);
@@ -61,12 +62,12 @@ protected:
     }
     ~ContentLint() override
     {
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
         norva::NamedValues::clear();
-        norva::ResourceManager::resetForTests();
+        testing_support::renewService("ResourceManager");
     }
 
     // The animation row of a view, its source row's file and whether it is turned.
