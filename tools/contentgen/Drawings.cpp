@@ -320,4 +320,115 @@ bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
     return false;
 }
 
+namespace {
+
+// Smooth value noise from a fixed lattice hash, so the picture is the same on every run.
+double lattice(int x, int y, int seed)
+{
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return double((h ^ (h >> 16)) & 0xffff) / 65535.0;
+}
+
+double smoothNoise(double x, double y, int seed)
+{
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const double a = lattice(x0, y0, seed), b = lattice(x0 + 1, y0, seed);
+    const double c = lattice(x0, y0 + 1, seed), d = lattice(x0 + 1, y0 + 1, seed);
+    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}
+
+double fractal(double x, double y, int seed)
+{
+    double sum = 0, amp = 0.5, f = 1;
+    for (int o = 0; o < 4; ++o, amp *= 0.5, f *= 2)
+        sum += amp * smoothNoise(x * f, y * f, seed + o);
+    return sum / 0.9375;
+}
+
+double segmentDistance(double px, double py, const std::array<double, 2>& a, const std::array<double, 2>& b)
+{
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((px - a[0]) * dx + (py - a[1]) * dy) / len2, 0.0, 1.0) : 0;
+    return std::hypot(px - a[0] - t * dx, py - a[1] - t * dy);
+}
+
+std::uint8_t byte(double v)
+{
+    return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> drawWorld(int width, int height, const std::vector<std::array<double, 2>>& landmarks,
+                                    const Json& params)
+{
+    const Colour sea = colourOf(params, "sea", "#2a5d8f"), shore = colourOf(params, "shore", "#d9c48a");
+    const Colour grass = colourOf(params, "grass", "#5f9a46"), hill = colourOf(params, "hill", "#8a7a52");
+    const Colour road = colourOf(params, "road", "#c9a66b");
+    const double scale = params.value("noiseScale", 1.0 / 300);
+    std::vector<std::uint8_t> out(std::size_t(width) * height * 4);
+    // The land rises near the landmarks so that every town stands on ground.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double land = fractal(x * scale, y * scale, 7) - 0.5;
+            double near2 = 1e18;
+            for (const auto& l : landmarks)
+                near2 = std::min(near2, (x - l[0]) * (x - l[0]) + (y - l[1]) * (y - l[1]));
+            land += 0.45 * std::exp(-near2 / (2 * 160.0 * 160.0));
+            double onRoad = 1e9;
+            for (std::size_t i = 1; i < landmarks.size(); ++i) {
+                const auto& a = landmarks[i - 1];
+                const auto& b = landmarks[i];
+                if (x < std::min(a[0], b[0]) - 9 || x > std::max(a[0], b[0]) + 9 || y < std::min(a[1], b[1]) - 9 ||
+                    y > std::max(a[1], b[1]) + 9)
+                    continue;
+                onRoad = std::min(onRoad, segmentDistance(x, y, a, b));
+            }
+            Colour c;
+            if (land < 0) {
+                c = sea.mix(Colour{0.08, 0.2, 0.38, 1}, std::clamp(-land * 3, 0.0, 1.0));
+            } else if (land < 0.05) {
+                c = shore.mix(grass, land / 0.05);
+            } else {
+                c = grass.mix(hill, std::clamp((land - 0.2) * 2.5, 0.0, 1.0));
+                if (onRoad < 9)
+                    c = c.mix(road, std::clamp((9 - onRoad) / 3, 0.0, 1.0));
+            }
+            const std::size_t i = (std::size_t(y) * width + x) * 4;
+            out[i] = byte(c.r);
+            out[i + 1] = byte(c.g);
+            out[i + 2] = byte(c.b);
+            out[i + 3] = 255;
+        }
+    // A town at each landmark: a plateau, walls and a keep, drawn on a patch and laid over.
+    const int patch = 96;
+    for (const auto& l : landmarks) {
+        Canvas t(patch, patch);
+        const double m = patch / 2.0;
+        t.ellipse(m, m + 8, 44, 26, Colour{0.42, 0.36, 0.25, 0.9});
+        t.rect(m - 30, m - 14, m + 30, m + 16, 3, Colour{0.55, 0.53, 0.5, 1});
+        t.rect(m - 26, m - 10, m + 26, m + 12, 2, Colour{0.72, 0.7, 0.66, 1});
+        t.rect(m - 10, m - 34, m + 10, m + 2, 2, Colour{0.62, 0.6, 0.56, 1});
+        t.polygon({{m - 14, m - 32}, {m, m - 46}, {m + 14, m - 32}}, Colour{0.72, 0.16, 0.14, 1});
+        t.rect(m - 4, m - 2, m + 4, m + 12, 1, Colour{0.25, 0.17, 0.1, 1});
+        const auto px = t.rgba8();
+        const int ox = int(std::lround(l[0] - m)), oy = int(std::lround(l[1] - m));
+        for (int y = 0; y < patch; ++y)
+            for (int x = 0; x < patch; ++x) {
+                const int wx = ox + x, wy = oy + y;
+                if (wx < 0 || wy < 0 || wx >= width || wy >= height)
+                    continue;
+                const std::size_t s = (std::size_t(y) * patch + x) * 4, d = (std::size_t(wy) * width + wx) * 4;
+                const int a = px[s + 3];
+                for (int k = 0; k < 3; ++k)
+                    out[d + k] = std::uint8_t((px[s + k] * a + out[d + k] * (255 - a) + 127) / 255);
+            }
+    }
+    return out;
+}
+
 } // namespace contentgen

@@ -44,4 +44,10 @@ bool drawEffect(Canvas& canvas, const std::string& kind, const nlohmann::json& p
 // or "clear". False for an unknown kind.
 bool drawSkin(Canvas& canvas, const std::string& kind, const nlohmann::json& params);
 
+// The world map's picture, straight RGBA8 rows top-down: sea and coasts from smooth noise with a
+// road through the landmarks in their order, and at each landmark a walled town on a plateau.
+// Smooth everywhere but at the towns, so tiles cut from it join without a seam.
+std::vector<std::uint8_t> drawWorld(int width, int height, const std::vector<std::array<double, 2>>& landmarks,
+                                    const nlohmann::json& params);
+
 } // namespace contentgen

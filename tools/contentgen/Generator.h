@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,22 @@ private:
         std::string file, texpath, pType;
     };
 
+    // The pictures of one or more textures and the brush deck over them.
+    struct Sheet {
+        int format = 2;
+        std::vector<std::string> textureNames;
+        std::vector<double> brushDeck;
+        std::map<std::string, int> brushIndex;
+    };
+
     bool flipbook(const nlohmann::ordered_json& sheet);
+    bool sheet(const nlohmann::ordered_json& desc, int format, const std::string& folder, const std::string& stem,
+               const std::string& what, Sheet& out);
+    bool sharedSheet(const std::string& name, const nlohmann::ordered_json& desc);
     bool tweened(const nlohmann::ordered_json& file);
     bool skin(const nlohmann::ordered_json& picture);
+    bool worldMap(const nlohmann::ordered_json& desc);
+    bool theme(const nlohmann::ordered_json& desc);
     bool rows(const nlohmann::ordered_json& entry, long long srcID, const std::string& path,
               const std::string& texpath, const std::string& pType);
     bool gameData(const std::string& folder);
@@ -74,6 +88,7 @@ private:
     std::vector<std::string> m_written;
     std::vector<AnimRow> m_anims;
     std::vector<SourceRow> m_sources;
+    std::map<std::string, Sheet> m_sheets;
 };
 
 } // namespace contentgen
