@@ -35,6 +35,13 @@ void drawFigure(Canvas& canvas, const FigureFrame& frame, const FigureStyle& sty
 // four-pointed star with a glow), "ring" (a shock ring), "glow" (a soft disk) or "coin" (a gold
 // coin turned by the phase). False for an unknown kind.
 bool drawEffect(Canvas& canvas, const std::string& kind, const nlohmann::json& params, double phase);
+// The subjects of the effect families, each drawn so that it reads as what it is named:
+// "smoke", "explosion", "ray", "rays", "firework", "firering", "blade", "sword", "rubble",
+// "crater", "lightning", "meteor", "ice", "portal", "diamond", "energy", "banner" (with a
+// `text`), "glyph" (the numerals 1 to 3 and the letters of "GO!"), "finger", "eggTop",
+// "eggBottom", "flag", "streak", "emblem", "pickup" and "frame". False for another kind.
+bool drawSubject(Canvas& canvas, const std::string& kind, const nlohmann::json& params, double phase,
+                 const Colour& core, const Colour& colour);
 
 // A widget skin picture filling its canvas: "frame" (a rounded rectangle: `fill` inside a
 // `border` pixels wide `edge`, a lighter `gloss` band along the top when given; a `fill` with

@@ -636,7 +636,8 @@ bool Generator::tweened(const Json& desc)
         return fail(path + ": " + error);
     if (!writeText(path + ".dat", *text))
         return false;
-    return rows(desc, desc.at("srcID").get<long long>(), path, folder, "cTweened");
+    // Files that share a texture folder name it; the rest find their textures beside them.
+    return rows(desc, desc.at("srcID").get<long long>(), path, desc.value("texpath", folder), "cTweened");
 }
 
 bool Generator::worldMap(const Json& desc)
