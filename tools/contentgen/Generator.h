@@ -24,6 +24,24 @@ namespace contentgen {
 // ("file/anim" in the same folder) or "hide"; "x", "y", "scale" or "sx"/"sy", "rot", "rgb",
 // "alpha", "offset", "blend", "event"; a key keeps what it does not give from the one before).
 //
+// A tweened file's "textures" name its textures ("png/name.png", or {"name", "w", "h"} for a
+// texture of a fixed size) and an image's "texture" picks one; without them the textures are
+// named after the file ("stem.png", "stem_2.png"). An image may say "turned". "atlas" instead
+// takes the textures and the brush deck of a shared sheet of "atlases" (name -> "folder",
+// "format", "textures", "images"), written once and copied row for row into every file that
+// names it. "texpath" gives the source row's texture path (default: the file's folder). A key
+// with "event" writes the 30th column even when the event is empty. Format 2 refuses a scale of
+// 0 and a turn of more than a quarter between two keys of one brush: the reader keeps neither.
+//
+// "include" lists further description files (beside this one) whose lists are appended and
+// whose objects are merged.
+//
+// "worldMap": the world map layout ("file", "chapters" and "effects" points, "background") and
+// its picture cut into "columns" x "rows" JPEG tiles of "tileSize" under "tileFolder".
+// "theme": a widget theme ("file", "entries" of name -> state -> key -> value; a `skinClass` or
+// `...SkinClass` value names "Sprite" or "NinePatch") written in the module form that binds the
+// two display classes, and read back before it is kept.
+//
 // Rows: "id", "name", and optionally "group", "turn", "scale".
 //
 // "gameData" names a folder (relative to the description) of the game's data set (GameData.h):
