@@ -561,6 +561,9 @@ bool Generator::tweened(const Json& desc)
                 auto frames = Table::make();
                 for (std::size_t i = 0; i < keys.size(); ++i) {
                     const KeyState& k = keys[i];
+                    if ((i > 0 && k.tick <= keys[i - 1].tick) || k.tick >= length)
+                        return fail(path + ": keys run in order inside the length (" + group + " " + name + " layer " +
+                                    std::to_string(layerNo) + " tick " + norva::toText(Value(k.tick)) + ")");
                     const double duration = (i + 1 < keys.size() ? keys[i + 1].tick : length) - k.tick;
                     auto brush = brushOf(k);
                     if (!brush)

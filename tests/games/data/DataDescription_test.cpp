@@ -114,7 +114,7 @@ TEST(DataDescription, TheBuildsReportListsThePlaceholdersAndTheBalance)
 {
     const std::string report =
         plat::fs::readFile((fs::path(VELKIN_BINARY).parent_path() / "contentgen-report.txt").string()).value_or("");
-    for (const char* line : {"placeholder 901275 (count-down): demo source 990002 hit_NO",
+    for (const char* line : {"content 901275 (count-down): a content row",
                              "placeholder 910106 (hero 1 hero form AttackSE): demo source 990001 AttackSE",
                              "placeholder 910100 (hero 1 hero form StandSW): demo source 990001 StandSE turned",
                              "placeholder 930203 (item coin ItemStand): demo source 990004 gold", "balance: capacity",
