@@ -340,17 +340,6 @@ bool drawSubject(Canvas& c, const std::string& kind, const Json& j, double phase
         c.radial(cx, cy, r * 0.4, core, colour.withAlpha(0));
         return true;
     }
-    if (kind == "portal") {
-        const double rx = w / 2 - 2, ry = h / 2 - 2;
-        c.fill(0, 0, w, h, [](double, double) { return true; }, [&](double x, double y) {
-            const double d = std::hypot((x - cx) / rx, (y - cy) / ry);
-            if (d > 1)
-                return Colour{0, 0, 0, 0};
-            const double swirl = 0.5 + 0.5 * std::sin(std::atan2(y - cy, x - cx) * 3 + d * 9 - phase * 6.28);
-            return dark.mix(colour, swirl * d).mix(core, d > 0.85 ? (d - 0.85) / 0.15 : 0.0);
-        });
-        return true;
-    }
     if (kind == "diamond") {
         c.polygon({{cx, 2}, {w - 2, cy * 0.8}, {cx, h - 2}, {2, cy * 0.8}}, colour);
         c.polygon({{cx, 2}, {w - 2, cy * 0.8}, {cx, cy * 0.8}}, core.mix(colour, 0.4));
@@ -494,6 +483,32 @@ bool drawEffect(Canvas& c, const std::string& kind, const Json& j, double phase)
         c.ellipse(cx, cy, r * squash, r, rim);
         c.ellipse(cx, cy, r * squash * 0.8, r * 0.8, colour);
         c.ellipse(cx - r * squash * 0.25, cy - r * 0.3, r * squash * 0.18, r * 0.25, core.withAlpha(0.8));
+        return true;
+    }
+    if (kind == "portal") {
+        // An upright gate: a ring of light filling the canvas, its swirl turned by the phase.
+        const double rx = w / 2 - 1, ry = h / 2 - 1;
+        c.ellipse(cx, cy, rx, ry, colour.withAlpha(0.85));
+        c.ellipse(cx, cy, rx * 0.78, ry * 0.84, core.mix(colour, 0.35).withAlpha(0.9));
+        for (int i = 0; i < 3; ++i) {
+            const double a = 2 * M_PI * (phase + i / 3.0);
+            c.ellipse(cx + std::cos(a) * rx * 0.45, cy + std::sin(a) * ry * 0.55, rx * 0.16, ry * 0.1, core);
+        }
+        return true;
+    }
+    if (kind == "orb") {
+        c.radial(cx, cy, r, colour.withAlpha(0.7), colour.withAlpha(0));
+        c.arc(cx, cy, r * 0.55, r * 0.8, 360 * phase, 360 * phase + 220, core.withAlpha(0.85));
+        c.radial(cx, cy, r * 0.45, core, colour.withAlpha(0.8));
+        return true;
+    }
+    if (kind == "gem") {
+        const double s = 0.85 + 0.15 * std::sin(2 * M_PI * phase);
+        c.radial(cx, cy, r, colour.withAlpha(0.5 * s), colour.withAlpha(0));
+        c.polygon({{cx, cy - r * 0.8 * s}, {cx + r * 0.6 * s, cy - r * 0.2 * s}, {cx, cy + r * 0.8 * s},
+                   {cx - r * 0.6 * s, cy - r * 0.2 * s}},
+                  colour);
+        c.polygon({{cx, cy - r * 0.8 * s}, {cx + r * 0.6 * s, cy - r * 0.2 * s}, {cx, cy - r * 0.05}}, core.withAlpha(0.8));
         return true;
     }
     return drawSubject(c, kind, j, phase, core, colour);

@@ -32,12 +32,13 @@ FigureFrame figureFrame(const FigureStyle& style);
 void drawFigure(Canvas& canvas, const FigureFrame& frame, const FigureStyle& style, const Pose& pose);
 
 // An effect picture filling its canvas: "flash" (a spiked burst with a white core), "spark" (a
-// four-pointed star with a glow), "ring" (a shock ring), "glow" (a soft disk) or "coin" (a gold
-// coin turned by the phase). False for an unknown kind.
+// four-pointed star with a glow), "ring" (a shock ring), "glow" (a soft disk), "coin" (a gold
+// coin turned by the phase), "portal" (an upright gate of light), "orb" (an energy ball with a
+// turning swirl) or "gem" (a glinting diamond). False for an unknown kind.
 bool drawEffect(Canvas& canvas, const std::string& kind, const nlohmann::json& params, double phase);
 // The subjects of the effect families, each drawn so that it reads as what it is named:
 // "smoke", "explosion", "ray", "rays", "firework", "firering", "blade", "sword", "rubble",
-// "crater", "lightning", "meteor", "ice", "portal", "diamond", "energy", "banner" (with a
+// "crater", "lightning", "meteor", "ice", "diamond", "energy", "banner" (with a
 // `text`), "glyph" (the numerals 1 to 3 and the letters of "GO!"), "finger", "eggTop",
 // "eggBottom", "flag", "streak", "emblem", "pickup" and "frame". False for another kind.
 bool drawSubject(Canvas& canvas, const std::string& kind, const nlohmann::json& params, double phase,

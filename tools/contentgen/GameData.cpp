@@ -1092,6 +1092,12 @@ bool GameData::views(const std::set<long long>& contentAnims)
         }
         m_placeholders.push_back(p);
     };
+    auto plan = [&](long long anim, const std::string& set, const std::string& name, const std::string& kind,
+                    const std::string& unit) {
+        if (!placed.count(anim))
+            m_plan.push_back({anim, set, name, unit, kind});
+        placeholder(anim, name, kind, unit);
+    };
     for (const ViewUse& v : m_views) {
         const Json& names = ids.at("viewSets").at(v.set);
         for (std::size_t i = 0; i < names.size(); ++i) {
@@ -1102,16 +1108,34 @@ bool GameData::views(const std::set<long long>& contentAnims)
                      {num(v.view), name, num(anim), effect == effects.end() ? "{}" : effect->second},
                      "ids.json (" + v.unit + ")", name))
                 return false;
-            placeholder(anim, name, v.kind, v.unit);
+            plan(anim, v.set, name, v.kind, v.unit);
             if (effect != effects.end())
-                for (const Json& p : ids.at("fixedViews"))
-                    if (p.at("view").get<long long>() == v.view)
-                        for (const Json& pair : p.at("effects").at(name))
-                            placeholder(pair.at(1).get<long long>(), name + " effect", "effect", v.unit);
+                for (const Json& f : ids.at("fixedViews"))
+                    if (f.at("view").get<long long>() == v.view)
+                        for (const Json& pair : f.at("effects").at(name))
+                            plan(pair.at(1).get<long long>(), "effect", name + " effect", "effect", v.unit);
+        }
+    }
+    // Units drawn by content that no view of the data set shows yet: planned like the others, with
+    // no view rows.
+    std::size_t si = 0;
+    for (const Json& s : ids.value("unitsWithoutViews", Json::array())) {
+        const std::string origin = "ids.json unitsWithoutViews[" + std::to_string(si++) + "]";
+        const std::string set = s.at("set").get<std::string>();
+        if (!ids.at("viewSets").contains(set))
+            return fail(origin + ": unknown view set " + set);
+        const Json& names = ids.at("viewSets").at(set);
+        for (long long n = s.at("first").get<long long>(); n <= s.at("last").get<long long>(); ++n) {
+            const long long first = s.at("anim").get<long long>() + s.at("step").get<long long>() * n;
+            if (placed.count(first))
+                return fail(origin + ": " + num(first) + " is planned already");
+            const std::string unit = s.at("unit").get<std::string>() + " " + num(n);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                plan(first + static_cast<long long>(i), set, names[i].get<std::string>(), "unit", unit);
         }
     }
     for (const Json& f : ids.at("fixedAnims"))
-        placeholder(f.at("id").get<long long>(), "", f.at("kind").get<std::string>(), f.at("unit").get<std::string>());
+        plan(f.at("id").get<long long>(), "fixed", "", f.at("kind").get<std::string>(), f.at("unit").get<std::string>());
     return true;
 }
 

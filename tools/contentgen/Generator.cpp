@@ -1,5 +1,6 @@
 #include "Generator.h"
 
+#include "Atlas.h"
 #include "Canvas.h"
 #include "Drawings.h"
 #include "GameData.h"
@@ -25,130 +26,6 @@ using Json = nlohmann::ordered_json;
 using norva::Table;
 using norva::TablePtr;
 using norva::Value;
-
-constexpr int BORDER = 1;
-constexpr int GAP = 2;
-
-// One picture of an atlas: drawn upright, stored in the texture turned by a quarter turn when
-// `rotated`. `x`, `y` is where its stored pixels start.
-struct Picture {
-    std::string name;
-    Canvas image;
-    int texture = 1;
-    bool rotated = false;
-    int x = 0, y = 0;
-    int storedW() const { return rotated ? image.height() : image.width(); }
-    int storedH() const { return rotated ? image.width() : image.height(); }
-};
-
-// How a stored pixel maps back to the upright picture: a flip-book region lists its corners so
-// that the stored picture is the upright one transposed; a tweened brush turns it so that the
-// stored top row runs up the right edge of the drawn quad.
-enum class Turn { FlipBook, Tweened };
-
-struct Atlas {
-    int width = 0, height = 0;
-    int used = 0; // the rows the pictures and the border take
-};
-
-int roundUpPow2(int v)
-{
-    int p = 1;
-    while (p < v)
-        p <<= 1;
-    return p;
-}
-
-// Shelves in the given order, one texel of border and two between pictures.
-std::optional<Atlas> pack(std::vector<Picture*>& pictures, int width, bool pow2)
-{
-    int x = BORDER, y = BORDER, shelf = 0;
-    for (Picture* p : pictures) {
-        const int w = p->storedW(), h = p->storedH();
-        if (w + 2 * BORDER > width)
-            return std::nullopt;
-        if (x + w + BORDER > width) {
-            y += shelf + GAP;
-            x = BORDER;
-            shelf = 0;
-        }
-        p->x = x;
-        p->y = y;
-        x += w + GAP;
-        shelf = std::max(shelf, h);
-    }
-    const int used = y + shelf + BORDER;
-    return Atlas{width, pow2 ? roundUpPow2(used) : used + (used & 1), used};
-}
-
-std::vector<std::uint8_t> compose(const std::vector<Picture*>& pictures, const Atlas& atlas, Turn turn)
-{
-    Canvas out(atlas.width, atlas.height);
-    for (const Picture* p : pictures) {
-        const int wd = p->image.width(), hd = p->image.height();
-        for (int j = 0; j < p->storedH(); ++j)
-            for (int i = 0; i < p->storedW(); ++i) {
-                Colour c;
-                if (!p->rotated)
-                    c = p->image.at(i, j);
-                else if (turn == Turn::FlipBook)
-                    c = p->image.at(j, i);
-                else
-                    c = p->image.at(wd - 1 - j, hd - 1 - i);
-                out.set(p->x + i, p->y + j, c);
-            }
-    }
-    return out.rgba8();
-}
-
-std::array<double, 4> uvOf(const Picture& p, const Atlas& a)
-{
-    return {double(p.x) / a.width, double(p.y) / a.height, double(p.x + p.storedW()) / a.width,
-            double(p.y + p.storedH()) / a.height};
-}
-
-// The picture inside a canvas's opaque bounds.
-Canvas crop(const Canvas& c, const std::array<int, 4>& b)
-{
-    Canvas out(std::max(1, b[2] - b[0]), std::max(1, b[3] - b[1]));
-    for (int y = b[1]; y < b[3]; ++y)
-        for (int x = b[0]; x < b[2]; ++x)
-            out.set(x - b[0], y - b[1], c.at(x, y));
-    return out;
-}
-
-// A number as the files hold it: a negative zero is written as 0.
-Value num(double d)
-{
-    return Value(d == 0 ? 0.0 : d);
-}
-
-TablePtr numbers(const std::vector<double>& v)
-{
-    auto t = Table::make();
-    for (double d : v)
-        t->push(num(d));
-    return t;
-}
-
-TablePtr texts(const std::vector<std::string>& v)
-{
-    auto t = Table::make();
-    for (const std::string& s : v)
-        t->push(Value(s));
-    return t;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string stemOf(const std::string& path)
-{
-    return path.substr(folderOf(path).size());
-}
 
 // What a tweened key shows and how, filled in from the key before it.
 struct KeyState {
@@ -273,6 +150,9 @@ bool Generator::run(const Json& given)
             return false;
         if (description.contains("theme") && !theme(description["theme"]))
             return false;
+        for (const Json& path : description.value("families", Json::array()))
+            if (!family(path.get<std::string>()))
+                return false;
         if (description.contains("gameData") && !gameData(description["gameData"].get<std::string>()))
             return false;
     } catch (const nlohmann::json::exception& e) {
@@ -305,12 +185,12 @@ bool Generator::writeImage(const std::string& path, int w, int h, const std::vec
 }
 
 bool Generator::rows(const Json& entry, long long srcID, const std::string& path, const std::string& texpath,
-                     const std::string& pType)
+                     const std::string& pType, const std::string& origin)
 {
-    m_sources.push_back({srcID, path + ".dat", texpath, pType});
+    m_sources.push_back({srcID, path + ".dat", texpath, pType, origin});
     for (const Json& r : entry.value("rows", Json::array()))
         m_anims.push_back({r.at("id").get<long long>(), srcID, r.at("name").get<std::string>(),
-                           r.value("group", std::string()), r.value("turn", false), r.value("scale", 1.0)});
+                           r.value("group", std::string()), r.value("turn", false), r.value("scale", 1.0), origin});
     return true;
 }
 
@@ -420,8 +300,8 @@ bool Generator::flipbook(const Json& sheet)
     return rows(sheet, sheet.at("srcID").get<long long>(), path, folder, "cFlipBook");
 }
 
-bool Generator::sheet(const Json& desc, int format, const std::string& folder, const std::string& stem,
-                      const std::string& what, Sheet& out)
+bool Generator::drawSheet(const Json& desc, int format, const std::string& folder, const std::string& stem,
+                          const std::string& what, Sheet& out)
 {
     const int rotateEvery = desc.value("rotateEvery", 0);
     // Texture names and sizes come from the description; a file that names none gets its stem.
@@ -436,6 +316,9 @@ bool Generator::sheet(const Json& desc, int format, const std::string& folder, c
         else
             specs.push_back({t.at("name").get<std::string>(), t.value("w", 0), t.value("h", 0)});
     }
+    // "texture": [w, h] fixes the size of the one texture named after the file.
+    if (specs.empty() && desc.contains("texture") && desc["texture"].is_array())
+        specs.push_back({"png/" + stem + ".png", desc["texture"].at(0).get<int>(), desc["texture"].at(1).get<int>()});
     if (format == 1 && specs.size() > 1)
         return fail(what + ": format 1 has one texture");
 
@@ -445,11 +328,13 @@ bool Generator::sheet(const Json& desc, int format, const std::string& folder, c
         for (int i = 1; i <= frames; ++i) {
             Picture p{frames > 1 ? name + "#" + std::to_string(i) : name,
                       Canvas(image.at("w").get<int>(), image.at("h").get<int>())};
-            if (!drawEffect(p.image, image.at("draw").get<std::string>(), image, frames > 1 ? double(i - 1) / frames : image.value("phase", 0.0)))
+            const double phase = image.value("falling", false) ? double(frames - i) / frames
+                                 : frames > 1                      ? double(i - 1) / frames
+                                                                   : image.value("phase", 0.0);
+            if (!drawEffect(p.image, image.at("draw").get<std::string>(), image, phase))
                 return fail(what + ": unknown drawing " + image.at("draw").get<std::string>());
             p.texture = format == 1 ? 1 : image.value("texture", 1);
-            p.rotated = image.contains("turned") ? image["turned"].get<bool>()
-                                                 : rotateEvery > 0 && (pictures.size() + 1) % rotateEvery == 0;
+            p.rotated = image.value("rotated", rotateEvery > 0 && (pictures.size() + 1) % rotateEvery == 0);
             if (p.texture < 1)
                 return fail(what + ": texture numbers count from 1");
             pictures.push_back(std::move(p));
@@ -503,7 +388,7 @@ bool Generator::sharedSheet(const std::string& name, const Json& desc)
         return fail("atlas " + name + ": named twice");
     Sheet s;
     const std::string folder = desc.at("folder").get<std::string>();
-    if (!sheet(desc, desc.value("format", 2), folder, name, "atlas " + name, s))
+    if (!drawSheet(desc, desc.value("format", 2), folder, name, "atlas " + name, s))
         return false;
     m_sheets[name] = std::move(s);
     return true;
@@ -527,7 +412,7 @@ bool Generator::tweened(const Json& desc)
         if (it->second.format != format)
             return fail(path + ": the atlas " + it->first + " is of the other format");
         used = &it->second;
-    } else if (!sheet(desc, format, folder, stem, path, own)) {
+    } else if (!drawSheet(desc, format, folder, stem, path, own)) {
         return false;
     }
     const std::vector<std::string>& textureNames = used->textureNames;
@@ -874,8 +759,13 @@ bool Generator::gameData(const std::string& folder)
     for (const GameData::SoundSource& s : data.sounds())
         if (!synthesise(s.path, s.sox, s.say))
             return false;
+    std::set<long long> bound;
+    if (!bindPlan(data.plan(), bound))
+        return false;
     for (const GameData::Placeholder& p : data.placeholders()) {
-        m_anims.push_back({p.id, p.srcID, p.name, p.group, p.turn, 1.0});
+        if (bound.count(p.id))
+            continue;
+        m_anims.push_back({p.id, p.srcID, p.name, p.group, p.turn, 1.0, "ids.json placeholder (" + p.unit + ")"});
         m_report.push_back("placeholder " + std::to_string(p.id) + " (" + p.unit + "): demo source " +
                            std::to_string(p.srcID) + " " + p.name + (p.turn ? " turned" : ""));
     }
@@ -912,12 +802,14 @@ bool Generator::writeTables()
                    {"I", "I", "S", "B", "S", "F"});
     DataTable source("PlayerSrcData.json", {"ID", "file", "texpath", "pType"}, {"I", "S", "S", "S"});
     std::string error;
+    if (!checkSources())
+        return false;
     for (const AnimRow& r : m_anims)
         if (!anim.add({r.id, "", {std::to_string(r.id), std::to_string(r.srcID), r.name, r.turn ? "true" : "false",
-                                  r.group, norva::toText(Value(r.scale))}, "content.json"}, error))
+                                  r.group, norva::toText(Value(r.scale))}, r.origin}, error))
             return fail(error);
     for (const SourceRow& r : m_sources)
-        if (!source.add({r.id, "", {std::to_string(r.id), r.file, r.texpath, r.pType}, "content.json"}, error))
+        if (!source.add({r.id, "", {std::to_string(r.id), r.file, r.texpath, r.pType}, r.origin}, error))
             return fail(error);
     return writeText("games/r/cfg/AnimData.json", anim.text()) &&
            writeText("games/r/cfg/PlayerSrcData.json", source.text());

@@ -437,7 +437,7 @@ TEST_F(EffectDrivers, OnceRunsCompleteAtTheFirstStepPastTheirLength)
         int frames, fps;
     } cases[] = {{901275, "count-down", 61, 16},        {901253, "level marker in B", 11, 16},
                  {950031, "lotus idle", 8, 16},         {950032, "lotus hit", 12, 16},
-                 {930402, "chest light", 11, 16},       {930102, "lotus revival", 12, 16},
+                 {950003, "chest light", 11, 16},       {930102, "lotus revival", 12, 16},
                  {951991, "hero 1 mecha T hit_NO", 11, 16}, {951992, "hero 1 mecha B hit_NO", 16, 16},
                  {951993, "hero 1 mecha aria_NO", 12, 16},  {901254, "lottery light", 18, 10},
                  {901257, "rare hero banner", 22, 16},  {901258, "level-up banner", 22, 16}};
@@ -462,7 +462,6 @@ TEST_F(EffectDrivers, TheFixedIdsPlayTheirEffectsWithoutAWarning)
                  {901258, "eff/evt/velkinqianghua.dat", "T"},
                  {901257, "eff/evt/chouzhongxiyou.dat", "T"},
                  {901254, "eff/evt/egg2.dat", "B"},
-                 {901246, "eff/sk/chuansongmen.dat", "T"},
                  {901253, "eff/sk/guanqiabiaoshi.dat", "B"},
                  {901272, "eff/sk/jinengbiankuanglizi.dat", "T"},
                  {901263, "eff/sk/ShanDianQunYun.dat", "T"},
@@ -495,7 +494,7 @@ TEST_F(EffectDrivers, TheEffectsDrawWhereAndWhenTheirPartsSay)
     EXPECT_EQ(tweened(*idle)->getAniLib(), tweened(*hit)->getAniLib());
 
     // The chest light draws nothing for 4 frames, then adds.
-    auto chest = loaded(930402);
+    auto chest = loaded(950003);
     auto cp = tweened(*chest);
     chest->play(ANIM_MODE_NORMAL);
     for (int tick = 0; tick < 4; ++tick) {
