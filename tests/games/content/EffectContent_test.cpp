@@ -565,3 +565,242 @@ TEST_F(EffectDrivers, LaterMembersOfASharedTextureRequestNoTextureAgain)
         EXPECT_EQ(shared, c.second != 951991);
     }
 }
+
+namespace {
+
+// A picture of the effects as their players place them, drawn on the processor: each layer's
+// brush (its texture region from the file's deck) through the layer prop's world transform and
+// colour, premultiplied and blended over. It shows what the content places where; the renderer's
+// own tests cover the GL path.
+class Sheet {
+public:
+    Sheet(int w, int h) : m_w(w), m_h(h), m_px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
+    void clear() { std::fill(m_px.begin(), m_px.end(), 0.0); }
+    // Draws every visible layer of the player, its origin at (ox, oy) of the sheet.
+    void draw(const norva::AniPlayer& p, const TablePtr& file, const std::vector<plat::Image>& textures, double ox,
+              double oy)
+    {
+        const bool v2 = file->get("ver").isNumber();
+        const auto deck = file->get("brushDeck").asTable()->listPart();
+        const std::size_t per = v2 ? 8 : 7;
+        for (const auto& slot : p.getProps()) {
+            const plat::Prop* prop = slot.prop ? slot.prop->prop() : nullptr;
+            if (!prop || !prop->getDeck() || prop->getIndex() < 1)
+                continue;
+            const std::size_t at = static_cast<std::size_t>(prop->getIndex() - 1) * per;
+            if (at + per > deck.size())
+                continue;
+            const std::size_t tex = v2 ? static_cast<std::size_t>(deck[at].asNumber()) - 1 : 0;
+            const std::size_t o = v2 ? at + 1 : at;
+            const double l = deck[o].asNumber(), t = deck[o + 1].asNumber(), r = deck[o + 2].asNumber(),
+                         b = deck[o + 3].asNumber(), w = deck[o + 4].asNumber(), h = deck[o + 5].asNumber();
+            const bool turned = deck[o + 6].asNumber() == 1;
+            if (tex >= textures.size() || textures[tex].empty())
+                continue;
+            const plat::Image& image = textures[tex];
+            // The quad: w × h, or h wide and w tall when turned, centred on the layer's place.
+            const double qw = turned ? h : w, qh = turned ? w : h;
+            const plat::Affine m = prop->worldMatrix();
+            plat::Affine inv;
+            if (!m.invert(inv))
+                continue;
+            const auto colour = prop->worldColor();
+            double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+            for (const auto& [cx, cy] : {std::pair{-qw / 2, -qh / 2}, {qw / 2, -qh / 2}, {qw / 2, qh / 2}, {-qw / 2, qh / 2}}) {
+                double x, y;
+                m.apply(cx, cy, x, y);
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+            const int x0 = std::max(0, static_cast<int>(std::floor(minX + ox))),
+                      x1 = std::min(m_w, static_cast<int>(std::ceil(maxX + ox)));
+            const int y0 = std::max(0, static_cast<int>(std::floor(minY + oy))),
+                      y1 = std::min(m_h, static_cast<int>(std::ceil(maxY + oy)));
+            for (int py = y0; py < y1; ++py)
+                for (int px = x0; px < x1; ++px) {
+                    double lx, ly;
+                    inv.apply(px + 0.5 - ox, py + 0.5 - oy, lx, ly);
+                    double u = (lx + qw / 2) / qw, v = (ly + qh / 2) / qh;
+                    if (u < 0 || u >= 1 || v < 0 || v >= 1)
+                        continue;
+                    if (turned) {
+                        // The generator stores a turned picture with its top row up the right edge.
+                        const double su = 1 - v, sv = 1 - u;
+                        u = su;
+                        v = sv;
+                    }
+                    const int sx = std::clamp(static_cast<int>((l + (r - l) * u) * image.width), 0, image.width - 1);
+                    const int sy = std::clamp(static_cast<int>((t + (b - t) * v) * image.height), 0, image.height - 1);
+                    const std::size_t s = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(image.width) +
+                                           static_cast<std::size_t>(sx)) * 4;
+                    const double a = image.pixels[s + 3] / 255.0 * colour[3];
+                    const std::size_t d = (static_cast<std::size_t>(py) * static_cast<std::size_t>(m_w) +
+                                           static_cast<std::size_t>(px)) * 4;
+                    for (int c = 0; c < 3; ++c)
+                        m_px[d + static_cast<std::size_t>(c)] = image.pixels[s + static_cast<std::size_t>(c)] / 255.0 *
+                                                                     colour[static_cast<std::size_t>(c)] * a +
+                                                                 m_px[d + static_cast<std::size_t>(c)] * (1 - a);
+                    m_px[d + 3] = a + m_px[d + 3] * (1 - a);
+                }
+        }
+    }
+    double alpha(int x, int y) const
+    {
+        return m_px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_w) + static_cast<std::size_t>(x)) * 4 + 3];
+    }
+    // The centre of the box around what is drawn, and how much is drawn.
+    std::pair<std::array<double, 2>, double> centre() const
+    {
+        double sum = 0;
+        int x0 = m_w, y0 = m_h, x1 = -1, y1 = -1;
+        for (int y = 0; y < m_h; ++y)
+            for (int x = 0; x < m_w; ++x) {
+                const double a = alpha(x, y);
+                sum += a;
+                if (a > 0.05) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+            }
+        if (x1 < 0)
+            return {{0, 0}, sum};
+        return {{(x0 + x1 + 1) / 2.0, (y0 + y1 + 1) / 2.0}, sum};
+    }
+    // This sheet at half size into a cell of a page, its origin at the cell's centre, over a dark
+    // ground.
+    void into(std::vector<std::uint8_t>& page, int pageW, int cx, int cy, int cw, int ch) const
+    {
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x) {
+                // Half size around the origin, so that the larger effects fit their cell.
+                const int sx = std::clamp(m_w / 2 + (x - cw / 2) * 2, 0, m_w - 1),
+                          sy = std::clamp(m_h / 2 + (y - ch / 2) * 2, 0, m_h - 1);
+                const std::size_t s = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(m_w) +
+                                       static_cast<std::size_t>(sx)) * 4;
+                const std::size_t d = (static_cast<std::size_t>(cy + y) * static_cast<std::size_t>(pageW) +
+                                       static_cast<std::size_t>(cx + x)) * 4;
+                for (int c = 0; c < 3; ++c)
+                    page[d + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
+                        std::lround(std::clamp(m_px[s + static_cast<std::size_t>(c)] + 0.12 * (1 - m_px[s + 3]), 0.0, 1.0) * 255));
+                page[d + 3] = 255;
+            }
+    }
+
+private:
+    int m_w, m_h;
+    std::vector<double> m_px;
+};
+
+} // namespace
+
+// The effects contact sheet: pages of 960 × 640 in test-output/, one cell per effect at a key
+// frame; each effect draws at its stated centre where it is shown and nothing where it is hidden.
+TEST_F(EffectDrivers, TheContactSheetShowsEachEffectAtItsCentre)
+{
+    struct Case {
+        int id;
+        const char* what;
+        int tick;
+        bool shown;
+        double cx, cy, tolerance; // the centre of the drawing from the origin
+    };
+    const Case cases[] = {
+        {950001, "jinbitexiao coin", 0, true, 0, -21, 5},
+        {950011, "zuanshi diamond", 0, true, 0, -22, 4},
+        {950021, "nengliangqiou energy ball", 0, true, 0, -30, 4},
+        {950003, "baoxiang chest light, hidden", 2, false, 0, 0, 0},
+        {950003, "baoxiang chest light", 6, true, -6, -45, 4},
+        {901053, "guaiwusiwang smoke", 3, true, 0, -31, 4},
+        {910113, "jijiaxiaoshi smoke", 0, true, 0, -16, 4},
+        {950031, "lianhuatexiao idle", 1, true, 6, -58, 4},
+        {950032, "lianhuatexiao hit, hidden", 1, false, 0, 0, 0},
+        {950032, "lianhuatexiao hit", 5, true, 0, -61, 5},
+        {930102, "lianhuafuhuo revival", 4, true, 7, -62, 6},
+        {930102, "lianhuafuhuo revival, last frame", 11, false, 0, 0, 0},
+        {901272, "jinengbiankuanglizi skill frame", 0, true, 0, 0, 4},
+        {950004, "chuansongmen portal", 0, true, 0, -67, 4},
+        {901253, "guanqiabiaoshi level marker", 0, true, -2, -6, 4},
+        {950041, "daodantexiao missile flash", 0, true, 139, 16, 4},
+        {950042, "daodantexiao turned", 0, true, -139, 16, 4},
+        {950051, "shengjitexiao upgrade light", 0, true, 0, -88, 4},
+        {940000, "shengli victory", 4, true, 0, -4, 12},
+        {940020, "shibai defeat", 4, true, 0, -4, 12},
+        {901275, "begin count-down", 5, true, 0, -30, 4},
+        {901274, "shouzhidianji finger", 1, true, 0, 0, 5},
+        {901254, "egg2 lottery light", 4, true, 0, 0, 4},
+        {900711, "light", 0, true, 1, -1, 4},
+        {950141, "item pickup", 0, true, 1, -17, 4},
+        {950071, "flag", 0, true, 0, 0, 6},
+        {901257, "chouzhongxiyou banner", 1, true, 0, 0, 4},
+        {951992, "ardenmk craters, hidden", 1, false, 0, 0, 0},
+        {951992, "ardenmk craters", 5, true, 0, 0, 8},
+        {950131, "actionBullet fly", 6, true, -14, 0, 16},
+        {950121, "actionBuffTop emblem", 0, true, 0, 0, 4},
+    };
+    auto anims = tableRows("games/r/cfg/AnimData.json");
+    auto sources = tableRows("games/r/cfg/PlayerSrcData.json");
+    ASSERT_TRUE(anims && sources);
+    constexpr int PAGE_W = 960, PAGE_H = 640, COLS = 4, ROWS = 3, CELL_W = PAGE_W / COLS, CELL_H = PAGE_H / ROWS;
+    constexpr int SIDE = 900;
+    std::vector<std::uint8_t> page(static_cast<std::size_t>(PAGE_W) * PAGE_H * 4, 0);
+    const auto out = std::filesystem::path(VELKIN_RES_DIR).parent_path() / "test-output" / "content";
+    std::filesystem::create_directories(out);
+    int cell = 0, pages = 0;
+    auto flush = [&] {
+        plat::Image image;
+        image.width = PAGE_W;
+        image.height = PAGE_H;
+        image.pixels = page;
+        EXPECT_TRUE(plat::writePng(image, (out / ("effects_" + std::to_string(++pages) + ".png")).string()));
+        std::fill(page.begin(), page.end(), 0);
+    };
+    Sheet sheet(SIDE, SIDE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Value row = anims->get(c.id);
+        ASSERT_TRUE(row.isTable());
+        const Value src = sources->get(static_cast<int>(row.get("srcID").asNumber()));
+        const std::string path = src.get("file").asString(), texpath = src.get("texpath").asString();
+        auto file = contentFile(path.substr(0, path.size() - 4));
+        ASSERT_TRUE(file);
+        std::vector<plat::Image> textures;
+        const bool v2 = file->get("ver").isNumber();
+        std::vector<std::string> names;
+        if (v2)
+            for (const Value& t : file->get("textures").asTable()->listPart())
+                names.push_back(t.asString());
+        else
+            names.push_back(file->get("texture").asString());
+        for (const std::string& n : names) {
+            auto bytes = plat::fs::readFile(texpath + n);
+            ASSERT_TRUE(bytes) << texpath + n;
+            textures.push_back(plat::decodeImage(*bytes, n).value_or(plat::Image{}));
+        }
+        auto d = loaded(c.id);
+        auto p = tweened(*d);
+        ASSERT_TRUE(p);
+        d->play(ANIM_MODE_NORMAL);
+        untilTick(*p, c.tick);
+        sheet.clear();
+        sheet.draw(*p, file, textures, SIDE / 2.0, SIDE / 2.0);
+        const auto [centre, amount] = sheet.centre();
+        if (c.shown) {
+            EXPECT_GT(amount, 20) << "draws something";
+            EXPECT_NEAR(centre[0] - SIDE / 2.0, c.cx, c.tolerance);
+            EXPECT_NEAR(centre[1] - SIDE / 2.0, c.cy, c.tolerance);
+        } else {
+            EXPECT_EQ(amount, 0) << "draws nothing";
+        }
+        sheet.into(page, PAGE_W, (cell % COLS) * CELL_W, (cell / COLS % ROWS) * CELL_H, CELL_W, CELL_H);
+        if (++cell % (COLS * ROWS) == 0)
+            flush();
+        d->stop();
+    }
+    if (cell % (COLS * ROWS) != 0)
+        flush();
+    EXPECT_EQ(pages, 3);
+}
