@@ -1,7 +1,10 @@
 // The local game server through codec, loopback and dispatcher: requests per second for the mix
 // the core answers (base info, unknown ids, malformed frames), beside only decoding the requests
-// and encoding the replies; and the cost of saving the player record of 10, 100 and 500 heroes
-// (the record store's writer), beside dumping the same data as JSON.
+// and encoding the replies; a new player's session on the staged data set through every handler
+// (per mission its stories, start, end and the list, then purchases, draws, a sign-in and base
+// info), in requests per second and per tick, with the save cost per request and the record
+// after it; and the cost of saving the player record of 10, 100 and 500 heroes (the record
+// store's writer), beside dumping the same data as JSON.
 
 #include "ProbeSession.h"
 
@@ -17,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <unistd.h>
 
@@ -75,6 +79,160 @@ void BM_CodecOnly(benchmark::State& state)
     state.SetItemsProcessed(n);
 }
 
+using velkin::ProbeSession;
+using norva::Table;
+using norva::TablePtr;
+using norva::Value;
+
+long long g_ticks = 0;
+
+// Every queued request answered: the three ticks of the loopback.
+void settle(ProbeSession& s)
+{
+    s.settle();
+    g_ticks += 3;
+}
+
+// One mission as the battle plays it; gives the requests sent.
+int playMission(ProbeSession& s, int id)
+{
+    int requests = 0;
+    auto story = [&](int state) {
+        for (int guard = 0; guard < 20; ++guard) {
+            s.send(velkin::CMD_MISSION_STORY, Value(Table::record({{"MissionId", Value(id)}, {"State", Value(state)}})));
+            settle(s);
+            ++requests;
+            auto frames = s.takeNew();
+            auto reply = frames.empty() ? nullptr : frames.back().data.asTable();
+            auto data = reply ? reply->table("Data") : nullptr;
+            auto inner = data ? data->table("Data") : nullptr;
+            if (!inner || inner->boolean("IsOver"))
+                return;
+        }
+    };
+    story(0);
+    s.send(velkin::CMD_MISSION_START, Value(Table::record({{"MissionId", Value(id)}})));
+    settle(s);
+    ++requests;
+    auto frames = s.takeNew();
+    auto reply = frames.empty() ? nullptr : frames.back().data.asTable();
+    auto data = reply ? reply->table("Data") : nullptr;
+    auto drops = data && data->table("Data") ? data->table("Data")->table("DropList") : nullptr;
+    if (drops) {
+        auto row = velkin::gfGetMission(Value(id)).asTable();
+        auto claim = Table::record({{"MissionId", Value(id)},
+                                    {"MissionHP", Value(row->get("missionHP"))},
+                                    {"IsWin", Value(true)},
+                                    {"Gold", Value(drops->get("sumGold"))},
+                                    {"Diamond", Value(drops->get("sumDiamond"))},
+                                    {"Enegy", Value(drops->get("sumEnegy"))}});
+        s.send(velkin::CMD_MISSION_END, Value(claim));
+        ++requests;
+    }
+    story(1);
+    s.send(velkin::CMD_MISSION_LIST);
+    settle(s);
+    ++requests;
+    s.takeNew();
+    return requests;
+}
+
+// The whole session of a new player; gives the requests sent.
+long long playSession(ProbeSession& s)
+{
+    long long requests = 0;
+    for (int id = 70001; id <= 70071; ++id) {
+        int mission = id == 70071 ? 70301 : id;
+        if (mission % 10 == 1 && mission != 70001 && mission <= 70070) {
+            s.send(velkin::CMD_MISSION_UNLOCK, Value(Table::record({{"missionId", Value(mission)}})));
+            ++requests;
+        }
+        requests += playMission(s, mission);
+    }
+    for (int store : {23, 5, 201, 1000})
+        s.send(velkin::CMD_BUY_ITEM, Value(Table::record({{"StoreID", Value(store)}})));
+    for (int type : {1, 2})
+        s.send(velkin::CMD_LOTTERY, Value(Table::record({{"LotteryType", Value(type)}})));
+    s.send(velkin::CMD_LOTTERY_COMBO, Value(Table::record({{"LotteryType", Value(1)}})));
+    s.send(velkin::CMD_SIGN);
+    s.send(velkin::CMD_GET_BASE_INFO);
+    requests += 9;
+    settle(s);
+    s.takeNew();
+    return requests;
+}
+
+void BM_SessionMix(benchmark::State& state)
+{
+    quietLogs();
+    std::filesystem::current_path(VELKIN_RES_DIR);
+    std::string root = tempStore() + "/session";
+    long long requests = 0, sessions = 0;
+    g_ticks = 0;
+    bool tablesLoaded = false;
+    std::size_t heroes = 0, bytes = 0;
+    double saveSeconds = 0;
+    long long saves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        ProbeSession::Options o;
+        o.storeDir = root;
+        o.loadTables = !tablesLoaded;
+        tablesLoaded = true;
+        auto s = std::make_unique<ProbeSession>(o);
+        state.ResumeTiming();
+        requests += playSession(*s);
+        ++sessions;
+        state.PauseTiming();
+        auto& user = *velkin::gServerUser();
+        heroes = user.VelkinList.size();
+        // The save the dispatcher makes after a request that changed the record.
+        auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20; ++i) {
+            auto text = norva::writeDataFile(norva::Value(user.toTable()));
+            bytes = text ? text->size() : 0;
+            benchmark::DoNotOptimize(text);
+        }
+        saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        saves += 20;
+        s.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(requests);
+    state.counters["requests_per_tick"] = static_cast<double>(requests) / static_cast<double>(g_ticks);
+    state.counters["requests_per_session"] = static_cast<double>(requests) / static_cast<double>(sessions);
+    state.counters["heroes"] = static_cast<double>(heroes);
+    state.counters["record_bytes"] = static_cast<double>(bytes);
+    state.counters["save_us"] = saveSeconds / static_cast<double>(saves) * 1e6;
+}
+
+// Requests handled in one global tick: a tick's worth of queued base-info and hero-list
+// requests, all answered in the same pump.
+void BM_RequestsPerTick(benchmark::State& state)
+{
+    quietLogs();
+    std::filesystem::current_path(VELKIN_RES_DIR);
+    velkin::ProbeSession::Options o;
+    o.storeDir = tempStore();
+    velkin::ProbeSession session(o);
+    long long requests = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < state.range(0); ++i) {
+            session.send(velkin::CMD_MISSION_LIST);
+            session.send(velkin::CMD_GET_BASE_INFO);
+        }
+        session.tick();
+        session.tick();
+        session.tick();
+        requests += 2 * state.range(0);
+        benchmark::DoNotOptimize(session.takeNew().size());
+    }
+    state.SetItemsProcessed(requests);
+    state.counters["requests_per_pump"] = static_cast<double>(2 * state.range(0));
+}
+
 velkin::VelkinUser userWith(int heroes)
 {
     velkin::VelkinUser u;
@@ -122,6 +280,8 @@ void BM_SaveRecordAsJson(benchmark::State& state)
 
 BENCHMARK(BM_RequestMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionMix)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RequestsPerTick)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRecord)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRecordAsJson)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -43,22 +43,28 @@ std::optional<Atlas> pack(std::vector<Picture*>& pictures, int width, bool pow2)
 
 std::vector<std::uint8_t> compose(const std::vector<Picture*>& pictures, const Atlas& atlas, Turn turn)
 {
-    Canvas out(atlas.width, atlas.height);
+    // Straight into bytes: each picture turns into bytes once and its rows are copied, the rest
+    // stays clear.
+    std::vector<std::uint8_t> out(std::size_t(atlas.width) * atlas.height * 4, 0);
     for (const Picture* p : pictures) {
         const int wd = p->image.width(), hd = p->image.height();
+        const std::vector<std::uint8_t> bytes = p->image.rgba8();
         for (int j = 0; j < p->storedH(); ++j)
             for (int i = 0; i < p->storedW(); ++i) {
-                Colour c;
-                if (!p->rotated)
-                    c = p->image.at(i, j);
-                else if (turn == Turn::FlipBook)
-                    c = p->image.at(j, i);
-                else
-                    c = p->image.at(wd - 1 - j, hd - 1 - i);
-                out.set(p->x + i, p->y + j, c);
+                int sx = i, sy = j;
+                if (p->rotated && turn == Turn::FlipBook) {
+                    sx = j;
+                    sy = i;
+                } else if (p->rotated) {
+                    sx = wd - 1 - j;
+                    sy = hd - 1 - i;
+                }
+                const std::size_t from = (std::size_t(sy) * wd + sx) * 4;
+                const std::size_t to = (std::size_t(p->y + j) * atlas.width + p->x + i) * 4;
+                std::copy_n(bytes.begin() + std::ptrdiff_t(from), 4, out.begin() + std::ptrdiff_t(to));
             }
     }
-    return out.rgba8();
+    return out;
 }
 
 std::array<double, 4> uvOf(const Picture& p, const Atlas& a)

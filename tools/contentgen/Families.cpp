@@ -159,6 +159,9 @@ bool Generator::bindOne(const Family& f, const GameData::PlanEntry& e, std::set<
         return fail(f.origin + ": " + label + ": no record " + (recordKey.empty() ? "named in " + entry : recordKey));
     if (!rec->second.anims.count(name))
         return fail(f.origin + ": " + label + " plays " + name + ", which " + rec->second.file + " lacks");
+    for (const AnimRow& r : m_anims)
+        if (r.id == e.anim)
+            return fail(f.origin + ": " + label + " is bound already by " + r.origin);
     m_anims.push_back({e.anim, rec->second.srcID, name, "", turn, 1.0, f.origin + " (" + label + ")"});
     bound.insert(e.anim);
     m_report.push_back("content " + std::to_string(e.anim) + " (" + e.unit + (e.view.empty() ? "" : " " + e.view) +
@@ -170,7 +173,10 @@ bool Generator::checkSources()
 {
     // A file is loaded once, with the values of its first request: every row naming it must agree.
     std::map<std::string, const SourceRow*> first;
+    std::map<long long, const SourceRow*> ids;
     for (const SourceRow& r : m_sources) {
+        if (auto [id, fresh] = ids.emplace(r.id, &r); !fresh)
+            return fail(r.origin + ": the source id " + std::to_string(r.id) + " is taken by " + id->second->origin);
         auto [it, fresh] = first.emplace(r.file, &r);
         if (fresh)
             continue;

@@ -1125,11 +1125,14 @@ bool GameData::views(const std::set<long long>& contentAnims)
         if (!ids.at("viewSets").contains(set))
             return fail(origin + ": unknown view set " + set);
         const Json& names = ids.at("viewSets").at(set);
-        for (long long n = s.at("first").get<long long>(); n <= s.at("last").get<long long>(); ++n) {
-            const long long first = s.at("anim").get<long long>() + s.at("step").get<long long>() * n;
+        // A range of numbered units ("first" to "last", "step" apart), or one unit.
+        const bool range = s.contains("first");
+        const long long from = range ? s.at("first").get<long long>() : 0, to = range ? s.at("last").get<long long>() : 0;
+        for (long long n = from; n <= to; ++n) {
+            const long long first = s.at("anim").get<long long>() + (range ? s.at("step").get<long long>() * n : 0);
             if (placed.count(first))
                 return fail(origin + ": " + num(first) + " is planned already");
-            const std::string unit = s.at("unit").get<std::string>() + " " + num(n);
+            const std::string unit = s.at("unit").get<std::string>() + (range ? " " + num(n) : std::string());
             for (std::size_t i = 0; i < names.size(); ++i)
                 plan(first + static_cast<long long>(i), set, names[i].get<std::string>(), "unit", unit);
         }

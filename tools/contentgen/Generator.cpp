@@ -153,6 +153,8 @@ bool Generator::run(const Json& given)
         for (const Json& path : description.value("families", Json::array()))
             if (!family(path.get<std::string>()))
                 return false;
+        if (!checkSources())
+            return false;
         if (description.contains("gameData") && !gameData(description["gameData"].get<std::string>()))
             return false;
     } catch (const nlohmann::json::exception& e) {
@@ -741,6 +743,10 @@ bool Generator::gameData(const std::string& folder)
     GameData data;
     if (!data.build(m_folder.empty() ? folder : m_folder + "/" + folder, content))
         return fail(data.error());
+    // The families' rows before the slow part, so that a binding error fails the build at once.
+    std::set<long long> bound;
+    if (!bindPlan(data.plan(), bound))
+        return false;
     bool sox = false, speech = false;
     for (const GameData::SoundSource& s : data.sounds())
         (s.sox.empty() ? speech : sox) = true;
@@ -759,9 +765,6 @@ bool Generator::gameData(const std::string& folder)
     for (const GameData::SoundSource& s : data.sounds())
         if (!synthesise(s.path, s.sox, s.say))
             return false;
-    std::set<long long> bound;
-    if (!bindPlan(data.plan(), bound))
-        return false;
     for (const GameData::Placeholder& p : data.placeholders()) {
         if (bound.count(p.id))
             continue;

@@ -23,6 +23,10 @@ using Json = nlohmann::ordered_json;
 using norva::Table;
 using norva::Value;
 
+// Images shrink by at most this many hundredths of their extent to fit their texture: a sheet
+// that needs more is given a texture too small for it.
+constexpr int MAX_SHRINK = 40;
+
 struct Rect {
     int x0, y0, x1, y1;
     bool operator==(const Rect& o) const { return x0 == o.x0 && y0 == o.y0 && x1 == o.x1 && y1 == o.y1; }
@@ -224,7 +228,7 @@ bool Generator::sheet(const Json& record, const std::string& origin)
         const int width = record.at("texture").at(0).get<int>(), height = record.at("texture").at(1).get<int>();
         bool packed = false;
         for (int pass = 0; pass < 2 && !packed; ++pass)
-            for (int step = 0; step <= 80 && !packed; ++step) {
+            for (int step = 0; step <= MAX_SHRINK && !packed; ++step) {
                 const double f = step * 0.01;
                 std::vector<std::vector<Rect>> rects;
                 std::vector<PackItem> items;
@@ -298,7 +302,8 @@ bool Generator::sheet(const Json& record, const std::string& origin)
     std::vector<Picture> pictures;
     for (const Job& j : jobs) {
         const PlacedImage& p = layout.images[j.anim][j.image];
-        Picture pic{specs[j.anim].name + "#" + std::to_string(j.image + 1), Canvas(p.x1 - p.x0, p.y1 - p.y0)};
+        // Two by two samples a pixel: the sheets are many and large, and the build draws them.
+        Picture pic{specs[j.anim].name + "#" + std::to_string(j.image + 1), Canvas(p.x1 - p.x0, p.y1 - p.y0, 2)};
         pic.rotated = p.rotated;
         pic.x = p.ax;
         pic.y = p.ay;

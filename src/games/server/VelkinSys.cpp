@@ -433,8 +433,8 @@ std::optional<std::string> doAward(const MissionDropList& cached, VelkinUser* us
 
 std::pair<VelkinPtr, std::optional<std::string>> StoryReward(const Table& step, VelkinUser* user)
 {
-    auto id = wholeInt32(step.get("p1"));
-    if (!step.get("p1").isNumber() || !id)
+    auto id = utilStruct::wholeInt32OrText(step.get("p1"));
+    if (!id)
         return {nullptr, std::string("not itemId")};
     auto hero = velkin_createVelkin(user, Value(*id));
     if (!hero)
@@ -447,7 +447,7 @@ std::pair<VelkinPtr, std::optional<std::string>> StoryReward(const Table& step, 
 
 std::pair<bool, std::optional<std::string>> StoryMoney(const Table& step, VelkinUser* user)
 {
-    auto amount = utilStruct::wholeInt32(step.get("p2")).value_or(0);
+    auto amount = utilStruct::wholeInt32OrText(step.get("p2")).value_or(0);
     if (amount == 0)
         return {false, utilStruct::Error("moneyAmount is invalid")};
     const Value& name = step.get("p1");

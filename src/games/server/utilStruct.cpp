@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "util/Utils.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -70,6 +71,20 @@ std::optional<std::int32_t> wholeInt32(const norva::Value& v)
     return static_cast<std::int32_t>(d);
 }
 
+std::optional<std::int32_t> wholeInt32OrText(const norva::Value& v)
+{
+    if (!v.isString())
+        return wholeInt32(v);
+    const std::string& text = v.asString();
+    if (text.empty() || text.size() > 11)
+        return std::nullopt;
+    std::size_t start = text[0] == '-' ? 1 : 0;
+    if (start == text.size() || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(),
+                                             [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return wholeInt32(norva::Value(std::stod(text)));
+}
+
 std::optional<std::int64_t> wholeInt64(const norva::Value& v)
 {
     if (!v.isNumber())
@@ -102,6 +117,64 @@ std::int64_t fieldInt64(const norva::Table& t, std::string_view key, std::int64_
         return *n;
     norva::Log::w("server record field is not a whole number in range, default used:", std::string(key), v);
     return def;
+}
+
+RequestReader::RequestReader(const norva::Value& data) : m_data(data.isTable() ? data.asTable() : nullptr) {}
+
+bool RequestReader::present(std::string_view key) const
+{
+    return m_data && !m_data->get(key).isNil();
+}
+
+std::optional<std::int32_t> RequestReader::number(std::string_view key) const
+{
+    return m_data ? wholeInt32(m_data->get(key)) : std::nullopt;
+}
+
+std::optional<bool> RequestReader::flag(std::string_view key) const
+{
+    if (!m_data || !m_data->get(key).isBool())
+        return std::nullopt;
+    return m_data->get(key).asBool();
+}
+
+std::optional<std::string> RequestReader::index(std::string_view key) const
+{
+    if (!m_data)
+        return std::nullopt;
+    const norva::Value& v = m_data->get(key);
+    if (!v.isString() || v.asString().size() > INDEX_MAX)
+        return std::nullopt;
+    return v.asString();
+}
+
+std::optional<std::int32_t> RequestReader::numberOr(std::string_view key, std::int32_t def) const
+{
+    return present(key) ? number(key) : std::optional<std::int32_t>(def);
+}
+
+std::optional<bool> RequestReader::flagOr(std::string_view key, bool def) const
+{
+    return present(key) ? flag(key) : std::optional<bool>(def);
+}
+
+std::optional<std::vector<std::string>> RequestReader::indexList(std::string_view key, std::size_t maxCount) const
+{
+    std::vector<std::string> out;
+    if (!present(key))
+        return out;
+    auto list = m_data->table(key);
+    // A keyed part means the value is a record rather than a list.
+    if (!list || list->keyedSize() != 0 || list->length() > maxCount)
+        return std::nullopt;
+    for (const norva::Value& v : list->listPart()) {
+        if (!v.isString() || v.asString().size() > INDEX_MAX)
+            return std::nullopt;
+        if (std::find(out.begin(), out.end(), v.asString()) != out.end())
+            return std::nullopt;
+        out.push_back(v.asString());
+    }
+    return out;
 }
 
 } // namespace velkin::utilStruct

@@ -7,7 +7,9 @@
 #include "games/data/GamePoolConfig.h"
 #include "games/factory/AniDriver.h"
 #include "games/factory/AnimationWiring.h"
+#include "games/globals/GameConst.h"
 #include "games/globals/_GVar.h"
+#include "norva/display/Layer.h"
 #include "norva/factory/AniHelper.h"
 #include "norva/factory/FlipPlayer.h"
 #include "norva/globals/NamedValues.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 using namespace velkin;
@@ -508,3 +511,95 @@ TEST_F(ContentLint, ViewsBindTheDrawingsTheGameAsksFor)
 }
 
 } // namespace
+
+namespace {
+
+// The image a flip-book driver shows now (from 1), 0 for none.
+int shownImage(const velkin::AniDriver& d, const FlipSheet::Anim& a)
+{
+    const auto flip = d.player() ? d.player()->flipPlayer() : nullptr;
+    if (!flip || !flip->getIndex())
+        return 0;
+    const int sprite = flip->getIndex();
+    if (sprite < 1 || std::size_t(sprite) > a.sprites.size())
+        return 0;
+    return a.prims[std::size_t(a.sprites[std::size_t(sprite) - 1].first) - 1].first;
+}
+
+// The runs of one image in a row, in player steps, over `frames` frames of the 60 Hz loop.
+std::vector<std::pair<int, int>> imageRuns(testing_support::ActionRootScope& root, const velkin::AniDriver& d,
+                                           const FlipSheet::Anim& a, double fps, int frames)
+{
+    std::vector<std::pair<int, int>> runs;
+    int current = shownImage(d, a), length = 1;
+    for (int i = 0; i < frames; ++i) {
+        root.frames(1);
+        const int now = shownImage(d, a);
+        if (now == current) {
+            ++length;
+            continue;
+        }
+        runs.emplace_back(current, int(std::lround(length * fps / 60)));
+        current = now;
+        length = 1;
+    }
+    return runs;
+}
+
+} // namespace
+
+TEST_F(ContentLint, AMonsterLoopShowsItsLastImageForThreeStepsThenTheFirst)
+{
+    // Monster 2: 12 frames of 6 images at 16 fps.
+    auto d = PoolManager::get().getExAs<AniDriver>("cAniDriver", Value(920201.0));
+    ASSERT_TRUE(d && d->player());
+    std::string why;
+    auto s = testing_support::readFlipSheet(animBinding(920201)->file, why);
+    ASSERT_TRUE(s) << why;
+    ASSERT_EQ(s->anims[0].length, 12);
+    d->setLayer(norva::Layer::create());
+    d->play(ANIM_MODE_LOOP);
+    const auto runs = imageRuns(root, *d, s->anims[0], 16, 60 * 13 * 3 / 16);
+    // Skip the first, cut run; then a whole cycle: images 1 to 5 two steps each, 6 three, 1 again.
+    std::vector<std::pair<int, int>> cycle;
+    for (std::size_t i = 1; i < runs.size() && cycle.size() < 7; ++i)
+        if (!cycle.empty() || runs[i].first == 1)
+            cycle.push_back(runs[i]);
+    EXPECT_EQ(cycle, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 3}, {1, 2}}));
+    PoolManager::get().put(d);
+}
+
+TEST_F(ContentLint, ALoopedOneFrameAnimationHoldsItsImage)
+{
+    // The chest's "ItemMove" plays "CloseSE", one frame long.
+    auto d = PoolManager::get().getExAs<AniDriver>("cAniDriver", Value(930401.0));
+    ASSERT_TRUE(d && d->player());
+    EXPECT_EQ(d->name(), "CloseSE");
+    std::string why;
+    auto s = testing_support::readFlipSheet("games/r/ani/map/baoxiang001.dat", why);
+    ASSERT_TRUE(s) << why;
+    d->setLayer(norva::Layer::create());
+    d->play(ANIM_MODE_LOOP);
+    for (int i = 0; i < 40; ++i) {
+        root.frames(1);
+        ASSERT_EQ(shownImage(*d, *s->anim("CloseSE")), 1) << "frame " << i;
+    }
+    PoolManager::get().put(d);
+}
+
+TEST_F(ContentLint, ANameThatDiffersOnlyInCaseFindsNothingAndLogs)
+{
+    auto anims = gfGetData(Value(DATA_KEY_ANIM)).asTable();
+    const Value lotus = gfGetData(Value(DATA_KEY_ANIM), Value(930100.0));
+    ASSERT_TRUE(lotus.isTable());
+    anims->set(Value(1.0), norva::Table::record({{"srcID", lotus.asTable()->get("srcID")},
+                                                 {"name", "standse"},
+                                                 {"turn", false},
+                                                 {"layerGroup", ""},
+                                                 {"scale", 1}}));
+    log.clear();
+    auto d = gfGetAniDriverByAnimID(Value(1.0));
+    EXPECT_FALSE(d && d->getRealPlayer());
+    EXPECT_TRUE(log.contains("no such anim:"));
+    EXPECT_TRUE(log.contains("AniDriver loadFromData err!"));
+}
