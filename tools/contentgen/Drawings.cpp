@@ -1,6 +1,8 @@
 #include "Drawings.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 
 namespace contentgen {
@@ -700,39 +702,50 @@ std::vector<std::uint8_t> drawWorld(int width, int height, const std::vector<std
     const Colour road = colourOf(params, "road", "#c9a66b");
     const double scale = params.value("noiseScale", 1.0 / 300);
     std::vector<std::uint8_t> out(std::size_t(width) * height * 4);
-    // The land rises near the landmarks so that every town stands on ground.
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            double land = fractal(x * scale, y * scale, 7) - 0.5;
-            double near2 = 1e18;
-            for (const auto& l : landmarks)
-                near2 = std::min(near2, (x - l[0]) * (x - l[0]) + (y - l[1]) * (y - l[1]));
-            land += 0.45 * std::exp(-near2 / (2 * 160.0 * 160.0));
-            double onRoad = 1e9;
-            for (std::size_t i = 1; i < landmarks.size(); ++i) {
-                const auto& a = landmarks[i - 1];
-                const auto& b = landmarks[i];
-                if (x < std::min(a[0], b[0]) - 9 || x > std::max(a[0], b[0]) + 9 || y < std::min(a[1], b[1]) - 9 ||
-                    y > std::max(a[1], b[1]) + 9)
-                    continue;
-                onRoad = std::min(onRoad, segmentDistance(x, y, a, b));
+    // The land rises near the landmarks so that every town stands on ground. Rows are
+    // independent, so they are shared out among threads.
+    std::atomic<int> nextRow{0};
+    auto rows = [&] {
+        for (int y = nextRow++; y < height; y = nextRow++)
+            for (int x = 0; x < width; ++x) {
+                double land = fractal(x * scale, y * scale, 7) - 0.5;
+                double near2 = 1e18;
+                for (const auto& l : landmarks)
+                    near2 = std::min(near2, (x - l[0]) * (x - l[0]) + (y - l[1]) * (y - l[1]));
+                land += 0.45 * std::exp(-near2 / (2 * 160.0 * 160.0));
+                double onRoad = 1e9;
+                for (std::size_t i = 1; i < landmarks.size(); ++i) {
+                    const auto& a = landmarks[i - 1];
+                    const auto& b = landmarks[i];
+                    if (x < std::min(a[0], b[0]) - 9 || x > std::max(a[0], b[0]) + 9 || y < std::min(a[1], b[1]) - 9 ||
+                        y > std::max(a[1], b[1]) + 9)
+                        continue;
+                    onRoad = std::min(onRoad, segmentDistance(x, y, a, b));
+                }
+                Colour c;
+                if (land < 0) {
+                    c = sea.mix(Colour{0.08, 0.2, 0.38, 1}, std::clamp(-land * 3, 0.0, 1.0));
+                } else if (land < 0.05) {
+                    c = shore.mix(grass, land / 0.05);
+                } else {
+                    c = grass.mix(hill, std::clamp((land - 0.2) * 2.5, 0.0, 1.0));
+                    if (onRoad < 9)
+                        c = c.mix(road, std::clamp((9 - onRoad) / 3, 0.0, 1.0));
+                }
+                const std::size_t i = (std::size_t(y) * width + x) * 4;
+                out[i] = byte(c.r);
+                out[i + 1] = byte(c.g);
+                out[i + 2] = byte(c.b);
+                out[i + 3] = 255;
             }
-            Colour c;
-            if (land < 0) {
-                c = sea.mix(Colour{0.08, 0.2, 0.38, 1}, std::clamp(-land * 3, 0.0, 1.0));
-            } else if (land < 0.05) {
-                c = shore.mix(grass, land / 0.05);
-            } else {
-                c = grass.mix(hill, std::clamp((land - 0.2) * 2.5, 0.0, 1.0));
-                if (onRoad < 9)
-                    c = c.mix(road, std::clamp((9 - onRoad) / 3, 0.0, 1.0));
-            }
-            const std::size_t i = (std::size_t(y) * width + x) * 4;
-            out[i] = byte(c.r);
-            out[i + 1] = byte(c.g);
-            out[i + 2] = byte(c.b);
-            out[i + 3] = 255;
-        }
+    };
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(rows);
+    rows();
+    for (std::thread& t : workers)
+        t.join();
     // A town at each landmark: a plateau, walls and a keep, drawn on a patch and laid over.
     const int patch = 96;
     for (const auto& l : landmarks) {

@@ -12,6 +12,8 @@
 #include "platform/Image.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <set>
 #include <cmath>
@@ -325,23 +327,47 @@ bool Generator::drawSheet(const Json& desc, int format, const std::string& folde
         return fail(what + ": format 1 has one texture");
 
     std::vector<Picture> pictures;
+    struct DrawJob {
+        std::size_t picture;
+        std::string kind;
+        nlohmann::json params;
+        double phase;
+    };
+    std::vector<DrawJob> jobs;
     for (const auto& [name, image] : desc.at("images").items()) {
         const int frames = image.value("frames", 1);
         for (int i = 1; i <= frames; ++i) {
             Picture p{frames > 1 ? name + "#" + std::to_string(i) : name,
-                      Canvas(image.at("w").get<int>(), image.at("h").get<int>())};
+                      // Two by two samples a pixel: the effect sheets are large, and every build draws them.
+                      Canvas(image.at("w").get<int>(), image.at("h").get<int>(), 2)};
             const double phase = image.value("falling", false) ? double(frames - i) / frames
                                  : frames > 1                      ? double(i - 1) / frames
                                                                    : image.value("phase", 0.0);
-            if (!drawEffect(p.image, image.at("draw").get<std::string>(), image, phase))
-                return fail(what + ": unknown drawing " + image.at("draw").get<std::string>());
             p.texture = format == 1 ? 1 : image.value("texture", 1);
             p.rotated = image.value("rotated", rotateEvery > 0 && (pictures.size() + 1) % rotateEvery == 0);
             if (p.texture < 1)
                 return fail(what + ": texture numbers count from 1");
+            jobs.push_back({pictures.size(), image.at("draw").get<std::string>(), nlohmann::json(image), phase});
             pictures.push_back(std::move(p));
         }
     }
+    // Each picture is drawn on its own canvas, so they draw in parallel and come out the same.
+    std::vector<char> ok(jobs.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            ok[i] = drawEffect(pictures[jobs[i].picture].image, jobs[i].kind, jobs[i].params, jobs[i].phase) ? 1 : 0;
+    };
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned t = 1; t < threads && t < jobs.size(); ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers)
+        t.join();
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (!ok[i])
+            return fail(what + ": unknown drawing " + jobs[i].kind);
     int textureCount = int(specs.size());
     for (const Picture& p : pictures)
         textureCount = std::max(textureCount, p.texture);
