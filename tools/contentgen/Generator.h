@@ -32,7 +32,7 @@ namespace contentgen {
 //
 // A tweened file's "textures" name its textures ("png/name.png", or {"name", "w", "h"} for a
 // texture of a fixed size) and an image's "texture" picks one; without them the textures are
-// named after the file ("stem.png", "stem_2.png"). An image may say "turned". "atlas" instead
+// named after the file ("stem.png", "stem_2.png"). "atlas" instead
 // takes the textures and the brush deck of a shared sheet of "atlases" (name -> "folder",
 // "format", "textures", "images"), written once and copied row for row into every file that
 // names it. "texpath" gives the source row's texture path (default: the file's folder). A key
