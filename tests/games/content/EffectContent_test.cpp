@@ -565,3 +565,26 @@ TEST_F(EffectDrivers, LaterMembersOfASharedTextureRequestNoTextureAgain)
         EXPECT_EQ(shared, c.second != 951991);
     }
 }
+
+// Transparent stays transparent where a picture paints nothing: no texture of these families
+// holds opaque black texels (what a clear pixel painted over with a clear colour once became).
+TEST(EffectContent, NoTextureHoldsOpaqueBlackWhereNothingWasPainted)
+{
+    int textures = 0;
+    for (const char* folder : {"games/r/eff", "games/r/ani/sk", "games/r/ui/skins/default"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) {
+            if (e.path().extension() != ".png" || e.path().filename().string().rfind("num_", 0) == 0)
+                continue;
+            auto bytes = plat::fs::readFile(e.path().string());
+            ASSERT_TRUE(bytes);
+            auto image = plat::decodeImage(*bytes, e.path().string());
+            ASSERT_TRUE(image) << e.path();
+            ++textures;
+            std::size_t black = 0;
+            for (std::size_t i = 0; i + 3 < image->pixels.size(); i += 4)
+                black += image->pixels[i + 3] == 255 && image->pixels[i] == 0 && image->pixels[i + 1] == 0 &&
+                         image->pixels[i + 2] == 0;
+            EXPECT_EQ(black, 0u) << e.path();
+        }
+    EXPECT_GT(textures, 40);
+}
