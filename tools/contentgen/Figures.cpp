@@ -356,17 +356,25 @@ bool mapObject(const Pen& p, const Json& f, const SheetPose& pose, const std::st
         return true;
     }
     if (plan == "lotus") {
+        // A cup of pointed petals on a leaf pad; hurt, it flinches to the side and pales.
         const bool hurt = pose.action == "hurt";
-        const double t = 2 * M_PI * pose.phase, bend = hurt ? 8 * std::sin(t * 2) : 2 * std::sin(t);
-        p.ellipse(6, 0, 44, 8, trim);
-        for (int i = 0; i < 7; ++i) {
-            const double a = -160 + i * 23.0;
-            const double x = 6 + bend + std::cos(rad(a)) * 26, y = -48 + std::sin(rad(a)) * 34;
-            p.ellipse(x, y, 12, 22, hurt ? light(body, 0.2 + 0.3 * pose.phase) : body);
-        }
-        p.ellipse(6 + bend, -44, 24, 18, light(body, 0.25));
-        p.ellipse(6 + bend, -52, 10, 8, trim.mix(parseColour("#ffe060"), 0.6));
+        const double t = 2 * M_PI * pose.phase, bend = hurt ? 10 * std::sin(t * 2) : 2 * std::sin(t);
+        const Colour petal = hurt ? light(body, 0.25 + 0.35 * pose.phase) : body;
+        auto leaf = [&](double cx, double cy, double angle, double len, double width, const Colour& col) {
+            const double ca = std::cos(rad(angle)), sa = std::sin(rad(angle));
+            p.poly({{cx, cy},
+                    {cx + ca * len * 0.45 - sa * width / 2, cy + sa * len * 0.45 + ca * width / 2},
+                    {cx + ca * len + bend * 0.5, cy + sa * len},
+                    {cx + ca * len * 0.45 + sa * width / 2, cy + sa * len * 0.45 - ca * width / 2}},
+                   col);
+        };
+        p.ellipse(8, 0, 46, 8, trim);
         p.box(0, -30, 12, 6, 4, body);
+        for (double a : {-155.0, -122.0, -90.0, -58.0, -25.0})
+            leaf(6 + bend * 0.3, -22, a, 76, 30, light(petal, 0.3));
+        for (double a : {-140.0, -107.0, -73.0, -40.0})
+            leaf(6 + bend * 0.5, -20, a, 58, 28, petal);
+        p.ellipse(6 + bend * 0.5, -30, 12, 7, trim.mix(parseColour("#ffe060"), 0.7));
         return true;
     }
     return false;

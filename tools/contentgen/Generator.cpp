@@ -153,9 +153,13 @@ bool Generator::run(const Json& given)
         if (description.contains("theme") && !theme(description["theme"]))
             return false;
         for (const Json& path : description.value("families", Json::array()))
-            if (!family(path.get<std::string>()))
+            if (!family(path.get<std::string>())) {
+                for (auto& w : m_imageWrites)
+                    w.wait();
+                m_imageWrites.clear();
                 return false;
-        if (!checkSources())
+            }
+        if (!flushImages() || !checkSources())
             return false;
         if (description.contains("gameData") && !gameData(description["gameData"].get<std::string>()))
             return false;
@@ -186,6 +190,38 @@ bool Generator::writeImage(const std::string& path, int w, int h, const std::vec
         return fail("cannot write " + full);
     m_written.push_back(path);
     return true;
+}
+
+void Generator::writeImageLater(const std::string& path, int w, int h, std::vector<std::uint8_t> rgba)
+{
+    while (m_imageWrites.size() >= 4) {
+        std::string error = m_imageWrites.front().get();
+        if (m_imageError.empty())
+            m_imageError = error;
+        m_imageWrites.pop_front();
+    }
+    const std::string full = m_root + "/" + path;
+    m_imageWrites.push_back(std::async(std::launch::async, [full, w, h, rgba = std::move(rgba)]() mutable {
+        plat::Image image;
+        image.width = w;
+        image.height = h;
+        image.pixels = std::move(rgba);
+        if (!plat::fs::makePath(folderOf(full)) || !plat::writePng(image, full))
+            return "cannot write " + full;
+        return std::string();
+    }));
+    m_written.push_back(path);
+}
+
+bool Generator::flushImages()
+{
+    for (auto& w : m_imageWrites) {
+        std::string error = w.get();
+        if (m_imageError.empty())
+            m_imageError = error;
+    }
+    m_imageWrites.clear();
+    return m_imageError.empty() || fail(m_imageError);
 }
 
 bool Generator::rows(const Json& entry, long long srcID, const std::string& path, const std::string& texpath,

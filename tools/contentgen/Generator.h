@@ -2,6 +2,8 @@
 
 #include "GameData.h"
 
+#include <deque>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -145,6 +147,10 @@ private:
     bool writeTables();
     bool writeText(const std::string& path, const std::string& text);
     bool writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
+    // The same on a worker (a few at a time): encoding the families' textures is most of their
+    // cost. flushImages waits for them all and fails when any could not be written.
+    void writeImageLater(const std::string& path, int w, int h, std::vector<std::uint8_t> rgba);
+    bool flushImages();
     bool fail(const std::string& why);
 
     std::string m_root;
@@ -158,6 +164,8 @@ private:
     std::map<std::string, Record> m_records;
     std::map<std::string, SheetLayout> m_layouts;
     std::vector<Family> m_families;
+    std::deque<std::future<std::string>> m_imageWrites;
+    std::string m_imageError;
 };
 
 } // namespace contentgen

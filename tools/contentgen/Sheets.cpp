@@ -326,8 +326,7 @@ bool Generator::sheet(const Json& record, const std::string& origin)
     const Atlas atlas{layout.width, layout.height};
     const std::string textureName = stem + ".png";
     const std::string texpath = record.value("texpath", folder);
-    if (!writeImage(texpath + textureName, atlas.width, atlas.height, compose(order, atlas, Turn::FlipBook)))
-        return false;
+    writeImageLater(texpath + textureName, atlas.width, atlas.height, compose(order, atlas, Turn::FlipBook));
 
     // The file: image records in animation order, then per animation its rectangles, one
     // primitive and one sprite per key.
