@@ -16,7 +16,7 @@ namespace contentgen {
 // the animation and source table rows that bind them. The description is JSON:
 //
 //   { "flipbooks": [ sheet... ], "tweened": [ file... ], "skins": [ picture... ],
-//     "families": [ family file... ], "gameData": folder }
+//     "families": [ family file... ], "gameData": folder, "patcher": true }
 //
 // A sheet: "file" (content path without extension), "srcID", "fps", "atlasWidth",
 // "rotateEvery" (every n-th image is stored turned), "figure" (colours and "height"), "anims"
@@ -64,6 +64,8 @@ namespace contentgen {
 // "gameData" names a folder (relative to the description) of the game's data set (GameData.h):
 // its tables, map backgrounds and sounds are written too, and every animation id its views name
 // without a content row gets a placeholder row on a demo figure.
+//
+// "patcher" draws the patcher's pictures under patcher/res/.
 //
 // A skin picture (the widgets' default theme): "file" (the PNG path under the root), "w", "h",
 // "draw" (the kind, see drawSkin) and the drawing's colours and measures.
@@ -140,14 +142,17 @@ private:
     bool skin(const nlohmann::ordered_json& picture);
     bool worldMap(const nlohmann::ordered_json& desc);
     bool theme(const nlohmann::ordered_json& desc);
+    // The patcher's pictures under patcher/res/.
+    bool patcherPictures();
     bool rows(const nlohmann::ordered_json& entry, long long srcID, const std::string& path,
               const std::string& texpath, const std::string& pType, const std::string& origin = "content.json");
     bool gameData(const std::string& folder);
     bool synthesise(const std::string& path, const std::vector<std::string>& sox, const std::string& say);
     bool writeTables();
     bool writeText(const std::string& path, const std::string& text);
-    bool writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
-    // The same on a worker (a few at a time): encoding the families' textures is most of their
+    bool writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba,
+                    bool jpeg = false);
+    // A PNG on a worker (a few at a time): encoding the families' textures is most of their
     // cost. flushImages waits for them all and fails when any could not be written.
     void writeImageLater(const std::string& path, int w, int h, std::vector<std::uint8_t> rgba);
     bool flushImages();

@@ -67,6 +67,7 @@ void MsgManager::resetForTests()
     m.m_msgsPending.clear();
     m.m_msgs.clear();
     m.m_inBatch = false;
+    m.m_observer = nullptr;
 }
 
 void MsgManager::initialize()
@@ -126,8 +127,10 @@ bool MsgManager::popHandler(MsgHandler* handler)
 }
 
 bool MsgManager::deliver(const HandlerList& list, std::string_view msgId, Args args, MsgHandler* target,
-                         const std::weak_ptr<plat::Object>& targetLife)
+                         const std::weak_ptr<plat::Object>& targetLife, bool posted)
 {
+    if (m_observer)
+        m_observer(msgId, args, posted);
     if (target && targetLife.expired())
         return false;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -192,7 +195,7 @@ void MsgManager::enterFrame()
         std::vector<BusMessage> batch;
         batch.swap(m_msgsPending);
         for (const BusMessage& m : batch)
-            deliver(*snapshot, m.msgId, m.datas.view(), m.targetHandler, m.targetLife);
+            deliver(*snapshot, m.msgId, m.datas.view(), m.targetHandler, m.targetLife, true);
         return;
     }
     m_inBatch = true;
@@ -200,7 +203,7 @@ void MsgManager::enterFrame()
     std::swap(m_msgs, m_msgsPending);
     for (std::size_t i = 0; i < m_msgs.size(); ++i) {
         const BusMessage& m = m_msgs[i];
-        deliver(*snapshot, m.msgId, m.datas.view(), m.targetHandler, m.targetLife);
+        deliver(*snapshot, m.msgId, m.datas.view(), m.targetHandler, m.targetLife, true);
     }
     m_msgs.clear();
     m_inBatch = false;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +116,11 @@ public:
 
     void printHandlers() const;
 
+    // A test-only observer of every delivery, in delivery order: the message, its arguments and
+    // whether it was posted (else sent). Unset, a delivery pays one test of an empty function.
+    using DeliveryObserver = std::function<void(std::string_view msgId, Args args, bool posted)>;
+    void setDeliveryObserver(DeliveryObserver observer) { m_observer = std::move(observer); }
+
 private:
     struct HandlerRef {
         MsgHandler* handler = nullptr;
@@ -124,7 +130,7 @@ private:
 
     MsgManager();
     bool deliver(const HandlerList& list, std::string_view msgId, Args args, MsgHandler* target,
-                 const std::weak_ptr<plat::Object>& targetLife);
+                 const std::weak_ptr<plat::Object>& targetLife, bool posted = false);
     HandlerList& writableHandlers();
     void post(MsgHandler* target, std::string_view msgId, Args args);
 
@@ -135,6 +141,7 @@ private:
     std::vector<BusMessage> m_msgsPending;
     std::vector<BusMessage> m_msgs;
     bool m_inBatch = false;
+    DeliveryObserver m_observer;
 };
 
 // A copy of an event, every field one level deep, for a delivery after the event is reused.
