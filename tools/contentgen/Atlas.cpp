@@ -37,9 +37,8 @@ std::optional<Atlas> pack(std::vector<Picture*>& pictures, int width, bool pow2)
         x += w + GAP;
         shelf = std::max(shelf, h);
     }
-    int height = y + shelf + BORDER;
-    height = pow2 ? roundUpPow2(height) : height + (height & 1);
-    return Atlas{width, height};
+    const int used = y + shelf + BORDER;
+    return Atlas{width, pow2 ? roundUpPow2(used) : used + (used & 1), used};
 }
 
 std::vector<std::uint8_t> compose(const std::vector<Picture*>& pictures, const Atlas& atlas, Turn turn)

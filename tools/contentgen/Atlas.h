@@ -37,6 +37,7 @@ enum class Turn { FlipBook, Tweened };
 
 struct Atlas {
     int width = 0, height = 0;
+    int used = 0; // the rows the pictures and the border take
 };
 
 // Shelves in the given order, one texel of border and two between pictures; the height is

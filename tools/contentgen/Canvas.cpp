@@ -39,7 +39,8 @@ void Canvas::blend(int x, int y, const Colour& c, double coverage)
     const double sa = c.a * coverage;
     const double oa = sa + d.a * (1 - sa);
     if (oa <= 0) {
-        d = {};
+        // Transparent stays transparent: a default colour is opaque black.
+        d = Colour{0, 0, 0, 0};
         return;
     }
     d.r = (c.r * sa + d.r * d.a * (1 - sa)) / oa;

@@ -1052,9 +1052,20 @@ void GameData::view(long long viewID, const std::string& set, long long anim, co
 bool GameData::views(const std::set<long long>& contentAnims)
 {
     const Json& ids = m_files.at("ids");
-    for (const Json& f : ids.at("fixedViews"))
+    // A fixed view may show effects with some of its views: view name -> [battle layer, anim id] pairs.
+    std::map<std::pair<long long, std::string>, std::string> effects;
+    for (const Json& f : ids.at("fixedViews")) {
         view(f.at("view").get<long long>(), f.at("set").get<std::string>(), f.at("anim").get<long long>(),
              f.at("kind").get<std::string>(), f.at("unit").get<std::string>());
+        if (!f.contains("effects"))
+            continue;
+        for (const auto& [name, pairs] : f.at("effects").items()) {
+            std::string cell;
+            for (const Json& p : pairs)
+                cell += (cell.empty() ? "" : ", ") + num(p.at(0).get<long long>()) + ", " + num(p.at(1).get<long long>());
+            effects[{f.at("view").get<long long>(), name}] = "{" + cell + "}";
+        }
+    }
     table("ViewData.json", {"ID", "name", "viewAnimID", "effAnims"}, {"I", "S", "I", "T"});
     std::set<long long> placed;
     auto placeholder = [&](long long anim, const std::string& viewName, const std::string& kind, const std::string& unit) {
@@ -1092,9 +1103,17 @@ bool GameData::views(const std::set<long long>& contentAnims)
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string name = names[i].get<std::string>();
             const long long anim = v.anim + static_cast<long long>(i);
-            if (!add("ViewData.json", v.view, {num(v.view), name, num(anim), "{}"}, "ids.json (" + v.unit + ")", name))
+            auto effect = effects.find({v.view, name});
+            if (!add("ViewData.json", v.view,
+                     {num(v.view), name, num(anim), effect == effects.end() ? "{}" : effect->second},
+                     "ids.json (" + v.unit + ")", name))
                 return false;
             plan(anim, v.set, name, v.kind, v.unit);
+            if (effect != effects.end())
+                for (const Json& f : ids.at("fixedViews"))
+                    if (f.at("view").get<long long>() == v.view)
+                        for (const Json& pair : f.at("effects").at(name))
+                            plan(pair.at(1).get<long long>(), "effect", name + " effect", "effect", v.unit);
         }
     }
     // Units drawn by content that no view of the data set shows yet: planned like the others, with

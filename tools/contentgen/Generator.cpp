@@ -13,6 +13,8 @@
 #include "platform/Image.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <set>
 #include <cmath>
@@ -40,6 +42,7 @@ struct KeyState {
     std::array<double, 4> offset{0, 0, 0, 0};
     std::string blend = "normal";
     std::string event;
+    bool hasEvent = false;
 };
 
 template <std::size_t N> std::array<double, N> arrayOf(const Json& j)
@@ -78,6 +81,7 @@ std::vector<KeyState> keysOf(const Json& layer)
         if (k.contains("offset"))
             s.offset = arrayOf<4>(k["offset"]);
         s.blend = k.value("blend", s.blend);
+        s.hasEvent = k.contains("event");
         s.event = k.value("event", std::string());
         out.push_back(s);
     }
@@ -106,18 +110,49 @@ bool Generator::fail(const std::string& why)
     return false;
 }
 
-bool Generator::run(const Json& description)
+bool Generator::run(const Json& given)
 {
+    // Families that live in files of their own are named by "include": their lists are appended
+    // and their objects merged into the description's.
+    Json description = given;
+    for (const Json& name : given.value("include", Json::array())) {
+        const std::string path = (m_folder.empty() ? std::string() : m_folder + "/") + name.get<std::string>();
+        auto text = plat::fs::readFile(path);
+        if (!text)
+            return fail("cannot read " + path);
+        Json part = Json::parse(*text, nullptr, false);
+        if (part.is_discarded() || !part.is_object())
+            return fail(path + ": not a JSON object");
+        for (auto& [key, value] : part.items()) {
+            if (!description.contains(key))
+                description[key] = value;
+            else if (description[key].is_array() && value.is_array())
+                description[key].insert(description[key].end(), value.begin(), value.end());
+            else if (description[key].is_object() && value.is_object())
+                description[key].update(value);
+            else
+                return fail(path + ": " + key + " given twice");
+        }
+    }
+    description.erase("include");
     try {
         for (const Json& sheet : description.value("flipbooks", Json::array()))
             if (!flipbook(sheet))
                 return false;
+        if (description.contains("atlases"))
+            for (const auto& [name, atlas] : description["atlases"].items())
+                if (!sharedSheet(name, atlas))
+                    return false;
         for (const Json& file : description.value("tweened", Json::array()))
             if (!tweened(file))
                 return false;
         for (const Json& picture : description.value("skins", Json::array()))
             if (!skin(picture))
                 return false;
+        if (description.contains("worldMap") && !worldMap(description["worldMap"]))
+            return false;
+        if (description.contains("theme") && !theme(description["theme"]))
+            return false;
         for (const Json& path : description.value("families", Json::array()))
             if (!family(path.get<std::string>())) {
                 for (auto& w : m_imageWrites)
@@ -308,64 +343,148 @@ bool Generator::flipbook(const Json& sheet)
     return rows(sheet, sheet.at("srcID").get<long long>(), path, folder, "cFlipBook");
 }
 
-bool Generator::tweened(const Json& desc)
+bool Generator::drawSheet(const Json& desc, int format, const std::string& folder, const std::string& stem,
+                          const std::string& what, Sheet& out)
 {
-    const std::string path = desc.at("file").get<std::string>();
-    const std::string folder = folderOf(path), stem = stemOf(path);
-    const int format = desc.value("format", 2);
-    const double fps = desc.at("fps").get<double>();
     const int rotateEvery = desc.value("rotateEvery", 0);
-    if (format != 1 && format != 2)
-        return fail(path + ": format must be 1 or 2");
+    // Texture names and sizes come from the description; a file that names none gets its stem.
+    struct TextureSpec {
+        std::string name;
+        int w = 0, h = 0;
+    };
+    std::vector<TextureSpec> specs;
+    for (const Json& t : desc.value("textures", Json::array())) {
+        if (t.is_string())
+            specs.push_back({t.get<std::string>()});
+        else
+            specs.push_back({t.at("name").get<std::string>(), t.value("w", 0), t.value("h", 0)});
+    }
+    // "texture": [w, h] fixes the size of the one texture named after the file.
+    if (specs.empty() && desc.contains("texture") && desc["texture"].is_array())
+        specs.push_back({"png/" + stem + ".png", desc["texture"].at(0).get<int>(), desc["texture"].at(1).get<int>()});
+    if (format == 1 && specs.size() > 1)
+        return fail(what + ": format 1 has one texture");
 
     std::vector<Picture> pictures;
+    struct DrawJob {
+        std::size_t picture;
+        std::string kind;
+        nlohmann::json params;
+        double phase;
+    };
+    std::vector<DrawJob> jobs;
     for (const auto& [name, image] : desc.at("images").items()) {
         const int frames = image.value("frames", 1);
         for (int i = 1; i <= frames; ++i) {
             Picture p{frames > 1 ? name + "#" + std::to_string(i) : name,
-                      Canvas(image.at("w").get<int>(), image.at("h").get<int>())};
-            const double phase = image.value("falling", false) ? double(frames - i) / frames : double(i - 1) / frames;
-            if (!drawEffect(p.image, image.at("draw").get<std::string>(), image, phase))
-                return fail(path + ": unknown drawing " + image.at("draw").get<std::string>());
+                      // Two by two samples a pixel: the effect sheets are large, and every build draws them.
+                      Canvas(image.at("w").get<int>(), image.at("h").get<int>(), 2)};
+            const double phase = image.value("falling", false) ? double(frames - i) / frames
+                                 : frames > 1                      ? double(i - 1) / frames
+                                                                   : image.value("phase", 0.0);
             p.texture = format == 1 ? 1 : image.value("texture", 1);
             p.rotated = image.value("rotated", rotateEvery > 0 && (pictures.size() + 1) % rotateEvery == 0);
+            if (p.texture < 1)
+                return fail(what + ": texture numbers count from 1");
+            jobs.push_back({pictures.size(), image.at("draw").get<std::string>(), nlohmann::json(image), phase});
             pictures.push_back(std::move(p));
         }
     }
-    int textureCount = 0;
+    // Each picture is drawn on its own canvas, so they draw in parallel and come out the same.
+    std::vector<char> ok(jobs.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            ok[i] = drawEffect(pictures[jobs[i].picture].image, jobs[i].kind, jobs[i].params, jobs[i].phase) ? 1 : 0;
+    };
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned t = 1; t < threads && t < jobs.size(); ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers)
+        t.join();
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (!ok[i])
+            return fail(what + ": unknown drawing " + jobs[i].kind);
+    int textureCount = int(specs.size());
     for (const Picture& p : pictures)
         textureCount = std::max(textureCount, p.texture);
-    std::vector<std::string> textureNames;
+    if (!specs.empty() && textureCount > int(specs.size()))
+        return fail(what + ": an image names texture " + std::to_string(textureCount) + " of " +
+                    std::to_string(specs.size()));
     std::map<int, Atlas> atlases;
     for (int t = 1; t <= textureCount; ++t) {
         std::vector<Picture*> order;
         for (Picture& p : pictures)
             if (p.texture == t)
                 order.push_back(&p);
-        auto atlas = pack(order, desc.value("atlasWidth", 256), format == 1);
+        const TextureSpec spec = specs.empty()
+                                     ? TextureSpec{"png/" + stem + (t == 1 ? std::string() : "_" + std::to_string(t)) + ".png"}
+                                     : specs[std::size_t(t - 1)];
+        auto atlas = pack(order, spec.w > 0 ? spec.w : desc.value("atlasWidth", 256), format == 1 && spec.h == 0);
         if (!atlas)
-            return fail(path + ": a picture is wider than the atlas");
-        if (desc.contains("texture") && (atlas->width != desc["texture"].at(0).get<int>() ||
-                                         atlas->height != desc["texture"].at(1).get<int>()))
-            return fail(path + ": its pictures pack into " + std::to_string(atlas->width) + " x " +
-                        std::to_string(atlas->height) + " texels, not the " + desc["texture"].dump() + " it gives");
-        const std::string name = "png/" + stem + (t == 1 ? std::string() : "_" + std::to_string(t)) + ".png";
-        if (!writeImage(folder + name, atlas->width, atlas->height, compose(order, *atlas, Turn::Tweened)))
+            return fail(what + ": a picture is wider than " + spec.name);
+        if (spec.h > 0) {
+            if (atlas->used > spec.h)
+                return fail(what + ": the pictures of " + spec.name + " need " + std::to_string(atlas->width) + " x " +
+                            std::to_string(atlas->height) + ", more than " + std::to_string(spec.w) + " x " +
+                            std::to_string(spec.h));
+            atlas->height = spec.h;
+        }
+        if (!writeImage(folder + spec.name, atlas->width, atlas->height, compose(order, *atlas, Turn::Tweened)))
             return false;
-        textureNames.push_back(name);
+        out.textureNames.push_back(spec.name);
         atlases[t] = *atlas;
     }
-
-    std::map<std::string, int> brushIndex;
-    std::vector<double> brushDeck;
     for (const Picture& p : pictures) {
         const auto uv = uvOf(p, atlases[p.texture]);
         if (format == 2)
-            brushDeck.push_back(p.texture);
-        brushDeck.insert(brushDeck.end(), {uv[0], uv[1], uv[2], uv[3], double(p.storedW()),
-                                           double(p.storedH()), p.rotated ? 1.0 : 0.0});
-        brushIndex[p.name] = int(brushIndex.size()) + 1;
+            out.brushDeck.push_back(p.texture);
+        out.brushDeck.insert(out.brushDeck.end(), {uv[0], uv[1], uv[2], uv[3], double(p.storedW()),
+                                                   double(p.storedH()), p.rotated ? 1.0 : 0.0});
+        out.brushIndex[p.name] = int(out.brushIndex.size()) + 1;
     }
+    out.format = format;
+    return true;
+}
+
+bool Generator::sharedSheet(const std::string& name, const Json& desc)
+{
+    if (m_sheets.count(name))
+        return fail("atlas " + name + ": named twice");
+    Sheet s;
+    const std::string folder = desc.at("folder").get<std::string>();
+    if (!drawSheet(desc, desc.value("format", 2), folder, name, "atlas " + name, s))
+        return false;
+    m_sheets[name] = std::move(s);
+    return true;
+}
+
+bool Generator::tweened(const Json& desc)
+{
+    const std::string path = desc.at("file").get<std::string>();
+    const std::string folder = folderOf(path), stem = stemOf(path);
+    const int format = desc.value("format", 2);
+    const double fps = desc.at("fps").get<double>();
+    if (format != 1 && format != 2)
+        return fail(path + ": format must be 1 or 2");
+
+    Sheet own;
+    const Sheet* used = &own;
+    if (desc.contains("atlas")) {
+        auto it = m_sheets.find(desc["atlas"].get<std::string>());
+        if (it == m_sheets.end())
+            return fail(path + ": no atlas " + desc["atlas"].get<std::string>());
+        if (it->second.format != format)
+            return fail(path + ": the atlas " + it->first + " is of the other format");
+        used = &it->second;
+    } else if (!drawSheet(desc, format, folder, stem, path, own)) {
+        return false;
+    }
+    const std::vector<std::string>& textureNames = used->textureNames;
+    const std::vector<double>& brushDeck = used->brushDeck;
+    const std::map<std::string, int>& brushIndex = used->brushIndex;
 
     auto brushOf = [&](const KeyState& k) -> std::optional<Value> {
         if (k.hidden)
@@ -394,6 +513,9 @@ bool Generator::tweened(const Json& desc)
                 auto frames = Table::make();
                 for (std::size_t i = 0; i < keys.size(); ++i) {
                     const KeyState& k = keys[i];
+                    if ((i > 0 && k.tick <= keys[i - 1].tick) || k.tick >= length)
+                        return fail(path + ": keys run in order inside the length (" + group + " " + name + " layer " +
+                                    std::to_string(layerNo) + " tick " + norva::toText(Value(k.tick)) + ")");
                     const double duration = (i + 1 < keys.size() ? keys[i + 1].tick : length) - k.tick;
                     auto brush = brushOf(k);
                     if (!brush)
@@ -412,6 +534,16 @@ bool Generator::tweened(const Json& desc)
                         frames->push(Value(f));
                         continue;
                     }
+                    // The reader keeps a, b, c, d as angles over the scale: a scale of 0 cannot be
+                    // stored, and a turn of more than a quarter between two keys of one brush
+                    // would come back as a shorter one.
+                    if (!k.hidden && (k.sx == 0 || k.sy == 0))
+                        return fail(path + ": a scale of 0 cannot be stored (" + group + " " + name + " layer " +
+                                    std::to_string(layerNo) + " tick " + norva::toText(Value(k.tick)) + ")");
+                    if (i > 0 && !k.hidden && !keys[i - 1].hidden && keys[i - 1].brush == k.brush &&
+                        std::abs(k.rot - keys[i - 1].rot) > 90 + 1e-9)
+                        return fail(path + ": a turn of more than a quarter between two keys (" + group + " " + name +
+                                    " layer " + std::to_string(layerNo) + " tick " + norva::toText(Value(k.tick)) + ")");
                     const double r = k.rot * M_PI / 180, cs = std::cos(r), sn = std::sin(r);
                     auto row = numbers({k.tick, duration});
                     row->push(*brush);
@@ -422,7 +554,7 @@ bool Generator::tweened(const Json& desc)
                     for (double v : {k.offset[0], k.offset[1], k.offset[2], k.offset[3], k.sx * cs, k.sx * sn,
                                      -k.sy * sn, k.sy * cs, k.x, k.y})
                         row->push(num(v));
-                    if (!k.event.empty())
+                    if (k.hasEvent)
                         row->push(Value(k.event));
                     frames->push(Value(row));
                 }
@@ -459,7 +591,200 @@ bool Generator::tweened(const Json& desc)
         return fail(path + ": " + error);
     if (!writeText(path + ".dat", *text))
         return false;
+    // Files that share a texture folder name it; the rest find their textures beside them.
     return rows(desc, desc.at("srcID").get<long long>(), path, desc.value("texpath", folder), "cTweened");
+}
+
+bool Generator::worldMap(const Json& desc)
+{
+    const std::string path = desc.at("file").get<std::string>();
+    const int columns = desc.at("columns").get<int>(), rowCount = desc.at("rows").get<int>();
+    const int tile = desc.at("tileSize").get<int>(), quality = desc.value("quality", 90);
+    const int width = columns * tile, height = rowCount * tile;
+    if (columns < 1 || rowCount < 1 || tile < 1 || width > plat::MAX_IMAGE_SIDE || height > plat::MAX_IMAGE_SIDE)
+        return fail(path + ": the world picture needs 1 to " + std::to_string(plat::MAX_IMAGE_SIDE) + " pixels a side");
+
+    auto point = [&](const Json& p, const std::string& shape, const std::string& type) -> std::optional<Value> {
+        const double x = p.at("x").get<double>(), y = p.at("y").get<double>();
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return std::nullopt;
+        return Value(Table::record({{"name", Value(p.at("name").get<std::string>())},
+                                    {"type", Value(p.value("type", type))},
+                                    {"shape", Value(p.value("shape", shape))},
+                                    {"x", Value(x)},
+                                    {"y", Value(y)},
+                                    {"width", Value(0)},
+                                    {"height", Value(0)},
+                                    {"rotation", Value(0)},
+                                    {"visible", Value(true)},
+                                    {"properties", Value(Table::make())}}));
+    };
+    std::vector<std::array<double, 2>> landmarks;
+    auto chapters = Table::make();
+    for (const Json& c : desc.at("chapters")) {
+        auto p = point(c, "rectangle", "");
+        if (!p)
+            return fail(path + ": chapter point " + c.at("name").get<std::string>() + " lies off the picture");
+        chapters->push(*p);
+        landmarks.push_back({c.at("x").get<double>(), c.at("y").get<double>()});
+    }
+    auto effects = Table::make();
+    for (const Json& e : desc.at("effects")) {
+        auto p = point(e, "ellipse", "loop");
+        if (!p)
+            return fail(path + ": effect point " + e.at("name").get<std::string>() + " lies off the picture");
+        effects->push(*p);
+    }
+    auto layer = [](const std::string& name, const std::string& type, bool visible) {
+        return Table::record({{"name", Value(name)},
+                              {"type", Value(type)},
+                              {"opacity", Value(1)},
+                              {"visible", Value(visible)},
+                              {"properties", Value(Table::make())}});
+    };
+    auto background = layer("BG", "imagelayer", true);
+    background->set("image", Value(desc.at("background").get<std::string>()));
+    auto objects = layer("Object", "objectgroup", false);
+    objects->set("objects", Value(chapters));
+    auto effectLayer = layer("Effect", "objectgroup", true);
+    effectLayer->set("objects", Value(effects));
+    auto layers = Table::make();
+    for (const TablePtr& l : {background, objects, effectLayer})
+        layers->push(Value(l));
+    auto map = Table::record({{"version", Value("1.1")},
+                              {"exportVersion", Value("1.0")},
+                              {"orientation", Value("orthogonal")},
+                              {"width", Value(desc.value("cellsWide", 100))},
+                              {"height", Value(desc.value("cellsHigh", 50))},
+                              {"tilewidth", Value(desc.value("cellSize", 72))},
+                              {"tileheight", Value(desc.value("cellSize", 72))},
+                              {"properties", Value(Table::make())},
+                              {"tilesets", Value(Table::make())},
+                              {"layers", Value(layers)}});
+    std::string error;
+    auto text = norva::writeDataFile(Value(map), &error);
+    if (!text)
+        return fail(path + ": " + error);
+    if (!writeText(path + ".dat", *text))
+        return false;
+
+    // One picture, cut into tiles, so neighbouring tiles continue each other.
+    const auto picture = drawWorld(width, height, landmarks, desc.value("picture", Json::object()));
+    const std::string tiles = desc.at("tileFolder").get<std::string>();
+    for (int c = 1; c <= columns; ++c)
+        for (int r = 1; r <= rowCount; ++r) {
+            plat::Image image;
+            image.width = image.height = tile;
+            image.pixels.resize(std::size_t(tile) * tile * 4);
+            for (int y = 0; y < tile; ++y) {
+                const std::size_t from = ((std::size_t(r - 1) * tile + y) * width + std::size_t(c - 1) * tile) * 4;
+                std::copy_n(picture.begin() + std::ptrdiff_t(from), std::size_t(tile) * 4,
+                            image.pixels.begin() + std::ptrdiff_t(std::size_t(y) * tile * 4));
+            }
+            const std::string name = tiles + "map_" + std::to_string(c) + "_" + std::to_string(r) + ".jpg";
+            const std::string full = m_root + "/" + name;
+            if (!plat::fs::makePath(folderOf(full)) || !plat::writeJpg(image, full, quality))
+                return fail("cannot write " + full);
+            m_written.push_back(name);
+        }
+    return true;
+}
+
+namespace {
+
+// A class value stands in the written text as a bound name; until then it is this text.
+std::string classMark(const std::string& name)
+{
+    return "@class:" + name + "@";
+}
+
+bool isClassKey(const std::string& key)
+{
+    return key == "skinClass" || (key.size() > 9 && key.compare(key.size() - 9, 9, "SkinClass") == 0);
+}
+
+std::optional<Value> styleValue(const Json& j)
+{
+    if (j.is_string())
+        return Value(j.get<std::string>());
+    if (j.is_boolean())
+        return Value(j.get<bool>());
+    if (j.is_number())
+        return num(j.get<double>());
+    if (j.is_array()) {
+        auto t = Table::make();
+        for (const Json& e : j) {
+            auto v = styleValue(e);
+            if (!v)
+                return std::nullopt;
+            t->push(*v);
+        }
+        return Value(t);
+    }
+    return std::nullopt;
+}
+
+// The tree with every class the reader made turned back into its mark, to compare with what was
+// written.
+Value marked(const Value& v)
+{
+    if (auto ref = v.isObject() ? v.asObjectOf<norva::DataClassRef>() : nullptr)
+        return Value(classMark(ref->name()));
+    if (!v.isTable())
+        return v;
+    auto out = Table::make();
+    v.asTable()->forEach([&](const Value& k, const Value& e) { out->set(k, marked(e)); });
+    return Value(out);
+}
+
+} // namespace
+
+bool Generator::theme(const Json& desc)
+{
+    const std::string path = desc.at("file").get<std::string>();
+    auto table = Table::make();
+    for (const auto& [name, states] : desc.at("entries").items()) {
+        auto entry = Table::make();
+        for (const auto& [state, styles] : states.items()) {
+            auto st = Table::make();
+            for (const auto& [key, value] : styles.items()) {
+                if (isClassKey(key)) {
+                    const std::string cls = value.is_string() ? value.get<std::string>() : std::string();
+                    if (cls != "Sprite" && cls != "NinePatch")
+                        return fail(path + ": " + name + " " + state + " " + key + " names no display class (Sprite or NinePatch)");
+                    st->set(key, Value(classMark(cls)));
+                    continue;
+                }
+                auto v = styleValue(value);
+                if (!v)
+                    return fail(path + ": " + name + " " + state + " " + key + " is no style value");
+                st->set(key, *v);
+            }
+            entry->set(state, Value(st));
+        }
+        table->set(name, Value(entry));
+    }
+    std::string error;
+    auto literal = norva::writeDataValue(Value(table), &error);
+    if (!literal)
+        return fail(path + ": " + error);
+    // The data writer writes no classes: the module form binds the two and names them.
+    std::string body = *literal;
+    for (const char* cls : {"Sprite", "NinePatch"}) {
+        const std::string quoted = "\"" + classMark(cls) + "\"";
+        for (auto at = body.find(quoted); at != std::string::npos; at = body.find(quoted, at))
+            body.replace(at, quoted.size(), cls);
+    }
+    const std::string text = "local Sprite = require(\"norva/display/Sprite\")\n"
+                             "local NinePatch = require(\"norva/display/NinePatch\")\n"
+                             "local Theme = " + body + "\nreturn Theme\n";
+    auto back = norva::parseDataFile(text, &error);
+    if (!back)
+        return fail(path + ": the written skin does not read back: " + error);
+    auto again = norva::writeDataValue(marked(*back), &error);
+    if (!again || *again != *literal)
+        return fail(path + ": the written skin reads back as another table");
+    return writeText(path + ".dat", text);
 }
 
 bool Generator::skin(const Json& desc)

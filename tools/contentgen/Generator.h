@@ -32,6 +32,24 @@ namespace contentgen {
 // "rot", "rgb", "alpha", "offset", "blend", "event"; a key keeps what it does not give from the
 // one before).
 //
+// A tweened file's "textures" name its textures ("png/name.png", or {"name", "w", "h"} for a
+// texture of a fixed size) and an image's "texture" picks one; without them the textures are
+// named after the file ("stem.png", "stem_2.png"). "atlas" instead
+// takes the textures and the brush deck of a shared sheet of "atlases" (name -> "folder",
+// "format", "textures", "images"), written once and copied row for row into every file that
+// names it. "texpath" gives the source row's texture path (default: the file's folder). A key
+// with "event" writes the 30th column even when the event is empty. Format 2 refuses a scale of
+// 0 and a turn of more than a quarter between two keys of one brush: the reader keeps neither.
+//
+// "include" lists further description files (beside this one) whose lists are appended and
+// whose objects are merged.
+//
+// "worldMap": the world map layout ("file", "chapters" and "effects" points, "background") and
+// its picture cut into "columns" x "rows" JPEG tiles of "tileSize" under "tileFolder".
+// "theme": a widget theme ("file", "entries" of name -> state -> key -> value; a `skinClass` or
+// `...SkinClass` value names "Sprite" or "NinePatch") written in the module form that binds the
+// two display classes, and read back before it is kept.
+//
 // Rows: "id", "name", and optionally "group", "turn", "scale".
 //
 // A family file (a path relative to the description) holds "records", each with a "kind" (see
@@ -101,6 +119,14 @@ private:
     using RecordKind = bool (Generator::*)(const nlohmann::ordered_json& record, const std::string& origin);
     static const std::map<std::string, RecordKind>& recordKinds();
 
+    // The pictures of one or more textures and the brush deck over them.
+    struct Sheet {
+        int format = 2;
+        std::vector<std::string> textureNames;
+        std::vector<double> brushDeck;
+        std::map<std::string, int> brushIndex;
+    };
+
     bool family(const std::string& path);
     bool sheet(const nlohmann::ordered_json& record, const std::string& origin);
     bool tweenedRecord(const nlohmann::ordered_json& record, const std::string& origin);
@@ -109,8 +135,13 @@ private:
     bool bindOne(const Family& f, const GameData::PlanEntry& e, std::set<long long>& bound);
     bool checkSources();
     bool flipbook(const nlohmann::ordered_json& sheet);
+    bool drawSheet(const nlohmann::ordered_json& desc, int format, const std::string& folder, const std::string& stem,
+                   const std::string& what, Sheet& out);
+    bool sharedSheet(const std::string& name, const nlohmann::ordered_json& desc);
     bool tweened(const nlohmann::ordered_json& file);
     bool skin(const nlohmann::ordered_json& picture);
+    bool worldMap(const nlohmann::ordered_json& desc);
+    bool theme(const nlohmann::ordered_json& desc);
     // The patcher's pictures under patcher/res/.
     bool patcherPictures();
     bool rows(const nlohmann::ordered_json& entry, long long srcID, const std::string& path,
@@ -134,6 +165,7 @@ private:
     std::vector<std::string> m_written;
     std::vector<AnimRow> m_anims;
     std::vector<SourceRow> m_sources;
+    std::map<std::string, Sheet> m_sheets;
     std::map<std::string, Record> m_records;
     std::map<std::string, SheetLayout> m_layouts;
     std::vector<Family> m_families;
