@@ -18,6 +18,7 @@
 #include "platform/Image.h"
 #include "support/DisplayFixture.h"
 #include "util/JsonParser.h"
+#include "support/Services.h"
 
 #include <cmath>
 #include <filesystem>
@@ -352,12 +353,12 @@ class EffectDrivers : public testing_support::DisplayFixture {
 protected:
     EffectDrivers()
     {
-        norva::ResourceManager::resetForTests();
-        norva::ShaderManager::resetForTests();
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
+        testing_support::renewService("ResourceManager");
+        testing_support::renewService("ShaderManager");
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
         auto c = GamePoolConfig::create()->getConfig();
         PoolManager::get().init(c.limits, c.registration);
         installAnimationHooks();
@@ -380,11 +381,11 @@ protected:
     }
     ~EffectDrivers() override
     {
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
-        norva::ResourceManager::resetForTests();
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
+        testing_support::renewService("ResourceManager");
     }
     static std::shared_ptr<AniDriver> loaded(int id)
     {

@@ -9,6 +9,7 @@
 #include "norvaExt/norvaExtenders.h"
 #include "platform/FileSystem.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -25,10 +26,10 @@ class SkinTheme : public testing_support::DisplayFixture {
 protected:
     SkinTheme()
     {
-        resetFrameworkExtensionForTests();
+        testing_support::renewService("extension step");
         ThemeManager::setFileReader(nullptr);
     }
-    ~SkinTheme() override { resetFrameworkExtensionForTests(); }
+    ~SkinTheme() override { testing_support::renewService("extension step"); }
     static TablePtr skin()
     {
         auto v = ThemeManager::readThemeFile(SKIN_THEME_PATH);
