@@ -51,3 +51,16 @@ TEST(ShellBoot, TheBinaryBootsToTheTitleAndOpensTheTitleWindowAfterFortyFrames)
     EXPECT_LT(top[0], 60);
     EXPECT_GT(top[2], 60);
 }
+
+TEST(ShellBoot, TheDevelopmentLaunchValueStaysOnTheSplashWithTheAddressTest)
+{
+    TempDir dir;
+    RunResult r = runVelkin({"--frames", "60", "--launch", "__run_develop_test__=1"},
+                            "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::size_t splash = find(r.output, "Splash onCreate.");
+    ASSERT_NE(splash, std::string::npos) << r.output;
+    EXPECT_NE(find(r.output, "mgrUI: showConnectTest wConnectTest", splash), std::string::npos) << r.output;
+    EXPECT_EQ(find(r.output, "MainMenu onCreate."), std::string::npos) << r.output;
+    EXPECT_EQ(find(r.output, "mgrUI: showMain "), std::string::npos) << r.output;
+}
