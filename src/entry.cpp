@@ -12,10 +12,13 @@
 #include "games/factory/AnimationWiring.h"
 #include "norva/core/Application.h"
 #include "norva/core/Value.h"
+#include "norva/manager/ResourceManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/modules.h"
 #include "norva/util/Logger.h"
 #include "platform/Env.h"
+#include "patcher/Scene_Init.h"
+#include "patcher/patch_config.h"
 #include "platform/FileSystem.h"
 
 #include <string_view>
@@ -60,6 +63,30 @@ bool isReleasedPatchPresent()
     return code && *code >= c.APK_VER_CODE;
 }
 
+bool enterGameRoot()
+{
+    config::Config& c = config::get();
+    const std::string appRoot = plat::fs::workingDirectory();
+    if (!plat::fs::isDirectory(c.GAME_ROOT) && !plat::fs::makePath(c.GAME_ROOT)) {
+        norva::Logger::error("entry", "cannot make the patched game root:", c.GAME_ROOT);
+        return false;
+    }
+    if (!plat::fs::setWorkingDirectory(c.GAME_ROOT)) {
+        norva::Logger::error("entry", "cannot enter the patched game root:", c.GAME_ROOT);
+        return false;
+    }
+    norva::ResourceManager::setFallbackRoot(appRoot);
+    if (!c.WORK_ROOT.empty() && c.WORK_ROOT.front() != '/') {
+        // GAME_ROOT is WORK_ROOT + "/src": seen from inside it the work root is its parent.
+        c.WORK_ROOT = "..";
+        c.GAME_ROOT = ".";
+        c.RES_DB_PATH = c.WORK_ROOT + "/res";
+        c.RELEASE_MARK_FILE = c.WORK_ROOT + "/RELEASED";
+        patch_config::reset();
+    }
+    return true;
+}
+
 void runEntry()
 {
     norva::Logger::installPlatformSink();
@@ -72,9 +99,11 @@ void runEntry()
     wireServer();
     config::Config& c = config::get();
     bool patched = isReleasedPatchPresent();
-    if (patched && !launchFlag("__run_from_2client__").value_or(false) &&
-        !plat::fs::setWorkingDirectory(c.GAME_ROOT))
-        norva::Logger::error("entry", "cannot enter the patched game root:", c.GAME_ROOT);
+    if (patched && !launchFlag("__run_from_2client__").value_or(false))
+        static_cast<void>(enterGameRoot());
+    // Test and development tooling: the patcher chain in place of the game, and its online steps.
+    if (launchFlag("__no_skip_version_check__").value_or(false))
+        c.SKIP_VERSION_CHECK = false;
 
     norva::modules::load();
     norva::Application& app = norva::Application::get();
@@ -94,6 +123,10 @@ void runEntry()
             return;
         }
         norva::Logger::error("__demo_scene__: no demo scene is named", *demo);
+    }
+    if (launchFlag("__start_patcher__").value_or(false)) {
+        norva::SceneManager::get().openNextScene("patcher_init", norva::DisplayObject::make<Scene_Init>());
+        return;
     }
     norva::SceneManager::get().openNextScene("scene_init", norva::DisplayObject::make<SceneInit>());
 }

@@ -6,6 +6,11 @@ namespace velkin {
 // missing, unreadable, empty or not a number counts as no patch.
 bool isReleasedPatchPresent();
 
+// Makes the patched files folder GAME_ROOT the working directory (made when missing). Relative
+// reads that miss there fall back to the application's own root, and relative work paths of
+// `config` are rebased onto the new working directory. False (logged) when it cannot be entered.
+bool enterGameRoot();
+
 // The entry, run once before the first frame: configuration, the patched working directory,
 // the framework, the application start, the back button, the resource library switch and the
 // bootstrap scene.

@@ -5,6 +5,7 @@
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/Env.h"
+#include "platform/FileSystem.h"
 #include "platform/InputScript.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -199,6 +201,11 @@ int main(int argc, char** argv)
         playInputScript(std::move(*script));
     plat::App& app = plat::App::get();
     app.setCaptureLastFrame(options->screenshot.has_value());
+    // Benchmark tooling: every frame's wall time, one "frame seconds" line each, into a file.
+    std::vector<std::pair<std::uint64_t, double>> frameTimes;
+    const auto frameTimesFile = plat::Env::launchValue("__frame_times__");
+    if (frameTimesFile)
+        app.setFrameTimeRecorder([&frameTimes](std::uint64_t frame, double seconds) { frameTimes.emplace_back(frame, seconds); });
     int code = app.run(options->frames, !options->frames.has_value());
     // A run that ended by its frame count or by the window's close button still ends the
     // application: the exit hooks flush what is pending (a record saved on the last frame).
@@ -207,6 +214,13 @@ int main(int argc, char** argv)
     if (options->screenshot && !plat::Window::get().capture(*options->screenshot)) {
         std::fprintf(stderr, "velkin: the screenshot could not be written to %s\n", options->screenshot->c_str());
         code = code ? code : 1;
+    }
+    if (frameTimesFile) {
+        std::string text;
+        for (const auto& [frame, seconds] : frameTimes)
+            text += std::to_string(frame) + " " + std::to_string(seconds) + "\n";
+        if (!plat::fs::writeFileAtomic(*frameTimesFile, text))
+            std::fprintf(stderr, "velkin: the frame times could not be written to %s\n", frameTimesFile->c_str());
     }
     plat::mainQueue::flush();
     plat::SoundSystem::shutdownCurrent();

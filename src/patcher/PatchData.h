@@ -19,6 +19,12 @@ struct PatchListEntry {
     double ver = 0;
     std::uint64_t size = 0;
     std::optional<std::string> sha256;
+
+    // Run-time flags of the download and decompression steps.
+    bool isDownloading = false;
+    bool hasDownload = false;
+    double downloadSizePro = 0;
+    bool hasDecompressed = false;
 };
 
 // The patches a run fetches and applies, in list order.

@@ -430,7 +430,7 @@ std::string PatchDownloadUtils::remoteUrl(const std::string& address, const std:
 }
 
 void PatchDownloadUtils::fetchServerFile(const std::string& file, const std::string& localPath,
-                                         std::function<void(bool)> done)
+                                         std::function<void(bool)> done, ProgressCallback progress)
 {
     const std::string host = patch_config::get().SERVER_HOST;
     if (host.empty()) {
@@ -438,9 +438,9 @@ void PatchDownloadUtils::fetchServerFile(const std::string& file, const std::str
         done(false);
         return;
     }
-    getIPAddr(host, [this, file, localPath, host, done](const std::string& address) {
+    getIPAddr(host, [this, file, localPath, host, done, progress](const std::string& address) {
         download(
-            remoteUrl(address, file), localPath, [done](const norva::Value&) { done(true); }, nullptr,
+            remoteUrl(address, file), localPath, [done](const norva::Value&) { done(true); }, progress,
             [done](const norva::Value&) { done(false); }, false, host);
     });
 }

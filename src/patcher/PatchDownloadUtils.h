@@ -65,7 +65,8 @@ public:
     // "http://" + address + "/" + REMOTE_ROOT + "/" + REMOTE_PATCH_PATH + "/" + file.
     static std::string remoteUrl(const std::string& address, const std::string& file);
     // A file of the patch server SERVER_HOST into a local path, never from caches.
-    void fetchServerFile(const std::string& file, const std::string& localPath, std::function<void(bool ok)> done);
+    void fetchServerFile(const std::string& file, const std::string& localPath, std::function<void(bool ok)> done,
+                         ProgressCallback progress = nullptr);
 
     // The tester list at the path (deleted once read): whether the device is a tester;
     // nothing when it cannot be read or is not JSON.

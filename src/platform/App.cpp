@@ -66,6 +66,7 @@ int App::run(std::optional<std::uint64_t> maxFrames, bool paced)
     std::uint64_t fpsFrames = 0;
     std::uint64_t ran = 0;
     while (!m_exitRequested && (!maxFrames || ran < *maxFrames)) {
+        const auto passStart = clock::now();
         int steps = 0;
         do {
             step();
@@ -81,6 +82,8 @@ int App::run(std::optional<std::uint64_t> maxFrames, bool paced)
             Window::get().requestCapture();
         render();
         auto now = clock::now();
+        if (m_frameTimeRecorder)
+            m_frameTimeRecorder(Clock::frame(), std::chrono::duration<double>(now - passStart).count());
         double span = std::chrono::duration<double>(now - fpsStart).count();
         if (span >= 1) {
             m_fps = static_cast<double>(fpsFrames) / span;

@@ -30,6 +30,9 @@ public:
     // Runs frames until an exit is requested or maxFrames have run; paced runs keep to real
     // time (at most four catch-up frames per image), unpaced runs never sleep.
     int run(std::optional<std::uint64_t> maxFrames, bool paced);
+    // Benchmark tooling: told the wall time of every pass of the loop (its steps and its drawing).
+    using FrameTimeRecorder = std::function<void(std::uint64_t frame, double seconds)>;
+    void setFrameTimeRecorder(FrameTimeRecorder recorder) { m_frameTimeRecorder = std::move(recorder); }
 
     // Has the last frame a run draws captured (for a screenshot after the run).
     void setCaptureLastFrame(bool capture) { m_captureLastFrame = capture; }
@@ -53,6 +56,7 @@ private:
 
     EventHook m_eventHook;
     InputSourceHook m_inputSourceHook;
+    FrameTimeRecorder m_frameTimeRecorder;
     bool m_captureLastFrame = false;
     bool m_exitRequested = false;
     int m_exitCode = 0;

@@ -152,4 +152,23 @@ bool writePng(const Image& image, const std::string& path)
     return true;
 }
 
+bool writeJpg(const Image& image, const std::string& path, int quality)
+{
+    if (image.empty())
+        return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    if (!s) {
+        logError(std::string("writeJpg: ") + SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SaveJPG(s, path.c_str(), quality);
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        logError("writeJpg: cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
 } // namespace plat

@@ -281,6 +281,38 @@ void TextBox::parse() const
             literalStart = i;
             continue;
         }
+        if (s.compare(i, 3, "<c:") == 0) {
+            // "<c:RRGGBB>" (or RRGGBBAA): the current run in another colour, up to its "</>".
+            const std::size_t end = s.find('>', i + 3);
+            const std::size_t digits = end == std::string::npos ? 0 : end - (i + 3);
+            std::array<float, 4> colour{1, 1, 1, 1};
+            bool ok = digits == 6 || digits == 8;
+            for (std::size_t k = 0; ok && k < digits; k += 2) {
+                int v = 0;
+                for (std::size_t d = 0; d < 2; ++d) {
+                    const char c = s[i + 3 + k + d];
+                    const int h = c >= '0' && c <= '9' ? c - '0'
+                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                         : -1;
+                    if (h < 0)
+                        ok = false;
+                    v = v * 16 + h;
+                }
+                colour[k / 2] = static_cast<float>(v) / 255.0f;
+            }
+            if (ok) {
+                flush(i);
+                Run tinted = m_runs[static_cast<std::size_t>(open.back())];
+                tinted.color = colour;
+                tinted.source = nullptr;
+                m_runs.push_back(std::move(tinted));
+                open.push_back(static_cast<int>(m_runs.size() - 1));
+                i = end + 1;
+                literalStart = i;
+                continue;
+            }
+        }
         std::size_t j = i + 1;
         while (j < s.size() && isNameChar(s[j]))
             ++j;

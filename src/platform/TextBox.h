@@ -29,7 +29,8 @@ enum class WordBreak : std::uint8_t { Word, Char };
 // multiplies every style colour; the prop needs no texture or shader of its own.
 //
 // Markup: "<name>" opens a run in the registered style of that name, "</>" goes back to the
-// style before it; runs nest. A name that is not registered, a "</>" with nothing open and a
+// style before it; runs nest. "<c:RRGGBB>" (or "<c:RRGGBBAA>", hexadecimal) opens a run of the
+// current style in that colour. A name that is not registered, a "</>" with nothing open and a
 // run still open at the end are logged once each; the text still shows (in the style that was
 // current). Anything else with "<" is plain text. Markup takes no room in the character
 // indexes: indexes (from 1) count the code points of the text without its tags, line breaks

@@ -1,4 +1,5 @@
 #include "Generator.h"
+#include "PatcherPictures.h"
 
 #include "Canvas.h"
 #include "Drawings.h"
@@ -242,6 +243,8 @@ bool Generator::run(const Json& description)
                 return false;
         if (description.contains("gameData") && !gameData(description["gameData"].get<std::string>()))
             return false;
+        if (description.value("patcher", false) && !patcherPictures())
+            return false;
     } catch (const nlohmann::json::exception& e) {
         return fail(std::string("description: ") + e.what());
     }
@@ -258,14 +261,14 @@ bool Generator::writeText(const std::string& path, const std::string& text)
     return true;
 }
 
-bool Generator::writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba)
+bool Generator::writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba, bool jpeg)
 {
     const std::string full = m_root + "/" + path;
     plat::Image image;
     image.width = w;
     image.height = h;
     image.pixels = rgba;
-    if (!plat::fs::makePath(folderOf(full)) || !plat::writePng(image, full))
+    if (!plat::fs::makePath(folderOf(full)) || !(jpeg ? plat::writeJpg(image, full, 95) : plat::writePng(image, full)))
         return fail("cannot write " + full);
     m_written.push_back(path);
     return true;
@@ -622,6 +625,88 @@ bool Generator::writeTables()
             return fail(error);
     return writeText("games/r/cfg/AnimData.json", anim.text()) &&
            writeText("games/r/cfg/PlayerSrcData.json", source.text());
+}
+
+
+namespace {
+
+using Rgb = PatcherRgb;
+
+void put(std::vector<std::uint8_t>& px, int w, int x, int y, Rgb c, int a = 255)
+{
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    px[i] = static_cast<std::uint8_t>(c.r);
+    px[i + 1] = static_cast<std::uint8_t>(c.g);
+    px[i + 2] = static_cast<std::uint8_t>(c.b);
+    px[i + 3] = static_cast<std::uint8_t>(a);
+}
+
+void box(std::vector<std::uint8_t>& px, int w, int x0, int y0, int x1, int y1, Rgb c, int a = 255)
+{
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            put(px, w, x, y, c, a);
+}
+
+} // namespace
+
+bool Generator::patcherPictures()
+{
+    // The background: a vertical gradient, with one flat band at the bottom under the labels.
+    {
+        const int w = 960, h = 640;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            const double t = y / double(h - 1);
+            const Rgb c = y >= PATCHER_BAND_TOP ? PATCHER_BAND
+                                                : Rgb{int(40 + 60 * t), int(90 + 80 * t), int(160 + 60 * t)};
+            for (int x = 0; x < w; ++x)
+                put(px, w, x, y, c);
+        }
+        if (!writeImage("patcher/res/bg_1.jpg", w, h, px, true))
+            return false;
+    }
+    // The bar's background: a frame around a dark trough at the insets 47, 28, 21, 18.
+    {
+        const int w = 564, h = 68;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+        box(px, w, 0, 0, w, h, PATCHER_FRAME);
+        box(px, w, 47, 28, w - 21, h - 18, PATCHER_TROUGH);
+        if (!writeImage("patcher/res/progressbar_background.png", w, h, px))
+            return false;
+    }
+    // The bar: one flat colour, the inner rectangle's size.
+    {
+        const int w = 496, h = 22;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+        box(px, w, 0, 0, w, h, PATCHER_BAR);
+        if (!writeImage("patcher/res/progressbar_bar.png", w, h, px))
+            return false;
+    }
+    // The running figure: eight 70 x 70 tiles in a row, each a ring around a flat centre of its
+    // own colour.
+    {
+        const int tile = 70, w = tile * 8, h = tile;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+        for (int i = 0; i < 8; ++i) {
+            const int x0 = i * tile;
+            box(px, w, x0 + 10, 10, x0 + 60, 60, {250, 250, 250});
+            box(px, w, x0 + 16, 16, x0 + 54, 54, PATCHER_RUN_TILES[static_cast<std::size_t>(i)]);
+        }
+        if (!writeImage("patcher/res/run.png", w, h, px))
+            return false;
+    }
+    // The logo: a plate with a mark.
+    {
+        const int w = 400, h = 200;
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+        box(px, w, 0, 0, w, h, {30, 60, 120});
+        box(px, w, 40, 40, 360, 160, {240, 200, 60});
+        box(px, w, 80, 80, 320, 120, {30, 60, 120});
+        if (!writeImage("patcher/res/logo_1.png", w, h, px))
+            return false;
+    }
+    return true;
 }
 
 } // namespace contentgen

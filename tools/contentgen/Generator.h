@@ -58,13 +58,16 @@ private:
     bool flipbook(const nlohmann::ordered_json& sheet);
     bool tweened(const nlohmann::ordered_json& file);
     bool skin(const nlohmann::ordered_json& picture);
+    // The patcher's pictures under patcher/res/.
+    bool patcherPictures();
     bool rows(const nlohmann::ordered_json& entry, long long srcID, const std::string& path,
               const std::string& texpath, const std::string& pType);
     bool gameData(const std::string& folder);
     bool synthesise(const std::string& path, const std::vector<std::string>& sox, const std::string& say);
     bool writeTables();
     bool writeText(const std::string& path, const std::string& text);
-    bool writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba);
+    bool writeImage(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba,
+                    bool jpeg = false);
     bool fail(const std::string& why);
 
     std::string m_root;

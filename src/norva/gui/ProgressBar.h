@@ -43,7 +43,8 @@ public:
     // The text becomes the callback's answer for (value, maximum); none: the format again.
     void setTextFormatCallback(TextFormatCallback callback);
     void updateMaskMode();
-    void updateFillMode();
+    // The fill of the bar by the value; a subclass may fill another way.
+    virtual void updateFillMode();
     void updateCursor();
 
     // The bar's rectangle inside the widget: x, y, width, height.
@@ -62,12 +63,19 @@ public:
 protected:
     void initInternal() override;
     void createChildren() override;
+    // Shown only while the bar as a whole is visible.
+    void showPart(DisplayObject& part, bool shown);
+    // Whether the present value shows the bar (a hidden bar stays hidden when the widget shows).
+    void setBarShown(bool shown)
+    {
+        m_barVisible = shown;
+        showPart(*m_bar, shown);
+    }
+    const std::array<double, 4>& getBarPadding() const { return m_barPadding; }
 
 private:
     double filled() const;
     void updateText();
-    // Shown only while the bar as a whole is visible.
-    void showPart(DisplayObject& part, bool shown);
 
     double m_value = 0;
     double m_max = 1;

@@ -52,9 +52,11 @@ public:
     // Files written so far (tests count the saves of a frame with it).
     int fileWrites() const { return m_fileWrites; }
 
+    // Makes a save that the next frame would make at once (before the working directory moves).
+    void flushPending();
+
 private:
     void moveAside(const std::string& file);
-    void flushPending();
     // The text of every record for the file; keeps them as the last good texts.
     std::vector<std::string> recordTexts(bool logRefused);
 

@@ -250,9 +250,42 @@ std::optional<std::string> ResourceManager::dbRead(const std::string& path, int&
     return std::string(static_cast<const char*>(blob), static_cast<std::size_t>(n));
 }
 
+namespace {
+std::string& fallbackRootStorage()
+{
+    static std::string root;
+    return root;
+}
+} // namespace
+
+void ResourceManager::setFallbackRoot(std::string root)
+{
+    fallbackRootStorage() = std::move(root);
+}
+
+const std::string& ResourceManager::fallbackRoot()
+{
+    return fallbackRootStorage();
+}
+
+std::optional<std::string> ResourceManager::findDiskFile(const std::string& name)
+{
+    if (plat::fs::isFile(name))
+        return name;
+    const std::string& root = fallbackRootStorage();
+    if (root.empty() || name.empty() || name.front() == '/')
+        return std::nullopt;
+    std::string other = root + "/" + name;
+    if (plat::fs::isFile(other))
+        return other;
+    return std::nullopt;
+}
+
 std::optional<std::string> ResourceManager::diskRead(const std::string& path, int& code)
 {
     auto bytes = plat::fs::readFile(path);
+    if (!bytes && !fallbackRootStorage().empty() && !path.empty() && path.front() != '/')
+        bytes = plat::fs::readFile(fallbackRootStorage() + "/" + path);
     code = bytes ? 0 : 404;
     return bytes;
 }

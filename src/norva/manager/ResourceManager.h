@@ -127,6 +127,14 @@ public:
     void resetWorkingTask();
 
     static std::string normalizePath(std::string_view path);
+    // A second root for disk reads: a relative name missing under the working directory is
+    // read from there (the patched files folder holds only what patches wrote; everything
+    // else stays in the application's own root). Empty: none. Kept for the whole run.
+    static void setFallbackRoot(std::string root);
+    static const std::string& fallbackRoot();
+    // The disk path a relative name is read from: under the working directory when the file is
+    // there, else under the fallback root when it is there; nothing when neither has it.
+    static std::optional<std::string> findDiskFile(const std::string& name);
     std::string getPath(const std::string& path) const { return path; }
     std::string getFilePath(const std::string& path) const { return path; }
     void addPath(const std::string&) {}
