@@ -20,7 +20,9 @@
 #include "norva/manager/SceneManager.h"
 #include "norva/util/MsgManager.h"
 #include "platform/Env.h"
+#include "games/sdk/SdkBridge.h"
 #include "support/DisplayFixture.h"
+#include "support/FakeHost.h"
 #include "support/RecordingSound.h"
 #include "support/StandInWindows.h"
 
@@ -232,10 +234,38 @@ TEST_F(ShellWiringTest, TheExitBackButton)
     }
     EXPECT_TRUE(exits.empty());
 
-    // The exit answer: code 0, a tenth of a second later on the clock.
+    // The exit answer: the platform's quit command at once where it has one, then code 0 a
+    // tenth of a second later on the clock.
+    FakeHostScope host;
+    gHaveSdk = true;
     gMgrUI()->exitGame();
+    gHaveSdk = false;
+    ASSERT_EQ(host.host().sent().size(), 1u);
+    EXPECT_EQ(host.host().sent()[0].cmd, gSdkCmd_AuthQuit);
     frames(5);
     EXPECT_TRUE(exits.empty());
     frames(2);
     EXPECT_EQ(exits, std::vector<int>{0});
+}
+
+TEST_F(ShellWiringTest, DelayedCallsDoNothingOnceTheirTargetIsGone)
+{
+    bootSteps().makeFSMRoots();
+    bootSteps().makeManagers();
+    norva::SceneManager::get().initialize();
+    StandInWindows windows({"wMain", "wBattleReady"});
+    // The title replaced before its window's 40 frames: no title window on anything.
+    norva::SceneManager::get().openNextScene("scenes/MainMenu", norva::DisplayObject::make<SceneMainMenu>());
+    frames(10);
+    norva::SceneManager::get().openNextScene("other", norva::DisplayObject::make<norva::Scene>());
+    // The battle-ready strip's scene goes within its 0.3 s: disposed (still held here), or freed.
+    auto held = norva::DisplayObject::make<norva::Scene>();
+    auto freed = norva::DisplayObject::make<norva::Scene>();
+    gMgrUI()->startBattleReadyUI(held);
+    gMgrUI()->startBattleReadyUI(freed);
+    held->dispose();
+    freed->dispose();
+    freed.reset();
+    frames(60);
+    EXPECT_TRUE(windows.opened().empty()) << windows.classes().size();
 }

@@ -360,7 +360,9 @@ void mgrUI::startBattleReadyUI(ScenePtr scene)
     norva::Executors::callLaterTime(HUD_SLIDE_DELAY, [self, weakScene] {
         auto ui = self.lock();
         auto s = weakScene.lock();
-        if (!ui || !s)
+        auto object = std::dynamic_pointer_cast<norva::DisplayObject>(s);
+        // A scene disposed meanwhile is gone too: its windows would land on the next scene.
+        if (!ui || !s || (object && object->isDisposed()))
             return;
         ui->showBattleReady(s);
         ui->showReadHud(s);
