@@ -33,7 +33,9 @@ TEST(ShellBoot, TheBinaryBootsToTheTitleAndOpensTheTitleWindowAfterFortyFrames)
     std::size_t init = find(r.output, "Init Scene onCreate.");
     std::size_t splash = find(r.output, "Splash onCreate.", init);
     std::size_t title = find(r.output, "MainMenu onCreate.", splash);
+    std::size_t server = find(r.output, "local server started: fake", title);
     std::size_t main = find(r.output, "mgrUI: showMain wMain", title);
+    EXPECT_NE(server, std::string::npos) << "the local server starts after the splash and the title opened";
     ASSERT_NE(init, std::string::npos) << r.output;
     EXPECT_NE(splash, std::string::npos) << r.output;
     EXPECT_NE(title, std::string::npos) << r.output;
