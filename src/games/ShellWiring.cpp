@@ -11,6 +11,9 @@
 #include "games/model/FSMRoot.h"
 #include "games/model/Sound.h"
 #include "games/scenes/SceneLevelSelect.h"
+#include "games/system/guide/GuideManager.h"
+#include "games/system/guide/GuideWiring.h"
+#include "games/ui/window/wGuide.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
 #include "norva/event/EventDispatcher.h"
@@ -33,7 +36,7 @@ void installTutorialHooks()
             if (!identity || !tutorialSeams().runGuide)
                 return;
             if (auto uid = identity->getUID())
-                tutorialSeams().runGuide(*uid + "_" + t);
+                tutorialSeams().runGuide(*uid + "_" + t, norva::Value());
         }));
     }
 }
@@ -42,9 +45,9 @@ namespace {
 
 void makeSingletons()
 {
-    // The hero-combination registry and the tutorial manager join here, before and after the
-    // sound player, when their modules exist.
+    // The hero-combination registry joins here, before the sound player, when its module exists.
     gSound() = std::make_shared<Sound>();
+    gGuideMgr() = GuideManager::create();
 }
 
 void applySettings()
@@ -91,6 +94,8 @@ void wireShell()
     steps.applySettings = &applySettings;
     steps.makeManagers = &makeManagers;
     respSeams().openLevelSelect = &openLevelSelect;
+    wireGuide();
+    registerGuideWindows();
 }
 
 } // namespace velkin

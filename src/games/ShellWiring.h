@@ -1,14 +1,17 @@
 #pragma once
 
+#include "norva/core/Value.h"
+
 #include <functional>
 #include <string>
 
 namespace velkin {
 
-// The tutorial manager's entry for trigger keys; empty until the tutorial manager exists, and
-// the public listeners then raise nothing.
+// The tutorial manager's entry for trigger keys, with the data a trigger gives (the landed
+// item's place); empty until the tutorial manager exists, and the public listeners then raise
+// nothing.
 struct TutorialSeams {
-    std::function<void(const std::string& key)> runGuide;
+    std::function<void(const std::string& key, const norva::Value& data)> runGuide;
 };
 TutorialSeams& tutorialSeams();
 

@@ -21,6 +21,7 @@
 #include "norva/util/MsgManager.h"
 #include "platform/Env.h"
 #include "games/sdk/SdkBridge.h"
+#include "games/system/guide/GuideManager.h"
 #include "support/DisplayFixture.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSound.h"
@@ -49,6 +50,7 @@ protected:
     ~ShellWiringTest() override
     {
         bootSteps() = {};
+        resetGlobalTickForTests();
         respSeams().openLevelSelect = nullptr;
         tutorialSeams() = {};
         norva::EventDispatcher::clearPublicEventListener();
@@ -59,6 +61,7 @@ protected:
         gMgrText().reset();
         gMgrNet().reset();
         gSound().reset();
+        gGuideMgr().reset();
         resetFSMRootsForTests();
         resetUserDataForTests();
         IS_CONN_SERVER = false;
@@ -139,10 +142,12 @@ TEST_F(ShellWiringTest, TutorialKeysFromThePublicListeners)
     // A listener of the widget's own that stops the event: the public one still runs.
     button->addEventListener("click", norva::EventCallback([](norva::Event& e) { e.stop(); }));
 
+    // The tutorial's own entry with no tutorial manager made: nothing, and no failure.
+    ASSERT_TRUE(tutorialSeams().runGuide);
+    ASSERT_FALSE(gGuideMgr());
     button->dispatchEvent("click");
-    EXPECT_TRUE(keys.empty()) << "no tutorial manager: nothing";
 
-    tutorialSeams().runGuide = [&](const std::string& key) { keys.push_back(key); };
+    tutorialSeams().runGuide = [&](const std::string& key, const norva::Value&) { keys.push_back(key); };
     for (const char* type : {"click", "open", "close", "cancel", "touchDown"})
         button->dispatchEvent(type);
     anonymous->dispatchEvent("click");

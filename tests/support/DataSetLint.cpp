@@ -3,6 +3,7 @@
 #include "games/data/RewardConfig.h"
 #include "games/data/UnlockLevelConfig.h"
 #include "games/globals/_GVar.h"
+#include "games/system/guide/GuideScriptData.h"
 #include "norva/core/Table.h"
 #include "norva/globals/NamedValues.h"
 #include "platform/FileSystem.h"
@@ -95,6 +96,7 @@ private:
     void sounds();
     void stories();
     void economy();
+    void guide();
     void drops();
     void boxes(const Value& dropId, const std::function<void(const Value& box)>& visit, int depth = 0);
 
@@ -625,6 +627,42 @@ void Lint::economy()
     });
 }
 
+void Lint::guide()
+{
+    auto scripts = table(velkin::DATA_KEY_GUIDE_SCRIPT);
+    rows(velkin::DATA_KEY_GUIDE, [&](const Value& id, const Table& row) {
+        const Value& script = row.get("script");
+        if (!scripts || scripts->get(script).isNil())
+            problem("GuideData", id, "script", norva::toText(script) + " is no GuideScript script");
+    });
+    if (!scripts)
+        return;
+    // Read as the tutorial's parsers read them: a row the tutorial would skip is a problem.
+    scripts->forEach([&](const Value& id, const Value& steps) {
+        const TablePtr& t = steps.asTable();
+        if (!t)
+            return;
+        t->forEach([&](const Value& step, const Value& rowValue) {
+            const TablePtr& row = rowValue.asTable();
+            if (!row)
+                return;
+            const std::string where = norva::toText(id) + " step " + norva::toText(step);
+            const velkin::GuideCommandDef* def = velkin::findGuideCommand(row->string("cmd"));
+            if (!def) {
+                problem("GuideScript", Value(where), "cmd", "unknown command " + row->string("cmd"));
+                return;
+            }
+            velkin::GuideParseResult parsed = def->parse(*row);
+            if (!parsed.record) {
+                problem("GuideScript", Value(where), "", "refused: " + parsed.error);
+                return;
+            }
+            if (row->string("cmd") == "showArrow")
+                file("GuideScript", Value(where), "para3", parsed.record->get("headIcon"));
+        });
+    });
+}
+
 std::vector<std::string> Lint::run()
 {
     fixedIds();
@@ -638,6 +676,7 @@ std::vector<std::string> Lint::run()
     sounds();
     stories();
     economy();
+    guide();
     return m_problems;
 }
 
