@@ -1,3 +1,4 @@
+#include "norva/core/Services.h"
 #include "norva/core/Json.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/util/DataLiteral.h"
@@ -191,7 +192,7 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
         sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-    norva::ResourceManager::resetForTests();
+    norva::Services::renewOne("ResourceManager");
     auto& rm = norva::ResourceManager::get();
     if (!rm.setDB(true, true, "res", std::string("games/r")))
         state.SkipWithError("no resource library");
@@ -204,7 +205,7 @@ void BM_ReadTenThousandLibraryFiles(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * FILES);
     benchmark::DoNotOptimize(bytes);
-    norva::ResourceManager::resetForTests();
+    norva::Services::renewOne("ResourceManager");
     static_cast<void>(plat::fs::setWorkingDirectory(oldCwd));
     fsys::remove_all(dir);
 }

@@ -2,6 +2,7 @@
 // backgrounds included) and loading it at boot through gfInitAllDataTable.
 
 #include "games/globals/_GVar.h"
+#include "norva/core/Services.h"
 #include "norva/globals/NamedValues.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/util/Logger.h"
@@ -40,8 +41,8 @@ void BM_LoadAtBoot(benchmark::State& state)
     for (const auto& e : std::filesystem::directory_iterator("games/r/cfg"))
         bytes += e.file_size();
     for (auto _ : state) {
-        norva::ResourceManager::resetForTests();
-        velkin::resetDataTablesForTests();
+        norva::Services::renewOne("ResourceManager");
+        velkin::resetDataTables();
         norva::NamedValues::clear();
         velkin::gfInitAllDataTable();
     }

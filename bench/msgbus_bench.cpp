@@ -1,3 +1,4 @@
+#include "norva/core/Services.h"
 #include "norva/util/MsgHandler.h"
 #include "norva/util/MsgManager.h"
 #include "support/AllocCounter.h"
@@ -28,7 +29,7 @@ public:
 
 std::vector<std::shared_ptr<Listener>> makeHandlers(int misses)
 {
-    norva::MsgManager::resetForTests();
+    norva::Services::renewOne("MsgManager");
     std::vector<std::shared_ptr<Listener>> handlers;
     for (int i = 0; i < HANDLERS; ++i) {
         auto h = std::make_shared<Listener>();
@@ -56,8 +57,11 @@ void BM_DeliverOneBatch(benchmark::State& state)
     const int misses = static_cast<int>(state.range(0));
     auto handlers = makeHandlers(misses);
     norva::MsgManager& bus = norva::MsgManager::get();
-    post(bus);
-    bus.enterFrame();
+    // Twice: the bus is fresh, and both of its message lists (posting and delivering) grow once.
+    for (int warm = 0; warm < 2; ++warm) {
+        post(bus);
+        bus.enterFrame();
+    }
 
     std::uint64_t allocations = 0;
     for (auto _ : state) {
@@ -75,7 +79,7 @@ void BM_DeliverOneBatch(benchmark::State& state)
         benchmark::Counter(MESSAGES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_msg"] = static_cast<double>(allocations) / messages;
     state.counters["misses"] = misses;
-    norva::MsgManager::resetForTests();
+    norva::Services::renewOne("MsgManager");
 }
 BENCHMARK(BM_DeliverOneBatch)->Arg(0)->Arg(99)->Unit(benchmark::kMillisecond);
 
@@ -84,8 +88,11 @@ void BM_Post(benchmark::State& state)
 {
     auto handlers = makeHandlers(0);
     norva::MsgManager& bus = norva::MsgManager::get();
-    post(bus);
-    bus.enterFrame();
+    // Twice: the bus is fresh, and both of its message lists (posting and delivering) grow once.
+    for (int warm = 0; warm < 2; ++warm) {
+        post(bus);
+        bus.enterFrame();
+    }
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         const std::uint64_t before = bench::allocationCount();
@@ -98,7 +105,7 @@ void BM_Post(benchmark::State& state)
     state.counters["per_msg"] =
         benchmark::Counter(MESSAGES, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_msg"] = static_cast<double>(allocations) / (static_cast<double>(state.iterations()) * MESSAGES);
-    norva::MsgManager::resetForTests();
+    norva::Services::renewOne("MsgManager");
 }
 BENCHMARK(BM_Post)->Unit(benchmark::kMillisecond);
 

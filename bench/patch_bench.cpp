@@ -11,6 +11,7 @@
 #include "../tests/support/LoopbackHttpServer.h"
 #include "config.h"
 #include "norva/core/Application.h"
+#include "norva/core/Services.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/util/Logger.h"
 #include "patcher/PatchDecompress.h"
@@ -148,7 +149,7 @@ double applyStream(const std::string& file, bool db)
     static_cast<void>(plat::fs::setWorkingDirectory("work"));
     velkin::config::reload();
     velkin::patch_config::reset();
-    norva::ResourceManager::resetForTests();
+    norva::Services::renewOne("ResourceManager");
     norva::ResourceManager::get().initialize();
     norva::Application::get().setForceMobile(db);
     if (db) {
@@ -158,7 +159,7 @@ double applyStream(const std::string& file, bool db)
     const double t0 = now();
     bool ok = velkin::PatchDecompress::get().decompressStream(std::make_unique<std::ifstream>("../" + file, std::ios::binary), 0);
     const double t = now() - t0;
-    norva::ResourceManager::resetForTests();
+    norva::Services::renewOne("ResourceManager");
     static_cast<void>(plat::fs::setWorkingDirectory(".."));
     if (!ok)
         std::fprintf(stderr, "applying failed\n");

@@ -10,6 +10,7 @@
 #include "games/data/DataWiring.h"
 #include "games/demo/DemoScenes.h"
 #include "games/factory/AnimationWiring.h"
+#include "games/services.h"
 #include "norva/core/Application.h"
 #include "norva/core/Value.h"
 #include "norva/manager/ResourceManager.h"
@@ -90,6 +91,7 @@ bool enterGameRoot()
 void runEntry()
 {
     norva::Logger::installPlatformSink();
+    declareGameServices();
     wireFilesAndData();
     wireProfiler();
     wireDisplay();

@@ -1,6 +1,6 @@
 #include "entry.h"
 #include "norva/core/Application.h"
-#include "norva/core/Application.h"
+#include "norva/core/Services.h"
 #include "norva/manager/InputManager.h"
 #include "platform/App.h"
 #include "platform/Clock.h"
@@ -222,6 +222,9 @@ int main(int argc, char** argv)
         if (!plat::fs::writeFileAtomic(*frameTimesFile, text))
             std::fprintf(stderr, "velkin: the frame times could not be written to %s\n", frameTimesFile->c_str());
     }
+    plat::mainQueue::flush();
+    // The services go before the sound device and the GL context they hold objects of.
+    norva::Services::shutdown();
     plat::mainQueue::flush();
     plat::SoundSystem::shutdownCurrent();
     plat::Window::get().close();

@@ -63,7 +63,7 @@ void onGlobalTick()
     runStep(slots.guideMgr);
 }
 
-void resetGlobalTickForTests()
+void resetGlobalTick()
 {
     g_tickCounter = 0;
     globalTickSlots() = {};

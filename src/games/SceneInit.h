@@ -27,7 +27,7 @@ GlobalTickSlots& globalTickSlots();
 int globalTickPeriod();
 // Called once per frame by the scene manager's global update; acts on every period-th call.
 void onGlobalTick();
-void resetGlobalTickForTests();
+void resetGlobalTick();
 
 // The steps of the bootstrap's creation that other modules provide, in creation order.
 struct BootSteps {

@@ -1,5 +1,6 @@
 #include "network/ConnInfoHandler.h"
 
+#include "norva/core/Guard.h"
 #include "norva/network/Http.h"
 #include "norvaExt/norvaExtenders.h"
 
@@ -83,7 +84,8 @@ bool ConnInfoHandler::send(const MsgRecord& message)
 {
     std::optional<std::string> body;
     if (m_callbacks.dataEncodeFunc)
-        body = m_callbacks.dataEncodeFunc(*this, message);
+        body = norva::guard([this] { return "message handler " + m_name + " encode"; },
+                            [&] { return m_callbacks.dataEncodeFunc(*this, message); });
     if (!body) {
         norva::Log::e("message handler pushOutputData encode err");
         return true;
@@ -106,7 +108,8 @@ void ConnInfoHandler::onReceiveHttp(const norva::Value& body, int status)
 {
     if (status != norva::Http::CODE_OK) {
         if (m_callbacks.onHttpReceiveError)
-            m_callbacks.onHttpReceiveError(norva::Value(), status);
+            norva::guard([this] { return "message handler " + m_name + " http error"; },
+                         [&] { m_callbacks.onHttpReceiveError(norva::Value(), status); });
         return;
     }
     std::optional<std::string_view> bytes;
@@ -130,7 +133,8 @@ void ConnInfoHandler::onUpdate()
             m_outputBuffer.clear();
             // A copy of the function: a send may restart this handler and replace its callbacks.
             auto sendFunc = m_callbacks.sendFunc;
-            sendFunc(*this, std::move(transfer));
+            norva::guard([this] { return "message handler " + m_name + " send"; },
+                         [&] { sendFunc(*this, std::move(transfer)); });
         }
     } else {
         norva::Log::w("ConnInfoHander.onUpdate: sendFunc is nil ", m_name);
@@ -143,7 +147,7 @@ void ConnInfoHandler::onUpdate()
     while (!m_inputMsgs.empty()) {
         MsgRecord rec = std::move(m_inputMsgs.front());
         m_inputMsgs.pop_front();
-        doMsg(*this, rec);
+        norva::guard([this] { return "message handler " + m_name + " doMsg"; }, [&] { doMsg(*this, rec); });
     }
 }
 
@@ -259,7 +263,8 @@ bool ConnInfoHandler::pushInputData(std::optional<std::string_view> data)
         std::string_view body = whole.substr(frame::MSG_HEAD_LEN);
         std::optional<MsgRecord> rec;
         if (m_callbacks.dataDecodeFunc)
-            rec = m_callbacks.dataDecodeFunc(*this, body);
+            rec = norva::guard([this] { return "message handler " + m_name + " decode"; },
+                               [&] { return m_callbacks.dataDecodeFunc(*this, body); });
         if (!rec) {
             // The bad frame is dropped; those behind it are split now rather than waiting for a
             // transfer that may never come.

@@ -2,6 +2,7 @@
 
 #include "network/ConnInfoHandlerManager.h"
 #include "network/MsgCodec.h"
+#include "norva/core/Guard.h"
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Timer.h"
 #include "util/RecordStore.h"
@@ -68,7 +69,7 @@ void FakeServer::runCallback(const char* name, const MsgRecord* message)
         return;
     // A copy: the callback may replace itself.
     ServerCallback fn = it->second;
-    fn(*this, message);
+    norva::guard([name] { return std::string("FakeServer ") + name; }, [&] { fn(*this, message); });
 }
 
 void FakeServer::start()

@@ -1,5 +1,7 @@
 #include "norvaExt/norvaExtenders.h"
 
+#include "norva/core/Services.h"
+#include "norvaExt/component/EditBox.h"
 #include "norva/gui/ext/EaseType.h"
 #include "norva/lang/string.h"
 #include "norva/manager/ThemeManager.h"
@@ -65,10 +67,17 @@ bool isFrameworkExtended()
     return g_extended;
 }
 
-void resetFrameworkExtensionForTests()
+void declareExtensionServices()
+{
+    Services::declare("framework extensions",
+                      {ServiceEntry::state("extension step", [] { resetFrameworkExtensionState(); }),
+                       ServiceEntry::state("EditBox keyboard", [] { EditBox::resetState(); })});
+}
+
+void resetFrameworkExtensionState()
 {
     g_extended = false;
-    Ease::resetForTests();
+    Ease::resetState();
 }
 
 } // namespace norva

@@ -68,6 +68,9 @@ ExtensionSeams& extensionSeams();
 // the tile-map view, the layers and the views are built that way, and C++ has no names to bind.
 void gfExtendNorvaFramework();
 bool isFrameworkExtended();
-void resetFrameworkExtensionForTests();
+void resetFrameworkExtensionState();
+// Adds the extensions' services (the extension step's state, the edit boxes' keyboard owner)
+// to the one services list, after the framework's.
+void declareExtensionServices();
 
 } // namespace norva

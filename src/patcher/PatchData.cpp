@@ -1,28 +1,16 @@
 #include "patcher/PatchData.h"
 
 #include "config.h"
+#include "games/services.h"
+#include "norva/core/Services.h"
 #include "norva/util/Logger.h"
 
 namespace velkin {
 
-namespace {
-std::unique_ptr<PatchData>& instance()
-{
-    static std::unique_ptr<PatchData> p;
-    return p;
-}
-} // namespace
-
 PatchData& PatchData::get()
 {
-    if (!instance())
-        instance() = std::make_unique<PatchData>();
-    return *instance();
-}
-
-void PatchData::resetForTests()
-{
-    instance().reset();
+    declareGameServices();
+    return norva::Services::get<PatchData>();
 }
 
 norva::TablePtr PatchData::defaultRecord() const

@@ -38,7 +38,6 @@ struct PatchSelection {
 class PatchData {
 public:
     static PatchData& get();
-    static void resetForTests();
 
     static constexpr const char* RECORD_FILE = "PATCH_RECORD";
     static constexpr const char* RECORD_KEY = "version";

@@ -1,6 +1,8 @@
 #include "patcher/PatchDecompress.h"
 
 #include "config.h"
+#include "games/services.h"
+#include "norva/core/Services.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/modules.h"
 #include "norva/util/Logger.h"
@@ -14,12 +16,6 @@
 namespace velkin {
 
 namespace {
-
-std::unique_ptr<PatchDecompress>& instance()
-{
-    static std::unique_ptr<PatchDecompress> p;
-    return p;
-}
 
 std::uint32_t le32(const unsigned char* b)
 {
@@ -123,14 +119,8 @@ private:
 
 PatchDecompress& PatchDecompress::get()
 {
-    if (!instance())
-        instance() = std::make_unique<PatchDecompress>();
-    return *instance();
-}
-
-void PatchDecompress::resetForTests()
-{
-    instance().reset();
+    declareGameServices();
+    return norva::Services::get<PatchDecompress>();
 }
 
 double PatchDecompress::processorTime() const

@@ -34,7 +34,6 @@ public:
     static constexpr double YIELD_INTERVAL = 5;
 
     static PatchDecompress& get();
-    static void resetForTests();
 
     struct Result {
         bool finished = false;

@@ -1,7 +1,10 @@
 #include "patcher/PatchDownloadUtils.h"
 
 #include "config.h"
+#include "games/services.h"
+#include "norva/core/Guard.h"
 #include "norva/core/Json.h"
+#include "norva/core/Services.h"
 #include "norva/core/Table.h"
 #include "norva/util/Executors.h"
 #include "norva/util/Logger.h"
@@ -24,12 +27,6 @@
 namespace velkin {
 
 namespace {
-
-std::unique_ptr<PatchDownloadUtils>& instance()
-{
-    static std::unique_ptr<PatchDownloadUtils> p;
-    return p;
-}
 
 std::string formatText(const char* fmt, long long a, long long b = 0, long long c = 0)
 {
@@ -135,7 +132,7 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
             return;
         const double fraction = request->getProgress();
         if (fraction >= 0 && fraction <= 1)
-            progress(fraction, static_cast<double>(request->bytesReceived()), user);
+            norva::guard("download progress", [&] { progress(fraction, static_cast<double>(request->bytesReceived()), user); });
         else if (debug)
             norva::Logger::info("error when getProgress:", fraction);
     }
@@ -192,7 +189,7 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
             }
             norva::Logger::error(formatText("retrying %lld/%lld times", failedRequests, MAX_FAILED_REQUESTS));
             if (progress)
-                progress(0, -static_cast<double>(length), user);
+                norva::guard("download progress", [&] { progress(0, -static_cast<double>(length), user); });
             release();
             static_cast<void>(plat::fs::remove(localPath));
             finish(false);
@@ -216,7 +213,7 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
             return;
         }
         if (progress)
-            progress(1, static_cast<double>(fileBytes), user);
+            norva::guard("download progress", [&] { progress(1, static_cast<double>(fileBytes), user); });
         release();
         if (debug)
             norva::Logger::info("download finish: ", localPath);
@@ -240,9 +237,9 @@ void PatchDownloadUtils::Download::finish(bool ok)
     PatchDownloadUtils::get().m_active.erase(self);
     if (ok) {
         if (done)
-            done(user);
+            norva::guard("download done", [&] { done(user); });
     } else if (failed) {
-        failed(user);
+        norva::guard("download failed", [&] { failed(user); });
     }
 }
 
@@ -313,14 +310,8 @@ struct PatchDownloadUtils::ServerChoice : std::enable_shared_from_this<ServerCho
 
 PatchDownloadUtils& PatchDownloadUtils::get()
 {
-    if (!instance())
-        instance() = std::make_unique<PatchDownloadUtils>();
-    return *instance();
-}
-
-void PatchDownloadUtils::resetForTests()
-{
-    instance().reset();
+    declareGameServices();
+    return norva::Services::get<PatchDownloadUtils>();
 }
 
 void PatchDownloadUtils::initialize()

@@ -39,7 +39,6 @@ public:
     static constexpr const char* USER_AGENT = "velkin-patcher/1.0";
 
     static PatchDownloadUtils& get();
-    static void resetForTests();
 
     void initialize();
 

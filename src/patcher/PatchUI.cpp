@@ -1,7 +1,10 @@
 #include "patcher/PatchUI.h"
 
 #include "config.h"
+#include "games/services.h"
 #include "norva/core/Application.h"
+#include "norva/core/Guard.h"
+#include "norva/core/Services.h"
 #include "norva/display/Scene.h"
 #include "norva/display/Sprite.h"
 #include "norva/display/TextLabel.h"
@@ -21,12 +24,6 @@
 namespace velkin {
 
 namespace {
-
-std::unique_ptr<PatchUI>& instance()
-{
-    static std::unique_ptr<PatchUI> p;
-    return p;
-}
 
 void configure(norva::DisplayObject& child, const norva::Params& settings)
 {
@@ -52,14 +49,8 @@ constexpr StyleRow STYLES[] = {
 
 PatchUI& PatchUI::get()
 {
-    if (!instance())
-        instance() = std::make_unique<PatchUI>();
-    return *instance();
-}
-
-void PatchUI::resetForTests()
-{
-    instance().reset();
+    declareGameServices();
+    return norva::Services::get<PatchUI>();
 }
 
 void PatchUI::registerTextStyles()
@@ -140,7 +131,7 @@ void PatchUI::setTip(const std::string& text)
     m_lastTip = text;
     norva::Logger::info("PatchUI", "tip:", text);
     if (m_tipObserver)
-        m_tipObserver(text);
+        norva::guard("patch screen tip", [&] { m_tipObserver(text); });
     if (m_view && m_view->isDisposed())
         dropScreen();
     if (m_labelTip && !m_inException)
@@ -181,7 +172,7 @@ void PatchUI::onException(const std::string& text)
     m_inException = true;
     norva::Logger::error("PatchUI", "exception:", text);
     if (m_exceptionObserver)
-        m_exceptionObserver(text);
+        norva::guard("patch screen exception", [&] { m_exceptionObserver(text); });
     if (m_view && m_view->isDisposed())
         dropScreen();
     if (m_labelTip)

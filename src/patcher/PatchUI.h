@@ -26,7 +26,6 @@ class cPatchBar;
 class PatchUI {
 public:
     static PatchUI& get();
-    static void resetForTests();
 
     static constexpr const char* BACKGROUND = "patcher/res/bg_1.jpg";
     static constexpr const char* EXIT_PROMPT = " (点击屏幕退出)";

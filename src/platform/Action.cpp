@@ -1,5 +1,6 @@
 #include "platform/Action.h"
 
+#include "platform/Guard.h"
 #include "platform/Log.h"
 
 #include <exception>
@@ -10,16 +11,6 @@ namespace plat {
 namespace {
 ActionRoot* g_current = nullptr;
 
-std::string currentErrorText()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "unknown exception";
-    }
-}
 } // namespace
 
 Action::~Action()
@@ -84,11 +75,7 @@ void Action::stop()
             m_children.entries[i].action->stop();
     --m_children.walking;
     reap(m_children);
-    try {
-        onStop();
-    } catch (...) {
-        logError(className() + " failed while stopping: " + currentErrorText());
-    }
+    guard([this] { return className() + " while stopping"; }, [this] { onStop(); });
     fireStopListener();
 }
 
@@ -100,11 +87,7 @@ void Action::fireStopListener()
     // function being executed.
     StopListener fn = std::move(m_stopListener);
     m_stopListener = nullptr;
-    try {
-        fn(*this);
-    } catch (...) {
-        logError(className() + " stop listener failed: " + currentErrorText());
-    }
+    guard([this] { return className() + " stop listener"; }, [&] { fn(*this); });
     if (!m_stopListener)
         m_stopListener = std::move(fn);
 }
@@ -145,20 +128,19 @@ void Action::step(double dt, std::uint64_t stepNumber)
 {
     if (m_paused || m_stepping || stepNumber <= m_startedAt)
         return;
-    m_stepping = true;
+    ScopedFlag stepping(m_stepping);
     const std::uint64_t generation = m_generation;
     const double scaled = dt * m_throttle;
-    try {
+    const bool stepped = guard([this] { return className() + " in a step"; }, [&] {
         onUpdate(scaled);
         if (m_busy && m_generation == generation && !m_paused && !m_children.entries.empty())
             stepList(m_children, scaled, stepNumber);
         if (m_busy && m_generation == generation && isDone())
             stop();
-    } catch (...) {
-        logError(className() + " failed in a step: " + currentErrorText());
+        return true;
+    });
+    if (!stepped)
         stop();
-    }
-    m_stepping = false;
 }
 
 void Action::stepList(EntryList& list, double dt, std::uint64_t stepNumber)
@@ -240,9 +222,8 @@ void ActionRoot::step(double dt)
         logError("ActionRoot::step called from inside a step; ignored");
         return;
     }
-    m_stepping = true;
+    ScopedFlag stepping(m_stepping);
     Action::stepList(m_actions, dt, ++m_steps);
-    m_stepping = false;
 }
 
 void ActionRoot::clear()

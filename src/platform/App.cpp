@@ -3,6 +3,7 @@
 #include "platform/Action.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpTask.h"
+#include "platform/Guard.h"
 #include "platform/MainQueue.h"
 #include "platform/System.h"
 #include "platform/Window.h"
@@ -44,11 +45,12 @@ void App::pumpEvents()
 void App::step()
 {
     Clock::advance();
+    // Each stage calls code above the platform; one that fails is logged and the frame goes on.
     mainQueue::drain();
-    curlHttp::frame();
-    dialog::process();
-    pumpEvents();
-    ActionRoot::current().step(Clock::STEP);
+    guard("App::step http", curlHttp::frame);
+    guard("App::step dialogs", dialog::process);
+    guard("App::step events", [this] { pumpEvents(); });
+    guard("App::step actions", [] { ActionRoot::current().step(Clock::STEP); });
     ++m_frames;
 }
 

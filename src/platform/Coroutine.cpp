@@ -1,5 +1,6 @@
 #include "platform/Coroutine.h"
 
+#include "platform/Guard.h"
 #include "platform/Log.h"
 
 #include <string>
@@ -17,14 +18,7 @@ std::coroutine_handle<> Task::promise_type::FinalAwaiter::await_suspend(std::cor
 void Task::promise_type::unhandled_exception()
 {
     failed = true;
-    std::string what = "unknown exception";
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        what = e.what();
-    } catch (...) {
-    }
-    logError("coroutine body failed: " + what);
+    reportSeamFailure("coroutine body");
     if (owner)
         owner->m_finished = true;
 }
@@ -119,9 +113,10 @@ void CoroutineAction::onUpdate(double)
             return;
         }
     }
-    m_running = true;
-    next.resume();
-    m_running = false;
+    {
+        ScopedFlag running(m_running);
+        next.resume();
+    }
     if (m_body.done())
         m_finished = true;
     if (m_dropPending)

@@ -1,6 +1,7 @@
 #include "platform/CurlHttpTask.h"
 
 #include "platform/Clock.h"
+#include "platform/Guard.h"
 #include "platform/Log.h"
 #include "platform/MainQueue.h"
 
@@ -26,8 +27,12 @@ struct CurlTransfer {
     // A request that could not be set up fails at the next pump, never inside performAsync.
     std::string setupError;
 
-    static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user);
-    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user);
+    // Called from libcurl's C frames: nothing may leave them, so a failure answers 0 (libcurl then
+    // ends the transfer with a write error).
+    static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) noexcept;
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) noexcept;
+    static std::size_t write(char* data, std::size_t n, CurlHttpTask& task);
+    static std::size_t header(std::string_view line, CurlHttpTask& task);
 };
 
 namespace {
@@ -150,7 +155,7 @@ public:
     {
         if (m_active.empty() || m_pumping)
             return !m_active.empty();
-        m_pumping = true;
+        ScopedFlag pumping(m_pumping);
         std::vector<std::pair<std::shared_ptr<CurlHttpTask>, CURLcode>> done;
         if (m_multi) {
             int running = 0;
@@ -175,7 +180,6 @@ public:
         for (auto& [task, result] : done)
             if (holds(task.get()))
                 finish(task, result);
-        m_pumping = false;
         return !m_active.empty();
     }
 
@@ -226,7 +230,8 @@ private:
         if (!task.m_progress)
             return;
         auto fn = task.m_progress;
-        fn(task, task.m_received, task.m_expected.value_or(0));
+        guard([&task] { return "HttpTask progress " + task.m_url; },
+              [&] { fn(task, task.m_received, task.m_expected.value_or(0)); });
     }
 
     void finish(const std::shared_ptr<CurlHttpTask>& task, CURLcode result)
@@ -263,10 +268,23 @@ private:
     std::vector<CURL*> m_spare;
 };
 
-std::size_t CurlTransfer::onWrite(char* data, std::size_t size, std::size_t count, void* user)
+std::size_t CurlTransfer::onWrite(char* data, std::size_t size, std::size_t count, void* user) noexcept
 {
     auto* task = static_cast<CurlHttpTask*>(user);
-    std::size_t n = size * count;
+    return guard([task] { return "HttpTask body " + task->m_url; },
+                 [&] { return write(data, size * count, *task); });
+}
+
+std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t count, void* user) noexcept
+{
+    auto* task = static_cast<CurlHttpTask*>(user);
+    return guard([task] { return "HttpTask header " + task->m_url; },
+                 [&] { return header(std::string_view(data, size * count), *task); });
+}
+
+std::size_t CurlTransfer::write(char* data, std::size_t n, CurlHttpTask& t)
+{
+    CurlHttpTask* task = &t;
     if (task->m_response.size() + n > task->m_maxBody) {
         task->m_transfer->overLimit = true;
         return 0;
@@ -277,11 +295,10 @@ std::size_t CurlTransfer::onWrite(char* data, std::size_t size, std::size_t coun
     return n;
 }
 
-std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t count, void* user)
+std::size_t CurlTransfer::header(std::string_view line, CurlHttpTask& t)
 {
-    auto* task = static_cast<CurlHttpTask*>(user);
-    std::size_t n = size * count;
-    std::string_view line(data, n);
+    CurlHttpTask* task = &t;
+    const std::size_t n = line.size();
     if (line.starts_with("HTTP/")) {
         // A new response (after a 100 Continue or a redirect) replaces the headers seen so far.
         task->m_responseHeaders.clear();

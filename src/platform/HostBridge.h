@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Guard.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,7 +22,7 @@ public:
     void deliver(const std::string& json) const
     {
         if (m_listener)
-            m_listener(json);
+            guard("host bridge listener", [&] { m_listener(json); });
     }
     bool hasListener() const { return static_cast<bool>(m_listener); }
 

@@ -1,5 +1,6 @@
 #include "platform/HttpTask.h"
 
+#include "platform/Guard.h"
 #include "platform/MainQueue.h"
 
 #include <algorithm>
@@ -94,7 +95,7 @@ void HttpTask::complete(int code)
     auto self = shared_from_this();
     if (m_completion) {
         auto fn = m_completion;
-        fn(*this, code);
+        guard([this] { return "HttpTask completion " + m_url; }, [&] { fn(*this, code); });
     }
 }
 

@@ -14,7 +14,7 @@ Input& Input::get()
     return in;
 }
 
-void Input::resetForTests()
+void Input::resetState()
 {
     Input& in = get();
     in = Input();

@@ -39,7 +39,7 @@ public:
 
     static Input& get();
     // Unbinds everything, forgets the state and restores the desktop's capabilities.
-    static void resetForTests();
+    static void resetState();
 
     // Makes the frame driver hand window events to this layer.
     void install();

@@ -1,5 +1,6 @@
 #include "platform/MainQueue.h"
 
+#include "platform/Guard.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -76,13 +77,7 @@ private:
                 job = std::move(m_jobs.front());
                 m_jobs.pop_front();
             }
-            try {
-                job();
-            } catch (const std::exception& e) {
-                logError(std::string("background job failed: ") + e.what());
-            } catch (...) {
-                logError("background job failed");
-            }
+            guard("background job", job);
             {
                 std::lock_guard lock(m_mutex);
                 --m_outstanding;
@@ -128,13 +123,7 @@ void drain()
         batch.swap(g_queue);
     }
     for (auto& fn : batch) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            logError(std::string("completion failed: ") + e.what());
-        } catch (...) {
-            logError("completion failed");
-        }
+        guard("completion", fn);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "platform/Physics.h"
 
+#include "platform/Guard.h"
 #include "platform/Log.h"
 
 #include <algorithm>
 #include <box2d/box2d.h>
 #include <cfloat>
 #include <cmath>
-#include <exception>
 #include <string>
 
 namespace plat {
@@ -62,13 +62,7 @@ private:
             return;
         // An exception must not unwind through the library's step: it would leave it locked.
         ++m_owner.m_reporting;
-        try {
-            m_owner.m_handler(phase, *a, *b, contact);
-        } catch (const std::exception& e) {
-            refuse(std::string("a contact handler failed: ") + e.what());
-        } catch (...) {
-            refuse("a contact handler failed");
-        }
+        guard("Physics: a contact handler", [&] { m_owner.m_handler(phase, *a, *b, contact); });
         --m_owner.m_reporting;
     }
 

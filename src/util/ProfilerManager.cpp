@@ -1,26 +1,14 @@
 #include "util/ProfilerManager.h"
 
+#include "games/services.h"
+#include "norva/core/Services.h"
+
 namespace velkin {
-
-namespace {
-
-std::unique_ptr<ProfilerManager>& instance()
-{
-    static std::unique_ptr<ProfilerManager> m = std::make_unique<ProfilerManager>();
-    return m;
-}
-
-} // namespace
 
 ProfilerManager& ProfilerManager::get()
 {
-    return *instance();
-}
-
-void ProfilerManager::resetForTests()
-{
-    norva::Profiler::clearHook();
-    instance() = std::make_unique<ProfilerManager>();
+    declareGameServices();
+    return norva::Services::get<ProfilerManager>();
 }
 
 void ProfilerManager::load(const ProfilerSwitch& config)

@@ -21,7 +21,6 @@ struct ProfilerSwitch {
 class ProfilerManager {
 public:
     static ProfilerManager& get();
-    static void resetForTests();
 
     // For each mode set: a profiler with its hook started (call counting, line counting, call
     // timing, in this order; the runtime keeps one hook, so the last one started is the one

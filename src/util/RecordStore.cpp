@@ -42,7 +42,7 @@ const std::shared_ptr<norva::RecordManager>& gameRecordStore()
     return store();
 }
 
-void resetGameRecordStoreForTests()
+void resetGameRecordStore()
 {
     store().reset();
 }

@@ -24,6 +24,6 @@ void gfSaveData(const norva::Value& value, const norva::Value& key = norva::Valu
 norva::Value gfLoadData(const norva::Value& key = norva::Value());
 // The open store; empty before initData.
 const std::shared_ptr<norva::RecordManager>& gameRecordStore();
-void resetGameRecordStoreForTests();
+void resetGameRecordStore();
 
 } // namespace velkin

@@ -23,22 +23,22 @@ using norva::Table;
 using norva::TablePtr;
 using norva::Value;
 
-long long gfGetRandom(long long a, long long b)
+RandomDrawHook& gfRandomDrawHook()
+{
+    static RandomDrawHook hook = nullptr;
+    return hook;
+}
+
+long long gfGetRandom(long long a, long long b, std::source_location site)
 {
     if (a > b) {
         norva::Log::w("gfGetRandom: the lower bound is above the upper bound; drawing between", b, "and", a);
         std::swap(a, b);
     }
-    // Our own mapping of the raw bits, so one seed gives one sequence on any standard library;
-    // draws above the last whole multiple of the span are drawn again, so every value is as likely.
-    const std::uint64_t span = static_cast<std::uint64_t>(b) - static_cast<std::uint64_t>(a) + 1;
-    if (span == 0)
-        return static_cast<long long>(plat::random::nextBits());
-    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % span;
-    std::uint64_t bits = plat::random::nextBits();
-    while (bits >= limit)
-        bits = plat::random::nextBits();
-    return static_cast<long long>(static_cast<std::uint64_t>(a) + bits % span);
+    const long long value = plat::random::range(a, b);
+    if (RandomDrawHook hook = gfRandomDrawHook())
+        hook(site, a, b, value);
+    return value;
 }
 
 std::vector<long long> gfGetRandomArray(long long n)

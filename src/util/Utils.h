@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +27,10 @@ namespace velkin {
 
 // A uniform whole number from a to b, both included, drawn from plat::random (which --seed
 // seeds). Bounds given the wrong way round are swapped with a warning.
-long long gfGetRandom(long long a, long long b);
+long long gfGetRandom(long long a, long long b, std::source_location site = std::source_location::current());
+// A test-only observer of every draw: the call site, the bounds and the value; null when unset.
+using RandomDrawHook = void (*)(const std::source_location& site, long long a, long long b, long long value);
+RandomDrawHook& gfRandomDrawHook();
 // The numbers 1..n in a random order.
 std::vector<long long> gfGetRandomArray(long long n);
 

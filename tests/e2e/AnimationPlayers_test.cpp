@@ -48,16 +48,9 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        norva::Application::resetForTests();
         norva::Application& app = norva::Application::get();
         app.screenWidth = app.viewWidth = W;
         app.screenHeight = app.viewHeight = H;
-        norva::ResourceManager::resetForTests();
-        norva::TextureManager::resetForTests();
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
         auto c = GamePoolConfig::create()->getConfig();
         norva::PoolManager::get().init(c.limits, c.registration);
         installAnimationHooks();
@@ -72,13 +65,6 @@ protected:
     {
         layer.reset();
         plat::mainQueue::flush();
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
-        norva::TextureManager::resetForTests();
-        norva::ResourceManager::resetForTests();
-        norva::Application::resetForTests();
         RenderTest::TearDown();
     }
 

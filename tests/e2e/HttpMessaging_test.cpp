@@ -74,7 +74,6 @@ protected:
         gMgrText().reset();
         plat::curlHttp::shutdown();
         plat::HttpTask::setFactory(nullptr);
-        norva::MsgManager::resetForTests();
     }
     // Pumps the handlers and the transfers until the server has seen n requests and their
     // answers came back.

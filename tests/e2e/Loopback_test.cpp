@@ -9,6 +9,7 @@
 #include "norva/util/MsgManager.h"
 #include "support/ActionRootScope.h"
 #include "support/NetKit.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,10 @@ class LoopbackRun {
 public:
     explicit LoopbackRun(bool serverFirst)
     {
-        norva::MsgManager::resetForTests();
+        // A test makes several runs in turn: each starts on its own bus, tick and user data.
+        for (const char* name : {"MsgManager", "global tick", "user data"})
+            renewService(name);
         norva::MsgManager::get().initialize();
-        resetGlobalTickForTests();
-        resetUserDataForTests();
         gfInitOneDataTable(norva::Value(DATA_KEY_BASE_INFO), norva::Value(norva::Table::make()));
         wireNetwork();
         bootSteps().bindGameModules();
@@ -57,8 +58,6 @@ public:
         respSeams().openLevelSelect = nullptr;
         globalTickSlots().connMgr = nullptr;
         setConnMgr(nullptr);
-        resetGlobalTickForTests();
-        norva::MsgManager::resetForTests();
     }
     void step()
     {

@@ -3,6 +3,7 @@
 #include "norva/display/Animation.h"
 #include "norvaExt/norvaExtenders.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,16 @@ namespace {
 
 class DisplayWiringTest : public testing_support::DisplayFixture {
 protected:
+    // The display world comes after the extension step; these tests start before it.
     DisplayWiringTest()
     {
-        norva::resetFrameworkExtensionForTests();
-        norva::Animation::resetForTests();
+        testing_support::renewService("extension step");
+        testing_support::renewService("Animation");
     }
     ~DisplayWiringTest() override
     {
-        norva::resetFrameworkExtensionForTests();
         norva::extensionSeams() = {};
         velkin::bootSteps() = {};
-        norva::Animation::resetForTests();
     }
 };
 

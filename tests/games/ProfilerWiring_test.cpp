@@ -14,7 +14,6 @@ class ProfilerWiringTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ProfilerManager::resetForTests();
         saved = ProfilerConfig_;
         wireProfiler();
     }
@@ -22,7 +21,6 @@ protected:
     {
         ProfilerConfig_ = saved;
         bootSteps() = {};
-        ProfilerManager::resetForTests();
     }
     ProfilerSwitch saved;
 };

@@ -1,4 +1,5 @@
 #include "games/SceneInit.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@ using namespace velkin;
 
 TEST(GlobalTick, FirstTickOnTheSixthCallThenEverySixthInSlotOrder)
 {
-    resetGlobalTickForTests();
+    testing_support::renewService("global tick");
     std::vector<std::pair<int, std::string>> calls;
     int call = 0;
     GlobalTickSlots& s = globalTickSlots();
@@ -23,5 +24,5 @@ TEST(GlobalTick, FirstTickOnTheSixthCallThenEverySixthInSlotOrder)
     EXPECT_EQ(calls[5].first, 12);
     EXPECT_EQ(calls[10].first, 18);
     EXPECT_EQ(globalTickPeriod(), 6);
-    resetGlobalTickForTests();
+    testing_support::renewService("global tick");
 }

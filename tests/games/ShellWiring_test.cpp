@@ -25,6 +25,7 @@
 #include "support/DisplayFixture.h"
 #include "support/FakeHost.h"
 #include "support/RecordingSound.h"
+#include "support/Services.h"
 #include "support/StandInWindows.h"
 
 #include <gtest/gtest.h>
@@ -40,8 +41,6 @@ protected:
     ShellWiringTest()
     {
         bootSteps() = {};
-        resetUserDataForTests();
-        resetFSMRootsForTests();
         installFSMRoots();
         norva::MsgManager::get().initialize();
         sound = RecordingSoundSystem::install();
@@ -50,7 +49,6 @@ protected:
     ~ShellWiringTest() override
     {
         bootSteps() = {};
-        resetGlobalTickForTests();
         respSeams().openLevelSelect = nullptr;
         tutorialSeams() = {};
         norva::EventDispatcher::clearPublicEventListener();
@@ -62,13 +60,10 @@ protected:
         gMgrNet().reset();
         gSound().reset();
         gGuideMgr().reset();
-        resetFSMRootsForTests();
-        resetUserDataForTests();
         IS_CONN_SERVER = false;
         SHOW_EXIT_GAME = false;
         gConfirmExitGame = false;
         gCurGameData().curGuideScriptMachine = nullptr;
-        norva::MsgManager::resetForTests();
     }
 
     std::shared_ptr<RecordingSoundSystem> sound;
@@ -118,7 +113,7 @@ TEST_F(ShellWiringTest, TheSettingRecordSwitchesTheSoundAndItsAbsenceLeavesItOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        resetUserDataForTests();
+        renewService("user data");
         if (c.record) {
             auto setting = gfGetDataSetting();
             setting->set("music", c.record->get("music"));
@@ -158,7 +153,7 @@ TEST_F(ShellWiringTest, TutorialKeysFromThePublicListeners)
 
 TEST_F(ShellWiringTest, TheModuleStepBindsTheOfferedWindowClassesInTheirOrder)
 {
-    clearWindowClassesForTests();
+    clearWindowClasses();
     auto nothing = [](const norva::Params&) { return std::shared_ptr<GameWindow>(); };
     for (const char* cls : {"wStoryNew", "wSetting", "wMain", "wGuide", "wBattleReady"})
         offerWindowClass(cls, nothing);
@@ -167,7 +162,7 @@ TEST_F(ShellWiringTest, TheModuleStepBindsTheOfferedWindowClassesInTheirOrder)
                                                              "wStoryNew"}));
     EXPECT_TRUE(hasWindowClass("wStoryNew"));
     EXPECT_TRUE(bindWindowClasses().empty()) << "bound once";
-    clearWindowClassesForTests();
+    clearWindowClasses();
     EXPECT_EQ(RESOURCES.getPath("bg.png"), "games/assets/bg.png");
 }
 

@@ -90,10 +90,9 @@ namespace {
 
 class ExtensionStep : public testing_support::DisplayFixture {
 protected:
-    ExtensionStep() { resetFrameworkExtensionForTests(); }
+    ExtensionStep() {}
     ~ExtensionStep() override
     {
-        resetFrameworkExtensionForTests();
         extensionSeams() = {};
     }
 };

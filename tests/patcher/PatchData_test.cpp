@@ -1,4 +1,5 @@
 #include "support/PatcherFixture.h"
+#include "support/Services.h"
 
 using namespace velkin;
 
@@ -15,7 +16,7 @@ protected:
     // The record as a fresh start of the chain reads it.
     void restart()
     {
-        PatchData::resetForTests();
+        testing_support::renewService("PatchData");
         PatchData::get().initialize();
     }
 };

@@ -4,6 +4,7 @@
 #include "patcher/patch_stream.h"
 #include "platform/Coroutine.h"
 #include "support/PatcherFixture.h"
+#include "support/Services.h"
 
 #include <sstream>
 
@@ -145,7 +146,7 @@ TEST_F(PatchApply, ModuleReloadOnAndOff)
 {
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "switch on" : "switch off");
-        PatchDecompress::resetForTests();
+        testing_support::renewService("PatchDecompress");
         logs.clear();
         norva::modules::markLoaded("games/mod/Hero");
         PatchDecompress::get().setReloadModule(on);

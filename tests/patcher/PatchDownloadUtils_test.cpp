@@ -4,6 +4,7 @@
 #include "support/FakeResolver.h"
 #include "support/PatchFileServer.h"
 #include "support/PatcherFixture.h"
+#include "support/Services.h"
 
 using namespace velkin;
 using testing_support::FakeResolver;
@@ -210,7 +211,7 @@ TEST_F(PatchLookup, AHostThatNeverResolvesCosts21LookupsFiveSecondsApart)
 {
     for (bool withFailure : {true, false}) {
         SCOPED_TRACE(withFailure ? "failure callback" : "exception state");
-        PatchDownloadUtils::resetForTests();
+        testing_support::renewService("PatchDownloadUtils");
         tips.clear();
         exceptions.clear();
         int failed = 0;
@@ -260,7 +261,7 @@ TEST_F(ServerChoice, OneEntryAndThreeEntriesInTurn)
     servers({"only:1"});
     EXPECT_EQ(picks(3), (std::vector<std::string>{"only:1", "only:1", "only:1"}));
 
-    PatchDownloadUtils::resetForTests();
+    testing_support::renewService("PatchDownloadUtils");
     servers({"a", "b", "c"});
     auto p = picks(5);
     const std::vector<std::string> order = {"a", "b", "c"};
@@ -269,7 +270,7 @@ TEST_F(ServerChoice, OneEntryAndThreeEntriesInTurn)
         EXPECT_EQ(p[i], order[(static_cast<std::size_t>(first) + i) % 3]) << i;
 
     // The first choice is seeded from the device clock's whole seconds: the same time, the same pick.
-    PatchDownloadUtils::resetForTests();
+    testing_support::renewService("PatchDownloadUtils");
     EXPECT_EQ(picks(1)[0], p[0]);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Input.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,15 @@ protected:
         addImage("patcher/res/progressbar_bar.png", 496, 22);
         addImage("patcher/res/run.png", 560, 70);
         addImage("patcher/res/bg_1.jpg", 960, 640);
-        PatchUI::resetForTests();
-        plat::Input::resetForTests();
+        testing_support::renewService("PatchUI");
+        testing_support::renewService("plat::Input");
         norva::ThemeManager::get().setTheme(norva::Value(std::string(Scene_Init::THEME)));
     }
     void TearDown() override
     {
-        PatchUI::resetForTests();
-        plat::Input::resetForTests();
-        norva::Application::resetForTests();
+        testing_support::renewService("PatchUI");
+        testing_support::renewService("plat::Input");
+        testing_support::renewService("Application");
     }
 };
 
@@ -121,6 +122,21 @@ TEST_F(PatchScreen, TheBarIsClippedToTheFillAndTheFigureRidesItsEnd)
         EXPECT_EQ(bar->getBar()->getClipRect()->width, c.clipWidth);
         EXPECT_EQ(bar->getBar()->getWidth(), 496) << "clipped, not stretched";
     }
+}
+
+TEST_F(PatchScreen, TheVerticalModeFillsFromTheBottom)
+{
+    auto bar = cPatchBar::create(norva::Table::record({{"size", norva::Table::list({564, 68})}}));
+    bar->validateAll();
+    bar->setVerticalMode(true);
+    bar->setValue(50, 100);
+    ASSERT_TRUE(bar->getBar()->getClipRect());
+    EXPECT_EQ(bar->getBar()->getClipRect()->height, 11) << "half of 22, clipped from the bottom";
+    EXPECT_EQ(bar->getRunner()->getLoc()[0], cPatchBar::RUN_X) << "the figure does not move";
+    bar->setClipMode(false);
+    bar->setValue(100, 100);
+    EXPECT_EQ(bar->getBar()->getHeight(), 22);
+    EXPECT_EQ(bar->getBar()->getTop(), 28);
 }
 
 TEST_F(PatchScreen, TheExceptionTurnsTheTipRedAndTheNextPressEnds)

@@ -15,6 +15,7 @@
 #include "support/FakeResolver.h"
 #include "support/PatchFileServer.h"
 #include "support/PatcherFixture.h"
+#include "support/Services.h"
 
 using namespace velkin;
 namespace ps = velkin::patch_stream;
@@ -28,7 +29,7 @@ protected:
     void SetUp() override
     {
         PatcherFixture::SetUp();
-        norva::SceneManager::resetForTests();
+        testing_support::renewService("SceneManager");
         setGameOpener([this] { ++gameOpened; });
         PatchData::get().initialize();
         PatchDownloadUtils::get().initialize();
@@ -37,8 +38,8 @@ protected:
     {
         setGameOpener(nullptr);
         plat::dialog::setAnswerer(nullptr);
-        norva::SceneManager::resetForTests();
-        norva::Application::resetForTests();
+        testing_support::renewService("SceneManager");
+        testing_support::renewService("Application");
         norva::ResourceManager::setFallbackRoot("");
         PatcherFixture::TearDown();
     }

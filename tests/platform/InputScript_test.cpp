@@ -76,8 +76,8 @@ namespace {
 
 class InputScriptPlayerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::resetForTests(); }
-    void TearDown() override { Input::resetForTests(); }
+    void SetUp() override {}
+    void TearDown() override {}
 
     InputScriptPlayer player(const char* text)
     {

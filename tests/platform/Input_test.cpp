@@ -15,10 +15,9 @@ namespace {
 // Records everything the bound callbacks receive, one text per call.
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::resetForTests(); }
+    void SetUp() override {}
     void TearDown() override
     {
-        Input::resetForTests();
         plat::backButton::setHandler(nullptr);
     }
 

@@ -13,7 +13,6 @@ class DesktopKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Input::resetForTests();
         resetSoftKeyboards();
         Input::get().setKeyCallback(
             [this](int key, bool down) { keys.push_back((down ? "+" : "-") + std::to_string(key)); });
@@ -24,7 +23,6 @@ protected:
     void TearDown() override
     {
         resetSoftKeyboards();
-        Input::resetForTests();
     }
 
     static SDL_Event text(const char* s)

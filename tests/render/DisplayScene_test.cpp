@@ -24,8 +24,6 @@ protected:
     {
         RenderTest::SetUp();
         static_assert(W == DisplayDemo::VIEW_W && H == DisplayDemo::VIEW_H, "one view point per pixel");
-        norva::SceneManager::resetForTests();
-        norva::Application::resetForTests();
         norva::Application& app = norva::Application::get();
         app.screenWidth = app.viewWidth = W;
         app.screenHeight = app.viewHeight = H;
@@ -36,8 +34,6 @@ protected:
     void TearDown() override
     {
         demo.reset();
-        norva::SceneManager::resetForTests();
-        norva::Application::resetForTests();
         RenderTest::TearDown();
     }
     void draw()

@@ -4,6 +4,7 @@
 #include "platform/Window.h"
 #include "support/LogCapture.h"
 #include "support/RenderFixture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -284,7 +285,7 @@ TEST_F(ShadersTest, GoneShaderProgramIsDeletedAtTheNextFrame)
     {
         auto shader = ShaderManager::get().createShader(offsetConfig(), std::string("short-lived"));
         ASSERT_TRUE(shader);
-        ShaderManager::resetForTests();
+        testing_support::renewService("ShaderManager");
     }
     frame({layer});
     EXPECT_EQ(stats().deletions, 1u);

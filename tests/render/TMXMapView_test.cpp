@@ -25,14 +25,12 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        Application::resetForTests();
         Application& app = Application::get();
         app.screenWidth = app.viewWidth = W;
         app.screenHeight = app.viewHeight = H;
     }
     void TearDown() override
     {
-        Application::resetForTests();
         RenderTest::TearDown();
     }
     testing_support::ActionRootScope root;

@@ -32,16 +32,10 @@ protected:
     {
         RenderTest::SetUp();
         plat::Window::get().setClearColor(0.25f, 0.25f, 0.5f, 1);
-        norva::Application::resetForTests();
-        norva::ResourceManager::resetForTests();
         norva::ResourceManager::get().initialize();
-        norva::FontManager::resetForTests();
     }
     void TearDown() override
     {
-        norva::FontManager::resetForTests();
-        norva::ResourceManager::resetForTests();
-        norva::Application::resetForTests();
         RenderTest::TearDown();
     }
 

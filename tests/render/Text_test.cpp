@@ -30,14 +30,10 @@ protected:
     {
         RenderTest::SetUp();
         Window::get().setClearColor(0.25f, 0.25f, 0.5f, 1);
-        norva::ResourceManager::resetForTests();
         norva::ResourceManager::get().initialize();
-        norva::FontManager::resetForTests();
     }
     void TearDown() override
     {
-        norva::FontManager::resetForTests();
-        norva::ResourceManager::resetForTests();
         RenderTest::TearDown();
     }
 

@@ -31,6 +31,7 @@
 #include "support/GalleryRun.h"
 #include "support/GuideFixtures.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 #include "util/RecordStore.h"
 
 #include <gtest/gtest.h>
@@ -84,11 +85,11 @@ protected:
             return;
         VIEW_W = 960;
         VIEW_H = 640;
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
-        resetUserDataForTests();
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
+        testing_support::renewService("user data");
         norva::NamedValues::clear();
         auto c = GamePoolConfig::create()->getConfig();
         norva::PoolManager::get().init(c.limits, c.registration);
@@ -122,12 +123,12 @@ protected:
         gMgrText().reset();
         gCurGameData() = CurGameData{};
         dataTableSeams() = {};
-        resetGameRecordStoreForTests();
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
-        resetUserDataForTests();
+        testing_support::renewService("record store");
+        testing_support::renewService("PoolManager");
+        testing_support::renewService("PoolConfig");
+        testing_support::renewService("AniHelper");
+        testing_support::renewService("data tables");
+        testing_support::renewService("user data");
         norva::NamedValues::clear();
         VIEW_W = VIEW_H = 0;
         tearDownWorld();
@@ -209,7 +210,7 @@ TEST_F(TutorialRun, AKeyPausesTheWorldAndTheOverlayWaitsForItsDragThenTheFlagIsS
     shoot("tutorial_after.png");
     EXPECT_NEAR(brightness(pixel(100, 100)), outside, 12) << "the overlay is gone";
 
-    resetGameRecordStoreForTests();
+    testing_support::renewService("record store");
     initData(docs.path().string());
     Value stored = gfLoadData(Value(DATA_GUIDE_LOGS));
     ASSERT_TRUE(stored.isTable());

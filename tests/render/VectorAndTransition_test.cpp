@@ -97,20 +97,15 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        SceneManager::resetForTests();
         SceneManager::clearTransitions();
-        SceneAnimation::resetForTests();
         SceneAnimation::registerTransitions();
-        Application::resetForTests();
         Application& app = Application::get();
         app.screenWidth = app.viewWidth = W;
         app.screenHeight = app.viewHeight = H;
     }
     void TearDown() override
     {
-        SceneManager::resetForTests();
         SceneManager::clearTransitions();
-        Application::resetForTests();
         RenderTest::TearDown();
     }
     void draw()

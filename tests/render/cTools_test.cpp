@@ -13,7 +13,6 @@ class MaskTest : public RenderTest {
 protected:
     void TearDown() override
     {
-        norva::T::resetForTests();
         RenderTest::TearDown();
     }
 };

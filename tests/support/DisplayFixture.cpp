@@ -9,19 +9,14 @@
 #include "norva/util/MsgManager.h"
 #include "platform/Image.h"
 #include "platform/MainQueue.h"
+#include "support/Services.h"
 #include "support/WidgetFixtures.h"
 
 namespace testing_support {
 
 void resetDisplayWorld()
 {
-    plat::mainQueue::flush();
-    norva::SceneManager::resetForTests();
-    norva::TextureManager::resetForTests();
-    norva::Application::resetForTests();
-    norva::LayoutManager::resetForTests();
-    norva::MsgManager::resetForTests();
-    resetWidgetState();
+    freshServices();
 }
 
 DisplayFixture::DisplayFixture(double windowWidth, double windowHeight)

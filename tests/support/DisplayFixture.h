@@ -12,13 +12,12 @@
 
 namespace testing_support {
 
-// Starts the process-wide display world afresh: the main queue flushed, the scene, texture,
-// application, layout and message managers reset, and the widget state (resetWidgetState: the
-// theme, focus and radio managers among it).
+// Starts the process-wide display world afresh: the main queue flushed and every service made
+// again (freshServices).
 void resetDisplayWorld();
 
 // A fresh display world for one test: the application reports a 960 × 640 view over a window of
-// the chosen size, the scene, texture, layout, theme, focus and radio managers start afresh (the
+// the chosen size, every process-wide service starts afresh (the
 // layout manager's pass runs on the test's action root), a fresh
 // action root is current, log lines are captured, and image files are served from memory.
 class DisplayFixture : public ::testing::Test {

@@ -24,8 +24,6 @@ namespace {
 void resetWorld()
 {
     resetDisplayWorld();
-    norva::InputManager::resetForTests();
-    plat::Input::resetForTests();
 }
 
 } // namespace

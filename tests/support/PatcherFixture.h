@@ -21,6 +21,7 @@
 #include "support/ActionRootScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 
 #include <chrono>
 #include <functional>
@@ -43,9 +44,7 @@ protected:
         plat::useSimulationDeviceClock();
         velkin::config::reload();
         velkin::patch_config::reset();
-        norva::ResourceManager::resetForTests();
         norva::ResourceManager::get().initialize();
-        resetPatcher();
         velkin::PatchUI::get().setTipObserver([this](const std::string& t) { tips.push_back(t); });
         velkin::PatchUI::get().setExceptionObserver([this](const std::string& t) { exceptions.push_back(t); });
         plat::curlHttp::install();
@@ -58,7 +57,7 @@ protected:
         scope.root().clear();
         resetPatcher();
         norva::Application::get().setForceMobile(std::nullopt);
-        norva::ResourceManager::resetForTests();
+        renewService("ResourceManager");
         plat::Env::clearLaunchValues();
         plat::Env::reset();
         velkin::config::reload();
@@ -69,10 +68,8 @@ protected:
 
     static void resetPatcher()
     {
-        velkin::PatchData::resetForTests();
-        velkin::PatchDecompress::resetForTests();
-        velkin::PatchDownloadUtils::resetForTests();
-        velkin::PatchUI::resetForTests();
+        for (const char* name : {"PatchData", "PatchDecompress", "PatchDownloadUtils", "PatchUI"})
+            renewService(name);
     }
 
     // File access through the resource library database, as on a phone.

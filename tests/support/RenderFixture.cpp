@@ -4,6 +4,7 @@
 #include "norva/manager/ShaderManager.h"
 #include "platform/Image.h"
 #include "platform/Window.h"
+#include "support/Services.h"
 
 #include <cstdlib>
 
@@ -34,16 +35,15 @@ void RenderTest::SetUp()
     ASSERT_EQ(w.width(), W);
     w.setClearColor(0, 0, 0, 1);
     plat::renderManager::setRenderTable({});
-    norva::ShaderManager::resetForTests();
-    norva::ShaderFactory::resetForTests();
     norva::resetShaderSeams();
 }
 
 void RenderTest::TearDown()
 {
     plat::renderManager::setRenderTable({});
-    norva::ShaderManager::resetForTests();
-    norva::ShaderFactory::resetForTests();
+    // The shaders are GL objects: they go while the context is current.
+    testing_support::renewService("ShaderManager");
+    testing_support::renewService("ShaderFactory");
 }
 
 std::shared_ptr<plat::Layer> RenderTest::pixelLayer()

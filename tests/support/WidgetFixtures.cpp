@@ -12,6 +12,7 @@
 #include "platform/Font.h"
 #include "platform/SoftKeyboard.h"
 #include "platform/TextStyle.h"
+#include "support/Services.h"
 #include "support/TempDir.h"
 
 #include <filesystem>
@@ -22,14 +23,9 @@ using namespace norva;
 
 void resetWidgetState()
 {
-    RadioButtonManager::resetForTests();
-    ButtonEx::resetForTests();
-    Ease::resetForTests();
-    ThemeManager::setFileReader(nullptr);
-    ThemeManager::resetForTests();
-    EditBox::resetForTests();
-    plat::resetSoftKeyboards();
-    FocusManager::resetForTests();
+    for (const char* name : {"RadioButtonManager", "ButtonEx theme", "Ease table", "theme file reader", "ThemeManager",
+                             "EditBox keyboard", "soft keyboards", "FocusManager"})
+        renewService(name);
 }
 
 WidgetStateScope::WidgetStateScope()

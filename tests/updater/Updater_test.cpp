@@ -9,6 +9,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 #include "updater/Updater.h"
+#include "support/Services.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        norva::ResourceManager::resetForTests();
+        testing_support::renewService("ResourceManager");
         rm().initialize();
         plat::curlHttp::install();
         server.setHandler([this](const LoopbackHttpServer::Request& req) {
@@ -48,7 +49,7 @@ protected:
     {
         plat::curlHttp::shutdown();
         plat::HttpTask::setFactory(nullptr);
-        norva::ResourceManager::resetForTests();
+        testing_support::renewService("ResourceManager");
         static_cast<void>(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     static norva::ResourceManager& rm() { return norva::ResourceManager::get(); }

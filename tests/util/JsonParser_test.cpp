@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 #include "util/JsonParser.h"
 
 #include <gtest/gtest.h>
@@ -225,7 +226,7 @@ TEST_F(GameReader, ParseJsonFileReadsThroughTheLibrary)
     TempDir dir;
     std::string oldCwd = plat::fs::workingDirectory();
     EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     dir.write("games/r/cfg/T.json", R"({"fields":["Id"],"types":["I"],"values":[["1"]]})");
     dir.write("games/r/cfg/Bad.json", "{");
     EXPECT_TRUE(JsonParser::parseJsonFile("games/r/cfg/T.json").isTable());
@@ -238,6 +239,6 @@ TEST_F(GameReader, ParseJsonFileReadsThroughTheLibrary)
     EXPECT_TRUE(log.contains("data is invalid!"));
     EXPECT_TRUE(log.contains("parseJsonFile err! file: games/r/cfg/Bad.json"));
     EXPECT_TRUE(JsonParser::parseJsonFile("games/r/cfg/None.json").isNil());
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     EXPECT_TRUE(plat::fs::setWorkingDirectory(oldCwd));
 }

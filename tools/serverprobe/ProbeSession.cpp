@@ -22,7 +22,7 @@ ProbeSession::ProbeSession(Options options) : m_options(std::move(options)), m_n
     plat::setCalendarClock([this] { return m_now; });
     plat::random::seed(m_options.seed);
     if (m_options.loadTables) {
-        resetDataTablesForTests();
+        resetDataTables();
         gfInitAllDataTable();
     }
     start();

@@ -3,6 +3,7 @@
 #include "games/factory/AniDriver.h"
 #include "games/factory/AniPlayerVK.h"
 #include "games/factory/PlayerSprite.h"
+#include "games/system/battle/ViewHandler.h"
 #include "norva/display/Sprite.h"
 #include "norva/factory/AniHelper.h"
 #include "norva/factory/AniPlayer.h"
@@ -137,6 +138,24 @@ PoolContextDef aniDriverContext()
     return def;
 }
 
+PoolContextDef viewHandlerContext()
+{
+    PoolContextDef def;
+    def.creator = [](const Value& subKey, Args args) -> ObjectPtr {
+        auto layers = args.size() > 0 ? args[0].asObjectOf<BattleLayers>() : nullptr;
+        return ViewHandler::create(subKey, layers);
+    };
+    def.resetter = [](const ObjectPtr& o) {
+        if (auto handler = std::dynamic_pointer_cast<ViewHandler>(o))
+            handler->reset();
+    };
+    def.destroyer = [](const ObjectPtr& o) {
+        if (auto handler = std::dynamic_pointer_cast<ViewHandler>(o))
+            handler->dispose();
+    };
+    return def;
+}
+
 void GamePoolConfig::initPoolContext(const norva::PoolLimitTable* table)
 {
     norva::PoolLimitTable game;
@@ -154,6 +173,7 @@ void GamePoolConfig::initPoolFunc()
     registerContext("cGamePlayer", gamePlayerContext());
     registerContext("cAniPlayer", nestedPlayerContext());
     registerContext("cAniDriver", aniDriverContext());
+    registerContext("cViewHandler", viewHandlerContext());
 }
 
 } // namespace velkin

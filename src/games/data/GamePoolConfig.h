@@ -10,8 +10,8 @@ namespace velkin {
 // {10, 20}, over the framework's) and its animation contexts, registered in this order:
 // "cGameSprite" (a sprite per texture path), "sPlayerSprite" (the shared sheet or library of a
 // content file), "cGamePlayer" (a game player per file), "cAniPlayer" (a nested tweened player
-// per file) and "cAniDriver" (a driver per animation id). The entity and view-handler contexts
-// come with the battle.
+// per file), "cAniDriver" (a driver per animation id) and "cViewHandler" (a battle object's
+// views per view id). The entity contexts come with the entity classes.
 class GamePoolConfig : public norva::PoolConfig {
 public:
     static constexpr const char* GAME_CONTEXTS[] = {
@@ -32,5 +32,6 @@ norva::PoolContextDef gameSpriteContext();
 norva::PoolContextDef gamePlayerContext();
 norva::PoolContextDef nestedPlayerContext();
 norva::PoolContextDef aniDriverContext();
+norva::PoolContextDef viewHandlerContext();
 
 } // namespace velkin

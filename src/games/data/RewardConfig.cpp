@@ -55,7 +55,7 @@ const RewardConfigData& RewardConfig()
     return *storage();
 }
 
-void resetRewardConfigForTests()
+void resetRewardConfig()
 {
     storage().reset();
 }

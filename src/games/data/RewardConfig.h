@@ -38,7 +38,7 @@ struct RewardConfigData {
 // skill kinds (drop_ITEM_SK_ELE, drop_ITEM_SK_TRANCE) have then.
 const RewardConfigData& RewardConfig();
 // Forgets the table, so that the next call makes it again from the constants of that moment.
-void resetRewardConfigForTests();
+void resetRewardConfig();
 
 // The bounds the bonus of an offer is drawn between for a drawn rate number: the first position
 // from the second on whose `rate` is above the number (the last when none is), and the `count`

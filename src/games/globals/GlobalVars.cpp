@@ -111,7 +111,7 @@ void gfBuddaBless()
                         "        |||||\n"));
 }
 
-void resetGlobalVarsForTests()
+void resetGlobalVars()
 {
     IS_CONN_SERVER = false;
     VIEW_W = VIEW_H = SCREEN_W = SCREEN_H = 0;

@@ -74,6 +74,6 @@ const norva::TablePtr& SysActived();
 void gfBuddaBless();
 
 // Puts every switch above back to its initial value.
-void resetGlobalVarsForTests();
+void resetGlobalVars();
 
 } // namespace velkin

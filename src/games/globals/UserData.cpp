@@ -510,7 +510,7 @@ void gfSaveDataGuideLogs(const Value& data)
     gfSaveData(Value(log), Value(DATA_GUIDE_LOGS));
 }
 
-void resetUserDataForTests()
+void resetUserData()
 {
     progress() = Progress{};
     records() = Records{};

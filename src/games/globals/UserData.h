@@ -124,6 +124,6 @@ void gfSaveDataConnectServer(const std::string& address);
 void gfSaveDataGuideLogs(const norva::Value& data);
 
 // Empties the progress, the run and the in-memory records.
-void resetUserDataForTests();
+void resetUserData();
 
 } // namespace velkin

@@ -265,7 +265,7 @@ Value& gModelActive()
     return globals().modelActive;
 }
 
-void resetDataTablesForTests()
+void resetDataTables()
 {
     registry().clear();
     globals() = {};

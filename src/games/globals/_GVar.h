@@ -124,6 +124,6 @@ struct DataTableSeams {
 DataTableSeams& dataTableSeams();
 
 // Empties the registry and the derived globals.
-void resetDataTablesForTests();
+void resetDataTables();
 
 } // namespace velkin

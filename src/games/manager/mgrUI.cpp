@@ -87,7 +87,7 @@ bool hasWindowClass(const std::string& className)
     return windowClasses().count(className) > 0;
 }
 
-void clearWindowClassesForTests()
+void clearWindowClasses()
 {
     windowClasses().clear();
     offeredWindowClasses().clear();

@@ -31,7 +31,7 @@ using WindowFactory = std::function<std::shared_ptr<GameWindow>(const norva::Par
 void registerWindowClass(const std::string& className, WindowFactory factory);
 void unregisterWindowClass(const std::string& className);
 bool hasWindowClass(const std::string& className);
-void clearWindowClassesForTests();
+void clearWindowClasses();
 
 // The classes the bootstrap binds first, in its binding order. The window modules of the hub,
 // battle, hero and shop screens and the tutorial's overlay ("wGuide") and story window

@@ -22,7 +22,7 @@ std::shared_ptr<FSMRoot>& gUIFSMRoot()
     return r;
 }
 
-void resetFSMRootsForTests()
+void resetFSMRoots()
 {
     gMgrFSMRoot().reset();
     gUIFSMRoot().reset();

@@ -20,7 +20,7 @@ protected:
 // The process-wide roots, made by the bootstrap; empty before it and after a reset.
 std::shared_ptr<FSMRoot>& gMgrFSMRoot();
 std::shared_ptr<FSMRoot>& gUIFSMRoot();
-void resetFSMRootsForTests();
+void resetFSMRoots();
 
 // Fills the bootstrap's step that makes the two roots and the global tick's slots that update
 // them.

@@ -38,7 +38,7 @@ void Sound::setDataLookup(DataLookup lookup)
     dataLookup() = std::move(lookup);
 }
 
-void Sound::resetForTests()
+void Sound::resetState()
 {
     idCache().clear();
 }

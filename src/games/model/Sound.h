@@ -26,7 +26,7 @@ public:
     using DataLookup = std::function<norva::Value(const norva::Value& key, const norva::Value& id)>;
     static void setDataLookup(DataLookup lookup);
     // Forgets the id cache shared by every player.
-    static void resetForTests();
+    static void resetState();
 
 private:
     double m_volume = 100;

@@ -507,7 +507,7 @@ std::string CreatRandomIndex(const std::string& prefix, long long userId, const 
     }
 }
 
-void resetAutoIdForTests()
+void resetAutoId()
 {
     g_autoId = 0;
 }

@@ -88,6 +88,7 @@ std::optional<Velkin::Skill> skill_createSkill(const norva::Value& skillId);
 long long GetAutoID();
 // An index id that no hero of the user holds yet (the counter moves on past any taken one).
 std::string CreatRandomIndex(const std::string& prefix, long long userId, const VelkinUser* user = nullptr);
-void resetAutoIdForTests();
+// Starts the index counter again (a fresh process).
+void resetAutoId();
 
 } // namespace velkin

@@ -1,5 +1,7 @@
 #include "norva/core/Application.h"
 
+#include "norva/core/Services.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 #include "platform/App.h"
 #include "platform/Env.h"
@@ -15,11 +17,6 @@ namespace norva {
 
 namespace {
 
-std::shared_ptr<Application>& instance()
-{
-    static std::shared_ptr<Application> a = std::make_shared<Application>();
-    return a;
-}
 
 std::map<std::string, std::function<void()>>& managerInits()
 {
@@ -44,13 +41,9 @@ int toPixels(double v)
 
 Application& Application::get()
 {
-    return *instance();
+    return Services::get<Application>();
 }
 
-void Application::resetForTests()
-{
-    instance() = std::make_shared<Application>();
-}
 
 void Application::setWindowOpener(WindowOpener opener)
 {
@@ -108,13 +101,7 @@ bool Application::exit(int code)
     // Copied: a hook may add hooks.
     auto hooks = m_exitHooks;
     for (const ExitHook& hook : hooks) {
-        try {
-            hook(code);
-        } catch (const std::exception& e) {
-            Logger::error("Application", "exit()", "exit hook failed:", e.what());
-        } catch (...) {
-            Logger::error("Application", "exit()", "exit hook failed");
-        }
+        guard("Application exit() exit hook", [&] { hook(code); });
     }
     plat::App::get().requestExit(code);
     return true;

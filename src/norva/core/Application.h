@@ -24,7 +24,6 @@ public:
     using ExitHook = Callback<void(int code)>;
 
     static Application& get();
-    static void resetForTests();
     std::string className() const override { return "Application"; }
 
     // Opens the window and initialises the managers in their fixed order.

@@ -45,6 +45,8 @@ template <class Sig> class Callback;
 template <class R, class... A> class Callback<R(A...)> {
 public:
     Callback() = default;
+    // No function, as an empty std::function is made from nullptr.
+    Callback(std::nullptr_t) noexcept {}
 
     // A free function or a lambda without a source; every wrap gets a key of its own, so keep
     // the callback to remove it later.

@@ -1,6 +1,7 @@
 #include "norva/display/Animation.h"
 
 #include "norva/event/Event.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 #include "platform/Curve.h"
 #include "platform/Tween.h"
@@ -18,13 +19,7 @@ bool g_disposeInstalled = false;
 // A framework call into game code: a failure is logged and the run goes on.
 template <class F> void guarded(const char* what, F&& fn)
 {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Logger::error("Animation", what, e.what());
-    } catch (...) {
-        Logger::error("Animation", what, "failed");
-    }
+    guard([what] { return std::string("Animation ") + what; }, fn);
 }
 
 void setStopped(AnimationRun& run, bool stopped)
@@ -671,7 +666,7 @@ bool Animation::isDisposeInstalled()
     return g_disposeInstalled;
 }
 
-void Animation::resetForTests()
+void Animation::resetState()
 {
     g_actionInterval.reset();
     g_disposeInstalled = false;

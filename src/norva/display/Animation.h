@@ -173,7 +173,7 @@ public:
     static void installDispose();
     static bool isDisposeInstalled();
     // The class-wide settings back to their start (no interval, dispose not installed).
-    static void resetForTests();
+    static void resetState();
 
     // The live targets (gone and disposed ones left out).
     Targets getTargets() const;

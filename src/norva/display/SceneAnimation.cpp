@@ -125,7 +125,7 @@ std::optional<plat::Ease> getDefaultEaseType()
     return g_ease;
 }
 
-void resetForTests()
+void resetState()
 {
     g_second = DEFAULT_SECOND;
     g_ease = plat::Ease::Smooth;

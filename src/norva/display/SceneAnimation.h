@@ -31,7 +31,7 @@ double getDefaultSecond();
 void setDefaultEaseType(std::optional<plat::Ease> ease);
 std::optional<plat::Ease> getDefaultEaseType();
 // Back to 0.4 s and the smooth ease (settings are process-wide).
-void resetForTests();
+void resetState();
 
 // Together with 0 seconds: A hidden, B reset.
 AnimationPtr changeNow(const ScenePtr& a, const ScenePtr& b, const Params& params);

@@ -75,7 +75,7 @@ bool SpriteSheetTweened::isExtended()
     return g_extended;
 }
 
-void SpriteSheetTweened::resetExtensionForTests()
+void SpriteSheetTweened::resetExtensionState()
 {
     g_extended = false;
 }

@@ -93,7 +93,7 @@ public:
     // The extension step's part for this class; objects made afterwards take it.
     static void extend();
     static bool isExtended();
-    static void resetExtensionForTests();
+    static void resetExtensionState();
 
 protected:
     void init(const Params& params) override;

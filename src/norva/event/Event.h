@@ -57,7 +57,7 @@ public:
     static EventPtr create(std::string type) { return std::make_shared<Event>(std::move(type)); }
     std::string className() const override { return "Event"; }
 
-    void setListener(const EventCallback* cb, const std::weak_ptr<plat::Object>& src)
+    void setListener(const std::shared_ptr<const EventCallback>& cb, const std::weak_ptr<plat::Object>& src)
     {
         callback = cb;
         source = src;
@@ -74,8 +74,10 @@ public:
     std::string type;
     Value data;
     std::weak_ptr<plat::Object> target;
-    // The listener being called and its source; valid only during that call.
-    const EventCallback* callback = nullptr;
+    // The listener being called and its source, set just before each listener is called. The
+    // handle is shared with the listener, so it stays valid after the call (and after the
+    // listener is removed); the by-name dispatch clears it.
+    std::shared_ptr<const EventCallback> callback;
     std::weak_ptr<plat::Object> source;
     bool stoped = false;
 

@@ -1,5 +1,6 @@
 #include "norva/event/EventDispatcher.h"
 
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 
 #include <exception>
@@ -27,14 +28,8 @@ std::map<std::string, EventPtr, std::less<>>& namedEvents()
 
 void callListener(const EventListener& l, Event& e)
 {
-    e.setListener(&l.callback, l.callback.weakSource());
-    try {
-        l.call(e);
-    } catch (const std::exception& ex) {
-        Logger::error("EventDispatcher", "dispatchEvent()", e.type, "listener failed:", ex.what());
-    } catch (...) {
-        Logger::error("EventDispatcher", "dispatchEvent()", e.type, "listener failed");
-    }
+    e.setListener(l.callback, l.callback->weakSource());
+    guard([&] { return "EventDispatcher dispatchEvent() " + e.type + " listener"; }, [&] { l.call(e); });
 }
 
 } // namespace
@@ -50,7 +45,7 @@ bool EventDispatcher::addEventListener(std::string_view type, const EventCallbac
     auto pos = m_listeners.begin();
     while (pos != m_listeners.end() && pos->priority < priority)
         ++pos;
-    m_listeners.insert(pos, EventListener{std::string(type), cb, priority});
+    m_listeners.insert(pos, EventListener{std::string(type), std::make_shared<const EventCallback>(cb), priority});
     m_changed = true;
     return true;
 }
@@ -62,7 +57,7 @@ bool EventDispatcher::removeEventListener(std::string_view type, const EventCall
         return false;
     }
     for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
-        if (it->type == type && it->callback.sameAs(cb)) {
+        if (it->type == type && it->callback->sameAs(cb)) {
             m_listeners.erase(it);
             m_changed = true;
             return true;
@@ -74,7 +69,7 @@ bool EventDispatcher::removeEventListener(std::string_view type, const EventCall
 void EventDispatcher::removeEventListenerNoSource(std::string_view type, const EventCallback& cb)
 {
     std::erase_if(m_listeners,
-                  [&](const EventListener& l) { return l.type == type && l.callback.sameFunction(cb); });
+                  [&](const EventListener& l) { return l.type == type && l.callback->sameFunction(cb); });
     m_changed = true;
 }
 
@@ -87,7 +82,7 @@ bool EventDispatcher::hasEventListener(std::string_view type, const EventCallbac
     for (const EventListener& l : m_listeners) {
         if (l.type != type)
             continue;
-        if (!cb || l.callback.sameAs(cb))
+        if (!cb || l.callback->sameAs(cb))
             return true;
     }
     return false;
@@ -137,7 +132,7 @@ void EventDispatcher::dispatchEvent(std::string_view type, const Value& data)
     deliver(*e);
     e->source.reset();
     e->target.reset();
-    e->callback = nullptr;
+    e->callback.reset();
     e->data = Value();
     // Looked up again: a nested dispatch of the same name may have added the entry.
     it = cache.find(type);
@@ -163,7 +158,7 @@ void EventDispatcher::deliver(Event& e)
     }
     Snapshot snapshot = m_snapshot;
     for (const EventListener& l : *snapshot) {
-        if (l.type != e.type || l.callback.expired())
+        if (l.type != e.type || l.callback->expired())
             continue;
         callListener(l, e);
         if (e.stoped)
@@ -172,7 +167,7 @@ void EventDispatcher::deliver(Event& e)
 
     auto& pub = publicListeners().byType;
     auto it = pub.find(e.type);
-    if (it != pub.end() && !it->second.callback.expired()) {
+    if (it != pub.end() && !it->second.callback->expired()) {
         // Copied: the public listener may replace itself while it runs.
         EventListener l = it->second;
         callListener(l, e);
@@ -185,7 +180,7 @@ bool EventDispatcher::setPublicEventListener(std::string_view type, const EventC
         Logger::error("EventDispatcher", "setPublicEventListener()", "type or callback is nil!");
         return false;
     }
-    publicListeners().byType.insert_or_assign(std::string(type), EventListener{std::string(type), cb, priority});
+    publicListeners().byType.insert_or_assign(std::string(type), EventListener{std::string(type), std::make_shared<const EventCallback>(cb), priority});
     return true;
 }
 

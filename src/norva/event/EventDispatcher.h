@@ -13,10 +13,11 @@ namespace norva {
 // A registered listener: its event type, callback (with its source inside) and priority.
 struct EventListener {
     std::string type;
-    EventCallback callback;
+    // Shared with the events that call it (Event::callback), made once when the listener is added.
+    std::shared_ptr<const EventCallback> callback;
     double priority = Event::PRIORITY_DEFAULT;
 
-    void call(Event& e) const { callback(e); }
+    void call(Event& e) const { (*callback)(e); }
 };
 
 // The base or mix-in of everything that dispatches events. Listeners run in ascending priority,

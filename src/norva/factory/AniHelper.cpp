@@ -253,7 +253,7 @@ std::size_t AniHelper::cachedTextureListCount()
     return n;
 }
 
-void AniHelper::resetForTests()
+void AniHelper::resetState()
 {
     state() = HelperState{};
 }

@@ -81,7 +81,7 @@ public:
     static std::size_t cachedTextureListCount();
 
     // The default hooks and an empty cache.
-    static void resetForTests();
+    static void resetState();
 };
 
 } // namespace norva

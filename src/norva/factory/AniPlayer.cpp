@@ -375,7 +375,7 @@ void AniPlayer::onTimer()
     }
     double t = m_timer->getTime();
     const double length = m_curAnimSeconds;
-    if (t > length) {
+    if (playerTimer::runEnded(t, length)) {
         if (m_mode == Timer::Mode::Continue && length > 0) {
             t = wrapTime(t, length);
             m_timer->setTime(t);

@@ -104,7 +104,7 @@ void FlipPlayer::step()
     }
     double t = m_elapsed + m_interval;
     const double length = m_curve->length;
-    if (t > length) {
+    if (playerTimer::runEnded(t, length)) {
         if (m_mode == Timer::Mode::Loop) {
             t = 0;
         } else {

@@ -1,6 +1,7 @@
 #include "norva/factory/PlayerEvents.h"
 
 #include "norva/display/DisplayObject.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 
 #include <exception>
@@ -21,13 +22,7 @@ void PlayerListeners::call(const std::string& key, const std::shared_ptr<Display
     if (it == m_listeners.end())
         return;
     std::shared_ptr<const PlayerListener> fn = it->second;
-    try {
-        (*fn)(player, key);
-    } catch (const std::exception& e) {
-        Logger::error("player callback failed:", key, e.what());
-    } catch (...) {
-        Logger::error("player callback failed:", key);
-    }
+    guard([&] { return "player callback " + key; }, [&] { (*fn)(player, key); });
 }
 
 } // namespace norva

@@ -14,6 +14,14 @@ class PlayerListeners;
 // (no timer) and says so by its result.
 namespace playerTimer {
 
+// The players' end rule, shared by every player and by the battle's timed view driver: a run
+// has ended once its time passes its length, strictly (a step landing on the length still
+// shows the closing key).
+inline bool runEnded(double t, double length)
+{
+    return t > length;
+}
+
 // Logs a call on a player whose timer is gone, with a stack trace to find the caller.
 void missing(const char* operation);
 

@@ -1,5 +1,6 @@
 #include "norva/factory/ShaderFactory.h"
 
+#include "norva/core/Services.h"
 #include "norva/globals/Globals.h"
 #include "norva/manager/ShaderManager.h"
 #include "norva/util/Logger.h"
@@ -8,22 +9,13 @@
 namespace norva {
 
 namespace {
-std::unique_ptr<ShaderFactory>& instance()
-{
-    static std::unique_ptr<ShaderFactory> f = std::make_unique<ShaderFactory>();
-    return f;
-}
 } // namespace
 
 ShaderFactory& ShaderFactory::get()
 {
-    return *instance();
+    return Services::get<ShaderFactory>();
 }
 
-void ShaderFactory::resetForTests()
-{
-    instance() = std::make_unique<ShaderFactory>();
-}
 
 const ShaderFactory::SourceRecord& ShaderFactory::getShaderFile_(const std::string& path)
 {

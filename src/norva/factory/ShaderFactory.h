@@ -22,7 +22,6 @@ public:
     };
 
     static ShaderFactory& get();
-    static void resetForTests();
 
     // A new shader of the name, with `name` set and `isNewShader` true, no uniforms declared.
     // Nothing (logged) for a name that leaves the shader folder, a missing source or sources

@@ -169,7 +169,7 @@ void TweenPlayer::onTimer()
     }
     double t = m_elapsed + dt;
     const double length = m_curAnimSeconds;
-    if (t > length) {
+    if (playerTimer::runEnded(t, length)) {
         if (m_mode == Timer::Mode::Loop && length > 0) {
             // Whole lengths at once, into (0, length]: a long pause must not turn into a long loop.
             t = std::clamp(t - std::ceil(t / length - 1) * length, 0.0, length);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "norva/core/Guard.h"
 #include "norva/core/Value.h"
 #include "norva/util/NestingScope.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace norva {
 
@@ -53,7 +55,8 @@ public:
             return;
         // Copied: the handler may replace or remove its own state.
         Handler execute = it->second.execute;
-        execute(self, args);
+        guard([current] { return "FSMObject execute of state " + std::to_string(current); },
+              [&] { execute(self, args); });
     }
 
     bool setNextState(Self& self, int& current, int id, Args args)
@@ -73,7 +76,8 @@ public:
         auto leaving = m_states.find(current);
         if (leaving != m_states.end() && leaving->second.leave) {
             Handler leave = leaving->second.leave;
-            leave(self, handed);
+            guard([from = leaving->first] { return "FSMObject leave of state " + std::to_string(from); },
+                  [&] { leave(self, handed); });
         }
         if constexpr (Policy::CURRENT_BEFORE_ENTER)
             current = id;
@@ -81,7 +85,7 @@ public:
         if (next != m_states.end() && next->second.enter) {
             Handler enter = next->second.enter;
             const std::uint64_t before = m_changes;
-            enter(self, handed);
+            guard([id] { return "FSMObject enter of state " + std::to_string(id); }, [&] { enter(self, handed); });
             if (!Policy::CURRENT_BEFORE_ENTER && m_changes != before)
                 Policy::overridden(id);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "norva/core/Value.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 
 #include <cstdint>
@@ -171,13 +172,7 @@ private:
 
     template <class F> static void guarded(const char* what, F&& fn)
     {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Logger::error("FSMRoot", what, e.what());
-        } catch (...) {
-            Logger::error("FSMRoot", what, "failed");
-        }
+        guard([what] { return std::string("FSMRoot ") + what; }, fn);
     }
 
     std::int64_t m_nextIndex = 1;

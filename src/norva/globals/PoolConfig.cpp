@@ -158,7 +158,7 @@ bool PoolConfig::isFrameworkContextDefined(const std::string& name)
     return definitions().count(name) != 0;
 }
 
-void PoolConfig::resetForTests()
+void PoolConfig::resetState()
 {
     sharedLimitTable() = makeLimitTable();
     definitions() = builtInDefinitions();

@@ -53,7 +53,7 @@ public:
     static void defineFrameworkContext(const std::string& name, PoolContextDef def);
     static bool isFrameworkContextDefined(const std::string& name);
     // The limit table and the definitions back to their start.
-    static void resetForTests();
+    static void resetState();
 };
 
 } // namespace norva

@@ -1,26 +1,18 @@
 #include "norva/gui/FocusManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/gui/Component.h"
 
 namespace norva {
 
 namespace {
-std::shared_ptr<FocusManager>& instance()
-{
-    static std::shared_ptr<FocusManager> m = std::make_shared<FocusManager>();
-    return m;
-}
 } // namespace
 
 FocusManager& FocusManager::get()
 {
-    return *instance();
+    return Services::get<FocusManager>();
 }
 
-void FocusManager::resetForTests()
-{
-    instance() = std::make_shared<FocusManager>();
-}
 
 void FocusManager::setFocus(const std::shared_ptr<Component>& component)
 {

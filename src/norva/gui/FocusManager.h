@@ -13,7 +13,6 @@ class Component;
 class FocusManager : public EventDispatcher {
 public:
     static FocusManager& get();
-    static void resetForTests();
     std::string className() const override { return "FocusManager"; }
 
     // None clears the focus.

@@ -1,7 +1,9 @@
 #include "norva/gui/LayoutManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/gui/Component.h"
 #include "norva/util/Executors.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 
 #include <algorithm>
@@ -13,24 +15,18 @@ namespace {
 
 std::uint64_t g_generations = 0;
 
-std::unique_ptr<LayoutManager>& instance()
-{
-    static std::unique_ptr<LayoutManager> m = std::make_unique<LayoutManager>();
-    return m;
-}
 
 } // namespace
 
+// Each manager has a generation of its own: the pass of a manager that the services replaced
+// ends on its next step.
+LayoutManager::LayoutManager() : m_generation(++g_generations) {}
+
 LayoutManager& LayoutManager::get()
 {
-    return *instance();
+    return Services::get<LayoutManager>();
 }
 
-void LayoutManager::resetForTests()
-{
-    instance() = std::make_unique<LayoutManager>();
-    instance()->m_generation = ++g_generations;
-}
 
 void LayoutManager::start()
 {
@@ -104,15 +100,17 @@ void LayoutManager::run(int q)
         if (!c || c->isDisposed())
             continue;
         // A widget whose update fails is logged; the rest of the pass goes on.
-        try {
-            if (q == DISPLAY)
-                c->validateDisplay();
-            else
-                c->validateLayout();
-        } catch (const std::exception& e) {
-            Logger::error("LayoutManager", q == DISPLAY ? "validateDisplay()" : "validateLayout()",
-                          c->className(), e.what());
-        }
+        guard(
+            [&] {
+                return std::string("LayoutManager ") + (q == DISPLAY ? "validateDisplay() " : "validateLayout() ") +
+                       c->className();
+            },
+            [&] {
+                if (q == DISPLAY)
+                    c->validateDisplay();
+                else
+                    c->validateLayout();
+            });
     }
     queue.working.clear();
 }

@@ -16,9 +16,8 @@ class Component;
 // widgets weakly, and a disposed widget leaves both.
 class LayoutManager {
 public:
+    LayoutManager();
     static LayoutManager& get();
-    // A fresh manager with empty queues; a loop started for the old one ends.
-    static void resetForTests();
 
     // Starts the per-frame pass on the current action root, for the rest of the run (once).
     void start();

@@ -1,7 +1,7 @@
 #include "norva/gui/ListPanel.h"
 
+#include "norva/core/Guard.h"
 #include "norva/gui/ListItem.h"
-#include "norva/gui/guardedCall.h"
 #include "norva/util/Executors.h"
 #include "norva/util/Logger.h"
 
@@ -306,7 +306,7 @@ void ListPanel::setItemCallback(const Value& creator, const Value& setter, const
         Logger::error("ListPanel:setItemCallback, the creator is not a function");
     m_creator = creator;
     m_setter = setter;
-    m_source = source;
+    m_source = WeakValue(source);
     m_resetter = resetter;
     m_creatorWarned = false;
 }
@@ -590,8 +590,10 @@ DisplayObjectPtr ListPanel::callCreator(int slotId)
         m_creatorWarned = true;
         return nullptr;
     }
-    const Value made = guardedCall("ListPanel:", "creator", [&] {
-        return m_source.isNil() ? m_creator(Value(slotId)) : m_creator(m_source, Value(slotId));
+    if (m_source.expired())
+        return nullptr;
+    const Value made = guard("ListPanel: creator", [&] {
+        return m_source.isNil() ? m_creator(Value(slotId)) : m_creator(m_source.lock(), Value(slotId));
     });
     auto widget = made.asObjectOf<DisplayObject>();
     if (!widget || widget->isDisposed()) {
@@ -605,19 +607,20 @@ DisplayObjectPtr ListPanel::callCreator(int slotId)
 
 void ListPanel::callSetter(const DisplayObjectPtr& widget, const Value& record)
 {
-    if (!m_setter.isFunction())
+    if (!m_setter.isFunction() || m_source.expired())
         return;
-    guardedCall("ListPanel:", "setter", [&] {
-        return m_source.isNil() ? m_setter(Value(widget), record) : m_setter(m_source, Value(widget), record);
+    guard("ListPanel: setter", [&] {
+        return m_source.isNil() ? m_setter(Value(widget), record)
+                                : m_setter(m_source.lock(), Value(widget), record);
     });
 }
 
 void ListPanel::callResetter(const DisplayObjectPtr& widget)
 {
-    if (!m_resetter.isFunction())
+    if (!m_resetter.isFunction() || m_source.expired())
         return;
-    guardedCall("ListPanel:", "resetter", [&] {
-        return m_source.isNil() ? m_resetter(Value(widget)) : m_resetter(m_source, Value(widget));
+    guard("ListPanel: resetter", [&] {
+        return m_source.isNil() ? m_resetter(Value(widget)) : m_resetter(m_source.lock(), Value(widget));
     });
 }
 
@@ -760,6 +763,10 @@ void ListPanel::dispose()
         slot->ui.reset();
         slot->data = Value();
     }
+    m_creator = Value();
+    m_setter = Value();
+    m_resetter = Value();
+    m_source.reset();
 }
 
 } // namespace norva

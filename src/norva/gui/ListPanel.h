@@ -1,5 +1,6 @@
 #pragma once
 
+#include "norva/core/WeakValue.h"
 #include "norva/display/Sprite.h"
 #include "norva/gui/FlipScroller.h"
 #include "norva/gui/ListGrid.h"
@@ -207,7 +208,8 @@ private:
     Value m_creator;
     Value m_setter;
     Value m_resetter;
-    Value m_source;
+    // Weak: the owner that passes itself usually owns the list.
+    WeakValue m_source;
     std::string m_pagedKeyUnload = "__unload";
     std::string m_pagedKeyIndex = "__index";
     bool m_built = false;

@@ -1,5 +1,6 @@
 #include "norva/manager/FontManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/manager/TextureManager.h"
 
@@ -7,11 +8,6 @@ namespace norva {
 
 namespace {
 
-FontManager*& instance()
-{
-    static FontManager* m = new FontManager();
-    return m;
-}
 
 FontManager::Readers defaultReaders()
 {
@@ -35,17 +31,17 @@ bool endsWith(const std::string& s, const char* suffix)
 
 } // namespace
 
-FontManager& FontManager::get()
+// A fresh manager reads through the default readers again.
+FontManager::FontManager()
 {
-    return *instance();
-}
-
-void FontManager::resetForTests()
-{
-    delete instance();
-    instance() = new FontManager();
     readers() = defaultReaders();
 }
+
+FontManager& FontManager::get()
+{
+    return Services::get<FontManager>();
+}
+
 
 void FontManager::setReaders(Readers r)
 {

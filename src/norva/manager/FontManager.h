@@ -25,9 +25,8 @@ class FontManager : public plat::Object {
 public:
     using Font = plat::Font;
 
+    FontManager();
     static FontManager& get();
-    // A fresh manager (its cache dropped); the file reader goes back to the resource library.
-    static void resetForTests();
     std::string className() const override { return "FontManager"; }
 
     std::shared_ptr<Font> request(const std::string& path, std::optional<double> size = std::nullopt,

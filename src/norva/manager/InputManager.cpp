@@ -1,33 +1,29 @@
 #include "norva/manager/InputManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/manager/SceneManager.h"
 
 namespace norva {
 
 namespace {
 
-std::shared_ptr<InputManager>& instance()
-{
-    static std::shared_ptr<InputManager> m = std::make_shared<InputManager>();
-    return m;
-}
 
+// The live manager, if any; never makes one (the platform's callbacks outlive the managers).
 std::weak_ptr<InputManager> weakInstance()
 {
-    return instance();
+    InputManager* m = Services::Slot<InputManager>::ptr;
+    if (!m)
+        return {};
+    return std::static_pointer_cast<InputManager>(m->shared_from_this());
 }
 
 } // namespace
 
 InputManager& InputManager::get()
 {
-    return *instance();
+    return Services::get<InputManager>();
 }
 
-void InputManager::resetForTests()
-{
-    instance() = std::make_shared<InputManager>();
-}
 
 const char* InputManager::touchEventType(plat::TouchPhase type)
 {

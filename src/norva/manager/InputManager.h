@@ -31,7 +31,6 @@ public:
     };
 
     static InputManager& get();
-    static void resetForTests();
     std::string className() const override { return "InputManager"; }
 
     // Binds the platform's callbacks (the pointer where there is one, else the touch sensor;

@@ -1,5 +1,6 @@
 #include "norva/manager/PoolManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/util/Logger.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@ namespace norva {
 
 namespace {
 
-std::unique_ptr<PoolManager>& instance()
-{
-    static std::unique_ptr<PoolManager> m = std::make_unique<PoolManager>();
-    return m;
-}
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string> args)
 {
@@ -40,13 +36,9 @@ void errorWithTrace(const std::string& text)
 
 PoolManager& PoolManager::get()
 {
-    return *instance();
+    return Services::get<PoolManager>();
 }
 
-void PoolManager::resetForTests()
-{
-    instance() = std::make_unique<PoolManager>();
-}
 
 void PoolManager::init(PoolLimitTablePtr limits, const std::function<void()>& registration)
 {

@@ -53,7 +53,6 @@ public:
     };
 
     static PoolManager& get();
-    static void resetForTests();
 
     // Keeps the limit table (registration writes into it) and runs the registration.
     void init(PoolLimitTablePtr limits, const std::function<void()>& registration);

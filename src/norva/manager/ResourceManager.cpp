@@ -1,5 +1,6 @@
 #include "norva/manager/ResourceManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/lang/string.h"
 #include "norva/util/Logger.h"
 #include "platform/Env.h"
@@ -22,11 +23,6 @@ constexpr const char* SQL_DELETE = "DELETE FROM `filelib` WHERE `filename` = #FI
 constexpr const char* SQL_MD5LOAD = "SELECT `md5` FROM `filelib` WHERE `filename` = #FILENAME";
 constexpr const char* SQL_MD5SAVE = "UPDATE `filelib` set `md5` = #MD5 WHERE `filename` = #FILENAME";
 
-std::shared_ptr<ResourceManager>& instance()
-{
-    static std::shared_ptr<ResourceManager> m = std::make_shared<ResourceManager>();
-    return m;
-}
 
 std::string md5SidecarPath(const std::string& path)
 {
@@ -66,18 +62,14 @@ void bindText(sqlite3_stmt* stmt, int index, const std::string& text)
 
 ResourceManager& ResourceManager::get()
 {
-    return *instance();
+    return Services::get<ResourceManager>();
 }
 
 std::shared_ptr<ResourceManager> ResourceManager::shared()
 {
-    return instance();
+    return std::static_pointer_cast<ResourceManager>(get().shared_from_this());
 }
 
-void ResourceManager::resetForTests()
-{
-    instance() = std::make_shared<ResourceManager>();
-}
 
 ResourceManager::ResourceManager()
     : m_statements{{SQL_LOAD}, {SQL_SAVE}, {SQL_DELETE}, {SQL_MD5LOAD}, {SQL_MD5SAVE}}

@@ -57,8 +57,6 @@ public:
 
     static ResourceManager& get();
     static std::shared_ptr<ResourceManager> shared();
-    // A fresh manager (the old one's database is closed, its queues dropped).
-    static void resetForTests();
 
     ResourceManager();
     ~ResourceManager() override;

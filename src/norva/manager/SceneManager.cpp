@@ -1,7 +1,9 @@
 #include "norva/manager/SceneManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/core/Table.h"
 #include "norva/globals/Globals.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 #include "norva/util/Profiler.h"
 #include "platform/Action.h"
@@ -17,11 +19,6 @@ namespace {
 
 constexpr double NO_PRIORITY = 20000;
 
-std::shared_ptr<SceneManager>& instance()
-{
-    static std::shared_ptr<SceneManager> m = std::make_shared<SceneManager>();
-    return m;
-}
 
 std::map<std::string, TransitionFn>& transitions()
 {
@@ -38,26 +35,16 @@ std::map<std::string, std::function<ScenePtr()>>& sceneClasses()
 // Game hooks run inside the frame loop: one that fails is logged and the frame goes on.
 template <class F> void guarded(const char* what, F&& fn)
 {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Logger::error("SceneManager", what, e.what());
-    } catch (...) {
-        Logger::error("SceneManager", what, "failed");
-    }
+    guard([what] { return std::string("SceneManager ") + what; }, fn);
 }
 
 } // namespace
 
 SceneManager& SceneManager::get()
 {
-    return *instance();
+    return Services::get<SceneManager>();
 }
 
-void SceneManager::resetForTests()
-{
-    instance() = std::make_shared<SceneManager>();
-}
 
 void SceneManager::initialize()
 {

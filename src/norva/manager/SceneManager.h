@@ -19,8 +19,6 @@ class SceneFactory;
 class SceneManager : public EventDispatcher {
 public:
     static SceneManager& get();
-    // A fresh manager for tests (the old one is dropped without lifecycle calls).
-    static void resetForTests();
     std::string className() const override { return "SceneManager"; }
 
     // Starts the frame loop and subscribes the input routes to the input source.
@@ -47,7 +45,10 @@ public:
     void forceUpdateRender();
     bool renderMarked() const { return m_renderMark; }
 
-    void registerGlobalUpdateCB(std::function<void()> cb) { m_globalUpdate = std::move(cb); }
+    // The frame loop's hooks are kept for the manager's life: one that serves an object gives
+    // it as the callback's weak source (Callback::bind), and is skipped once it has gone.
+    using Hook = Callback<void()>;
+    void registerGlobalUpdateCB(Hook cb) { m_globalUpdate = std::move(cb); }
     void globalUpdate();
 
     bool addBackgroundLayer(const LayerPtr& layer, bool flush = false);
@@ -70,8 +71,8 @@ public:
     static Value transitionValue(TransitionFn fn);
 
     // Seams of the frame loop, filled by the modules that own these steps.
-    void setSocketsUpdater(std::function<void()> fn) { m_updateSockets = std::move(fn); }
-    void setResourceUpdater(std::function<void()> fn) { m_updateResources = std::move(fn); }
+    void setSocketsUpdater(Hook fn) { m_updateSockets = std::move(fn); }
+    void setResourceUpdater(Hook fn) { m_updateResources = std::move(fn); }
 
     // One pass of the frame loop (the frame loop's action calls it every frame).
     void frameStep();
@@ -98,9 +99,9 @@ private:
     bool m_initialized = false;
     std::vector<LayerPtr> m_background;
     std::vector<LayerPtr> m_front;
-    std::function<void()> m_globalUpdate;
-    std::function<void()> m_updateSockets;
-    std::function<void()> m_updateResources;
+    Hook m_globalUpdate;
+    Hook m_updateSockets;
+    Hook m_updateResources;
     std::shared_ptr<SceneFactory> m_factory;
     std::vector<EventCallback> m_inputRoutes;
 };

@@ -1,5 +1,6 @@
 #include "norva/manager/ShaderManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/util/Logger.h"
 #include "platform/FileSystem.h"
 
@@ -7,11 +8,6 @@ namespace norva {
 
 namespace {
 
-std::unique_ptr<ShaderManager>& instance()
-{
-    static std::unique_ptr<ShaderManager> m = std::make_unique<ShaderManager>();
-    return m;
-}
 
 ShaderSeams defaultSeams()
 {
@@ -55,13 +51,9 @@ void resetShaderSeams()
 
 ShaderManager& ShaderManager::get()
 {
-    return *instance();
+    return Services::get<ShaderManager>();
 }
 
-void ShaderManager::resetForTests()
-{
-    instance() = std::make_unique<ShaderManager>();
-}
 
 ShaderPtr ShaderManager::getShader(const std::string& name)
 {

@@ -36,7 +36,6 @@ public:
     static constexpr const char* DEFAULT_NAME = "_default";
 
     static ShaderManager& get();
-    static void resetForTests();
 
     // The shader set-up both this manager and the shader factory give every program they make.
     // Declares entry i of a {name, value} list as float uniform i (entries that are not pairs

@@ -1,5 +1,6 @@
 #include "norva/manager/ShareManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/util/Logger.h"
 
 #include <vector>
@@ -7,22 +8,13 @@
 namespace norva {
 
 namespace {
-std::unique_ptr<ShareManager>& instance()
-{
-    static std::unique_ptr<ShareManager> m = std::make_unique<ShareManager>();
-    return m;
-}
 } // namespace
 
 ShareManager& ShareManager::get()
 {
-    return *instance();
+    return Services::get<ShareManager>();
 }
 
-void ShareManager::resetForTests()
-{
-    instance() = std::make_unique<ShareManager>();
-}
 
 std::pair<ObjectPtr, bool> ShareManager::getSafety(const std::string& context, const std::string& key,
                                                    bool counted, Destroyer destroyer, const Creator& creator)

@@ -20,7 +20,6 @@ public:
     using Destroyer = std::function<void(const ObjectPtr&)>;
 
     static ShareManager& get();
-    static void resetForTests();
 
     // The object under context and key, made by the creator when there is none (a creator
     // that gives nothing stores nothing). A counted take raises the use count, the creating

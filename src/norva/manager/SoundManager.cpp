@@ -28,7 +28,7 @@ SoundManager& SoundManager::get()
     return *m;
 }
 
-void SoundManager::resetForTests()
+void SoundManager::resetState()
 {
     ManagerState& s = state();
     for (auto& [path, sound] : s.cache)

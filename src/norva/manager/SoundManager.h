@@ -17,7 +17,7 @@ class SoundManager : public plat::Object {
 public:
     static SoundManager& get();
     // Disposes every cached sound and goes back to the default back end, not initialised.
-    static void resetForTests();
+    static void resetState();
     std::string className() const override { return "SoundManager"; }
 
     // Once per run: the back-end class's own initialize, when it has one.

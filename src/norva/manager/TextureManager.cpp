@@ -1,6 +1,8 @@
 #include "norva/manager/TextureManager.h"
 
 #include "norva/core/Application.h"
+#include "norva/core/Guard.h"
+#include "norva/core/Services.h"
 #include "norva/manager/ImageTextureManager.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
@@ -34,17 +36,6 @@ void loadBytes(const std::string& path, TextureManager::BytesCallback done)
     done(bytes, failed);
 }
 
-std::shared_ptr<TextureManager>& textureInstance()
-{
-    static std::shared_ptr<TextureManager> m = std::make_shared<TextureManager>();
-    return m;
-}
-
-std::shared_ptr<ImageTextureManager>& imageInstance()
-{
-    static std::shared_ptr<ImageTextureManager> m = std::make_shared<ImageTextureManager>();
-    return m;
-}
 
 std::string normalized(const std::string& path)
 {
@@ -64,18 +55,16 @@ std::string normalized(const std::string& path)
 
 TextureManager& TextureManager::get()
 {
-    return *textureInstance();
+    return Services::get<TextureManager>();
 }
 
 ImageTextureManager& ImageTextureManager::get()
 {
-    return *imageInstance();
+    return Services::get<ImageTextureManager>();
 }
 
-void TextureManager::resetForTests()
+void TextureManager::restoreSharedSettings()
 {
-    textureInstance() = std::make_shared<TextureManager>();
-    imageInstance() = std::make_shared<ImageTextureManager>();
     g_colorFmt = "8888";
     g_mobileExt.clear();
     fileLoader() = nullptr;
@@ -144,7 +133,9 @@ void TextureManager::addCallback(const std::shared_ptr<plat::Texture>& texture, 
 {
     if (!texture || !callback)
         return;
-    texture->callbacks.push_back(std::move(callback));
+    texture->callbacks.push_back([cb = std::move(callback)](const std::shared_ptr<plat::Texture>& t, bool failed) {
+        guard("TextureManager waiting callback", [&] { cb(t, failed); });
+    });
     texture->hasCallbacks = true;
 }
 
@@ -187,7 +178,7 @@ std::shared_ptr<plat::Texture> TextureManager::getTexture(const std::string& pat
     }
     if (path.empty() || path.back() == '/') {
         if (callback)
-            callback(emptyTexture(), false);
+            guard("TextureManager callback", [&] { callback(emptyTexture(), false); });
         return emptyTexture();
     }
     const std::optional<std::string> fmt = format ? format : std::optional<std::string>(g_colorFmt);
@@ -217,7 +208,7 @@ std::shared_ptr<plat::Texture> TextureManager::getTexture(const std::string& pat
         });
     }
     if (callback)
-        callback(texture, false);
+        guard("TextureManager callback", [&] { callback(texture, false); });
     return texture;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "norva/core/Callback.h"
 #include "platform/Texture.h"
 
 #include <functional>
@@ -22,11 +23,13 @@ namespace norva {
 // texture showing the empty image. The managers log nothing (the platform decoder does).
 class TextureManager : public plat::Object {
 public:
-    using TexCallback = std::function<void(const std::shared_ptr<plat::Texture>& texture, bool failed)>;
+    // A waiting callback outlives the request: give it a weak source (Callback::bind) when it
+    // serves an object, so a waiting load keeps nothing alive and never calls a gone object.
+    using TexCallback = Callback<void(const std::shared_ptr<plat::Texture>& texture, bool failed)>;
 
     static TextureManager& get();
-    // Fresh managers for tests (both this one and the image texture manager).
-    static void resetForTests();
+    // The settings both managers share (format, mobile suffix, file loader) back to their start.
+    static void restoreSharedSettings();
     std::string className() const override { return "TextureManager"; }
 
     void initialize();

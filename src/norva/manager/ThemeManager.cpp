@@ -1,5 +1,6 @@
 #include "norva/manager/ThemeManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/display/DisplayClass.h"
 #include "norva/gui/Theme.h"
 #include "norva/lang/os.h"
@@ -7,19 +8,6 @@
 namespace norva {
 
 namespace {
-
-std::shared_ptr<ThemeManager> makeManager()
-{
-    auto m = std::make_shared<ThemeManager>();
-    m->setTheme(Value(makeDefaultTheme()));
-    return m;
-}
-
-std::shared_ptr<ThemeManager>& instance()
-{
-    static std::shared_ptr<ThemeManager> m = makeManager();
-    return m;
-}
 
 ThemeManager::FileReader& fileReader()
 {
@@ -29,14 +17,16 @@ ThemeManager::FileReader& fileReader()
 
 } // namespace
 
-ThemeManager& ThemeManager::get()
+std::shared_ptr<ThemeManager> ThemeManager::makeWithDefaultTheme()
 {
-    return *instance();
+    auto m = std::make_shared<ThemeManager>();
+    m->setTheme(Value(makeDefaultTheme()));
+    return m;
 }
 
-void ThemeManager::resetForTests()
+ThemeManager& ThemeManager::get()
 {
-    instance() = makeManager();
+    return Services::get<ThemeManager>();
 }
 
 void ThemeManager::setFileReader(FileReader reader)

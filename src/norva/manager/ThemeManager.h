@@ -22,7 +22,8 @@ public:
                                                  "barSkinClass", "maskSkinClass",   "cursorSkinClass"};
 
     static ThemeManager& get();
-    static void resetForTests();
+    // The manager as the services make it: holding the default theme.
+    static std::shared_ptr<ThemeManager> makeWithDefaultTheme();
     std::string className() const override { return "ThemeManager"; }
 
     // A theme table, or the path of a theme file (read as data); an unreadable path leaves the

@@ -1,5 +1,6 @@
 #include "norva/network/Http.h"
 
+#include "norva/core/Guard.h"
 #include "norva/core/Table.h"
 #include "norva/util/Logger.h"
 
@@ -48,9 +49,9 @@ void Http::init()
     m_header.clear();
     m_postData.reset();
     m_decoder = Value();
-    m_decoderObj = Value();
+    m_decoderObj.reset();
     m_callback = Value();
-    m_callbackObj = Value();
+    m_callbackObj.reset();
 }
 
 void Http::setVerb(std::optional<std::string> verb)
@@ -90,13 +91,13 @@ void Http::setHeader(const Value& header)
 void Http::setDecoder(Value decoder, Value decoderObj)
 {
     m_decoder = std::move(decoder);
-    m_decoderObj = std::move(decoderObj);
+    m_decoderObj = WeakValue(decoderObj);
 }
 
 void Http::setCallback(Value callback, Value callbackObj)
 {
     m_callback = std::move(callback);
-    m_callbackObj = std::move(callbackObj);
+    m_callbackObj = WeakValue(callbackObj);
 }
 
 std::string Http::formEncode(std::string_view text)
@@ -210,17 +211,22 @@ void Http::onHttpResponse(plat::HttpTask& task, int responseCode)
             Logger::warn(line);
     }
     // Copies: a callback may set new ones on this object while it runs.
+    // A throw from the decoder leaves the body nil; the callback still hears of the response.
     Value decoder = m_decoder;
-    Value decoderObj = m_decoderObj;
-    if (decoder.isFunction()) {
+    const bool hasDecoderObj = !m_decoderObj.isNil();
+    Value decoderObj = m_decoderObj.lock();
+    if (decoder.isFunction() && !(hasDecoderObj && decoderObj.isNil())) {
         Value args[] = {std::move(decoderObj), std::move(body)};
-        body = args[0].isNil() ? decoder.call(Args(args + 1, 1)) : decoder.call(Args(args, 2));
+        body = guard("Http decoder", [&] {
+            return hasDecoderObj ? decoder.call(Args(args, 2)) : decoder.call(Args(args + 1, 1));
+        });
     }
     Value callback = m_callback;
-    Value callbackObj = m_callbackObj;
-    if (callback.isFunction()) {
+    const bool hasCallbackObj = !m_callbackObj.isNil();
+    Value callbackObj = m_callbackObj.lock();
+    if (callback.isFunction() && !(hasCallbackObj && callbackObj.isNil())) {
         Value args[] = {std::move(callbackObj), std::move(body), Value(responseCode)};
-        callback.call(Args(args, 3));
+        guard("Http callback", [&] { callback.call(Args(args, 3)); });
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "norva/core/Value.h"
+#include "norva/core/WeakValue.h"
 #include "platform/HttpTask.h"
 
 #include <cstdint>
@@ -39,9 +40,10 @@ public:
     // Adds every entry of a table (name -> value, both as text); a name already present is
     // replaced. Anything but a table logs a warning and changes nothing.
     void setHeader(const Value& header);
-    // decoder(decoderObj, body), or decoder(body) without an object; it replaces the body.
+    // decoder(decoderObj, body), or decoder(body) without an object; it replaces the body. An
+    // object that has gone by then skips the decoder.
     void setDecoder(Value decoder, Value decoderObj = Value());
-    // callback(callbackObj, body or nil, response code).
+    // callback(callbackObj, body or nil, response code); not called once its object has gone.
     void setCallback(Value callback, Value callbackObj = Value());
     // Nothing: ""; a text as it is; a table form-encoded in its own order; anything else its text.
     void setPostData(const Value& data);
@@ -76,10 +78,11 @@ private:
     std::optional<std::string> m_host;
     std::vector<std::pair<std::string, std::string>> m_header;
     std::optional<std::string> m_postData;
+    // The objects are weak: an owner that passes itself must not be kept alive by its request.
     Value m_decoder;
-    Value m_decoderObj;
+    WeakValue m_decoderObj;
     Value m_callback;
-    Value m_callbackObj;
+    WeakValue m_callbackObj;
     double m_connectTimeout = 10;
     double m_totalTimeout = 30;
     std::uint64_t m_maxBody = 64ull << 20;

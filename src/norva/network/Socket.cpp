@@ -1,5 +1,6 @@
 #include "norva/network/Socket.h"
 
+#include "norva/core/Guard.h"
 #include "norva/lang/string.h"
 #include "norva/util/Logger.h"
 #include "platform/Clock.h"
@@ -65,12 +66,12 @@ void Socket::updateSockets()
     }
 }
 
-void Socket::resetForTests()
+void Socket::resetState()
 {
     auto sockets = std::move(registry());
     registry().clear();
     for (auto& s : sockets) {
-        s->m_callback = nullptr;
+        s->m_callback = {};
         s->close();
     }
 }
@@ -90,12 +91,12 @@ void Socket::setLimits(std::size_t maxReadPerStep, std::size_t maxReceiveBuffer,
 
 void Socket::raise(int event, const Value& extra)
 {
-    if (!m_callback)
+    if (!m_callback || m_callback.expired())
         return;
     // Held: the callback may drop the last reference to this socket.
     auto self = shared_from_this();
     auto callback = m_callback;
-    callback(*this, event, extra);
+    guard([&] { return "Socket " + m_name + " events callback"; }, [&] { callback(*this, event, extra); });
 }
 
 void Socket::BeginConnect()

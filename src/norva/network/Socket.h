@@ -48,8 +48,10 @@ public:
     static bool enableDumpSend;
     static bool enableDumpPack;
 
-    // callback(socket, event, extra value or nil).
-    using EventsCallback = std::function<void(Socket& socket, int event, const Value& extra)>;
+    // callback(socket, event, extra value or nil). Sockets live in a process-wide registry, so a
+    // listener object passes itself as the callback's weak source (Callback::bind / member) and is
+    // never kept alive, nor called once gone.
+    using EventsCallback = Callback<void(Socket& socket, int event, const Value& extra)>;
 
     // The registered socket of the name, made and registered when absent.
     static std::shared_ptr<Socket> createSocket(const std::string& name = DEFAULT_SOCKET_NAME);
@@ -58,7 +60,7 @@ public:
     // One step of every registered socket, in the order they were made.
     static void updateSockets();
     // Closes every socket and empties the registry.
-    static void resetForTests();
+    static void resetState();
 
     ~Socket() override;
     std::string className() const override { return "Socket"; }

@@ -119,7 +119,7 @@ void SoundMixer::setFileReader(FileReader reader)
     state().reader = std::move(reader);
 }
 
-void SoundMixer::resetForTests()
+void SoundMixer::resetState()
 {
     MixerClassState& s = state();
     for (auto& chn : s.soundChns)

@@ -35,7 +35,7 @@ public:
     using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
     static void setFileReader(FileReader reader);
     // Drops the class state (channels, current music, switches, reader) for a fresh start.
-    static void resetForTests();
+    static void resetState();
 
     void load(const std::string& path, bool music, bool sfx) override;
     void setVolume(double volume) override { m_volume = volume; }

@@ -1,6 +1,8 @@
 #include "norva/util/MsgManager.h"
 
+#include "norva/core/Services.h"
 #include "norva/util/Executors.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 
 #include <algorithm>
@@ -9,13 +11,6 @@
 namespace norva {
 
 namespace {
-
-MsgManager*& instance()
-{
-    // Never destroyed: handlers that die during shut-down still leave it safely.
-    static MsgManager* m = nullptr;
-    return m;
-}
 
 bool neverSet(const std::weak_ptr<plat::Object>& w)
 {
@@ -52,21 +47,7 @@ MsgManager::MsgManager() : m_registered(std::make_shared<HandlerList>()), m_hand
 
 MsgManager& MsgManager::get()
 {
-    MsgManager*& m = instance();
-    if (!m)
-        m = new MsgManager();
-    return *m;
-}
-
-void MsgManager::resetForTests()
-{
-    MsgManager& m = get();
-    m.m_initialized = false;
-    m.m_registered = std::make_shared<HandlerList>();
-    m.m_handlers = m.m_registered;
-    m.m_msgsPending.clear();
-    m.m_msgs.clear();
-    m.m_inBatch = false;
+    return Services::get<MsgManager>();
 }
 
 void MsgManager::initialize()
@@ -126,8 +107,10 @@ bool MsgManager::popHandler(MsgHandler* handler)
 }
 
 bool MsgManager::deliver(const HandlerList& list, std::string_view msgId, Args args, MsgHandler* target,
-                         const std::weak_ptr<plat::Object>& targetLife)
+                         const std::weak_ptr<plat::Object>& targetLife, bool posted)
 {
+    if (m_observer)
+        m_observer(msgId, args, posted);
     if (target && targetLife.expired())
         return false;
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
@@ -136,14 +119,10 @@ bool MsgManager::deliver(const HandlerList& list, std::string_view msgId, Args a
         // Held for the call: the function may drop its own handler.
         std::shared_ptr<plat::Object> life = it->life.lock();
         if (life) {
-            try {
-                if (it->handler->procMsg(msgId, args).truthy())
-                    return true;
-            } catch (const std::exception& e) {
-                Logger::error("MsgManager", "deliver()", msgId, e.what());
-            } catch (...) {
-                Logger::error("MsgManager", "deliver()", msgId, "the handler failed");
-            }
+            const bool taken = guard([&] { return "MsgManager deliver() " + std::string(msgId); },
+                                     [&] { return it->handler->procMsg(msgId, args).truthy(); });
+            if (taken)
+                return true;
         }
         if (target)
             return false;
@@ -192,7 +171,7 @@ void MsgManager::enterFrame()
         std::vector<BusMessage> batch;
         batch.swap(m_msgsPending);
         for (const BusMessage& m : batch)
-            deliver(*snapshot, m.msgId, m.datas.view(), m.targetHandler, m.targetLife);
+            deliver(*snapshot, m.msgId, m.datas.view(), m.targetHandler, m.targetLife, true);
         return;
     }
     m_inBatch = true;
@@ -200,7 +179,7 @@ void MsgManager::enterFrame()
     std::swap(m_msgs, m_msgsPending);
     for (std::size_t i = 0; i < m_msgs.size(); ++i) {
         const BusMessage& m = m_msgs[i];
-        deliver(*snapshot, m.msgId, m.datas.view(), m.targetHandler, m.targetLife);
+        deliver(*snapshot, m.msgId, m.datas.view(), m.targetHandler, m.targetLife, true);
     }
     m_msgs.clear();
     m_inBatch = false;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,9 +62,8 @@ class MsgManager {
 public:
     static constexpr double UPDATE_INTERVAL = 0.1;
 
+    MsgManager();
     static MsgManager& get();
-    // Empty lists, no timer; handlers still alive stay switched on but unregistered.
-    static void resetForTests();
 
     // Starts the delivery timer (once).
     void initialize();
@@ -115,6 +115,11 @@ public:
 
     void printHandlers() const;
 
+    // A test-only observer of every delivery, in delivery order: the message, its arguments and
+    // whether it was posted (else sent). Unset, a delivery pays one test of an empty function.
+    using DeliveryObserver = std::function<void(std::string_view msgId, Args args, bool posted)>;
+    void setDeliveryObserver(DeliveryObserver observer) { m_observer = std::move(observer); }
+
 private:
     struct HandlerRef {
         MsgHandler* handler = nullptr;
@@ -122,9 +127,8 @@ private:
     };
     using HandlerList = std::vector<HandlerRef>;
 
-    MsgManager();
     bool deliver(const HandlerList& list, std::string_view msgId, Args args, MsgHandler* target,
-                 const std::weak_ptr<plat::Object>& targetLife);
+                 const std::weak_ptr<plat::Object>& targetLife, bool posted = false);
     HandlerList& writableHandlers();
     void post(MsgHandler* target, std::string_view msgId, Args args);
 
@@ -135,6 +139,7 @@ private:
     std::vector<BusMessage> m_msgsPending;
     std::vector<BusMessage> m_msgs;
     bool m_inBatch = false;
+    DeliveryObserver m_observer;
 };
 
 // A copy of an event, every field one level deep, for a delivery after the event is reused.

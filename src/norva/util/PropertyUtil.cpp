@@ -1,5 +1,6 @@
 #include "norva/util/PropertyUtil.h"
 
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 
 #include <exception>
@@ -96,14 +97,7 @@ std::string prefixed(const char* prefix, std::string_view key)
 
 Value call(PropertyHost& object, const std::string& name, const PropertyTable::Fn& fn, Args args)
 {
-    try {
-        return fn(object, SetterArgs(args));
-    } catch (const std::exception& e) {
-        Logger::error("PropertyUtil", name, "failed:", e.what());
-    } catch (...) {
-        Logger::error("PropertyUtil", name, "failed");
-    }
-    return Value();
+    return guard([&] { return "PropertyUtil " + name; }, [&] { return fn(object, SetterArgs(args)); });
 }
 
 } // namespace

@@ -329,7 +329,7 @@ std::optional<std::string> mfFormatShopName(std::optional<std::string_view> text
     return std::string(*text);
 }
 
-void resetForTests()
+void resetState()
 {
     maskShaderSlot().reset();
 }

@@ -98,8 +98,8 @@ std::string mfGetStringWithoutColor(std::optional<std::string_view> text);
 double mfGetIntPart(double number);
 std::optional<std::string> mfFormatShopName(std::optional<std::string_view> text);
 
-// Drops the mask shader (tests).
-void resetForTests();
+// Drops the mask shader (the services list puts the toolkit back to its start).
+void resetState();
 
 } // namespace T
 } // namespace norva

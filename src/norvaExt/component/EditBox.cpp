@@ -130,7 +130,7 @@ std::shared_ptr<plat::SoftKeyboard> EditBox::keyboard()
     return k.desktop;
 }
 
-void EditBox::resetForTests()
+void EditBox::resetState()
 {
     KeyboardOwner& o = owner();
     if (auto k = o.keyboard.lock())

@@ -70,8 +70,8 @@ public:
 
     // The keyboard the boxes open: Android, else iOS, else the desktop's; nothing without one.
     static std::shared_ptr<plat::SoftKeyboard> keyboard();
-    // No box owns the keyboard's listeners any more (tests).
-    static void resetForTests();
+    // No box owns the keyboard's listeners any more (the services list's start state).
+    static void resetState();
 
 protected:
     void initInternal() override;

@@ -28,12 +28,6 @@ class DataSetViews : public testing_support::DisplayFixture {
 protected:
     DataSetViews()
     {
-        norva::ResourceManager::resetForTests();
-        norva::ShaderManager::resetForTests();
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
         norva::NamedValues::clear();
         auto c = GamePoolConfig::create()->getConfig();
         PoolManager::get().init(c.limits, c.registration);
@@ -47,12 +41,7 @@ protected:
     }
     ~DataSetViews() override
     {
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
         norva::NamedValues::clear();
-        norva::ResourceManager::resetForTests();
     }
 };
 

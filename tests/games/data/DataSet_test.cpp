@@ -18,6 +18,7 @@
 #include "support/LogCapture.h"
 #include "support/RecordingSound.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -42,8 +43,6 @@ protected:
     void TearDown() override { reset(); }
     static void reset()
     {
-        norva::ResourceManager::resetForTests();
-        resetDataTablesForTests();
         norva::NamedValues::clear();
         dataTableSeams() = {};
     }
@@ -92,9 +91,9 @@ TEST_F(DataSet, EverySoundSourceIsAWaveThatTheGamesSoundPlays)
 {
     ASSERT_TRUE(load().empty());
     auto rec = testing_support::RecordingSoundSystem::install();
-    norva::SoundManager::resetForTests();
-    norva::SoundMixer::resetForTests();
-    Sound::resetForTests();
+    testing_support::renewService("SoundManager");
+    testing_support::renewService("SoundMixer");
+    testing_support::renewService("Sound id cache");
     Sound::setDataLookup([](const Value& key, const Value& id) { return gfGetData(key, id); });
     auto sound = std::make_shared<Sound>();
     LogCapture log;
@@ -118,15 +117,15 @@ TEST_F(DataSet, EverySoundSourceIsAWaveThatTheGamesSoundPlays)
     EXPECT_GE(played, 7);
     EXPECT_FALSE(log.contains("sound is not exists"));
     Sound::setDataLookup(nullptr);
-    Sound::resetForTests();
-    norva::SoundManager::resetForTests();
-    norva::SoundMixer::resetForTests();
+    testing_support::renewService("Sound id cache");
+    testing_support::renewService("SoundManager");
+    testing_support::renewService("SoundMixer");
     plat::SoundSystem::setCurrent(nullptr);
 }
 
 TEST_F(DataSet, EveryStyleDrawsChineseWithItsOwnFont)
 {
-    norva::FontManager::resetForTests();
+    testing_support::renewService("FontManager");
     Value rows = JsonParser::parseJsonFile(std::string(CFG) + "text_style.json", JsonParser::parseTwoDimension);
     ASSERT_TRUE(rows.isTable());
     const auto setup = registerTextStyles(*rows.asTable());
@@ -145,7 +144,7 @@ TEST_F(DataSet, EveryStyleDrawsChineseWithItsOwnFont)
     }
     EXPECT_FALSE(log.contains("glyph")) << joined(log.texts());
     norva::TextLabel::DEFAULT_TEXT_STYLE = nullptr;
-    norva::FontManager::resetForTests();
+    testing_support::renewService("FontManager");
 }
 
 } // namespace

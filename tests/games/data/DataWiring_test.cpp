@@ -27,22 +27,12 @@ protected:
     void SetUp() override
     {
         plat::Env::info().documentsDirectory = docs.path().string();
-        norva::Application::resetForTests();
-        norva::PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::ResourceManager::resetForTests();
-        resetGameRecordStoreForTests();
         wireFilesAndData();
     }
     void TearDown() override
     {
         entrySeams() = {};
         bootSteps() = {};
-        resetGlobalTickForTests();
-        resetGameRecordStoreForTests();
-        norva::ResourceManager::resetForTests();
-        norva::PoolManager::resetForTests();
-        norva::Application::resetForTests();
         plat::Env::reset();
     }
     TempDir docs;

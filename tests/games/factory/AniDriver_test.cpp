@@ -47,12 +47,6 @@ class AniDriverTest : public testing_support::DisplayFixture {
 protected:
     AniDriverTest()
     {
-        norva::ResourceManager::resetForTests();
-        norva::ShaderManager::resetForTests();
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
         auto c = GamePoolConfig::create()->getConfig();
         PoolManager::get().init(c.limits, c.registration);
         installAnimationHooks();
@@ -76,11 +70,6 @@ protected:
     }
     ~AniDriverTest() override
     {
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        norva::AniHelper::resetForTests();
-        resetDataTablesForTests();
-        norva::ResourceManager::resetForTests();
     }
     static std::shared_ptr<AniDriver> loaded(int id)
     {

@@ -23,11 +23,6 @@ class AnimationWiring : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
-        AniHelper::resetForTests();
-        norva::SpriteSheetTweened::resetExtensionForTests();
-        norva::resetFrameworkExtensionForTests();
         wireAnimation();
     }
     void TearDown() override
@@ -35,11 +30,6 @@ protected:
         bootSteps() = {};
         norva::extensionSeams() = {};
         setGamePoolConfig(nullptr);
-        norva::resetFrameworkExtensionForTests();
-        norva::SpriteSheetTweened::resetExtensionForTests();
-        AniHelper::resetForTests();
-        PoolManager::resetForTests();
-        norva::PoolConfig::resetForTests();
     }
     testing_support::LogCapture log;
 };

@@ -11,6 +11,7 @@
 #include "platform/MainQueue.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 #include "util/JsonParser.h"
 
 #include <cstdlib>
@@ -33,23 +34,15 @@ class PoolSetup {
 public:
     PoolSetup()
     {
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
         auto c = PoolConfig::create()->getConfig();
         PoolManager::get().init(c.limits, c.registration);
         const PoolContextDef def = playerSpriteContext();
         PoolManager::get().register_("sPlayerSprite", def.creator, def.initer, def.resetter, def.destroyer,
                                      def.shared);
-        AniHelper::resetForTests();
-        TextureManager::resetForTests();
     }
     ~PoolSetup()
     {
         plat::mainQueue::flush();
-        TextureManager::resetForTests();
-        AniHelper::resetForTests();
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
     }
     ObjectPtr take(const std::string& file, const std::string& texpath, const std::string& type)
     {
@@ -63,13 +56,11 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        ResourceManager::resetForTests();
         dir.write("games/r/ani/hero001.dat", kFlipBook);
         dir.write("games/r/ani/coin.dat", kTweened);
     }
     void TearDown() override
     {
-        ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
@@ -140,7 +131,7 @@ TEST(GeneratedContent, EveryRowResolvesThroughTheLoaders)
 {
     testing_support::LogCapture log;
     PoolSetup pools;
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     auto sources = tableRows("games/r/cfg/PlayerSrcData.json");
     auto anims = tableRows("games/r/cfg/AnimData.json");
     ASSERT_TRUE(sources && anims) << "contentgen writes both tables into the run-time root";

@@ -12,6 +12,7 @@
 #include "platform/Random.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,6 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        norva::ResourceManager::resetForTests();
-        resetDataTablesForTests();
         NamedValues::clear();
         registerGameConstants();
     }
@@ -58,8 +57,6 @@ protected:
     {
         NamedValues::clear();
         registerGameConstants();
-        resetDataTablesForTests();
-        norva::ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     TempDir dir;
@@ -113,7 +110,7 @@ TEST_F(ConstantRegistry, TypedGettersKeepTheCompiledValueForAValueOfTheWrongKind
 
 TEST_F(ConstantRegistry, FirstRewardTakesTheSkillKindsOnItsFirstUse)
 {
-    resetRewardConfigForTests();
+    testing_support::renewService("reward configuration");
     NamedValues::set("drop_ITEM_SK_ELE", Value(10021));
     NamedValues::set("drop_ITEM_SK_TRANCE", Value(10024));
     const RewardConfigData& c = RewardConfig();
@@ -128,7 +125,6 @@ TEST_F(ConstantRegistry, FirstRewardTakesTheSkillKindsOnItsFirstUse)
     EXPECT_EQ(c.refreshStoreId, 1004);
     EXPECT_EQ(UnlockLevelConfig().unlockStar[1], 26);
     EXPECT_EQ(UnlockLevelConfig().storeId, 1008);
-    resetRewardConfigForTests();
 }
 
 TEST(RewardConfigTest, TimeRewardBonusBoundsFollowTheRates)
@@ -151,7 +147,7 @@ TEST(RewardConfigTest, TimeRewardBonusBoundsFollowTheRates)
 
 TEST(GlobalVarsTest, WithoutRemoteServersTheGameEntryStandsUnderTheLoopbackName)
 {
-    resetGlobalVarsForTests();
+    testing_support::renewService("global vars");
     EXPECT_EQ(CONN_HANDLER_NAME_GAME, "fake");
     auto& addrs = gServerAddrs();
     ASSERT_EQ(addrs.size(), 2u);
@@ -181,12 +177,12 @@ TEST(GlobalVarsTest, ServerHostGetsASecureSchemeUnlessItNamesOne)
     LogCapture log;
     rebuildServerAddrs();
     EXPECT_TRUE(log.contains("no server host"));
-    resetGlobalVarsForTests();
+    testing_support::renewService("global vars");
 }
 
 TEST(GlobalVarsTest, DevDebugPrintsOnlyWhileSwitchedOn)
 {
-    resetGlobalVarsForTests();
+    testing_support::renewService("global vars");
     LogCapture log;
     g_dev_debug({Value("hidden")});
     EXPECT_FALSE(log.contains("hidden"));
@@ -194,6 +190,6 @@ TEST(GlobalVarsTest, DevDebugPrintsOnlyWhileSwitchedOn)
     g_dev_debug({Value("shown"), Value(3)});
     EXPECT_TRUE(log.contains(std::string(DEV_DEBUG_TAG)));
     EXPECT_TRUE(log.contains("shown"));
-    resetGlobalVarsForTests();
+    testing_support::renewService("global vars");
     EXPECT_EQ(SysActived()->keyedSize(), 9u);
 }

@@ -9,6 +9,7 @@
 #include "support/ActionRootScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 #include "util/RecordStore.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +33,10 @@ class Progress : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetDataTablesForTests();
-        resetUserDataForTests();
-        norva::MsgManager::resetForTests();
     }
     void TearDown() override
     {
         plat::setCalendarClock(nullptr);
-        resetDataTablesForTests();
-        resetUserDataForTests();
-        norva::MsgManager::resetForTests();
         NamedValues::clear();
         registerGameConstants();
     }
@@ -119,7 +114,7 @@ TEST_F(Progress, ChapterUnlockRule)
         {70070, 100, {false, 134, 34, 15}}, {70071, 200, {false, 0, 0, 0}}, {0, 0, {false, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        resetUserDataForTests();
+        testing_support::renewService("user data");
         // The total is spread over records of three stars and one rest.
         auto list = Table::make();
         int left = c.stars, id = 70001;
@@ -232,22 +227,16 @@ class Records : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetGameRecordStoreForTests();
-        resetUserDataForTests();
         plat::CredentialStore::setCurrent(secrets);
     }
     void TearDown() override
     {
-        resetGameRecordStoreForTests();
-        resetUserDataForTests();
         plat::CredentialStore::setCurrent(nullptr);
     }
 
     // A fresh process over the same documents folder.
     void restart()
     {
-        resetGameRecordStoreForTests();
-        resetUserDataForTests();
         initData(docs.path().string());
         gfInitUserDataTable();
     }

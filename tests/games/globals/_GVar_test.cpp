@@ -24,8 +24,6 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        norva::ResourceManager::resetForTests();
-        resetDataTablesForTests();
         norva::NamedValues::clear();
         dataTableSeams() = {};
     }
@@ -33,8 +31,6 @@ protected:
     {
         dataTableSeams() = {};
         norva::NamedValues::clear();
-        resetDataTablesForTests();
-        norva::ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 

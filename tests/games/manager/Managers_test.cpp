@@ -21,6 +21,7 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TextFixtures.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -63,10 +64,6 @@ class TickedManagers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetDataTablesForTests();
-        norva::MsgManager::resetForTests();
-        resetGlobalTickForTests();
-        resetFSMRootsForTests();
         installFSMRoots();
         bootSteps().makeFSMRoots();
         norva::MsgManager::get().initialize();
@@ -87,10 +84,6 @@ protected:
     void TearDown() override
     {
         recorder->stopProcMsg();
-        resetFSMRootsForTests();
-        resetGlobalTickForTests();
-        norva::MsgManager::resetForTests();
-        resetDataTablesForTests();
     }
 
     void add(const std::shared_ptr<FSMObject>& m) { ASSERT_TRUE(gMgrFSMRoot()->addObject(m)); }
@@ -230,8 +223,6 @@ class Roster : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetDataTablesForTests();
-        norva::MsgManager::resetForTests();
         heroRows({{1001, 1, 10, 1}, {1002, 2, 5, 2}, {1003, 2, 7, 1}, {1004, 3, 1, 3}});
         auto skills = Table::make();
         skills->set(Value(3000001), Value(Table::record({{"level", Value(2)},
@@ -247,8 +238,6 @@ protected:
     {
         norva::NamedValues::clear();
         registerGameConstants();
-        norva::MsgManager::resetForTests();
-        resetDataTablesForTests();
     }
 
     std::string order() const
@@ -468,8 +457,8 @@ TEST(ModelActive, TheDataLoaderBuildsTheRegistry)
     testing_support::TempDir dir;
     std::string old = plat::fs::workingDirectory();
     EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-    norva::ResourceManager::resetForTests();
-    resetDataTablesForTests();
+    testing_support::renewService("ResourceManager");
+    testing_support::renewService("data tables");
     dir.write("games/r/cfg/ModelActive.json", R"({"fields":["ID","type","name","value"],"types":["I","S","S","S"],
         "values":[["1","S","mall","ST_OPEN"],["2","S","lottery","ST_VIEW"]]})");
     dataTableSeams().makeModelActive = [](const TablePtr& c) { return Value(mgrModelActive::create(c)); };
@@ -479,8 +468,8 @@ TEST(ModelActive, TheDataLoaderBuildsTheRegistry)
     EXPECT_TRUE(registry->isOpened(Value("mall")));
     EXPECT_EQ(registry->getModelStatus(Value("lottery")), mgrModelActive::ST_VIEW);
     dataTableSeams() = {};
-    resetDataTablesForTests();
-    norva::ResourceManager::resetForTests();
+    testing_support::renewService("data tables");
+    testing_support::renewService("ResourceManager");
     EXPECT_TRUE(plat::fs::setWorkingDirectory(old));
 }
 
@@ -492,14 +481,10 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        norva::ResourceManager::resetForTests();
         norva::ResourceManager::get().initialize();
-        norva::FontManager::resetForTests();
     }
     void TearDown() override
     {
-        norva::FontManager::resetForTests();
-        norva::ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 

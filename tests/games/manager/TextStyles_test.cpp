@@ -34,16 +34,12 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        norva::ResourceManager::resetForTests();
         norva::ResourceManager::get().initialize();
-        norva::FontManager::resetForTests();
         dir.write("fonts/latin.ttf", *plat::fs::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
         dir.write("games/r/cfg/text_style.json", TEXT_STYLE_JSON);
     }
     void TearDown() override
     {
-        norva::FontManager::resetForTests();
-        norva::ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 

@@ -55,7 +55,6 @@ protected:
         gMgrText().reset();
         SHOW_EXIT_GAME = false;
         gMoreGameExist = false;
-        norva::MsgManager::resetForTests();
     }
     ActionRootScope root;
     LogCapture log;

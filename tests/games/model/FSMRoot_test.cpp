@@ -1,6 +1,7 @@
 #include "games/SceneInit.h"
 #include "games/model/FSMRoot.h"
 #include "support/LogCapture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +181,7 @@ TEST_F(FSMRootTest, ARecycleMayMarkAndAFailingUpdateIsLoggedAndThePassGoesOn)
     log->clear();
     root.update();
     EXPECT_EQ(*log, (Log{"C.update", "D.update"}));
-    EXPECT_TRUE(logs.contains("FSMRoot update() broken"));
+    EXPECT_TRUE(logs.contains("FSMRoot update() failed: broken"));
 }
 
 TEST_F(FSMRootTest, ARootDroppedDuringItsOwnPassStopsSafely)
@@ -199,8 +200,8 @@ TEST_F(FSMRootTest, ARootDroppedDuringItsOwnPassStopsSafely)
 
 TEST(FSMRootWiring, TheBootstrapMakesBothRootsAndTheGlobalTickUpdatesThemManagersFirst)
 {
-    resetGlobalTickForTests();
-    resetFSMRootsForTests();
+    testing_support::renewService("global tick");
+    testing_support::renewService("state-machine roots");
     installFSMRoots();
     ASSERT_TRUE(bootSteps().makeFSMRoots);
     bootSteps().makeFSMRoots();
@@ -216,7 +217,7 @@ TEST(FSMRootWiring, TheBootstrapMakesBothRootsAndTheGlobalTickUpdatesThemManager
         onGlobalTick();
     EXPECT_EQ(*log, (std::vector<std::string>{"manager.update", "window.update"}));
 
-    resetGlobalTickForTests();
-    resetFSMRootsForTests();
+    testing_support::renewService("global tick");
+    testing_support::renewService("state-machine roots");
     bootSteps().makeFSMRoots = nullptr;
 }

@@ -19,9 +19,6 @@ protected:
     void SetUp() override
     {
         rec = RecordingSoundSystem::install();
-        norva::SoundManager::resetForTests();
-        norva::SoundMixer::resetForTests();
-        Sound::resetForTests();
         norva::SoundMixer::setFileReader(
             [](const std::string& path) -> std::optional<std::string> { return path; });
         Sound::setDataLookup([this](const Value& key, const Value& id) -> Value {
@@ -37,9 +34,6 @@ protected:
     void TearDown() override
     {
         Sound::setDataLookup(nullptr);
-        Sound::resetForTests();
-        norva::SoundManager::resetForTests();
-        norva::SoundMixer::resetForTests();
         plat::SoundSystem::setCurrent(nullptr);
     }
 

@@ -7,6 +7,7 @@
 #include "norva/manager/SceneManager.h"
 #include "platform/FileSystem.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 #include "support/StandInWindows.h"
 #include "updater/Updater.h"
 
@@ -23,7 +24,7 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        norva::ResourceManager::resetForTests();
+        renewService("ResourceManager");
         norva::ResourceManager::get().initialize();
         norva::SceneManager::get().initialize();
         gMgrUI() = mgrUI::create();
@@ -33,7 +34,6 @@ protected:
     {
         gMgrUI().reset();
         gMgrUpdate().reset();
-        norva::ResourceManager::resetForTests();
         static_cast<void>(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 

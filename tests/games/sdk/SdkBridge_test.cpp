@@ -87,6 +87,4 @@ TEST(SdkBridge, HostResultsDriveTheClient)
     }
     EXPECT_EQ(cmds, (std::vector<int>{CMD_RMB_BUY_ITEM, CMD_BUY_ITEM, CMD_BUY_ITEM}));
     setConnMgr(nullptr);
-    resetDataTablesForTests();
-    norva::MsgManager::resetForTests();
 }

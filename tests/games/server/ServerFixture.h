@@ -42,8 +42,6 @@ protected:
     {
         plat::setCalendarClock([this] { return now; });
         plat::random::seed(7);
-        velkin::resetDataTablesForTests();
-        velkin::resetAutoIdForTests();
         velkin::initData(dir.path());
         setConst("drop_ITEM_GOLD", norva::Value(1));
         setConst("drop_ITEM_DIAMOND", norva::Value(2));
@@ -69,7 +67,6 @@ protected:
     {
         velkin::VelkinServer::stopForTests();
         plat::setCalendarClock(nullptr);
-        velkin::resetDataTablesForTests();
         for (auto it = m_savedConsts.rbegin(); it != m_savedConsts.rend(); ++it)
             norva::NamedValues::set(it->first, it->second);
     }

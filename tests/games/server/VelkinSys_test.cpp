@@ -2,6 +2,7 @@
 
 #include "games/server/VelkinStaticAward.h"
 #include "games/server/utilStruct.h"
+#include "support/Services.h"
 
 using namespace velkin;
 using namespace server_fixture;
@@ -164,7 +165,7 @@ TEST_F(ServerTest, IndexIdsStayUniqueAgainstTheBagAndTheMissionCache)
     auto held = std::make_shared<Velkin>();
     held->Index = first;
     u.VelkinList[first] = held;
-    resetAutoIdForTests();
+    testing_support::renewService("server index counter");
     std::string next = CreatRandomIndex("Velkin", 0, &u);
     EXPECT_NE(next, first) << "the counter moves past an id already held";
 }

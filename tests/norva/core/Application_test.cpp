@@ -14,7 +14,6 @@ protected:
     void SetUp() override
     {
         saved = plat::Env::info();
-        Application::resetForTests();
         Application::setWindowOpener([this](const std::string&, int w, int h) {
             openedW = w;
             openedH = h;
@@ -25,7 +24,6 @@ protected:
     void TearDown() override
     {
         Application::setWindowOpener(nullptr);
-        Application::resetForTests();
         plat::dialog::setAnswerer(nullptr);
         plat::dialog::process();
         plat::backButton::setHandler(nullptr);

@@ -3,6 +3,7 @@
 #include "norva/display/NinePatch.h"
 #include "platform/Tween.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <algorithm>
 #include <functional>
@@ -49,8 +50,8 @@ struct Probe {
 
 class AnimationTest : public testing_support::DisplayFixture {
 public:
-    AnimationTest() { Animation::resetForTests(); }
-    ~AnimationTest() override { Animation::resetForTests(); }
+    // The display world comes after the extension step; these tests start before it.
+    AnimationTest() { testing_support::renewService("Animation"); }
 
     void step(int n = 1) { frames(n); }
 

@@ -2,6 +2,7 @@
 #include "norva/display/Group.h"
 #include "norva/display/Layer.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include "norva/util/MsgHandler.h"
 #include "norva/util/MsgManager.h"
@@ -236,7 +237,7 @@ TEST_F(DisplayObjectTest, AClipOnACentredDrawableCoversItsOwnRectangle)
 
 TEST_F(DisplayObjectTest, RegisterMsgKeepsOneBindingPerEventType)
 {
-    MsgManager::resetForTests();
+    testing_support::renewService("MsgManager");
     std::vector<std::string> got;
     auto handler = MsgHandler::newAssembledHandler();
     auto note = [&got](const char* id) {
@@ -259,7 +260,7 @@ TEST_F(DisplayObjectTest, RegisterMsgKeepsOneBindingPerEventType)
     o->dispatchEvent("click");
     EXPECT_EQ(got.size(), 1u) << "disposal drops every listener";
     handler->stopProcMsg();
-    MsgManager::resetForTests();
+    testing_support::renewService("MsgManager");
 }
 
 TEST_F(DisplayObjectTest, HitTests)

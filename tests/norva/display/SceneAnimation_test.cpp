@@ -5,6 +5,7 @@
 #include "norva/display/SceneAnimation.h"
 #include "norva/manager/SceneManager.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -17,13 +18,11 @@ class SceneAnimationTest : public testing_support::DisplayFixture {
 protected:
     SceneAnimationTest()
     {
-        SceneAnimation::resetForTests();
         SceneManager::clearTransitions();
         SceneAnimation::registerTransitions();
     }
     ~SceneAnimationTest() override
     {
-        SceneAnimation::resetForTests();
         SceneManager::clearTransitions();
     }
 
@@ -65,10 +64,10 @@ TEST_F(SceneAnimationTest, DurationsFollowTheDefaultsAndTheRecord)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " sec " + (c.sec ? std::to_string(*c.sec) : "none"));
-        SceneAnimation::resetForTests();
+        testing_support::renewService("SceneAnimation");
         if (c.defaultSecond)
             SceneAnimation::setDefaultSecond(*c.defaultSecond);
-        SceneManager::resetForTests();
+        testing_support::renewService("SceneManager");
         auto a = scene();
         auto b = scene();
         mgr().openScene("a", a);
@@ -166,7 +165,7 @@ TEST_F(SceneAnimationTest, AMissingSceneOnEitherSideIsNoTarget)
 {
     for (const auto& [name, fn] : SceneAnimation::transitions()) {
         SCOPED_TRACE(name);
-        SceneManager::resetForTests();
+        testing_support::renewService("SceneManager");
         auto first = scene();
         first->setColor(0.2, 0.2, 0.2, 0.2);
         mgr().openScene("first", first, with(name.c_str(), 0.1));

@@ -36,13 +36,11 @@ protected:
     {
         m_cwd = plat::fs::workingDirectory();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        ResourceManager::resetForTests();
         dir.write("ui/hero.dat", kFrames);
         addImage("ui/hero.png", 100, 50);
     }
     ~SpriteSheetFlipbookTest() override
     {
-        ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_cwd));
     }
     std::string m_cwd;

@@ -39,15 +39,11 @@ protected:
     {
         m_cwd = plat::fs::workingDirectory();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        ResourceManager::resetForTests();
         dir.write("fx/coin.dat", std::string("return ") + kFile);
         addImage("fx/coin.png", 8, 8);
-        SpriteSheetTweened::resetExtensionForTests();
     }
     ~SpriteSheetTweenedTest() override
     {
-        SpriteSheetTweened::resetExtensionForTests();
-        ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_cwd));
     }
     std::shared_ptr<SpriteSheetTweened> load()

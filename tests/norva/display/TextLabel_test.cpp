@@ -40,11 +40,10 @@ class TextLabelTest : public testing_support::DisplayFixture {
 protected:
     void SetUp() override
     {
-        FontManager::resetForTests();
         FontManager::setReaders({[this](const std::string& path) { return file(path); },
                                  [this](const std::string& path) { return file(path); }});
     }
-    void TearDown() override { FontManager::resetForTests(); }
+    void TearDown() override {}
 
     std::optional<std::string> file(const std::string& path) const
     {

@@ -19,8 +19,6 @@ class AniHelperTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AniHelper::resetForTests();
-        TextureManager::resetForTests();
         plat::Image img;
         img.width = 2;
         img.height = 2;
@@ -43,8 +41,6 @@ protected:
     void TearDown() override
     {
         plat::mainQueue::flush();
-        TextureManager::resetForTests();
-        AniHelper::resetForTests();
     }
 
     testing_support::TempDir dir;

@@ -5,6 +5,7 @@
 #include "support/AnimFixtures.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -98,8 +99,8 @@ const char* kV1 = R"({ fps = 16, texture = "png/coin.png",
 
 class AniLibTest : public ::testing::Test {
 protected:
-    void SetUp() override { AniHelper::resetForTests(); }
-    void TearDown() override { AniHelper::resetForTests(); }
+    void SetUp() override {}
+    void TearDown() override {}
 
     std::shared_ptr<AniLib> load(const std::string& text)
     {
@@ -507,7 +508,7 @@ TEST_F(AniLibTest, LoadFileSetsTheFolderAndRefusesMissingOrEscapingFiles)
     testing_support::TempDir dir;
     const std::string oldCwd = plat::fs::workingDirectory();
     ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     dir.write("games/r/eff/fx.dat", "return " + v2File({{{0, "1"}}}));
 
     auto lib = AniLib::loadFile("games/r/eff/fx", "games/r/eff/");
@@ -521,6 +522,6 @@ TEST_F(AniLibTest, LoadFileSetsTheFolderAndRefusesMissingOrEscapingFiles)
     EXPECT_FALSE(AniLib::loadFile("/etc/fx", "p/"));
     EXPECT_TRUE(log.contains("leaves the working root"));
 
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     EXPECT_TRUE(plat::fs::setWorkingDirectory(oldCwd));
 }

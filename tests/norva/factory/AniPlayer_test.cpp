@@ -9,6 +9,7 @@
 #include "support/DisplayFixture.h"
 #include "support/FakeShaderBackend.h"
 #include "support/TweenedContent.h"
+#include "support/Services.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -29,13 +30,9 @@ class AniPlayerTest : public testing_support::DisplayFixture {
 protected:
     AniPlayerTest()
     {
-        AniHelper::resetForTests();
-        ShaderManager::resetForTests();
     }
     ~AniPlayerTest() override
     {
-        AniHelper::resetForTests();
-        ShaderManager::resetForTests();
     }
 
     std::shared_ptr<AniLib> lib(const std::string& text)
@@ -483,7 +480,7 @@ TEST_F(AniPlayerTest, AFileThatNestsItselfIsCutAtTheDepthLimit)
 {
     const std::string cwd = plat::fs::workingDirectory();
     ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     Row self;
     self.brush = "\"x/self/a\"";
     dir.write("self.dat", "return " + v2File({Anim{"T", "a", 4, {{self}}}}));
@@ -517,7 +514,7 @@ TEST_F(AniPlayerTest, AFileThatNestsItselfIsCutAtTheDepthLimit)
     for (const auto& line : log.lines())
         reports += line.text.find("no player for the nested animation file: missing") != std::string::npos;
     EXPECT_EQ(reports, 1);
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     EXPECT_TRUE(plat::fs::setWorkingDirectory(cwd));
 }
 

@@ -54,15 +54,11 @@ class FlipPlayerTest : public testing_support::DisplayFixture {
 protected:
     FlipPlayerTest()
     {
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
         auto c = PoolConfig::create()->getConfig();
         PoolManager::get().init(c.limits, c.registration);
     }
     ~FlipPlayerTest() override
     {
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
     }
 
     std::shared_ptr<FlipSprite> sheet(double fps, int length)

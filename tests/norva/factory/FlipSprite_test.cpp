@@ -46,11 +46,8 @@ class FlipSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
         auto c = PoolConfig::create()->getConfig();
         PoolManager::get().init(c.limits, c.registration);
-        TextureManager::resetForTests();
         plat::Image img;
         img.width = 4;
         img.height = 2;
@@ -70,9 +67,6 @@ protected:
     }
     void TearDown() override
     {
-        TextureManager::resetForTests();
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
     }
 
     std::shared_ptr<FlipSprite> load(const std::string& text)

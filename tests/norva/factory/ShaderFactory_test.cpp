@@ -18,7 +18,6 @@ class ShaderFactoryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShaderFactory::resetForTests();
         resetShaderSeams();
         shaderSeams().readFile = [this](const std::string& path) -> std::optional<std::string> {
             ++reads[path];
@@ -28,7 +27,6 @@ protected:
     }
     void TearDown() override
     {
-        ShaderFactory::resetForTests();
         resetShaderSeams();
     }
     static TablePtr pairs(std::initializer_list<std::pair<const char*, double>> entries)

@@ -37,8 +37,6 @@ class TweenPlayerTest : public testing_support::DisplayFixture {
 protected:
     TweenPlayerTest()
     {
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
         auto c = PoolConfig::create()->getConfig();
         PoolManager::get().init(c.limits, c.registration);
         plat::Clock::reset();
@@ -46,8 +44,6 @@ protected:
     ~TweenPlayerTest() override
     {
         plat::Clock::reset();
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
     }
     std::shared_ptr<TweenSprite> sprite(const std::string& text, const std::string& path = "pre")
     {

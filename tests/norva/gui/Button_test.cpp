@@ -442,11 +442,7 @@ class ButtonShaderTest : public ButtonTest {
 protected:
     ButtonShaderTest()
     {
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
-        ShaderFactory::resetForTests();
         resetShaderSeams();
-        T::resetForTests();
         shaderSeams().readFile = [](const std::string& path) -> std::optional<std::string> {
             if (path == "norva/shader/glow.v" || path == "norva/shader/glow.f")
                 return std::string("void main() {}");
@@ -458,10 +454,6 @@ protected:
     }
     ~ButtonShaderTest() override
     {
-        T::resetForTests();
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
-        ShaderFactory::resetForTests();
         resetShaderSeams();
     }
     testing_support::FakeShaderBackendScope fake;

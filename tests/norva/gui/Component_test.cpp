@@ -9,6 +9,7 @@
 #include "norva/util/MsgHandler.h"
 #include "norva/util/MsgManager.h"
 #include "support/DisplayFixture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -431,7 +432,7 @@ TEST_F(ClickTest, ADisabledPanelGetsNoTouchesWhileAnEnabledChildInsideStillClick
 
 TEST_F(ClickTest, ClicksBecomeBusMessages)
 {
-    MsgManager::resetForTests();
+    testing_support::renewService("MsgManager");
     std::vector<std::string> got;
     auto handler = MsgHandler::newAssembledHandler();
     handler->addListeners({{"open", Function([&got](Args a) {
@@ -448,7 +449,7 @@ TEST_F(ClickTest, ClicksBecomeBusMessages)
     MsgManager::get().enterFrame();
     EXPECT_EQ(got, std::vector<std::string>{"open:7"});
     handler->stopProcMsg();
-    MsgManager::resetForTests();
+    testing_support::renewService("MsgManager");
 }
 
 TEST_F(ComponentTest, AFailingUpdateIsLoggedAndThePassGoesOn)

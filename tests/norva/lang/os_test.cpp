@@ -20,12 +20,10 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        ResourceManager::resetForTests();
     }
     void TearDown() override
     {
         plat::Env::clearLaunchValues();
-        ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     TempDir dir;

@@ -22,20 +22,14 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        ResourceManager::resetForTests();
         ResourceManager::get().initialize();
-        TextureManager::resetForTests();
         TextureManager::get().initialize();
-        FontManager::resetForTests();
         auto ttf = plat::fs::readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
         ASSERT_TRUE(ttf);
         dir.write("fonts/latin.ttf", *ttf);
     }
     void TearDown() override
     {
-        FontManager::resetForTests();
-        TextureManager::resetForTests();
-        ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 

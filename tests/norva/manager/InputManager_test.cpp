@@ -28,9 +28,6 @@ class InputManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        plat::Input::resetForTests();
-        InputManager::resetForTests();
-        SceneManager::resetForTests();
         for (const char* type : {Event::TOUCH_DOWN, Event::TOUCH_UP, Event::TOUCH_MOVE, Event::TOUCH_CANCEL})
             mgr().addEventListener(type, EventCallback([this](Event& e) {
                                        Seen s{e.sharedAs<Event>(), e.type, e.idx, e.x, e.y, e.moveX, e.moveY, {}};
@@ -41,9 +38,6 @@ protected:
     }
     void TearDown() override
     {
-        plat::Input::resetForTests();
-        InputManager::resetForTests();
-        SceneManager::resetForTests();
     }
 
     InputManager& mgr() { return InputManager::get(); }

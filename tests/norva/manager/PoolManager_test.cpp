@@ -31,15 +31,9 @@ class Pools : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoolManager::resetForTests();
-        ShareManager::resetForTests();
-        PoolConfig::resetForTests();
     }
     void TearDown() override
     {
-        PoolManager::resetForTests();
-        ShareManager::resetForTests();
-        PoolConfig::resetForTests();
     }
 
     static PoolManager& pm() { return PoolManager::get(); }

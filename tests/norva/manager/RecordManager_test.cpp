@@ -25,11 +25,9 @@ protected:
     void SetUp() override
     {
         plat::Env::info().documentsDirectory = docs.path().string();
-        Application::resetForTests();
     }
     void TearDown() override
     {
-        Application::resetForTests();
         plat::App::get().clearExit();
         plat::Env::reset();
         plat::Env::clearLaunchValues();

@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,7 +26,6 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        ResourceManager::resetForTests();
         rm().initialize();
         plat::curlHttp::install();
         server.setHandler([this](const LoopbackHttpServer::Request&) {
@@ -58,7 +58,7 @@ protected:
     {
         plat::curlHttp::shutdown();
         plat::HttpTask::setFactory(nullptr);
-        ResourceManager::resetForTests();
+        testing_support::renewService("ResourceManager");
         static_cast<void>(plat::fs::setWorkingDirectory(m_oldCwd));
     }
     static ResourceManager& rm() { return ResourceManager::get(); }

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -41,7 +42,6 @@ protected:
     {
         m_oldCwd = plat::fs::workingDirectory();
         ASSERT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-        ResourceManager::resetForTests();
         rm().initialize();
         FakeHttp::started().clear();
         plat::HttpTask::setFactory([] { return std::make_shared<FakeHttp>(); });
@@ -50,7 +50,6 @@ protected:
     {
         plat::HttpTask::setFactory(nullptr);
         FakeHttp::started().clear();
-        ResourceManager::resetForTests();
         EXPECT_TRUE(plat::fs::setWorkingDirectory(m_oldCwd));
     }
 
@@ -391,7 +390,7 @@ TEST_F(ResourceLib, DownloadsAreCheckedAgainstTheirExpectedMD5)
 {
     for (bool dbFirst : {false, true}) {
         SCOPED_TRACE(dbFirst ? "database first" : "disk first");
-        ResourceManager::resetForTests();
+        testing_support::renewService("ResourceManager");
         rm().initialize();
         FakeHttp::started().clear();
         log.clear();

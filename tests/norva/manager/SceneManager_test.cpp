@@ -18,7 +18,6 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SceneManager::resetForTests();
         SceneManager::clearTransitions();
         Logger::reset();
         Logger::setTarget([this](int, std::span<const Value> pieces) {
@@ -31,7 +30,6 @@ protected:
     void TearDown() override
     {
         Logger::reset();
-        SceneManager::resetForTests();
     }
 
     std::shared_ptr<FakeScene> scene(const std::string& tag)

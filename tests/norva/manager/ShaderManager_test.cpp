@@ -2,6 +2,7 @@
 #include "norva/manager/ShaderManager.h"
 #include "support/FakeShaderBackend.h"
 #include "support/LogCapture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -17,14 +18,10 @@ class ShaderManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ShaderManager::resetForTests();
-        ShaderFactory::resetForTests();
         resetShaderSeams();
     }
     void TearDown() override
     {
-        ShaderManager::resetForTests();
-        ShaderFactory::resetForTests();
         resetShaderSeams();
     }
     // Files served from memory, counting the reads.
@@ -118,7 +115,7 @@ TEST_F(ShaderManagerTest, BuiltInThatFailsIsLoggedOnceAndNotTriedAgain)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ShaderManager::resetForTests();
+        testing_support::renewService("ShaderManager");
         fake->builds = 0;
         reads.clear();
         serve(c.files);

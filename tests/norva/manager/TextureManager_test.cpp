@@ -16,7 +16,6 @@ class TextureManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TextureManager::resetForTests();
         plat::Image img;
         img.width = 4;
         img.height = 2;
@@ -32,7 +31,6 @@ protected:
     void TearDown() override
     {
         plat::mainQueue::flush();
-        TextureManager::resetForTests();
     }
 
     TextureManager::TexCallback recorder(std::vector<std::string>& calls)

@@ -52,7 +52,6 @@ class SocketTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Socket::resetForTests();
         plat::setDeviceClock([this] { return now; });
         sock = Socket::createSocket("test");
         sock->setPacker(std::make_shared<RecordingPacker>(collected));
@@ -62,7 +61,6 @@ protected:
     }
     void TearDown() override
     {
-        Socket::resetForTests();
         plat::setDeviceClock(nullptr);
         Socket::enableDebugMsg = false;
     }

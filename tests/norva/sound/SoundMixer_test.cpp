@@ -17,14 +17,10 @@ protected:
     void SetUp() override
     {
         rec = RecordingSoundSystem::install();
-        SoundManager::resetForTests();
-        SoundMixer::resetForTests();
         SoundMixer::setFileReader([](const std::string& path) -> std::optional<std::string> { return path; });
     }
     void TearDown() override
     {
-        SoundManager::resetForTests();
-        SoundMixer::resetForTests();
         plat::SoundSystem::setCurrent(nullptr);
     }
 

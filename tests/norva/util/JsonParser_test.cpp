@@ -5,6 +5,7 @@
 #include "platform/FileSystem.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ TEST_F(FrameworkReader, FilesThroughTheResourceLibrary)
     TempDir dir;
     std::string oldCwd = plat::fs::workingDirectory();
     EXPECT_TRUE(plat::fs::setWorkingDirectory(dir.path().string()));
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     dir.write("cfg/t.json", kIdName);
     dir.write("cfg/bad.json", "{\"fields\":");
     dir.write("cfg/rows.json", R"({"fields":["Id"],"types":["I"],"values":[["x"]]})");
@@ -194,6 +195,6 @@ TEST_F(FrameworkReader, FilesThroughTheResourceLibrary)
     EXPECT_TRUE(log.contains("dofile cfg/none error!"));
     EXPECT_TRUE(JsonParser::customParseFile("cfg/t.json", "m").isNil());
 
-    ResourceManager::resetForTests();
+    testing_support::renewService("ResourceManager");
     EXPECT_TRUE(plat::fs::setWorkingDirectory(oldCwd));
 }

@@ -3,6 +3,7 @@
 #include "norva/util/MsgManager.h"
 #include "support/ActionRootScope.h"
 #include "support/LogCapture.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ public:
 
 class MsgManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { MsgManager::resetForTests(); }
-    void TearDown() override { MsgManager::resetForTests(); }
+    void SetUp() override {}
+    void TearDown() override {}
 
     std::shared_ptr<Receiver> receiver(std::string name, bool handles = false)
     {
@@ -107,7 +108,7 @@ TEST_F(MsgManagerTest, PeerToPeerAsksOnlyARegisteredTarget)
     bus().enterFrame();
     EXPECT_EQ(*log, (Log{"B later"}));
 
-    MsgManager::resetForTests();
+    testing_support::renewService("MsgManager");
     EXPECT_FALSE(bus().sendMsg("ping")) << "nobody registered";
 }
 
@@ -238,7 +239,7 @@ TEST_F(MsgManagerTest, AFailingHandlerIsLoggedAndTheBatchGoesOn)
     bus().postMsg("ping", 2);
     bus().enterFrame();
     EXPECT_EQ(*log, (Log{"A 1", "A 2"}));
-    EXPECT_TRUE(logs.contains("MsgManager deliver() ping boom"));
+    EXPECT_TRUE(logs.contains("MsgManager deliver() ping failed: boom"));
 }
 
 TEST_F(MsgManagerTest, AbsentHandlersFailTheirAssertion)

@@ -86,11 +86,7 @@ class ToolkitShaders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
-        ShaderFactory::resetForTests();
         resetShaderSeams();
-        T::resetForTests();
         shaderSeams().readFile = [this](const std::string& path) -> std::optional<std::string> {
             auto it = files.find(path);
             return it == files.end() ? std::nullopt : std::optional<std::string>(it->second);
@@ -101,10 +97,6 @@ protected:
     }
     void TearDown() override
     {
-        T::resetForTests();
-        PoolManager::resetForTests();
-        PoolConfig::resetForTests();
-        ShaderFactory::resetForTests();
         resetShaderSeams();
     }
     static TablePtr uniforms(double a, double b)

@@ -39,7 +39,7 @@ bool TouchEmulator::isBusy()
     return *busy();
 }
 
-void TouchEmulator::resetForTests()
+void TouchEmulator::resetState()
 {
     busy() = std::make_shared<bool>(false);
 }

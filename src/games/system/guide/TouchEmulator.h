@@ -11,7 +11,8 @@ public:
     // (x, y) in window coordinates.
     static void click(double x, double y);
     static bool isBusy();
-    static void resetForTests();
+    // No tap in progress, as in a fresh process.
+    static void resetState();
 };
 
 } // namespace velkin

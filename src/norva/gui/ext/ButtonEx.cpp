@@ -72,7 +72,7 @@ const ButtonAnimThemePtr& ButtonEx::getDefaultAnimTheme()
     return defaultTheme();
 }
 
-void ButtonEx::resetForTests()
+void ButtonEx::resetState()
 {
     defaultTheme() = ButtonAnimThemes::bubble();
 }

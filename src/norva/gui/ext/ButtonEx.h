@@ -57,7 +57,7 @@ public:
     static void setDefaultAnimTheme(ButtonAnimThemePtr theme);
     static const ButtonAnimThemePtr& getDefaultAnimTheme();
     // The default theme back to bubble.
-    static void resetForTests();
+    static void resetState();
 
     // None: no animations.
     void setAnimTheme(ButtonAnimThemePtr theme) { m_animTheme = std::move(theme); }

@@ -54,7 +54,7 @@ bool Ease::isEngineTable()
     return g_engineTable;
 }
 
-void Ease::resetForTests()
+void Ease::resetState()
 {
     g_engineTable = false;
 }

@@ -26,7 +26,7 @@ namespace Ease {
 std::optional<plat::Ease> find(std::string_view name);
 void useEngineTable();
 bool isEngineTable();
-void resetForTests();
+void resetState();
 } // namespace Ease
 
 } // namespace norva

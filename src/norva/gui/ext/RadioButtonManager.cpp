@@ -111,7 +111,7 @@ void RadioButtonManager::printRadioButtons()
     }
 }
 
-void RadioButtonManager::resetForTests()
+void RadioButtonManager::resetState()
 {
     panelGroupId::reset();
     registry().clear();

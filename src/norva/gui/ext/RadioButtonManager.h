@@ -34,7 +34,7 @@ public:
     static void printRadioButtons();
 
     // The counter back to 10000 and an empty registry.
-    static void resetForTests();
+    static void resetState();
 };
 
 } // namespace norva

@@ -1,7 +1,7 @@
 #include "norva/gui/ext/TreeList.h"
 
 #include "norva/gui/ext/EaseType.h"
-#include "norva/gui/guardedCall.h"
+#include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 #include "platform/Action.h"
 
@@ -373,7 +373,17 @@ void TreeList::setItemCallback(const Value& creator, const Value& setter, const 
 {
     m_itemCreator = creator;
     m_itemSetter = setter;
-    m_callbackSource = source;
+    m_callbackSource = WeakValue(source);
+}
+
+void TreeList::dispose()
+{
+    if (isDisposed())
+        return;
+    Component::dispose();
+    m_itemCreator = Value();
+    m_itemSetter = Value();
+    m_callbackSource.reset();
 }
 
 void TreeList::setTreeData(const Value& record, const std::string& idKey, const std::string& childKey)
@@ -475,10 +485,12 @@ Value TreeList::callCreator(const TreeNodePtr& node, const Value& record)
         Logger::error("TreeList.callCreator, callback not found!");
         return Value();
     }
-    return guardedCall("TreeList:", "creator", [&] {
+    if (m_callbackSource.expired())
+        return Value();
+    return guard("TreeList: creator", [&] {
         const Value n(std::static_pointer_cast<plat::Object>(node));
         return m_callbackSource.isNil() ? m_itemCreator(n, record)
-                                        : m_itemCreator(m_callbackSource, n, record);
+                                        : m_itemCreator(m_callbackSource.lock(), n, record);
     });
 }
 
@@ -488,10 +500,12 @@ void TreeList::callSetter(const TreeNodePtr& node)
         Logger::error("TreeList.callSetter, callback not found!");
         return;
     }
-    guardedCall("TreeList:", "setter", [&] {
+    if (m_callbackSource.expired())
+        return;
+    guard("TreeList: setter", [&] {
         const Value n(std::static_pointer_cast<plat::Object>(node));
         return m_callbackSource.isNil() ? m_itemSetter(n, node->data)
-                                        : m_itemSetter(m_callbackSource, n, node->data);
+                                        : m_itemSetter(m_callbackSource.lock(), n, node->data);
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "norva/core/WeakValue.h"
 #include "norva/gui/Scroller.h"
 #include "platform/Ease.h"
 
@@ -102,6 +103,7 @@ public:
     const PropertyTable& propertyTable() const override { return properties(); }
 
     void setItemCallback(const Value& creator, const Value& setter, const Value& source = Value());
+    void dispose() override;
     void setTreeData(const Value& record, const std::string& idKey = "id",
                      const std::string& childKey = "nodes");
     // Links a flat array (reordered in place; every placed record gets a "nodes" list) under a root
@@ -131,7 +133,8 @@ private:
     TreeNodePtr m_nodeRoot;
     Value m_itemCreator;
     Value m_itemSetter;
-    Value m_callbackSource;
+    // Weak: the owner that passes itself usually owns the tree.
+    WeakValue m_callbackSource;
 };
 
 using TreeListPtr = std::shared_ptr<TreeList>;

@@ -20,6 +20,7 @@
 #include "support/ActionRootScope.h"
 #include "support/LogCapture.h"
 #include "support/StandInWindows.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,7 @@ class GuideTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        resetDataTablesForTests();
-        resetUserDataForTests();
-        resetGlobalTickForTests();
-        norva::MsgManager::resetForTests();
         norva::MsgManager::get().initialize();
-        norva::InputManager::resetForTests();
-        TouchEmulator::resetForTests();
         do_not_show_guide_ = false;
         gMgrUI() = mgrUI::create();
         scripts = Table::make();
@@ -86,12 +81,12 @@ protected:
         gGuideMgr().reset();
         gMgrUI().reset();
         gCurGameData().curGuideScriptMachine.reset();
-        norva::InputManager::resetForTests();
-        TouchEmulator::resetForTests();
-        norva::MsgManager::resetForTests();
-        resetDataTablesForTests();
-        resetUserDataForTests();
-        resetGlobalTickForTests();
+        testing_support::renewService("InputManager");
+        testing_support::renewService("touch emulator");
+        testing_support::renewService("MsgManager");
+        testing_support::renewService("data tables");
+        testing_support::renewService("user data");
+        testing_support::renewService("global tick");
         do_not_show_guide_ = false;
     }
 
@@ -328,7 +323,7 @@ TEST_F(GuideTest, JumpsThatLeaveTheScriptEndIt)
         {{{"checkFlag", "a", "1", "1"}, {"setFlag", "b", "true"}}, true},
     };
     for (const Case& c : cases) {
-        resetUserDataForTests();
+        testing_support::renewService("user data");
         scripts = Table::make();
         script(1, c.steps);
         manager()->startMachine(Value(1));

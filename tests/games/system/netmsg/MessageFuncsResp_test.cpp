@@ -45,7 +45,6 @@ protected:
         gMgrTower().reset();
         gMgrMail().reset();
         gMgrNet().reset();
-        norva::MsgManager::resetForTests();
     }
     void reply(int cmd, const std::string& json)
     {

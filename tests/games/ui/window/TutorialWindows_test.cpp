@@ -24,6 +24,7 @@
 #include "support/NetKit.h"
 #include "support/StandInWindows.h"
 #include "support/WidgetFixtures.h"
+#include "support/Services.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +61,12 @@ class TutorialWindows : public testing_support::WidgetFixture {
 protected:
     TutorialWindows()
     {
-        resetDataTablesForTests();
-        resetUserDataForTests();
-        resetFSMRootsForTests();
+        testing_support::renewService("data tables");
+        testing_support::renewService("user data");
+        testing_support::renewService("state-machine roots");
         installFSMRoots();
         bootSteps().makeFSMRoots();
-        norva::MsgManager::resetForTests();
+        testing_support::renewService("MsgManager");
         norva::MsgManager::get().initialize();
         VIEW_W = 960;
         VIEW_H = 640;
@@ -94,11 +95,11 @@ protected:
         gGuideMgr().reset();
         gMgrUI().reset();
         gCurGameData() = CurGameData{};
-        resetFSMRootsForTests();
-        norva::MsgManager::resetForTests();
-        resetDataTablesForTests();
-        resetUserDataForTests();
-        resetGlobalTickForTests();
+        testing_support::renewService("state-machine roots");
+        testing_support::renewService("MsgManager");
+        testing_support::renewService("data tables");
+        testing_support::renewService("user data");
+        testing_support::renewService("global tick");
         VIEW_W = VIEW_H = 0;
     }
 

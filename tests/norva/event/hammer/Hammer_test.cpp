@@ -2,6 +2,7 @@
 #include "norva/event/hammer/Hammer.h"
 #include "norva/event/hammer/utils.h"
 #include "norva/manager/InputManager.h"
+#include "support/Services.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -361,7 +362,7 @@ TEST(Hammer, LostLiftDoesNotBlockTheNextPress)
 
 TEST(Hammer, FilteredLiftOfTheInputManager)
 {
-    InputManager::resetForTests();
+    testing_support::renewService("InputManager");
     auto input = InputManager::get().sharedAs<EventDispatcher>();
     ASSERT_TRUE(input);
     testing_support::ActionRootScope actions;
@@ -381,5 +382,5 @@ TEST(Hammer, FilteredLiftOfTheInputManager)
     InputManager::get().onTouch(plat::TouchPhase::Up, 1, 10, 10, 1);
     EXPECT_EQ(got, (std::vector<std::string>{"touch", "hold", "touch", "tap", "release"}));
     h->dispose();
-    InputManager::resetForTests();
+    testing_support::renewService("InputManager");
 }
