@@ -1,3 +1,4 @@
+#include "support/GamePools.h"
 #include "support/ContactSheet.h"
 
 #include "games/data/GamePoolConfig.h"
@@ -64,18 +65,9 @@ void ContactSheetRun::SetUp()
     plat::mainQueue::setDeterministic(true);
     testing_support::renewService("ResourceManager");
     testing_support::renewService("ShaderManager");
-    testing_support::renewService("PoolManager");
-    testing_support::renewService("PoolConfig");
-    testing_support::renewService("AniHelper");
-    testing_support::renewService("data tables");
     norva::NamedValues::clear();
-    auto c = velkin::GamePoolConfig::create()->getConfig();
-    norva::PoolManager::get().init(c.limits, c.registration);
-    velkin::installAnimationHooks();
-    norva::TextureManager::setFileLoader([](const std::string& path, norva::TextureManager::BytesCallback done) {
-        auto bytes = plat::fs::readFile(path);
-        done(bytes, !bytes);
-    });
+    testing_support::installGamePools();
+    testing_support::loadTexturesFromFiles();
     velkin::gfInitAllDataTable();
     m_stage = norva::Scene::make<Stage>();
     openScene("contact", m_stage);
@@ -89,10 +81,7 @@ void ContactSheetRun::TearDown()
     m_writes.clear();
     EXPECT_EQ(m_failedWrites, 0) << "contact sheet pages not written";
     m_stage.reset();
-    testing_support::renewService("PoolManager");
-    testing_support::renewService("PoolConfig");
-    testing_support::renewService("AniHelper");
-    testing_support::renewService("data tables");
+    testing_support::releaseGamePools();
     norva::NamedValues::clear();
     testing_support::renewService("ResourceManager");
     tearDownWorld();

@@ -18,6 +18,7 @@
 #include "norva/manager/ShaderManager.h"
 #include "norva/manager/TextureManager.h"
 #include "platform/FileSystem.h"
+#include "support/GamePools.h"
 #include "support/ContentLint.h"
 #include "support/DisplayFixture.h"
 #include "support/Services.h"
@@ -46,26 +47,14 @@ protected:
     {
         testing_support::renewService("ResourceManager");
         testing_support::renewService("ShaderManager");
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("AniHelper");
-        testing_support::renewService("data tables");
         norva::NamedValues::clear();
-        auto c = GamePoolConfig::create()->getConfig();
-        PoolManager::get().init(c.limits, c.registration);
-        installAnimationHooks();
-        norva::TextureManager::setFileLoader([](const std::string& path, norva::TextureManager::BytesCallback done) {
-            auto bytes = plat::fs::readFile(path);
-            done(bytes, !bytes);
-        });
+        testing_support::installGamePools();
+        testing_support::loadTexturesFromFiles();
         gfInitAllDataTable();
     }
     ~ContentLint() override
     {
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("AniHelper");
-        testing_support::renewService("data tables");
+        testing_support::releaseGamePools();
         norva::NamedValues::clear();
         testing_support::renewService("ResourceManager");
     }

@@ -16,6 +16,7 @@
 #include "norva/util/DataLiteral.h"
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
+#include "support/GamePools.h"
 #include "support/DisplayFixture.h"
 #include "util/JsonParser.h"
 #include "support/Services.h"
@@ -341,12 +342,6 @@ TEST(EffectContent, EveryAtlasMemberCarriesTheAtlasRowForRow)
 
 namespace {
 
-TablePtr tableRows(const std::string& path)
-{
-    Value t = JsonParser::parseJsonFile(path, JsonParser::parseTwoDimension);
-    return t.isTable() ? t.asTable() : nullptr;
-}
-
 constexpr int DEFAULT_GROUP_MARKER = 7;
 
 class EffectDrivers : public testing_support::DisplayFixture {
@@ -355,36 +350,26 @@ protected:
     {
         testing_support::renewService("ResourceManager");
         testing_support::renewService("ShaderManager");
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("AniHelper");
-        testing_support::renewService("data tables");
-        auto c = GamePoolConfig::create()->getConfig();
-        PoolManager::get().init(c.limits, c.registration);
-        installAnimationHooks();
+        testing_support::installGamePools();
         // The fixture serves images from memory: these families' textures as the build wrote them.
         for (const char* folder : {"games/r/eff", "games/r/ani/sk"})
             for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
                 if (e.path().extension() == ".png")
                     images[e.path().generic_string()] = plat::fs::readFile(e.path().string()).value_or("");
-        auto anims = tableRows("games/r/cfg/AnimData.json");
-        auto sources = tableRows("games/r/cfg/PlayerSrcData.json");
-        EXPECT_TRUE(anims && sources);
-        if (anims) {
+        TablePtr anims;
+        const bool staged = testing_support::loadStagedAnimRows(&anims);
+        EXPECT_TRUE(staged);
+        if (staged) {
             // The level marker asked in the default group.
             auto marker = anims->get(901253).asTable()->deepCopy();
             marker->set("layerGroup", "");
             anims->set(DEFAULT_GROUP_MARKER, Value(marker));
         }
         gfInitOneDataTable(DATA_KEY_ANIM, Value(anims));
-        gfInitOneDataTable(DATA_KEY_PLAYER_SRC, Value(sources));
     }
     ~EffectDrivers() override
     {
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("AniHelper");
-        testing_support::renewService("data tables");
+        testing_support::releaseGamePools();
         testing_support::renewService("ResourceManager");
     }
     static std::shared_ptr<AniDriver> loaded(int id)
