@@ -12,6 +12,7 @@
 #include "games/factory/AnimationWiring.h"
 #include "games/services.h"
 #include "norva/core/Application.h"
+#include "norva/core/Services.h"
 #include "norva/core/Value.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/manager/SceneManager.h"
@@ -92,6 +93,7 @@ void runEntry()
 {
     norva::Logger::installPlatformSink();
     declareGameServices();
+    norva::Services::start();
     wireFilesAndData();
     wireProfiler();
     wireDisplay();

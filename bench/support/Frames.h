@@ -46,6 +46,9 @@ struct CpuFrame {
     {
         builder.build(table, list, width, height);
         plat::Batcher::plan(list, batches);
+        // The copies grow as the list does (geometrically), not to each new largest size.
+        gpu.reserve(list.vertices.capacity());
+        gpuLean.reserve(list.leanVertices.capacity());
         gpu.assign(list.vertices.begin(), list.vertices.end());
         gpuLean.assign(list.leanVertices.begin(), list.leanVertices.end());
         benchmark::DoNotOptimize(gpu.data());

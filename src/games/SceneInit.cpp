@@ -26,6 +26,13 @@ void runStep(const std::function<void()>& step)
 
 } // namespace
 
+const ResourcePaths RESOURCES;
+
+std::string ResourcePaths::getPath(const std::string& name) const
+{
+    return "games/assets/" + name;
+}
+
 GlobalTickSlots& globalTickSlots()
 {
     static GlobalTickSlots s;

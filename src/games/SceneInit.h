@@ -3,8 +3,15 @@
 #include "games/_SceneBase.h"
 
 #include <functional>
+#include <string>
 
 namespace velkin {
+
+// Where the game's loose assets are named: getPath("x.png") is "games/assets/x.png".
+struct ResourcePaths {
+    std::string getPath(const std::string& name) const;
+};
+extern const ResourcePaths RESOURCES;
 
 // The global tick's work, in its order; each module that owns a step fills its slot.
 struct GlobalTickSlots {

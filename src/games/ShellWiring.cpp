@@ -83,6 +83,12 @@ void makeManagers()
 void wireShell()
 {
     BootSteps& steps = bootSteps();
+    // The connection manager (the network's part of the step) comes before the windows.
+    steps.bindGameModules = [network = steps.bindGameModules] {
+        if (network)
+            network();
+        bindWindowClasses();
+    };
     steps.installTutorialHooks = &installTutorialHooks;
     steps.makeSingletons = &makeSingletons;
     steps.applySettings = &applySettings;

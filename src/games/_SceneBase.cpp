@@ -8,6 +8,7 @@
 #include "util/ProfilerManager.h"
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <unistd.h>
 
@@ -92,12 +93,25 @@ void SceneBase_::onEnterFrame()
     if (m_msgQueue.empty())
         return;
     // By index: a handler may post to this scene, and its message joins the pass being walked.
+    // A handler may replace this scene (the switch is synchronous): the pass holds it and stops
+    // once it is disposed.
     auto keepAlive = shared_from_this();
     for (std::size_t i = 0; i < m_msgQueue.size(); ++i) {
         SceneMessage message = m_msgQueue[i];
-        sendMsg(message);
-        if (isDisposed())
+        try {
+            sendMsg(message);
+        } catch (const std::exception& e) {
+            norva::Logger::error("scene message", message.msgId, "handler failed:", e.what());
+        } catch (...) {
+            norva::Logger::error("scene message", message.msgId, "handler failed");
+        }
+        if (isDisposed()) {
+            std::size_t dropped = m_msgQueue.size() - i - 1;
+            if (dropped > 0)
+                norva::Logger::debug("scene disposed during its message pass; dropped messages:",
+                                     static_cast<double>(dropped));
             break;
+        }
     }
     m_msgQueue = {};
 }

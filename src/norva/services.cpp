@@ -2,6 +2,7 @@
 
 #include "norva/core/Application.h"
 #include "norva/display/Animation.h"
+#include "norva/display/EffectTimelineFX.h"
 #include "norva/display/SceneAnimation.h"
 #include "norva/display/SpriteSheetTweened.h"
 #include "norva/factory/AniHelper.h"
@@ -22,6 +23,7 @@
 #include "norva/manager/ShaderManager.h"
 #include "norva/manager/ShareManager.h"
 #include "norva/manager/SoundManager.h"
+#include "norva/manager/TimelineFxManager.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/network/Socket.h"
 #include "norva/sound/SoundMixer.h"
@@ -65,6 +67,8 @@ std::vector<ServiceEntry> frameworkServices()
     list.push_back(ServiceEntry::state("SceneAnimation", [] { SceneAnimation::resetState(); }));
     list.push_back(ServiceEntry::state("SpriteSheetTweened", [] { SpriteSheetTweened::resetExtensionState(); }));
     list.push_back(ServiceEntry::state("AniHelper", [] { AniHelper::resetState(); }));
+    list.push_back(ServiceEntry::owned<EffectTimelineFX>("EffectTimelineFX"));
+    list.push_back(ServiceEntry::owned<TimelineFxManager>("TimelineFxManager"));
     list.push_back(ServiceEntry::state("theme file reader", [] { ThemeManager::setFileReader(nullptr); }));
     list.push_back(ServiceEntry::owned<ThemeManager>("ThemeManager", [] { return ThemeManager::makeWithDefaultTheme(); }));
     list.push_back(ServiceEntry::owned<FocusManager>("FocusManager"));

@@ -154,7 +154,7 @@ bool writePng(const Image& image, const std::string& path)
 
 bool writeJpg(const Image& image, const std::string& path, int quality)
 {
-    if (image.empty())
+    if (image.empty() || quality < 1 || quality > 100)
         return false;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
                                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_ABGR8888);

@@ -27,7 +27,7 @@ constexpr int MAX_IMAGE_SIDE = 8192;
 [[nodiscard]] std::optional<Image> decodeImage(std::string_view bytes, const std::string& name = "");
 // Writes an image as a PNG file.
 [[nodiscard]] bool writePng(const Image& image, const std::string& path);
-// Writes an image as a JPEG file (alpha dropped) at a quality of 0..100.
+// Writes an image as a JPEG file (alpha dropped) at a quality of 1..100.
 [[nodiscard]] bool writeJpg(const Image& image, const std::string& path, int quality = 90);
 
 } // namespace plat

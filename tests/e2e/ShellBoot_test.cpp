@@ -33,7 +33,9 @@ TEST(ShellBoot, TheBinaryBootsToTheTitleAndOpensTheTitleWindowAfterFortyFrames)
     std::size_t init = find(r.output, "Init Scene onCreate.");
     std::size_t splash = find(r.output, "Splash onCreate.", init);
     std::size_t title = find(r.output, "MainMenu onCreate.", splash);
+    std::size_t server = find(r.output, "local server started: fake", title);
     std::size_t main = find(r.output, "mgrUI: showMain wMain", title);
+    EXPECT_NE(server, std::string::npos) << "the local server starts after the splash and the title opened";
     ASSERT_NE(init, std::string::npos) << r.output;
     EXPECT_NE(splash, std::string::npos) << r.output;
     EXPECT_NE(title, std::string::npos) << r.output;
@@ -50,4 +52,17 @@ TEST(ShellBoot, TheBinaryBootsToTheTitleAndOpensTheTitleWindowAfterFortyFrames)
     auto top = pixelAt(*img, 10, 5);
     EXPECT_LT(top[0], 60);
     EXPECT_GT(top[2], 60);
+}
+
+TEST(ShellBoot, TheDevelopmentLaunchValueStaysOnTheSplashWithTheAddressTest)
+{
+    TempDir dir;
+    RunResult r = runVelkin({"--frames", "60", "--launch", "__run_develop_test__=1"},
+                            "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::size_t splash = find(r.output, "Splash onCreate.");
+    ASSERT_NE(splash, std::string::npos) << r.output;
+    EXPECT_NE(find(r.output, "mgrUI: showConnectTest wConnectTest", splash), std::string::npos) << r.output;
+    EXPECT_EQ(find(r.output, "MainMenu onCreate."), std::string::npos) << r.output;
+    EXPECT_EQ(find(r.output, "mgrUI: showMain "), std::string::npos) << r.output;
 }

@@ -71,3 +71,31 @@ TEST(SceneBaseKeys, EveryPressIsLoggedAndMPrintsTheStatus)
     EXPECT_TRUE(log.contains("M"));
     scene->dispose();
 }
+
+TEST(SceneBaseMessages, AFailingHandlerIsLoggedAndADisposedSceneEndsThePass)
+{
+    ActionRootScope root;
+    LogCapture log;
+    auto scene = makeScene();
+    std::vector<std::string> seen;
+    scene->registerMsgHandler("throw", [](SceneBase_&, const SceneMessage&) -> norva::Value {
+        throw std::runtime_error("broken window");
+    });
+    scene->registerMsgHandler("ok", [&](SceneBase_&, const SceneMessage& m) {
+        seen.push_back(m.msgId);
+        return norva::Value();
+    });
+    // The scene switch is synchronous: the old scene is disposed inside its own handler.
+    scene->registerMsgHandler("replace", [&](SceneBase_& s, const SceneMessage& m) {
+        seen.push_back(m.msgId);
+        s.dispose();
+        return norva::Value();
+    });
+    for (const char* id : {"throw", "ok", "replace", "ok", "ok"})
+        scene->postMsg({id, {}, nullptr});
+    scene->onEnterFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"ok", "replace"}));
+    EXPECT_TRUE(log.contains("throw handler failed: broken window"));
+    EXPECT_TRUE(log.contains("dropped messages: 2"));
+    EXPECT_EQ(scene->queuedMsgs(), 0u);
+}

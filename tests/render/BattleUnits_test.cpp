@@ -16,6 +16,7 @@
 #include "norva/manager/ThemeManager.h"
 #include "platform/Image.h"
 #include "platform/Window.h"
+#include "support/GamePools.h"
 #include "support/GalleryRun.h"
 #include "support/TempDir.h"
 #include "support/WidgetFixtures.h"
@@ -53,13 +54,7 @@ protected:
         setUpWorld();
         if (HasFatalFailure())
             return;
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("AniHelper");
-        testing_support::renewService("data tables");
-        auto c = GamePoolConfig::create()->getConfig();
-        norva::PoolManager::get().init(c.limits, c.registration);
-        installAnimationHooks();
+        testing_support::installGamePools();
         gfInitAllDataTable();
         norva::PoolManager::get().register_(
             TYPE_ENEMY, [](const norva::Value&, norva::Args) { return std::make_shared<WalkingUnit>(); },
@@ -112,9 +107,7 @@ protected:
             world->dispose();
         world.reset();
         scene.reset();
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("data tables");
+        testing_support::releaseGamePools();
         norva::TextureManager::setFileLoader(nullptr);
         tearDownWorld();
     }

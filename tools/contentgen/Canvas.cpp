@@ -7,8 +7,6 @@
 namespace contentgen {
 
 namespace {
-constexpr int SAMPLES = 4;
-
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -41,7 +39,8 @@ void Canvas::blend(int x, int y, const Colour& c, double coverage)
     const double sa = c.a * coverage;
     const double oa = sa + d.a * (1 - sa);
     if (oa <= 0) {
-        d = {};
+        // Transparent stays transparent: a default colour is opaque black.
+        d = Colour{0, 0, 0, 0};
         return;
     }
     d.r = (c.r * sa + d.r * d.a * (1 - sa)) / oa;
@@ -57,12 +56,12 @@ void Canvas::fill(double x0, double y0, double x1, double y1, const Inside& insi
     for (int y = py0; y < py1; ++y) {
         for (int x = px0; x < px1; ++x) {
             int hits = 0;
-            for (int sy = 0; sy < SAMPLES; ++sy)
-                for (int sx = 0; sx < SAMPLES; ++sx)
-                    if (inside(x + (sx + 0.5) / SAMPLES, y + (sy + 0.5) / SAMPLES))
+            for (int sy = 0; sy < m_samples; ++sy)
+                for (int sx = 0; sx < m_samples; ++sx)
+                    if (inside(x + (sx + 0.5) / m_samples, y + (sy + 0.5) / m_samples))
                         ++hits;
             if (hits)
-                blend(x, y, paint(x + 0.5, y + 0.5), double(hits) / (SAMPLES * SAMPLES));
+                blend(x, y, paint(x + 0.5, y + 0.5), double(hits) / (m_samples * m_samples));
         }
     }
 }

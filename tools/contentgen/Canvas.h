@@ -22,11 +22,12 @@ struct Colour {
 Colour parseColour(const std::string& text);
 
 // An image being drawn: straight RGBA in doubles, painted over with anti-aliased shapes
-// (4 × 4 samples per pixel). Coordinates are pixels, y down, pixel centres at +0.5.
+// (`samples` × `samples` per pixel, 4 unless given). Coordinates are pixels, y down, pixel
+// centres at +0.5.
 class Canvas {
 public:
-    Canvas(int width, int height)
-        : m_w(width), m_h(height), m_px(std::size_t(width) * height, Colour{0, 0, 0, 0})
+    Canvas(int width, int height, int samples = 4)
+        : m_w(width), m_h(height), m_samples(samples), m_px(std::size_t(width) * height, Colour{0, 0, 0, 0})
     {
     }
     int width() const { return m_w; }
@@ -65,6 +66,7 @@ private:
     void blend(int x, int y, const Colour& c, double coverage);
 
     int m_w, m_h;
+    int m_samples;
     std::vector<Colour> m_px;
 };
 

@@ -1,6 +1,8 @@
 #include "Drawings.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cmath>
 
 namespace contentgen {
@@ -139,6 +141,309 @@ void drawFigure(Canvas& c, const FigureFrame& f, const FigureStyle& s, const Pos
         c.arc(X(15), Y(shoulderY), 50 * k, 60 * k, -70, 50, s.trim.withAlpha(0.55));
 }
 
+namespace {
+
+// A numeral or a letter from strokes on a 10 x 14 grid, so the count-down reads without a font.
+const std::vector<std::array<double, 4>>& glyphStrokes(char ch)
+{
+    static const std::vector<std::array<double, 4>> one{{5, 1, 5, 13}, {5, 1, 3, 3}, {3, 13, 7, 13}};
+    static const std::vector<std::array<double, 4>> two{
+        {2, 3, 4, 1}, {4, 1, 7, 1}, {7, 1, 8, 3}, {8, 3, 8, 5}, {8, 5, 2, 13}, {2, 13, 8, 13}};
+    static const std::vector<std::array<double, 4>> three{
+        {2, 2, 4, 1}, {4, 1, 7, 1}, {7, 1, 8, 3}, {8, 3, 7, 6}, {7, 6, 4, 7}, {4, 7, 7, 8}, {7, 8, 8, 11},
+        {8, 11, 7, 13}, {7, 13, 4, 13}, {4, 13, 2, 12}};
+    static const std::vector<std::array<double, 4>> g{
+        {8, 2, 6, 1}, {6, 1, 4, 1}, {4, 1, 2, 3}, {2, 3, 2, 11}, {2, 11, 4, 13}, {4, 13, 7, 13}, {7, 13, 8, 11},
+        {8, 11, 8, 8}, {8, 8, 5, 8}};
+    static const std::vector<std::array<double, 4>> o{
+        {4, 1, 6, 1}, {6, 1, 8, 3}, {8, 3, 8, 11}, {8, 11, 6, 13}, {6, 13, 4, 13}, {4, 13, 2, 11}, {2, 11, 2, 3},
+        {2, 3, 4, 1}};
+    static const std::vector<std::array<double, 4>> bang{{5, 1, 5, 9}, {5, 12.5, 5, 12.6}};
+    static const std::vector<std::array<double, 4>> none;
+    switch (ch) {
+    case '1': return one;
+    case '2': return two;
+    case '3': return three;
+    case 'G': return g;
+    case 'O': return o;
+    case '!': return bang;
+    default: return none;
+    }
+}
+
+void glyphs(Canvas& c, const std::string& text, double x0, double y0, double cell, double weight, const Colour& ink,
+            const Colour& edge)
+{
+    const double k = cell / 10;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < text.size(); ++i)
+            for (const auto& s : glyphStrokes(text[i])) {
+                const double ox = x0 + double(i) * cell;
+                c.capsule(ox + s[0] * k, y0 + s[1] * k, ox + s[2] * k, y0 + s[3] * k,
+                          pass == 0 ? weight * k * 1.6 : weight * k, pass == 0 ? edge : ink);
+            }
+}
+
+// A jagged bolt from the top to the bottom of the canvas.
+std::vector<std::array<double, 2>> bolt(double w, double h, double phase)
+{
+    std::vector<std::array<double, 2>> pts;
+    const int n = 7;
+    for (int i = 0; i <= n; ++i) {
+        const double t = double(i) / n;
+        const double swing = (i % 2 ? 1 : -1) * w * 0.28 * std::sin(1.7 + phase * 6.28 + i);
+        pts.push_back({w / 2 + (i == 0 || i == n ? 0 : swing), 2 + t * (h - 4)});
+    }
+    return pts;
+}
+
+} // namespace
+
+// The subjects of the effect families: each kind draws what its name says, so a contact sheet
+// of the effects reads at a glance.
+bool drawSubject(Canvas& c, const std::string& kind, const Json& j, double phase, const Colour& core,
+                 const Colour& colour)
+{
+    const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
+    const Colour dark = colourOf(j, "dark", "#2a1a10");
+    if (kind == "smoke") {
+        for (int i = 0; i < 7; ++i) {
+            const double a = rad(i * 51.4 + phase * 90), d = r * 0.38 * (1 + 0.15 * phase);
+            c.radial(cx + d * std::cos(a), cy + d * std::sin(a) * (h / w), r * 0.55, colour.withAlpha(0.85),
+                     colour.withAlpha(0));
+        }
+        c.radial(cx, cy, r * 0.6, core.withAlpha(0.7), colour.withAlpha(0));
+        return true;
+    }
+    if (kind == "explosion") {
+        c.radial(cx, cy, r, colour.withAlpha(0.7), colour.withAlpha(0));
+        c.polygon(star(cx, cy, 11, r * 0.45, r * 0.92, phase * 40), colour);
+        c.polygon(star(cx, cy, 9, r * 0.3, r * 0.6, phase * 40 + 15), core.mix(colour, 0.3));
+        c.radial(cx, cy, r * 0.3, core, core.withAlpha(0.5));
+        return true;
+    }
+    if (kind == "ray") {
+        // A beam of light: bright along its axis, fading to the sides and the ends.
+        c.fill(0, 0, w, h, [](double, double) { return true; }, [&](double x, double y) {
+            const double across = std::abs(x - cx) / (w / 2), along = std::abs(y - cy) / (h / 2);
+            const double a = std::clamp(1 - across, 0.0, 1.0) * std::clamp(1.2 - along * along, 0.0, 1.0);
+            return core.mix(colour, std::clamp(across * 2, 0.0, 1.0)).withAlpha(a);
+        });
+        return true;
+    }
+    if (kind == "rays") {
+        const int n = j.value("spikes", 12);
+        for (int i = 0; i < n; ++i) {
+            const double a0 = rad(360.0 * i / n + phase * 30), a1 = a0 + rad(360.0 / n / 2.5);
+            c.polygon({{cx, cy}, {cx + r * std::cos(a0), cy + r * std::sin(a0)}, {cx + r * std::cos(a1), cy + r * std::sin(a1)}},
+                      [&](double x, double y) {
+                          return core.mix(colour, std::clamp(std::hypot(x - cx, y - cy) / r, 0.0, 1.0))
+                              .withAlpha(std::clamp(1.1 - std::hypot(x - cx, y - cy) / r, 0.0, 1.0));
+                      });
+        }
+        c.radial(cx, cy, r * 0.35, core, core.withAlpha(0));
+        return true;
+    }
+    if (kind == "firework") {
+        const int n = 12;
+        const double spread = 0.25 + 0.75 * phase;
+        for (int i = 0; i < n; ++i) {
+            const double a = rad(360.0 * i / n);
+            const double x1 = cx + r * spread * std::cos(a), y1 = cy + r * spread * std::sin(a);
+            c.capsule(cx + r * spread * 0.5 * std::cos(a), cy + r * spread * 0.5 * std::sin(a), x1, y1,
+                      std::max(1.0, r * 0.04), colour.withAlpha(1 - 0.5 * phase));
+            c.circle(x1, y1, std::max(1.5, r * 0.07), core);
+        }
+        if (phase < 0.3)
+            c.radial(cx, cy, r * 0.3, core, core.withAlpha(0));
+        return true;
+    }
+    if (kind == "firering" || kind == "ring2") {
+        // A ring lying flat: an ellipse of flame tongues.
+        const double ry = h / 2 - 1, rx = w / 2 - 1;
+        c.fill(0, 0, w, h, [](double, double) { return true; }, [&](double x, double y) {
+            const double d = std::hypot((x - cx) / rx, (y - cy) / ry);
+            const double band = std::exp(-std::pow((d - 0.8) / 0.12, 2));
+            return core.mix(colour, std::clamp(std::abs(d - 0.8) * 6, 0.0, 1.0)).withAlpha(std::clamp(band, 0.0, 1.0));
+        });
+        for (int i = 0; i < 14; ++i) {
+            const double a = rad(360.0 * i / 14 + phase * 25);
+            const double x = cx + rx * 0.8 * std::cos(a), y = cy + ry * 0.8 * std::sin(a);
+            c.polygon({{x - rx * 0.06, y}, {x, y - ry * (0.3 + 0.15 * std::sin(i + phase * 6))}, {x + rx * 0.06, y}},
+                      colour.withAlpha(0.9));
+        }
+        return true;
+    }
+    if (kind == "blade") {
+        c.arc(cx, cy + r * 0.5, r * 0.7, r * 0.98, -165 + phase * 20, -15 + phase * 20, colour.withAlpha(0.85));
+        c.arc(cx, cy + r * 0.5, r * 0.82, r * 0.94, -150 + phase * 20, -30 + phase * 20, core);
+        return true;
+    }
+    if (kind == "sword") {
+        const Colour hilt = colourOf(j, "hilt", "#7a4a1e");
+        c.polygon({{cx, h - 2}, {cx - w * 0.14, h * 0.3}, {cx, h * 0.22}, {cx + w * 0.14, h * 0.3}}, colour);
+        c.polygon({{cx, h - 6}, {cx - w * 0.04, h * 0.32}, {cx, h * 0.26}}, core);
+        c.rect(w * 0.12, h * 0.17, w * 0.88, h * 0.23, 2, hilt);
+        c.rect(cx - w * 0.06, 2, cx + w * 0.06, h * 0.18, 2, hilt);
+        return true;
+    }
+    if (kind == "rubble") {
+        const int n = 5;
+        for (int i = 0; i < n; ++i) {
+            const double a = rad(72.0 * i + phase * 50), d = r * 0.45;
+            const double x = cx + d * std::cos(a), y = cy + d * std::sin(a) * 0.6, s = r * (0.28 + 0.06 * (i % 3));
+            c.polygon({{x - s, y}, {x - s * 0.3, y - s * 0.8}, {x + s * 0.7, y - s * 0.5}, {x + s, y + s * 0.4},
+                       {x, y + s * 0.8}},
+                      colour.mix(dark, 0.25 * (i % 2)));
+        }
+        return true;
+    }
+    if (kind == "crater") {
+        const double rx = w / 2 - 1, ry = h / 2 - 1;
+        c.fill(0, 0, w, h, [](double, double) { return true; }, [&](double x, double y) {
+            const double d = std::hypot((x - cx) / rx, (y - cy) / ry);
+            if (d > 1)
+                return Colour{0, 0, 0, 0};
+            const Colour rim = colour.mix(core, 0.3);
+            return (d > 0.75 ? rim : dark.mix(colour, d)).withAlpha(std::clamp((1 - d) * 8, 0.0, 1.0));
+        });
+        return true;
+    }
+    if (kind == "lightning") {
+        const auto pts = bolt(w, h, phase);
+        for (std::size_t i = 1; i < pts.size(); ++i) {
+            c.capsule(pts[i - 1][0], pts[i - 1][1], pts[i][0], pts[i][1], std::max(2.0, w * 0.08), colour.withAlpha(0.6));
+            c.capsule(pts[i - 1][0], pts[i - 1][1], pts[i][0], pts[i][1], std::max(1.0, w * 0.03), core);
+        }
+        return true;
+    }
+    if (kind == "meteor") {
+        // A burning rock falling from the upper right: its tail, then the rock.
+        const double rr = r * 0.32, mx = w * 0.3, my = h * 0.7;
+        c.polygon({{mx - rr, my}, {w - 2, 2}, {mx + rr, my}}, [&](double x, double y) {
+            const double t = std::clamp(std::hypot(x - mx, y - my) / std::hypot(w - mx, my), 0.0, 1.0);
+            return core.mix(colour, t).withAlpha(1 - t);
+        });
+        c.radial(mx, my, rr * 1.6, colour.withAlpha(0.8), colour.withAlpha(0));
+        c.circle(mx, my, rr, dark);
+        c.circle(mx - rr * 0.3, my - rr * 0.3, rr * 0.35, colour);
+        return true;
+    }
+    if (kind == "ice") {
+        for (int i = 0; i < 6; ++i) {
+            const double a = rad(60.0 * i - 90), len = r * (0.7 + 0.25 * ((i + int(phase * 6)) % 2));
+            const double x1 = cx + len * std::cos(a), y1 = cy + len * std::sin(a);
+            const double side = rad(60.0 * i), s = r * 0.14;
+            c.polygon({{cx + s * std::cos(side), cy + s * std::sin(side)}, {x1, y1},
+                       {cx - s * std::cos(side), cy - s * std::sin(side)}},
+                      colour.withAlpha(0.9));
+            c.capsule(cx, cy, x1, y1, std::max(1.0, r * 0.03), core);
+        }
+        c.radial(cx, cy, r * 0.4, core, colour.withAlpha(0));
+        return true;
+    }
+    if (kind == "diamond") {
+        c.polygon({{cx, 2}, {w - 2, cy * 0.8}, {cx, h - 2}, {2, cy * 0.8}}, colour);
+        c.polygon({{cx, 2}, {w - 2, cy * 0.8}, {cx, cy * 0.8}}, core.mix(colour, 0.4));
+        c.polygon({{2, cy * 0.8}, {cx, cy * 0.8}, {cx, h - 2}}, colour.mix(dark, 0.3));
+        return true;
+    }
+    if (kind == "energy") {
+        c.radial(cx, cy, r, colour.withAlpha(0.5), colour.withAlpha(0));
+        c.radial(cx, cy, r * 0.55, core, colour);
+        for (int i = 0; i < 3; ++i)
+            c.arc(cx, cy, r * 0.62, r * 0.7, i * 120 + phase * 120, i * 120 + 60 + phase * 120, core.withAlpha(0.8));
+        return true;
+    }
+    if (kind == "banner") {
+        const Colour trim = colourOf(j, "trim", "#ffd23c");
+        c.polygon({{2, h * 0.3}, {w * 0.1, h * 0.5}, {2, h * 0.8}, {w * 0.16, h * 0.8}, {w * 0.16, h * 0.3}}, dark);
+        c.polygon({{w - 2, h * 0.3}, {w * 0.9, h * 0.5}, {w - 2, h * 0.8}, {w * 0.84, h * 0.8}, {w * 0.84, h * 0.3}}, dark);
+        c.rect(w * 0.12, h * 0.12, w * 0.88, h * 0.88, h * 0.12, trim);
+        c.rect(w * 0.14, h * 0.18, w * 0.86, h * 0.82, h * 0.1, colour);
+        const std::string text = j.value("text", std::string());
+        if (!text.empty()) {
+            const double cell = std::min(h * 0.45, w * 0.6 / double(text.size()));
+            glyphs(c, text, cx - cell * double(text.size()) / 2, cy - cell * 0.7, cell, 1.1, core, dark);
+        }
+        return true;
+    }
+    if (kind == "glyph") {
+        const std::string text = j.value("text", std::string("1"));
+        const double cell = std::min(h / 1.45, w / double(text.size()));
+        glyphs(c, text, cx - cell * double(text.size()) / 2, cy - cell * 0.7, cell, 1.3, colour, dark);
+        return true;
+    }
+    if (kind == "finger") {
+        const Colour nail = colourOf(j, "nail", "#f7e3d3");
+        c.capsule(cx, h * 0.14, cx, h * 0.55, w * 0.16, colour.mix(dark, 0.3));
+        c.capsule(cx, h * 0.14, cx, h * 0.55, w * 0.13, colour);
+        c.rect(w * 0.2, h * 0.5, w * 0.85, h - 2, w * 0.18, colour.mix(dark, 0.3));
+        c.rect(w * 0.23, h * 0.52, w * 0.82, h - 5, w * 0.16, colour);
+        c.ellipse(cx, h * 0.13, w * 0.08, h * 0.05, nail);
+        return true;
+    }
+    if (kind == "eggTop" || kind == "eggBottom") {
+        const Colour spot = colourOf(j, "spot", "#e05a8a");
+        const bool top = kind == "eggTop";
+        // The two halves of one egg, broken along a zigzag.
+        std::vector<std::array<double, 2>> shape;
+        for (int i = 0; i <= 24; ++i) {
+            const double a = rad(top ? 180 + 7.5 * i : 7.5 * i);
+            const double ry = top ? h - 2 : h - 2;
+            shape.push_back({cx + (w / 2 - 2) * std::cos(a), (top ? h - 1 : 1) + ry * std::sin(a) * (top ? 1 : 1)});
+        }
+        for (int i = 0; i <= 8; ++i)
+            shape.push_back({(top ? 2 : w - 2) + (top ? 1 : -1) * (w - 4) * i / 8.0, (top ? h - 1 : 1) + (i % 2 ? (top ? -8 : 8) : 0)});
+        c.polygon(shape, colour);
+        c.circle(cx - w * 0.15, top ? h * 0.55 : h * 0.4, r * 0.16, spot);
+        c.circle(cx + w * 0.2, top ? h * 0.7 : h * 0.3, r * 0.1, spot);
+        return true;
+    }
+    if (kind == "flag") {
+        const Colour pole = colourOf(j, "pole", "#5a3a1a");
+        c.rect(w * 0.08, 2, w * 0.16, h - 2, 2, pole);
+        c.polygon({{w * 0.16, h * 0.06}, {w - 2, h * 0.2 + 4 * std::sin(phase * 6.28)}, {w * 0.16, h * 0.5}}, colour);
+        return true;
+    }
+    if (kind == "streak") {
+        c.fill(0, 0, w, h, [](double, double) { return true; }, [&](double x, double y) {
+            const double across = std::abs(y - cy) / (h / 2), along = x / w;
+            const double a = std::clamp(1 - across * across, 0.0, 1.0) * std::clamp(along * 1.3, 0.0, 1.0);
+            return core.mix(colour, across).withAlpha(a);
+        });
+        return true;
+    }
+    if (kind == "emblem") {
+        c.rect(2, 2, w - 2, h - 2, h * 0.3, dark);
+        c.rect(5, 5, w - 5, h - 5, h * 0.25, colour);
+        c.polygon(star(cx, cy, 5, r * 0.35, r * 0.85, -90), core);
+        return true;
+    }
+    if (kind == "pickup") {
+        c.ellipse(cx, cy + r * 0.1, r * 0.9, r * 0.75, dark);
+        c.ellipse(cx, cy + r * 0.05, r * 0.8, r * 0.65, colour);
+        c.ellipse(cx - r * 0.25, cy - r * 0.2, r * 0.22, r * 0.15, core.withAlpha(0.8));
+        return true;
+    }
+    if (kind == "frame") {
+        // The running light around a skill button's frame: a rounded square edge with a bright
+        // spot that the phase moves round it.
+        c.fill(0, 0, w, h, [&](double x, double y) {
+            const double d = std::pow(std::pow(std::abs(x - cx) / (w / 2 - 2), 4) + std::pow(std::abs(y - cy) / (h / 2 - 2), 4), 0.25);
+            return d > 0.88 && d <= 1;
+        }, colour.withAlpha(0.9));
+        const double t = phase * 4;
+        const int side = int(t) % 4;
+        const double f = t - std::floor(t), m = 6;
+        const double px = side == 0 ? m + f * (w - 2 * m) : side == 1 ? w - m : side == 2 ? w - m - f * (w - 2 * m) : m;
+        const double py = side == 0 ? m : side == 1 ? m + f * (h - 2 * m) : side == 2 ? h - m : h - m - f * (h - 2 * m);
+        c.radial(px, py, w * 0.16, core, colour.withAlpha(0));
+        return true;
+    }
+    return false;
+}
+
 bool drawEffect(Canvas& c, const std::string& kind, const Json& j, double phase)
 {
     const double w = c.width(), h = c.height(), cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 1;
@@ -182,7 +487,33 @@ bool drawEffect(Canvas& c, const std::string& kind, const Json& j, double phase)
         c.ellipse(cx - r * squash * 0.25, cy - r * 0.3, r * squash * 0.18, r * 0.25, core.withAlpha(0.8));
         return true;
     }
-    return false;
+    if (kind == "portal") {
+        // An upright gate: a ring of light filling the canvas, its swirl turned by the phase.
+        const double rx = w / 2 - 1, ry = h / 2 - 1;
+        c.ellipse(cx, cy, rx, ry, colour.withAlpha(0.85));
+        c.ellipse(cx, cy, rx * 0.78, ry * 0.84, core.mix(colour, 0.35).withAlpha(0.9));
+        for (int i = 0; i < 3; ++i) {
+            const double a = 2 * M_PI * (phase + i / 3.0);
+            c.ellipse(cx + std::cos(a) * rx * 0.45, cy + std::sin(a) * ry * 0.55, rx * 0.16, ry * 0.1, core);
+        }
+        return true;
+    }
+    if (kind == "orb") {
+        c.radial(cx, cy, r, colour.withAlpha(0.7), colour.withAlpha(0));
+        c.arc(cx, cy, r * 0.55, r * 0.8, 360 * phase, 360 * phase + 220, core.withAlpha(0.85));
+        c.radial(cx, cy, r * 0.45, core, colour.withAlpha(0.8));
+        return true;
+    }
+    if (kind == "gem") {
+        const double s = 0.85 + 0.15 * std::sin(2 * M_PI * phase);
+        c.radial(cx, cy, r, colour.withAlpha(0.5 * s), colour.withAlpha(0));
+        c.polygon({{cx, cy - r * 0.8 * s}, {cx + r * 0.6 * s, cy - r * 0.2 * s}, {cx, cy + r * 0.8 * s},
+                   {cx - r * 0.6 * s, cy - r * 0.2 * s}},
+                  colour);
+        c.polygon({{cx, cy - r * 0.8 * s}, {cx + r * 0.6 * s, cy - r * 0.2 * s}, {cx, cy - r * 0.05}}, core.withAlpha(0.8));
+        return true;
+    }
+    return drawSubject(c, kind, j, phase, core, colour);
 }
 
 } // namespace contentgen
@@ -318,6 +649,128 @@ bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
         return true;
     }
     return false;
+}
+
+namespace {
+
+// Smooth value noise from a fixed lattice hash, so the picture is the same on every run.
+double lattice(int x, int y, int seed)
+{
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return double((h ^ (h >> 16)) & 0xffff) / 65535.0;
+}
+
+double smoothNoise(double x, double y, int seed)
+{
+    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    const double fx = x - x0, fy = y - y0;
+    const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const double a = lattice(x0, y0, seed), b = lattice(x0 + 1, y0, seed);
+    const double c = lattice(x0, y0 + 1, seed), d = lattice(x0 + 1, y0 + 1, seed);
+    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}
+
+double fractal(double x, double y, int seed)
+{
+    double sum = 0, amp = 0.5, f = 1;
+    for (int o = 0; o < 4; ++o, amp *= 0.5, f *= 2)
+        sum += amp * smoothNoise(x * f, y * f, seed + o);
+    return sum / 0.9375;
+}
+
+double segmentDistance(double px, double py, const std::array<double, 2>& a, const std::array<double, 2>& b)
+{
+    const double dx = b[0] - a[0], dy = b[1] - a[1];
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((px - a[0]) * dx + (py - a[1]) * dy) / len2, 0.0, 1.0) : 0;
+    return std::hypot(px - a[0] - t * dx, py - a[1] - t * dy);
+}
+
+std::uint8_t byte(double v)
+{
+    return std::uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> drawWorld(int width, int height, const std::vector<std::array<double, 2>>& landmarks,
+                                    const Json& params)
+{
+    const Colour sea = colourOf(params, "sea", "#2a5d8f"), shore = colourOf(params, "shore", "#d9c48a");
+    const Colour grass = colourOf(params, "grass", "#5f9a46"), hill = colourOf(params, "hill", "#8a7a52");
+    const Colour road = colourOf(params, "road", "#c9a66b");
+    const double scale = params.value("noiseScale", 1.0 / 300);
+    std::vector<std::uint8_t> out(std::size_t(width) * height * 4);
+    // The land rises near the landmarks so that every town stands on ground. Rows are
+    // independent, so they are shared out among threads.
+    std::atomic<int> nextRow{0};
+    auto rows = [&] {
+        for (int y = nextRow++; y < height; y = nextRow++)
+            for (int x = 0; x < width; ++x) {
+                double land = fractal(x * scale, y * scale, 7) - 0.5;
+                double near2 = 1e18;
+                for (const auto& l : landmarks)
+                    near2 = std::min(near2, (x - l[0]) * (x - l[0]) + (y - l[1]) * (y - l[1]));
+                land += 0.45 * std::exp(-near2 / (2 * 160.0 * 160.0));
+                double onRoad = 1e9;
+                for (std::size_t i = 1; i < landmarks.size(); ++i) {
+                    const auto& a = landmarks[i - 1];
+                    const auto& b = landmarks[i];
+                    if (x < std::min(a[0], b[0]) - 9 || x > std::max(a[0], b[0]) + 9 || y < std::min(a[1], b[1]) - 9 ||
+                        y > std::max(a[1], b[1]) + 9)
+                        continue;
+                    onRoad = std::min(onRoad, segmentDistance(x, y, a, b));
+                }
+                Colour c;
+                if (land < 0) {
+                    c = sea.mix(Colour{0.08, 0.2, 0.38, 1}, std::clamp(-land * 3, 0.0, 1.0));
+                } else if (land < 0.05) {
+                    c = shore.mix(grass, land / 0.05);
+                } else {
+                    c = grass.mix(hill, std::clamp((land - 0.2) * 2.5, 0.0, 1.0));
+                    if (onRoad < 9)
+                        c = c.mix(road, std::clamp((9 - onRoad) / 3, 0.0, 1.0));
+                }
+                const std::size_t i = (std::size_t(y) * width + x) * 4;
+                out[i] = byte(c.r);
+                out[i + 1] = byte(c.g);
+                out[i + 2] = byte(c.b);
+                out[i + 3] = 255;
+            }
+    };
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(rows);
+    rows();
+    for (std::thread& t : workers)
+        t.join();
+    // A town at each landmark: a plateau, walls and a keep, drawn on a patch and laid over.
+    const int patch = 96;
+    for (const auto& l : landmarks) {
+        Canvas t(patch, patch);
+        const double m = patch / 2.0;
+        t.ellipse(m, m + 8, 44, 26, Colour{0.42, 0.36, 0.25, 0.9});
+        t.rect(m - 30, m - 14, m + 30, m + 16, 3, Colour{0.55, 0.53, 0.5, 1});
+        t.rect(m - 26, m - 10, m + 26, m + 12, 2, Colour{0.72, 0.7, 0.66, 1});
+        t.rect(m - 10, m - 34, m + 10, m + 2, 2, Colour{0.62, 0.6, 0.56, 1});
+        t.polygon({{m - 14, m - 32}, {m, m - 46}, {m + 14, m - 32}}, Colour{0.72, 0.16, 0.14, 1});
+        t.rect(m - 4, m - 2, m + 4, m + 12, 1, Colour{0.25, 0.17, 0.1, 1});
+        const auto px = t.rgba8();
+        const int ox = int(std::lround(l[0] - m)), oy = int(std::lround(l[1] - m));
+        for (int y = 0; y < patch; ++y)
+            for (int x = 0; x < patch; ++x) {
+                const int wx = ox + x, wy = oy + y;
+                if (wx < 0 || wy < 0 || wx >= width || wy >= height)
+                    continue;
+                const std::size_t s = (std::size_t(y) * patch + x) * 4, d = (std::size_t(wy) * width + wx) * 4;
+                const int a = px[s + 3];
+                for (int k = 0; k < 3; ++k)
+                    out[d + k] = std::uint8_t((px[s + k] * a + out[d + k] * (255 - a) + 127) / 255);
+            }
+    }
+    return out;
 }
 
 } // namespace contentgen

@@ -32,9 +32,17 @@ FigureFrame figureFrame(const FigureStyle& style);
 void drawFigure(Canvas& canvas, const FigureFrame& frame, const FigureStyle& style, const Pose& pose);
 
 // An effect picture filling its canvas: "flash" (a spiked burst with a white core), "spark" (a
-// four-pointed star with a glow), "ring" (a shock ring), "glow" (a soft disk) or "coin" (a gold
-// coin turned by the phase). False for an unknown kind.
+// four-pointed star with a glow), "ring" (a shock ring), "glow" (a soft disk), "coin" (a gold
+// coin turned by the phase), "portal" (an upright gate of light), "orb" (an energy ball with a
+// turning swirl) or "gem" (a glinting diamond). False for an unknown kind.
 bool drawEffect(Canvas& canvas, const std::string& kind, const nlohmann::json& params, double phase);
+// The subjects of the effect families, each drawn so that it reads as what it is named:
+// "smoke", "explosion", "ray", "rays", "firework", "firering", "blade", "sword", "rubble",
+// "crater", "lightning", "meteor", "ice", "diamond", "energy", "banner" (with a
+// `text`), "glyph" (the numerals 1 to 3 and the letters of "GO!"), "finger", "eggTop",
+// "eggBottom", "flag", "streak", "emblem", "pickup" and "frame". False for another kind.
+bool drawSubject(Canvas& canvas, const std::string& kind, const nlohmann::json& params, double phase,
+                 const Colour& core, const Colour& colour);
 
 // A widget skin picture filling its canvas: "frame" (a rounded rectangle: `fill` inside a
 // `border` pixels wide `edge`, a lighter `gloss` band along the top when given; a `fill` with
@@ -43,5 +51,11 @@ bool drawEffect(Canvas& canvas, const std::string& kind, const nlohmann::json& p
 // rounded upright bar), "icon" (a disk with a `symbol`: "check", "cross", "info" or "warning")
 // or "clear". False for an unknown kind.
 bool drawSkin(Canvas& canvas, const std::string& kind, const nlohmann::json& params);
+
+// The world map's picture, straight RGBA8 rows top-down: sea and coasts from smooth noise with a
+// road through the landmarks in their order, and at each landmark a walled town on a plateau.
+// Smooth everywhere but at the towns, so tiles cut from it join without a seam.
+std::vector<std::uint8_t> drawWorld(int width, int height, const std::vector<std::array<double, 2>>& landmarks,
+                                    const nlohmann::json& params);
 
 } // namespace contentgen

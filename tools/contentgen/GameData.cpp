@@ -1052,9 +1052,20 @@ void GameData::view(long long viewID, const std::string& set, long long anim, co
 bool GameData::views(const std::set<long long>& contentAnims)
 {
     const Json& ids = m_files.at("ids");
-    for (const Json& f : ids.at("fixedViews"))
+    // A fixed view may show effects with some of its views: view name -> [battle layer, anim id] pairs.
+    std::map<std::pair<long long, std::string>, std::string> effects;
+    for (const Json& f : ids.at("fixedViews")) {
         view(f.at("view").get<long long>(), f.at("set").get<std::string>(), f.at("anim").get<long long>(),
              f.at("kind").get<std::string>(), f.at("unit").get<std::string>());
+        if (!f.contains("effects"))
+            continue;
+        for (const auto& [name, pairs] : f.at("effects").items()) {
+            std::string cell;
+            for (const Json& p : pairs)
+                cell += (cell.empty() ? "" : ", ") + num(p.at(0).get<long long>()) + ", " + num(p.at(1).get<long long>());
+            effects[{f.at("view").get<long long>(), name}] = "{" + cell + "}";
+        }
+    }
     table("ViewData.json", {"ID", "name", "viewAnimID", "effAnims"}, {"I", "S", "I", "T"});
     std::set<long long> placed;
     auto placeholder = [&](long long anim, const std::string& viewName, const std::string& kind, const std::string& unit) {
@@ -1081,18 +1092,53 @@ bool GameData::views(const std::set<long long>& contentAnims)
         }
         m_placeholders.push_back(p);
     };
+    auto plan = [&](long long anim, const std::string& set, const std::string& name, const std::string& kind,
+                    const std::string& unit) {
+        if (!placed.count(anim))
+            m_plan.push_back({anim, set, name, unit, kind});
+        placeholder(anim, name, kind, unit);
+    };
     for (const ViewUse& v : m_views) {
         const Json& names = ids.at("viewSets").at(v.set);
         for (std::size_t i = 0; i < names.size(); ++i) {
             const std::string name = names[i].get<std::string>();
             const long long anim = v.anim + static_cast<long long>(i);
-            if (!add("ViewData.json", v.view, {num(v.view), name, num(anim), "{}"}, "ids.json (" + v.unit + ")", name))
+            auto effect = effects.find({v.view, name});
+            if (!add("ViewData.json", v.view,
+                     {num(v.view), name, num(anim), effect == effects.end() ? "{}" : effect->second},
+                     "ids.json (" + v.unit + ")", name))
                 return false;
-            placeholder(anim, name, v.kind, v.unit);
+            plan(anim, v.set, name, v.kind, v.unit);
+            if (effect != effects.end())
+                for (const Json& f : ids.at("fixedViews"))
+                    if (f.at("view").get<long long>() == v.view)
+                        for (const Json& pair : f.at("effects").at(name))
+                            plan(pair.at(1).get<long long>(), "effect", name + " effect", "effect", v.unit);
+        }
+    }
+    // Units drawn by content that no view of the data set shows yet: planned like the others, with
+    // no view rows.
+    std::size_t si = 0;
+    for (const Json& s : ids.value("unitsWithoutViews", Json::array())) {
+        const std::string origin = "ids.json unitsWithoutViews[" + std::to_string(si++) + "]";
+        const std::string set = s.at("set").get<std::string>();
+        if (!ids.at("viewSets").contains(set))
+            return fail(origin + ": unknown view set " + set);
+        const Json& names = ids.at("viewSets").at(set);
+        // A range of numbered units ("first" to "last", "step" apart), or one unit.
+        const bool range = s.contains("first");
+        const long long from = range ? s.at("first").get<long long>() : 0, to = range ? s.at("last").get<long long>() : 0;
+        for (long long n = from; n <= to; ++n) {
+            const long long first = s.at("anim").get<long long>() + (range ? s.at("step").get<long long>() * n : 0);
+            if (placed.count(first))
+                return fail(origin + ": " + num(first) + " is planned already");
+            const std::string unit = s.at("unit").get<std::string>() + (range ? " " + num(n) : std::string());
+            for (std::size_t i = 0; i < names.size(); ++i)
+                plan(first + static_cast<long long>(i), set, names[i].get<std::string>(), "unit", unit);
         }
     }
     for (const Json& f : ids.at("fixedAnims"))
-        placeholder(f.at("id").get<long long>(), "", f.at("kind").get<std::string>(), f.at("unit").get<std::string>());
+        plan(f.at("id").get<long long>(), "fixed", "", f.at("kind").get<std::string>(), f.at("unit").get<std::string>());
     return true;
 }
 

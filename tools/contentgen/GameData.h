@@ -26,6 +26,12 @@ public:
         std::vector<std::string> sox; // the arguments after "synth", or empty
         std::string say;             // a Mandarin text for the speech synthesiser, or empty
     };
+    // One planned animation id: the unit it draws and the view it serves ("" for a fixed id the
+    // code names), from the id plan of ids.json. `set` is the unit's view set ("fixed" for a fixed id).
+    struct PlanEntry {
+        long long anim = 0;
+        std::string set, view, unit, kind;
+    };
     struct Placeholder {
         long long id = 0, srcID = 0;
         std::string name, group;
@@ -46,6 +52,7 @@ public:
     const std::vector<Picture>& pictures() const { return m_pictures; }
     const std::vector<SoundSource>& sounds() const { return m_sounds; }
     const std::vector<Placeholder>& placeholders() const { return m_placeholders; }
+    const std::vector<PlanEntry>& plan() const { return m_plan; }
     const std::vector<std::string>& report() const { return m_report; }
 
 private:
@@ -87,6 +94,7 @@ private:
     std::vector<Picture> m_pictures;
     std::vector<SoundSource> m_sounds;
     std::vector<Placeholder> m_placeholders;
+    std::vector<PlanEntry> m_plan;
     std::vector<std::string> m_report;
     std::string m_error;
 

@@ -1,6 +1,7 @@
 #include "Generator.h"
 #include "PatcherPictures.h"
 
+#include "Atlas.h"
 #include "Canvas.h"
 #include "Drawings.h"
 #include "GameData.h"
@@ -12,6 +13,8 @@
 #include "platform/Image.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <set>
 #include <cmath>
@@ -27,130 +30,6 @@ using norva::Table;
 using norva::TablePtr;
 using norva::Value;
 
-constexpr int BORDER = 1;
-constexpr int GAP = 2;
-
-// One picture of an atlas: drawn upright, stored in the texture turned by a quarter turn when
-// `rotated`. `x`, `y` is where its stored pixels start.
-struct Picture {
-    std::string name;
-    Canvas image;
-    int texture = 1;
-    bool rotated = false;
-    int x = 0, y = 0;
-    int storedW() const { return rotated ? image.height() : image.width(); }
-    int storedH() const { return rotated ? image.width() : image.height(); }
-};
-
-// How a stored pixel maps back to the upright picture: a flip-book region lists its corners so
-// that the stored picture is the upright one transposed; a tweened brush turns it so that the
-// stored top row runs up the right edge of the drawn quad.
-enum class Turn { FlipBook, Tweened };
-
-struct Atlas {
-    int width = 0, height = 0;
-};
-
-int roundUpPow2(int v)
-{
-    int p = 1;
-    while (p < v)
-        p <<= 1;
-    return p;
-}
-
-// Shelves in the given order, one texel of border and two between pictures.
-std::optional<Atlas> pack(std::vector<Picture*>& pictures, int width, bool pow2)
-{
-    int x = BORDER, y = BORDER, shelf = 0;
-    for (Picture* p : pictures) {
-        const int w = p->storedW(), h = p->storedH();
-        if (w + 2 * BORDER > width)
-            return std::nullopt;
-        if (x + w + BORDER > width) {
-            y += shelf + GAP;
-            x = BORDER;
-            shelf = 0;
-        }
-        p->x = x;
-        p->y = y;
-        x += w + GAP;
-        shelf = std::max(shelf, h);
-    }
-    int height = y + shelf + BORDER;
-    height = pow2 ? roundUpPow2(height) : height + (height & 1);
-    return Atlas{width, height};
-}
-
-std::vector<std::uint8_t> compose(const std::vector<Picture*>& pictures, const Atlas& atlas, Turn turn)
-{
-    Canvas out(atlas.width, atlas.height);
-    for (const Picture* p : pictures) {
-        const int wd = p->image.width(), hd = p->image.height();
-        for (int j = 0; j < p->storedH(); ++j)
-            for (int i = 0; i < p->storedW(); ++i) {
-                Colour c;
-                if (!p->rotated)
-                    c = p->image.at(i, j);
-                else if (turn == Turn::FlipBook)
-                    c = p->image.at(j, i);
-                else
-                    c = p->image.at(wd - 1 - j, hd - 1 - i);
-                out.set(p->x + i, p->y + j, c);
-            }
-    }
-    return out.rgba8();
-}
-
-std::array<double, 4> uvOf(const Picture& p, const Atlas& a)
-{
-    return {double(p.x) / a.width, double(p.y) / a.height, double(p.x + p.storedW()) / a.width,
-            double(p.y + p.storedH()) / a.height};
-}
-
-// The picture inside a canvas's opaque bounds.
-Canvas crop(const Canvas& c, const std::array<int, 4>& b)
-{
-    Canvas out(std::max(1, b[2] - b[0]), std::max(1, b[3] - b[1]));
-    for (int y = b[1]; y < b[3]; ++y)
-        for (int x = b[0]; x < b[2]; ++x)
-            out.set(x - b[0], y - b[1], c.at(x, y));
-    return out;
-}
-
-// A number as the files hold it: a negative zero is written as 0.
-Value num(double d)
-{
-    return Value(d == 0 ? 0.0 : d);
-}
-
-TablePtr numbers(const std::vector<double>& v)
-{
-    auto t = Table::make();
-    for (double d : v)
-        t->push(num(d));
-    return t;
-}
-
-TablePtr texts(const std::vector<std::string>& v)
-{
-    auto t = Table::make();
-    for (const std::string& s : v)
-        t->push(Value(s));
-    return t;
-}
-
-std::string folderOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string stemOf(const std::string& path)
-{
-    return path.substr(folderOf(path).size());
-}
-
 // What a tweened key shows and how, filled in from the key before it.
 struct KeyState {
     double tick = 0;
@@ -163,6 +42,7 @@ struct KeyState {
     std::array<double, 4> offset{0, 0, 0, 0};
     std::string blend = "normal";
     std::string event;
+    bool hasEvent = false;
 };
 
 template <std::size_t N> std::array<double, N> arrayOf(const Json& j)
@@ -201,6 +81,7 @@ std::vector<KeyState> keysOf(const Json& layer)
         if (k.contains("offset"))
             s.offset = arrayOf<4>(k["offset"]);
         s.blend = k.value("blend", s.blend);
+        s.hasEvent = k.contains("event");
         s.event = k.value("event", std::string());
         out.push_back(s);
     }
@@ -229,18 +110,58 @@ bool Generator::fail(const std::string& why)
     return false;
 }
 
-bool Generator::run(const Json& description)
+bool Generator::run(const Json& given)
 {
+    // Families that live in files of their own are named by "include": their lists are appended
+    // and their objects merged into the description's.
+    Json description = given;
+    for (const Json& name : given.value("include", Json::array())) {
+        const std::string path = (m_folder.empty() ? std::string() : m_folder + "/") + name.get<std::string>();
+        auto text = plat::fs::readFile(path);
+        if (!text)
+            return fail("cannot read " + path);
+        Json part = Json::parse(*text, nullptr, false);
+        if (part.is_discarded() || !part.is_object())
+            return fail(path + ": not a JSON object");
+        for (auto& [key, value] : part.items()) {
+            if (!description.contains(key))
+                description[key] = value;
+            else if (description[key].is_array() && value.is_array())
+                description[key].insert(description[key].end(), value.begin(), value.end());
+            else if (description[key].is_object() && value.is_object())
+                description[key].update(value);
+            else
+                return fail(path + ": " + key + " given twice");
+        }
+    }
+    description.erase("include");
     try {
         for (const Json& sheet : description.value("flipbooks", Json::array()))
             if (!flipbook(sheet))
                 return false;
+        if (description.contains("atlases"))
+            for (const auto& [name, atlas] : description["atlases"].items())
+                if (!sharedSheet(name, atlas))
+                    return false;
         for (const Json& file : description.value("tweened", Json::array()))
             if (!tweened(file))
                 return false;
         for (const Json& picture : description.value("skins", Json::array()))
             if (!skin(picture))
                 return false;
+        if (description.contains("worldMap") && !worldMap(description["worldMap"]))
+            return false;
+        if (description.contains("theme") && !theme(description["theme"]))
+            return false;
+        for (const Json& path : description.value("families", Json::array()))
+            if (!family(path.get<std::string>())) {
+                for (auto& w : m_imageWrites)
+                    w.wait();
+                m_imageWrites.clear();
+                return false;
+            }
+        if (!flushImages() || !checkSources())
+            return false;
         if (description.contains("gameData") && !gameData(description["gameData"].get<std::string>()))
             return false;
         if (description.value("patcher", false) && !patcherPictures())
@@ -274,13 +195,45 @@ bool Generator::writeImage(const std::string& path, int w, int h, const std::vec
     return true;
 }
 
-bool Generator::rows(const Json& entry, long long srcID, const std::string& path, const std::string& texpath,
-                     const std::string& pType)
+void Generator::writeImageLater(const std::string& path, int w, int h, std::vector<std::uint8_t> rgba)
 {
-    m_sources.push_back({srcID, path + ".dat", texpath, pType});
+    while (m_imageWrites.size() >= 4) {
+        std::string error = m_imageWrites.front().get();
+        if (m_imageError.empty())
+            m_imageError = error;
+        m_imageWrites.pop_front();
+    }
+    const std::string full = m_root + "/" + path;
+    m_imageWrites.push_back(std::async(std::launch::async, [full, w, h, rgba = std::move(rgba)]() mutable {
+        plat::Image image;
+        image.width = w;
+        image.height = h;
+        image.pixels = std::move(rgba);
+        if (!plat::fs::makePath(folderOf(full)) || !plat::writePng(image, full))
+            return "cannot write " + full;
+        return std::string();
+    }));
+    m_written.push_back(path);
+}
+
+bool Generator::flushImages()
+{
+    for (auto& w : m_imageWrites) {
+        std::string error = w.get();
+        if (m_imageError.empty())
+            m_imageError = error;
+    }
+    m_imageWrites.clear();
+    return m_imageError.empty() || fail(m_imageError);
+}
+
+bool Generator::rows(const Json& entry, long long srcID, const std::string& path, const std::string& texpath,
+                     const std::string& pType, const std::string& origin)
+{
+    m_sources.push_back({srcID, path + ".dat", texpath, pType, origin});
     for (const Json& r : entry.value("rows", Json::array()))
         m_anims.push_back({r.at("id").get<long long>(), srcID, r.at("name").get<std::string>(),
-                           r.value("group", std::string()), r.value("turn", false), r.value("scale", 1.0)});
+                           r.value("group", std::string()), r.value("turn", false), r.value("scale", 1.0), origin});
     return true;
 }
 
@@ -390,59 +343,148 @@ bool Generator::flipbook(const Json& sheet)
     return rows(sheet, sheet.at("srcID").get<long long>(), path, folder, "cFlipBook");
 }
 
-bool Generator::tweened(const Json& desc)
+bool Generator::drawSheet(const Json& desc, int format, const std::string& folder, const std::string& stem,
+                          const std::string& what, Sheet& out)
 {
-    const std::string path = desc.at("file").get<std::string>();
-    const std::string folder = folderOf(path), stem = stemOf(path);
-    const int format = desc.value("format", 2);
-    const double fps = desc.at("fps").get<double>();
     const int rotateEvery = desc.value("rotateEvery", 0);
-    if (format != 1 && format != 2)
-        return fail(path + ": format must be 1 or 2");
+    // Texture names and sizes come from the description; a file that names none gets its stem.
+    struct TextureSpec {
+        std::string name;
+        int w = 0, h = 0;
+    };
+    std::vector<TextureSpec> specs;
+    for (const Json& t : desc.value("textures", Json::array())) {
+        if (t.is_string())
+            specs.push_back({t.get<std::string>()});
+        else
+            specs.push_back({t.at("name").get<std::string>(), t.value("w", 0), t.value("h", 0)});
+    }
+    // "texture": [w, h] fixes the size of the one texture named after the file.
+    if (specs.empty() && desc.contains("texture") && desc["texture"].is_array())
+        specs.push_back({"png/" + stem + ".png", desc["texture"].at(0).get<int>(), desc["texture"].at(1).get<int>()});
+    if (format == 1 && specs.size() > 1)
+        return fail(what + ": format 1 has one texture");
 
     std::vector<Picture> pictures;
+    struct DrawJob {
+        std::size_t picture;
+        std::string kind;
+        nlohmann::json params;
+        double phase;
+    };
+    std::vector<DrawJob> jobs;
     for (const auto& [name, image] : desc.at("images").items()) {
         const int frames = image.value("frames", 1);
         for (int i = 1; i <= frames; ++i) {
             Picture p{frames > 1 ? name + "#" + std::to_string(i) : name,
-                      Canvas(image.at("w").get<int>(), image.at("h").get<int>())};
-            if (!drawEffect(p.image, image.at("draw").get<std::string>(), image, double(i - 1) / frames))
-                return fail(path + ": unknown drawing " + image.at("draw").get<std::string>());
+                      // Two by two samples a pixel: the effect sheets are large, and every build draws them.
+                      Canvas(image.at("w").get<int>(), image.at("h").get<int>(), 2)};
+            const double phase = image.value("falling", false) ? double(frames - i) / frames
+                                 : frames > 1                      ? double(i - 1) / frames
+                                                                   : image.value("phase", 0.0);
             p.texture = format == 1 ? 1 : image.value("texture", 1);
-            p.rotated = rotateEvery > 0 && (pictures.size() + 1) % rotateEvery == 0;
+            p.rotated = image.value("rotated", rotateEvery > 0 && (pictures.size() + 1) % rotateEvery == 0);
+            if (p.texture < 1)
+                return fail(what + ": texture numbers count from 1");
+            jobs.push_back({pictures.size(), image.at("draw").get<std::string>(), nlohmann::json(image), phase});
             pictures.push_back(std::move(p));
         }
     }
-    int textureCount = 0;
+    // Each picture is drawn on its own canvas, so they draw in parallel and come out the same.
+    std::vector<char> ok(jobs.size(), 0);
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            ok[i] = drawEffect(pictures[jobs[i].picture].image, jobs[i].kind, jobs[i].params, jobs[i].phase) ? 1 : 0;
+    };
+    std::vector<std::thread> workers;
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    for (unsigned t = 1; t < threads && t < jobs.size(); ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& t : workers)
+        t.join();
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        if (!ok[i])
+            return fail(what + ": unknown drawing " + jobs[i].kind);
+    int textureCount = int(specs.size());
     for (const Picture& p : pictures)
         textureCount = std::max(textureCount, p.texture);
-    std::vector<std::string> textureNames;
+    if (!specs.empty() && textureCount > int(specs.size()))
+        return fail(what + ": an image names texture " + std::to_string(textureCount) + " of " +
+                    std::to_string(specs.size()));
     std::map<int, Atlas> atlases;
     for (int t = 1; t <= textureCount; ++t) {
         std::vector<Picture*> order;
         for (Picture& p : pictures)
             if (p.texture == t)
                 order.push_back(&p);
-        auto atlas = pack(order, desc.value("atlasWidth", 256), format == 1);
+        const TextureSpec spec = specs.empty()
+                                     ? TextureSpec{"png/" + stem + (t == 1 ? std::string() : "_" + std::to_string(t)) + ".png"}
+                                     : specs[std::size_t(t - 1)];
+        auto atlas = pack(order, spec.w > 0 ? spec.w : desc.value("atlasWidth", 256), format == 1 && spec.h == 0);
         if (!atlas)
-            return fail(path + ": a picture is wider than the atlas");
-        const std::string name = "png/" + stem + (t == 1 ? std::string() : "_" + std::to_string(t)) + ".png";
-        if (!writeImage(folder + name, atlas->width, atlas->height, compose(order, *atlas, Turn::Tweened)))
+            return fail(what + ": a picture is wider than " + spec.name);
+        if (spec.h > 0) {
+            if (atlas->used > spec.h)
+                return fail(what + ": the pictures of " + spec.name + " need " + std::to_string(atlas->width) + " x " +
+                            std::to_string(atlas->height) + ", more than " + std::to_string(spec.w) + " x " +
+                            std::to_string(spec.h));
+            atlas->height = spec.h;
+        }
+        if (!writeImage(folder + spec.name, atlas->width, atlas->height, compose(order, *atlas, Turn::Tweened)))
             return false;
-        textureNames.push_back(name);
+        out.textureNames.push_back(spec.name);
         atlases[t] = *atlas;
     }
-
-    std::map<std::string, int> brushIndex;
-    std::vector<double> brushDeck;
     for (const Picture& p : pictures) {
         const auto uv = uvOf(p, atlases[p.texture]);
         if (format == 2)
-            brushDeck.push_back(p.texture);
-        brushDeck.insert(brushDeck.end(), {uv[0], uv[1], uv[2], uv[3], double(p.storedW()),
-                                           double(p.storedH()), p.rotated ? 1.0 : 0.0});
-        brushIndex[p.name] = int(brushIndex.size()) + 1;
+            out.brushDeck.push_back(p.texture);
+        out.brushDeck.insert(out.brushDeck.end(), {uv[0], uv[1], uv[2], uv[3], double(p.storedW()),
+                                                   double(p.storedH()), p.rotated ? 1.0 : 0.0});
+        out.brushIndex[p.name] = int(out.brushIndex.size()) + 1;
     }
+    out.format = format;
+    return true;
+}
+
+bool Generator::sharedSheet(const std::string& name, const Json& desc)
+{
+    if (m_sheets.count(name))
+        return fail("atlas " + name + ": named twice");
+    Sheet s;
+    const std::string folder = desc.at("folder").get<std::string>();
+    if (!drawSheet(desc, desc.value("format", 2), folder, name, "atlas " + name, s))
+        return false;
+    m_sheets[name] = std::move(s);
+    return true;
+}
+
+bool Generator::tweened(const Json& desc)
+{
+    const std::string path = desc.at("file").get<std::string>();
+    const std::string folder = folderOf(path), stem = stemOf(path);
+    const int format = desc.value("format", 2);
+    const double fps = desc.at("fps").get<double>();
+    if (format != 1 && format != 2)
+        return fail(path + ": format must be 1 or 2");
+
+    Sheet own;
+    const Sheet* used = &own;
+    if (desc.contains("atlas")) {
+        auto it = m_sheets.find(desc["atlas"].get<std::string>());
+        if (it == m_sheets.end())
+            return fail(path + ": no atlas " + desc["atlas"].get<std::string>());
+        if (it->second.format != format)
+            return fail(path + ": the atlas " + it->first + " is of the other format");
+        used = &it->second;
+    } else if (!drawSheet(desc, format, folder, stem, path, own)) {
+        return false;
+    }
+    const std::vector<std::string>& textureNames = used->textureNames;
+    const std::vector<double>& brushDeck = used->brushDeck;
+    const std::map<std::string, int>& brushIndex = used->brushIndex;
 
     auto brushOf = [&](const KeyState& k) -> std::optional<Value> {
         if (k.hidden)
@@ -471,6 +513,9 @@ bool Generator::tweened(const Json& desc)
                 auto frames = Table::make();
                 for (std::size_t i = 0; i < keys.size(); ++i) {
                     const KeyState& k = keys[i];
+                    if ((i > 0 && k.tick <= keys[i - 1].tick) || k.tick >= length)
+                        return fail(path + ": keys run in order inside the length (" + group + " " + name + " layer " +
+                                    std::to_string(layerNo) + " tick " + norva::toText(Value(k.tick)) + ")");
                     const double duration = (i + 1 < keys.size() ? keys[i + 1].tick : length) - k.tick;
                     auto brush = brushOf(k);
                     if (!brush)
@@ -489,6 +534,16 @@ bool Generator::tweened(const Json& desc)
                         frames->push(Value(f));
                         continue;
                     }
+                    // The reader keeps a, b, c, d as angles over the scale: a scale of 0 cannot be
+                    // stored, and a turn of more than a quarter between two keys of one brush
+                    // would come back as a shorter one.
+                    if (!k.hidden && (k.sx == 0 || k.sy == 0))
+                        return fail(path + ": a scale of 0 cannot be stored (" + group + " " + name + " layer " +
+                                    std::to_string(layerNo) + " tick " + norva::toText(Value(k.tick)) + ")");
+                    if (i > 0 && !k.hidden && !keys[i - 1].hidden && keys[i - 1].brush == k.brush &&
+                        std::abs(k.rot - keys[i - 1].rot) > 90 + 1e-9)
+                        return fail(path + ": a turn of more than a quarter between two keys (" + group + " " + name +
+                                    " layer " + std::to_string(layerNo) + " tick " + norva::toText(Value(k.tick)) + ")");
                     const double r = k.rot * M_PI / 180, cs = std::cos(r), sn = std::sin(r);
                     auto row = numbers({k.tick, duration});
                     row->push(*brush);
@@ -499,7 +554,7 @@ bool Generator::tweened(const Json& desc)
                     for (double v : {k.offset[0], k.offset[1], k.offset[2], k.offset[3], k.sx * cs, k.sx * sn,
                                      -k.sy * sn, k.sy * cs, k.x, k.y})
                         row->push(num(v));
-                    if (!k.event.empty())
+                    if (k.hasEvent)
                         row->push(Value(k.event));
                     frames->push(Value(row));
                 }
@@ -536,7 +591,200 @@ bool Generator::tweened(const Json& desc)
         return fail(path + ": " + error);
     if (!writeText(path + ".dat", *text))
         return false;
-    return rows(desc, desc.at("srcID").get<long long>(), path, folder, "cTweened");
+    // Files that share a texture folder name it; the rest find their textures beside them.
+    return rows(desc, desc.at("srcID").get<long long>(), path, desc.value("texpath", folder), "cTweened");
+}
+
+bool Generator::worldMap(const Json& desc)
+{
+    const std::string path = desc.at("file").get<std::string>();
+    const int columns = desc.at("columns").get<int>(), rowCount = desc.at("rows").get<int>();
+    const int tile = desc.at("tileSize").get<int>(), quality = desc.value("quality", 90);
+    const int width = columns * tile, height = rowCount * tile;
+    if (columns < 1 || rowCount < 1 || tile < 1 || width > plat::MAX_IMAGE_SIDE || height > plat::MAX_IMAGE_SIDE)
+        return fail(path + ": the world picture needs 1 to " + std::to_string(plat::MAX_IMAGE_SIDE) + " pixels a side");
+
+    auto point = [&](const Json& p, const std::string& shape, const std::string& type) -> std::optional<Value> {
+        const double x = p.at("x").get<double>(), y = p.at("y").get<double>();
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return std::nullopt;
+        return Value(Table::record({{"name", Value(p.at("name").get<std::string>())},
+                                    {"type", Value(p.value("type", type))},
+                                    {"shape", Value(p.value("shape", shape))},
+                                    {"x", Value(x)},
+                                    {"y", Value(y)},
+                                    {"width", Value(0)},
+                                    {"height", Value(0)},
+                                    {"rotation", Value(0)},
+                                    {"visible", Value(true)},
+                                    {"properties", Value(Table::make())}}));
+    };
+    std::vector<std::array<double, 2>> landmarks;
+    auto chapters = Table::make();
+    for (const Json& c : desc.at("chapters")) {
+        auto p = point(c, "rectangle", "");
+        if (!p)
+            return fail(path + ": chapter point " + c.at("name").get<std::string>() + " lies off the picture");
+        chapters->push(*p);
+        landmarks.push_back({c.at("x").get<double>(), c.at("y").get<double>()});
+    }
+    auto effects = Table::make();
+    for (const Json& e : desc.at("effects")) {
+        auto p = point(e, "ellipse", "loop");
+        if (!p)
+            return fail(path + ": effect point " + e.at("name").get<std::string>() + " lies off the picture");
+        effects->push(*p);
+    }
+    auto layer = [](const std::string& name, const std::string& type, bool visible) {
+        return Table::record({{"name", Value(name)},
+                              {"type", Value(type)},
+                              {"opacity", Value(1)},
+                              {"visible", Value(visible)},
+                              {"properties", Value(Table::make())}});
+    };
+    auto background = layer("BG", "imagelayer", true);
+    background->set("image", Value(desc.at("background").get<std::string>()));
+    auto objects = layer("Object", "objectgroup", false);
+    objects->set("objects", Value(chapters));
+    auto effectLayer = layer("Effect", "objectgroup", true);
+    effectLayer->set("objects", Value(effects));
+    auto layers = Table::make();
+    for (const TablePtr& l : {background, objects, effectLayer})
+        layers->push(Value(l));
+    auto map = Table::record({{"version", Value("1.1")},
+                              {"exportVersion", Value("1.0")},
+                              {"orientation", Value("orthogonal")},
+                              {"width", Value(desc.value("cellsWide", 100))},
+                              {"height", Value(desc.value("cellsHigh", 50))},
+                              {"tilewidth", Value(desc.value("cellSize", 72))},
+                              {"tileheight", Value(desc.value("cellSize", 72))},
+                              {"properties", Value(Table::make())},
+                              {"tilesets", Value(Table::make())},
+                              {"layers", Value(layers)}});
+    std::string error;
+    auto text = norva::writeDataFile(Value(map), &error);
+    if (!text)
+        return fail(path + ": " + error);
+    if (!writeText(path + ".dat", *text))
+        return false;
+
+    // One picture, cut into tiles, so neighbouring tiles continue each other.
+    const auto picture = drawWorld(width, height, landmarks, desc.value("picture", Json::object()));
+    const std::string tiles = desc.at("tileFolder").get<std::string>();
+    for (int c = 1; c <= columns; ++c)
+        for (int r = 1; r <= rowCount; ++r) {
+            plat::Image image;
+            image.width = image.height = tile;
+            image.pixels.resize(std::size_t(tile) * tile * 4);
+            for (int y = 0; y < tile; ++y) {
+                const std::size_t from = ((std::size_t(r - 1) * tile + y) * width + std::size_t(c - 1) * tile) * 4;
+                std::copy_n(picture.begin() + std::ptrdiff_t(from), std::size_t(tile) * 4,
+                            image.pixels.begin() + std::ptrdiff_t(std::size_t(y) * tile * 4));
+            }
+            const std::string name = tiles + "map_" + std::to_string(c) + "_" + std::to_string(r) + ".jpg";
+            const std::string full = m_root + "/" + name;
+            if (!plat::fs::makePath(folderOf(full)) || !plat::writeJpg(image, full, quality))
+                return fail("cannot write " + full);
+            m_written.push_back(name);
+        }
+    return true;
+}
+
+namespace {
+
+// A class value stands in the written text as a bound name; until then it is this text.
+std::string classMark(const std::string& name)
+{
+    return "@class:" + name + "@";
+}
+
+bool isClassKey(const std::string& key)
+{
+    return key == "skinClass" || (key.size() > 9 && key.compare(key.size() - 9, 9, "SkinClass") == 0);
+}
+
+std::optional<Value> styleValue(const Json& j)
+{
+    if (j.is_string())
+        return Value(j.get<std::string>());
+    if (j.is_boolean())
+        return Value(j.get<bool>());
+    if (j.is_number())
+        return num(j.get<double>());
+    if (j.is_array()) {
+        auto t = Table::make();
+        for (const Json& e : j) {
+            auto v = styleValue(e);
+            if (!v)
+                return std::nullopt;
+            t->push(*v);
+        }
+        return Value(t);
+    }
+    return std::nullopt;
+}
+
+// The tree with every class the reader made turned back into its mark, to compare with what was
+// written.
+Value marked(const Value& v)
+{
+    if (auto ref = v.isObject() ? v.asObjectOf<norva::DataClassRef>() : nullptr)
+        return Value(classMark(ref->name()));
+    if (!v.isTable())
+        return v;
+    auto out = Table::make();
+    v.asTable()->forEach([&](const Value& k, const Value& e) { out->set(k, marked(e)); });
+    return Value(out);
+}
+
+} // namespace
+
+bool Generator::theme(const Json& desc)
+{
+    const std::string path = desc.at("file").get<std::string>();
+    auto table = Table::make();
+    for (const auto& [name, states] : desc.at("entries").items()) {
+        auto entry = Table::make();
+        for (const auto& [state, styles] : states.items()) {
+            auto st = Table::make();
+            for (const auto& [key, value] : styles.items()) {
+                if (isClassKey(key)) {
+                    const std::string cls = value.is_string() ? value.get<std::string>() : std::string();
+                    if (cls != "Sprite" && cls != "NinePatch")
+                        return fail(path + ": " + name + " " + state + " " + key + " names no display class (Sprite or NinePatch)");
+                    st->set(key, Value(classMark(cls)));
+                    continue;
+                }
+                auto v = styleValue(value);
+                if (!v)
+                    return fail(path + ": " + name + " " + state + " " + key + " is no style value");
+                st->set(key, *v);
+            }
+            entry->set(state, Value(st));
+        }
+        table->set(name, Value(entry));
+    }
+    std::string error;
+    auto literal = norva::writeDataValue(Value(table), &error);
+    if (!literal)
+        return fail(path + ": " + error);
+    // The data writer writes no classes: the module form binds the two and names them.
+    std::string body = *literal;
+    for (const char* cls : {"Sprite", "NinePatch"}) {
+        const std::string quoted = "\"" + classMark(cls) + "\"";
+        for (auto at = body.find(quoted); at != std::string::npos; at = body.find(quoted, at))
+            body.replace(at, quoted.size(), cls);
+    }
+    const std::string text = "local Sprite = require(\"norva/display/Sprite\")\n"
+                             "local NinePatch = require(\"norva/display/NinePatch\")\n"
+                             "local Theme = " + body + "\nreturn Theme\n";
+    auto back = norva::parseDataFile(text, &error);
+    if (!back)
+        return fail(path + ": the written skin does not read back: " + error);
+    auto again = norva::writeDataValue(marked(*back), &error);
+    if (!again || *again != *literal)
+        return fail(path + ": the written skin reads back as another table");
+    return writeText(path + ".dat", text);
 }
 
 bool Generator::skin(const Json& desc)
@@ -560,6 +808,10 @@ bool Generator::gameData(const std::string& folder)
     GameData data;
     if (!data.build(m_folder.empty() ? folder : m_folder + "/" + folder, content))
         return fail(data.error());
+    // The families' rows before the slow part, so that a binding error fails the build at once.
+    std::set<long long> bound;
+    if (!bindPlan(data.plan(), bound))
+        return false;
     bool sox = false, speech = false;
     for (const GameData::SoundSource& s : data.sounds())
         (s.sox.empty() ? speech : sox) = true;
@@ -579,7 +831,9 @@ bool Generator::gameData(const std::string& folder)
         if (!synthesise(s.path, s.sox, s.say))
             return false;
     for (const GameData::Placeholder& p : data.placeholders()) {
-        m_anims.push_back({p.id, p.srcID, p.name, p.group, p.turn, 1.0});
+        if (bound.count(p.id))
+            continue;
+        m_anims.push_back({p.id, p.srcID, p.name, p.group, p.turn, 1.0, "ids.json placeholder (" + p.unit + ")"});
         m_report.push_back("placeholder " + std::to_string(p.id) + " (" + p.unit + "): demo source " +
                            std::to_string(p.srcID) + " " + p.name + (p.turn ? " turned" : ""));
     }
@@ -616,12 +870,14 @@ bool Generator::writeTables()
                    {"I", "I", "S", "B", "S", "F"});
     DataTable source("PlayerSrcData.json", {"ID", "file", "texpath", "pType"}, {"I", "S", "S", "S"});
     std::string error;
+    if (!checkSources())
+        return false;
     for (const AnimRow& r : m_anims)
         if (!anim.add({r.id, "", {std::to_string(r.id), std::to_string(r.srcID), r.name, r.turn ? "true" : "false",
-                                  r.group, norva::toText(Value(r.scale))}, "content.json"}, error))
+                                  r.group, norva::toText(Value(r.scale))}, r.origin}, error))
             return fail(error);
     for (const SourceRow& r : m_sources)
-        if (!source.add({r.id, "", {std::to_string(r.id), r.file, r.texpath, r.pType}, "content.json"}, error))
+        if (!source.add({r.id, "", {std::to_string(r.id), r.file, r.texpath, r.pType}, r.origin}, error))
             return fail(error);
     return writeText("games/r/cfg/AnimData.json", anim.text()) &&
            writeText("games/r/cfg/PlayerSrcData.json", source.text());

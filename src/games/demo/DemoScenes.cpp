@@ -1,5 +1,6 @@
 #include "games/demo/DemoScenes.h"
 
+#include "games/demo/EffectsDemo.h"
 #include "games/demo/TilemapDemo.h"
 
 namespace velkin {
@@ -8,6 +9,8 @@ std::shared_ptr<norva::Scene> makeDemoScene(std::string_view name)
 {
     if (name == "tilemap")
         return TilemapDemo::create();
+    if (name == "effects")
+        return EffectsDemo::create();
     return nullptr;
 }
 

@@ -29,6 +29,12 @@ std::map<std::string, WindowFactory>& windowClasses()
     return classes;
 }
 
+std::map<std::string, WindowFactory>& offeredWindowClasses()
+{
+    static std::map<std::string, WindowFactory> classes;
+    return classes;
+}
+
 // A value as the seam line shows it: data as JSON, anything else in its text form. The login
 // record's password never reaches the log.
 std::string argText(const norva::Value& v)
@@ -84,6 +90,42 @@ bool hasWindowClass(const std::string& className)
 void clearWindowClasses()
 {
     windowClasses().clear();
+    offeredWindowClasses().clear();
+}
+
+const std::vector<std::string>& boundWindowClasses()
+{
+    static const std::vector<std::string> order = {
+        "wBase",      "wFrame",   "wFull",    "wDialog", "wMsgBoxBase",    "wBattleReady", "wCombined",
+        "wGameAnim",  "wGameHud", "wGameLose", "wGameWin", "wMain",         "wMainHud",     "wMsgBox",
+        "wMsgBoxConvert", "wMsgBoxItem", "wPush", "wReadHud", "wReward",    "wSetting",     "wWorldMap",
+        "wGuide"};
+    return order;
+}
+
+void offerWindowClass(const std::string& className, WindowFactory factory)
+{
+    offeredWindowClasses()[className] = std::move(factory);
+}
+
+std::vector<std::string> bindWindowClasses()
+{
+    std::vector<std::string> bound;
+    auto& offered = offeredWindowClasses();
+    auto bind = [&](const std::string& name) {
+        auto it = offered.find(name);
+        if (it == offered.end() || !it->second || hasWindowClass(name))
+            return;
+        registerWindowClass(name, it->second);
+        bound.push_back(name);
+    };
+    for (const auto& name : boundWindowClasses())
+        bind(name);
+    // The rest are reached by their openers; binding them now, after the ordered ones, only
+    // defines them earlier.
+    for (const auto& entry : offered)
+        bind(entry.first);
+    return bound;
 }
 
 std::shared_ptr<mgrUI>& gMgrUI()
@@ -126,7 +168,11 @@ void mgrUI::cancelExitGame()
 
 mgrUI::ScenePtr mgrUI::sceneOr(const ScenePtr& scene) const
 {
-    return scene ? scene : norva::SceneManager::get().getCurrentScene();
+    // A disposed scene is taken as absent: its layers are gone.
+    auto object = std::dynamic_pointer_cast<norva::DisplayObject>(scene);
+    if (scene && !(object && object->isDisposed()))
+        return scene;
+    return norva::SceneManager::get().getCurrentScene();
 }
 
 mgrUI::WindowPtr mgrUI::open(const char* opener, const char* windowClass, const ScenePtr& scene, const Values& args,
@@ -314,7 +360,9 @@ void mgrUI::startBattleReadyUI(ScenePtr scene)
     norva::Executors::callLaterTime(HUD_SLIDE_DELAY, [self, weakScene] {
         auto ui = self.lock();
         auto s = weakScene.lock();
-        if (!ui || !s)
+        auto object = std::dynamic_pointer_cast<norva::DisplayObject>(s);
+        // A scene disposed meanwhile is gone too: its windows would land on the next scene.
+        if (!ui || !s || (object && object->isDisposed()))
             return;
         ui->showBattleReady(s);
         ui->showReadHud(s);
@@ -510,6 +558,7 @@ mgrUI::WindowPtr mgrUI::showMenuWindow(const std::string& key, const norva::Valu
         return showWelfare();
     if (key == "mall")
         return showMall(nullptr, page);
+    norva::Log::w("mgrUI: no window for the menu key", key);
     return nullptr;
 }
 

@@ -33,6 +33,15 @@ void unregisterWindowClass(const std::string& className);
 bool hasWindowClass(const std::string& className);
 void clearWindowClasses();
 
+// The classes the bootstrap binds first, in its binding order. The window modules of the hub,
+// battle, hero and shop screens and the tutorial's overlay ("wGuide") and story window
+// ("wStoryNew") offer their classes from their wiring; the bootstrap's module step binds them.
+const std::vector<std::string>& boundWindowClasses();
+void offerWindowClass(const std::string& className, WindowFactory factory);
+// Registers every offered class not registered yet: those of the binding order in that order,
+// then the others; answers the names registered, in order.
+std::vector<std::string> bindWindowClasses();
+
 // The folder of every skin texture of the windows and components.
 extern std::string gSkinPath;
 

@@ -23,9 +23,11 @@ bool onExitBackButton()
     }
     if (!SHOW_EXIT_GAME) {
         SHOW_EXIT_GAME = true;
-        if (gMgrUI())
-            gMgrUI()->showConfirmMsgBox(norva::Value("exitGame"), norva::Value("<black>确定要退出游戏吗？</>"),
-                                        norva::Value("cancelExitGame"));
+        // Without a box nothing would ever clear the flag, and the button would be dead.
+        if (!gMgrUI() ||
+            !gMgrUI()->showConfirmMsgBox(norva::Value("exitGame"), norva::Value(EXIT_QUESTION),
+                                         norva::Value("cancelExitGame")))
+            SHOW_EXIT_GAME = false;
     }
     return true;
 }

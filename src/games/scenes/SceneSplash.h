@@ -21,6 +21,7 @@ public:
 
 // The back-button handler of the splash and the hub: nothing while a tutorial script runs, an
 // exit without a box where the platform confirms exits itself, else one confirmation box.
+inline constexpr const char* EXIT_QUESTION = "<black>确定要退出游戏吗？</>";
 bool onExitBackButton();
 void installExitBackButton();
 

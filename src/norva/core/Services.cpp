@@ -115,6 +115,14 @@ void Services::shutdown()
     r.destroying = false;
 }
 
+void Services::start()
+{
+    declareFramework();
+    Registry& r = registry();
+    if (!r.alive && !r.destroying)
+        makeAll();
+}
+
 void Services::renew()
 {
     shutdown();
@@ -125,21 +133,26 @@ void Services::renew()
 bool Services::renewOne(const std::string& name)
 {
     Registry& r = registry();
-    for (Made& m : r.made) {
-        if (m.entry->name != name)
-            continue;
-        const ServiceEntry* e = m.entry;
-        if (e->clear)
-            e->clear();
-        m.object.reset();
-        std::shared_ptr<void> object = e->make ? e->make() : nullptr;
-        // Looked up again: making it may have made other services.
-        for (Made& again : r.made)
-            if (again.entry == e)
-                again.object = std::move(object);
-        return true;
-    }
-    return false;
+    auto it = std::find_if(r.made.begin(), r.made.end(), [&](const Made& m) { return m.entry->name == name; });
+    if (it == r.made.end())
+        return false;
+    const ServiceEntry* e = it->entry;
+    const auto place = static_cast<std::size_t>(it - r.made.begin());
+    std::shared_ptr<void> old = std::move(it->object);
+    r.made.erase(it);
+    if (e->clear)
+        e->clear();
+    // As at shutdown: a destructor that reaches the service going makes it again, and that one
+    // is kept; otherwise it is made here.
+    old.reset();
+    if (!isMade(*e))
+        make(*e);
+    // Back to its place in the order, so the set still goes in reverse.
+    auto again = std::find_if(r.made.begin(), r.made.end(), [&](const Made& m) { return m.entry == e; });
+    Made moved = std::move(*again);
+    r.made.erase(again);
+    r.made.insert(r.made.begin() + static_cast<std::ptrdiff_t>(std::min(place, r.made.size())), std::move(moved));
+    return true;
 }
 
 bool Services::alive()

@@ -46,6 +46,9 @@ public:
 
     // Adds a layer's list once (by layer name); with a set alive, its services are made at once.
     static void declare(const std::string& layer, std::vector<ServiceEntry> entries);
+    // Makes the set unless one is alive. A process calls it once its layers are declared and
+    // before start-up sets any service's state: a set made later would put that state back.
+    static void start();
     // Destroys the current set (if any) and makes every declared service afresh.
     static void renew();
     // Destroys the current set in reverse order; the next get() makes a new one.

@@ -4,6 +4,9 @@
 #include "norva/display/DisplayClass.h"
 #include "norva/gui/Theme.h"
 #include "norva/lang/os.h"
+#include "norva/manager/ResourceManager.h"
+#include "norva/util/DataLiteral.h"
+#include "norva/util/Logger.h"
 
 namespace norva {
 
@@ -36,9 +39,22 @@ void ThemeManager::setFileReader(FileReader reader)
 
 std::optional<Value> ThemeManager::readThemeFile(const std::string& path)
 {
-    if (!fileReader())
-        return os::dofileRes(path);
-    return fileReader()(path);
+    if (fileReader())
+        return fileReader()(path);
+    // A missing file reads as nothing quietly; one that is there but does not read (cut short,
+    // say) reads as nothing too, and the log says which file and why.
+    const std::string file = os::dataFilePath(path);
+    auto text = ResourceManager::get().readFile(file);
+    if (!text)
+        return std::nullopt;
+    std::string why;
+    auto value = parseDataFile(*text, &why);
+    if (!value || !value->isTable()) {
+        Logger::error("ThemeManager: the theme file " + file + " does not read, the theme stays as it was: " +
+                      (value ? std::string("it holds no table") : why));
+        return std::nullopt;
+    }
+    return value;
 }
 
 void ThemeManager::setTheme(const Value& theme)

@@ -110,14 +110,15 @@ TEST(DataDescription, AMissingSynthesiserFailsNamingItsPackage)
 }
 
 // The build's own run: its report beside the binary, its files in the run-time root.
-TEST(DataDescription, TheBuildsReportListsThePlaceholdersAndTheBalance)
+TEST(DataDescription, TheBuildsReportListsTheBoundRowsThePlaceholdersAndTheBalance)
 {
     const std::string report =
         plat::fs::readFile((fs::path(VELKIN_BINARY).parent_path() / "contentgen-report.txt").string()).value_or("");
-    for (const char* line : {"placeholder 901275 (count-down): demo source 990002 hit_NO",
-                             "placeholder 910106 (hero 1 hero form AttackSE): demo source 990001 AttackSE",
-                             "placeholder 910100 (hero 1 hero form StandSW): demo source 990001 StandSE turned",
-                             "placeholder 930203 (item coin ItemStand): demo source 990004 gold", "balance: capacity",
+    for (const char* line : {"content 901275 (count-down): a content row",
+                             "content 910106 (hero 1 hero form AttackSE): games/r/ani/chr/1/f/arden001.dat AttackSE",
+                             "content 910100 (hero 1 hero form StandSW): games/r/ani/chr/1/f/arden001.dat StandSE turned",
+                             "content 930203 (item coin ItemStand): games/r/ani/map/gold.dat gold",
+                             "balance: capacity",
                              "mission 70001:", "mission 70070:"})
         EXPECT_NE(report.find(line), std::string::npos) << line;
     for (const char* file : {"games/r/cfg/MissionData.json", "games/r/sound/shout_1.wav", "games/r/map/bg/map_7_3.png",

@@ -12,6 +12,7 @@
 #include "norva/manager/ShaderManager.h"
 #include "norva/manager/TextureManager.h"
 #include "platform/FileSystem.h"
+#include "support/GamePools.h"
 #include "support/DisplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,14 +30,8 @@ protected:
     DataSetViews()
     {
         norva::NamedValues::clear();
-        auto c = GamePoolConfig::create()->getConfig();
-        PoolManager::get().init(c.limits, c.registration);
-        installAnimationHooks();
-        // The staged pictures themselves, in place of the fixture's served images.
-        norva::TextureManager::setFileLoader([](const std::string& path, norva::TextureManager::BytesCallback done) {
-            auto bytes = plat::fs::readFile(path);
-            done(bytes, !bytes);
-        });
+        testing_support::installGamePools();
+        testing_support::loadTexturesFromFiles();
         gfInitAllDataTable();
     }
     ~DataSetViews() override

@@ -215,3 +215,27 @@ TEST_F(MgrUITest, ExitAnswersOnTheBus)
     norva::MsgManager::get().sendMsg("cancelExitGame");
     EXPECT_FALSE(SHOW_EXIT_GAME);
 }
+
+TEST_F(MgrUITest, BadInputIsLoggedAndOpensNothingOrTheCurrentScene)
+{
+    StandInWindows windows({"wMall"});
+    // A disposed scene is taken as absent; a live one is kept.
+    auto gone = norva::DisplayObject::make<norva::Scene>();
+    auto live = norva::DisplayObject::make<norva::Scene>();
+    gone->dispose();
+    ASSERT_TRUE(ui->showMall(gone));
+    ASSERT_TRUE(ui->showMall(live));
+    ASSERT_EQ(windows.opened().size(), 2u);
+    EXPECT_EQ(windows.opened()[0]->scene.lock(), nullptr) << "no current scene here";
+    EXPECT_EQ(windows.opened()[1]->scene.lock(), std::static_pointer_cast<plat::Object>(live));
+
+    EXPECT_EQ(ui->showMenuWindow("nowhere"), nullptr);
+    EXPECT_TRUE(log.contains("no window for the menu key nowhere"));
+
+    registerWindowClass("wHelp", [](const norva::Params&) { return std::shared_ptr<GameWindow>(); });
+    EXPECT_EQ(ui->showHelp(), nullptr);
+    EXPECT_TRUE(log.contains("window class made nothing: wHelp"));
+    unregisterWindowClass("wHelp");
+    EXPECT_EQ(windows.opened().size(), 2u);
+    live->dispose();
+}

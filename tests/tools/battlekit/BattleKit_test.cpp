@@ -20,6 +20,7 @@
 #include "norva/util/Executors.h"
 #include "norva/util/MsgManager.h"
 #include "platform/Random.h"
+#include "support/GamePools.h"
 #include "support/AnimFixtures.h"
 #include "support/DisplayFixture.h"
 #include "util/JsonParser.h"
@@ -35,12 +36,6 @@ namespace {
 
 constexpr long long SPARK = 990301; // 8 ticks at 16 fps: 0.5 s
 
-norva::TablePtr tableRows(const std::string& path)
-{
-    norva::Value t = JsonParser::parseJsonFile(path, JsonParser::parseTwoDimension);
-    return t.isTable() ? t.asTable() : nullptr;
-}
-
 // The staged animation rows and the game's pools, as the battle has them.
 class BattleKitTest : public testing_support::DisplayFixture {
 protected:
@@ -48,25 +43,13 @@ protected:
     {
         testing_support::renewService("ResourceManager");
         testing_support::renewService("ShaderManager");
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("AniHelper");
-        testing_support::renewService("data tables");
-        auto c = GamePoolConfig::create()->getConfig();
-        norva::PoolManager::get().init(c.limits, c.registration);
-        installAnimationHooks();
-        anims = tableRows("games/r/cfg/AnimData.json");
-        auto sources = tableRows("games/r/cfg/PlayerSrcData.json");
-        EXPECT_TRUE(anims && sources) << "run from the run-time root";
-        gfInitOneDataTable(DATA_KEY_ANIM, norva::Value(anims));
-        gfInitOneDataTable(DATA_KEY_PLAYER_SRC, norva::Value(sources));
+        testing_support::installGamePools();
+        EXPECT_TRUE(testing_support::loadStagedAnimRows(&anims)) << "run from the run-time root";
     }
     ~BattleKitTest() override
     {
         viewDriverKind() = ViewDriverKind::Real;
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("data tables");
+        testing_support::releaseGamePools();
     }
     norva::TablePtr anims;
 };

@@ -13,6 +13,7 @@
 #include "norva/factory/AniHelper.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/util/MsgManager.h"
+#include "support/GamePools.h"
 #include "support/DisplayFixture.h"
 #include "support/Services.h"
 
@@ -53,13 +54,7 @@ class BattleFixture : public testing_support::DisplayFixture {
 protected:
     BattleFixture()
     {
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("AniHelper");
-        testing_support::renewService("data tables");
-        auto c = velkin::GamePoolConfig::create()->getConfig();
-        norva::PoolManager::get().init(c.limits, c.registration);
-        velkin::installAnimationHooks();
+        testing_support::installGamePools();
         norva::PoolManager::get().register_(
             velkin::TYPE_ENEMY, [](const norva::Value&, norva::Args) { return std::make_shared<TestUnit>(); },
             [](const norva::ObjectPtr& o, norva::Args) {
@@ -80,9 +75,7 @@ protected:
         world.reset();
         velkin::viewDriverKind() = velkin::ViewDriverKind::Real;
         velkin::timedAnimTable().clear();
-        testing_support::renewService("PoolManager");
-        testing_support::renewService("PoolConfig");
-        testing_support::renewService("data tables");
+        testing_support::releaseGamePools();
     }
 
     // Views of one view id: name → main animation id.
