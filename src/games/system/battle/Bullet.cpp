@@ -38,6 +38,12 @@ void Bullet::onDegreeChange()
     applyAngle();
 }
 
+void Bullet::onDirChange()
+{
+    // Steering turns a mover's facing; a bullet keeps the front one, its only views.
+    setDir(DIR_F);
+}
+
 void Bullet::enterNormal(norva::Args)
 {
     // A bullet keeps its one facing; the flight angle turns the picture instead.

@@ -14,6 +14,7 @@ public:
     void init() override;
     void load(const BattleLayersPtr& layers, World* world, const norva::Value& row) override;
     void onDegreeChange() override;
+    void onDirChange() override;
     void onCollision(const std::vector<std::shared_ptr<PhysicsObject>>& objects) override;
     void onArrival() override;
     void enterNormal(norva::Args args) override;
