@@ -32,6 +32,24 @@ struct Second {
     ~Second() { note("drop Second"); }
 };
 
+// Reaches its own service while it goes, once, as a pooled view gives its timer back to the
+// pool that is going.
+bool g_reachSelf = false;
+int g_reentrantMade = 0;
+
+struct Reentrant {
+    Reentrant() { ++g_reentrantMade; }
+    ~Reentrant()
+    {
+        if (!g_reachSelf)
+            return;
+        g_reachSelf = false;
+        Services::get<Reentrant>().handBack();
+    }
+    void handBack() { ++handedBack; }
+    int handedBack = 0;
+};
+
 void declareTestLayer()
 {
     Services::declare("services test",
@@ -72,6 +90,24 @@ TEST(ServicesTest, EveryGetReachesTheCurrentSetAndOneServiceCanBeRenewed)
     EXPECT_FALSE(scenes.expired()) << "the others stay";
     testing_support::freshServices();
     EXPECT_TRUE(scenes.expired());
+}
+
+TEST(ServicesTest, AServiceReachedWhileItIsRenewedIsMadeAgainOnce)
+{
+    Services::declare("services reentry test", {ServiceEntry::owned<Reentrant>("test Reentrant")});
+    static_cast<void>(Services::get<Reentrant>());
+    const int made = g_reentrantMade;
+    g_reachSelf = true;
+    testing_support::renewService("test Reentrant");
+    EXPECT_FALSE(g_reachSelf) << "the going service reached itself";
+    EXPECT_EQ(g_reentrantMade, made + 1) << "made again by the reach, and not a second time";
+    ASSERT_NE(Services::Slot<Reentrant>::ptr, nullptr);
+    EXPECT_EQ(Services::get<Reentrant>().handedBack, 1) << "the one made again took what the going one gave";
+    g_reachSelf = true;
+    testing_support::freshServices();
+    EXPECT_FALSE(g_reachSelf);
+    static_cast<void>(Services::get<Reentrant>());
+    EXPECT_NE(Services::Slot<Reentrant>::ptr, nullptr);
 }
 
 TEST(ServicesTest, TheDeclaredOrderNamesEveryServiceOnceWithTheFrameworkFirst)
