@@ -96,7 +96,7 @@ int rowCount(const TablePtr& file)
 
 } // namespace
 
-// The Parts' tables: frame rate, group, animation, frames, layers, brushes and texture sizes.
+// The families' fixed tables: frame rate, group, animation, frames, layers, brushes and texture sizes.
 TEST(EffectContent, EveryFileHoldsWhatItsTableGives)
 {
     struct Case {

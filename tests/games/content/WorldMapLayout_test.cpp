@@ -41,7 +41,7 @@ TEST(WorldMapLayout, LayersByPositionChapterPointsInOrderAndTheEffectPoint)
     }
     EXPECT_FALSE(layers->get(1).get("image").asString().empty());
 
-    // 30 chapter points, ascending but 8000016 after 8000020, inside the Part's ranges.
+    // 30 chapter points, ascending but 8000016 after 8000020, inside the layout's fixed ranges.
     std::vector<std::string> names, order;
     for (int i = 1; i <= 30; ++i)
         if (i != 16)
