@@ -348,21 +348,21 @@ bool Generator::drawSheet(const Json& desc, int format, const std::string& folde
 {
     const int rotateEvery = desc.value("rotateEvery", 0);
     // Texture names and sizes come from the description; a file that names none gets its stem.
-    struct TextureSpec {
+    struct TextureLayout {
         std::string name;
         int w = 0, h = 0;
     };
-    std::vector<TextureSpec> specs;
+    std::vector<TextureLayout> layouts;
     for (const Json& t : desc.value("textures", Json::array())) {
         if (t.is_string())
-            specs.push_back({t.get<std::string>()});
+            layouts.push_back({t.get<std::string>()});
         else
-            specs.push_back({t.at("name").get<std::string>(), t.value("w", 0), t.value("h", 0)});
+            layouts.push_back({t.at("name").get<std::string>(), t.value("w", 0), t.value("h", 0)});
     }
     // "texture": [w, h] fixes the size of the one texture named after the file.
-    if (specs.empty() && desc.contains("texture") && desc["texture"].is_array())
-        specs.push_back({"png/" + stem + ".png", desc["texture"].at(0).get<int>(), desc["texture"].at(1).get<int>()});
-    if (format == 1 && specs.size() > 1)
+    if (layouts.empty() && desc.contains("texture") && desc["texture"].is_array())
+        layouts.push_back({"png/" + stem + ".png", desc["texture"].at(0).get<int>(), desc["texture"].at(1).get<int>()});
+    if (format == 1 && layouts.size() > 1)
         return fail(what + ": format 1 has one texture");
 
     std::vector<Picture> pictures;
@@ -407,34 +407,34 @@ bool Generator::drawSheet(const Json& desc, int format, const std::string& folde
     for (std::size_t i = 0; i < jobs.size(); ++i)
         if (!ok[i])
             return fail(what + ": unknown drawing " + jobs[i].kind);
-    int textureCount = int(specs.size());
+    int textureCount = int(layouts.size());
     for (const Picture& p : pictures)
         textureCount = std::max(textureCount, p.texture);
-    if (!specs.empty() && textureCount > int(specs.size()))
+    if (!layouts.empty() && textureCount > int(layouts.size()))
         return fail(what + ": an image names texture " + std::to_string(textureCount) + " of " +
-                    std::to_string(specs.size()));
+                    std::to_string(layouts.size()));
     std::map<int, Atlas> atlases;
     for (int t = 1; t <= textureCount; ++t) {
         std::vector<Picture*> order;
         for (Picture& p : pictures)
             if (p.texture == t)
                 order.push_back(&p);
-        const TextureSpec spec = specs.empty()
-                                     ? TextureSpec{"png/" + stem + (t == 1 ? std::string() : "_" + std::to_string(t)) + ".png"}
-                                     : specs[std::size_t(t - 1)];
-        auto atlas = pack(order, spec.w > 0 ? spec.w : desc.value("atlasWidth", 256), format == 1 && spec.h == 0);
+        const TextureLayout layout = layouts.empty()
+                                     ? TextureLayout{"png/" + stem + (t == 1 ? std::string() : "_" + std::to_string(t)) + ".png"}
+                                     : layouts[std::size_t(t - 1)];
+        auto atlas = pack(order, layout.w > 0 ? layout.w : desc.value("atlasWidth", 256), format == 1 && layout.h == 0);
         if (!atlas)
-            return fail(what + ": a picture is wider than " + spec.name);
-        if (spec.h > 0) {
-            if (atlas->used > spec.h)
-                return fail(what + ": the pictures of " + spec.name + " need " + std::to_string(atlas->width) + " x " +
-                            std::to_string(atlas->height) + ", more than " + std::to_string(spec.w) + " x " +
-                            std::to_string(spec.h));
-            atlas->height = spec.h;
+            return fail(what + ": a picture is wider than " + layout.name);
+        if (layout.h > 0) {
+            if (atlas->used > layout.h)
+                return fail(what + ": the pictures of " + layout.name + " need " + std::to_string(atlas->width) + " x " +
+                            std::to_string(atlas->height) + ", more than " + std::to_string(layout.w) + " x " +
+                            std::to_string(layout.h));
+            atlas->height = layout.h;
         }
-        if (!writeImage(folder + spec.name, atlas->width, atlas->height, compose(order, *atlas, Turn::Tweened)))
+        if (!writeImage(folder + layout.name, atlas->width, atlas->height, compose(order, *atlas, Turn::Tweened)))
             return false;
-        out.textureNames.push_back(spec.name);
+        out.textureNames.push_back(layout.name);
         atlases[t] = *atlas;
     }
     for (const Picture& p : pictures) {

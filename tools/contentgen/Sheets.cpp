@@ -38,7 +38,7 @@ struct ImageRef {
     int image = 0; // from 0
 };
 
-struct AnimSpec {
+struct AnimLayout {
     std::string name;
     int length = 0;
     std::vector<int> keys;
@@ -64,7 +64,7 @@ Rect extentOf(const Json& e)
 
 // The rectangles of one animation's own images at shrink `f` (a fraction of its extent);
 // `safe` keeps the origin inside every rectangle.
-std::vector<Rect> planAnim(const AnimSpec& a, double f, bool safe)
+std::vector<Rect> planAnim(const AnimLayout& a, double f, bool safe)
 {
     const Rect& e = a.extent;
     const int w = e.x1 - e.x0, h = e.y1 - e.y0, n = a.own;
@@ -139,9 +139,9 @@ bool Generator::sheet(const Json& record, const std::string& origin)
         return a.at("name").get<std::string>() < b.at("name").get<std::string>();
     });
     const Rect sheetExtent = extentOf(record.at("extent"));
-    std::vector<AnimSpec> specs;
+    std::vector<AnimLayout> layouts;
     for (const Json& a : anims) {
-        AnimSpec s;
+        AnimLayout s;
         s.name = a.at("name").get<std::string>();
         s.length = a.at("length").get<int>();
         s.keys = a.at("keys").get<std::vector<int>>();
@@ -156,11 +156,11 @@ bool Generator::sheet(const Json& record, const std::string& origin)
             !std::is_sorted(s.keys.begin(), s.keys.end()) ||
             std::adjacent_find(s.keys.begin(), s.keys.end()) != s.keys.end())
             return bad(s.name + ": keys rise from 0 and lie before the length");
-        specs.push_back(s);
+        layouts.push_back(s);
     }
     // Image references, now that every animation's place is known.
-    for (std::size_t ai = 0; ai < specs.size(); ++ai) {
-        AnimSpec& s = specs[ai];
+    for (std::size_t ai = 0; ai < layouts.size(); ++ai) {
+        AnimLayout& s = layouts[ai];
         const Json& a = anims[ai];
         if (a.contains("images")) {
             for (const Json& ref : a["images"]) {
@@ -171,10 +171,10 @@ bool Generator::sheet(const Json& record, const std::string& origin)
                 const std::string text = ref.get<std::string>();
                 const auto hash = text.find('#');
                 const std::string other = text.substr(0, hash);
-                auto it = std::find_if(specs.begin(), specs.end(), [&](const AnimSpec& o) { return o.name == other; });
-                if (hash == std::string::npos || it == specs.end())
+                auto it = std::find_if(layouts.begin(), layouts.end(), [&](const AnimLayout& o) { return o.name == other; });
+                if (hash == std::string::npos || it == layouts.end())
                     return bad(s.name + ": an image " + text + " of no animation");
-                s.images.push_back({int(it - specs.begin()), std::atoi(text.c_str() + hash + 1) - 1});
+                s.images.push_back({int(it - layouts.begin()), std::atoi(text.c_str() + hash + 1) - 1});
                 s.foreign = true;
             }
         } else {
@@ -194,10 +194,10 @@ bool Generator::sheet(const Json& record, const std::string& origin)
             if (r.image < 0)
                 return bad(s.name + ": images count from 1");
     }
-    for (const AnimSpec& s : specs) {
+    for (const AnimLayout& s : layouts) {
         for (const ImageRef& r : s.images)
-            if (r.anim >= 0 && r.image >= specs[r.anim].own)
-                return bad(s.name + ": " + specs[r.anim].name + " has no image " + std::to_string(r.image + 1));
+            if (r.anim >= 0 && r.image >= layouts[r.anim].own)
+                return bad(s.name + ": " + layouts[r.anim].name + " has no image " + std::to_string(r.image + 1));
         for (const auto& [from, to] : s.shares)
             if (from < 0 || to < 0 || from >= s.own || to >= s.own)
                 return bad(s.name + ": a shared rectangle of no image");
@@ -213,13 +213,13 @@ bool Generator::sheet(const Json& record, const std::string& origin)
         if (it == m_layouts.end())
             return bad("no sheet " + base + " before it to take the layout of");
         layout = it->second;
-        if (layout.images.size() != specs.size())
+        if (layout.images.size() != layouts.size())
             return bad("its animations differ from those of " + base);
         const int dx = record.value("shift", Json::array({0, 0})).at(0).get<int>();
         const int dy = record.value("shift", Json::array({0, 0})).at(1).get<int>();
-        for (std::size_t ai = 0; ai < specs.size(); ++ai) {
-            if (int(layout.images[ai].size()) != specs[ai].own)
-                return bad(specs[ai].name + ": its images differ from those of " + base);
+        for (std::size_t ai = 0; ai < layouts.size(); ++ai) {
+            if (int(layout.images[ai].size()) != layouts[ai].own)
+                return bad(layouts[ai].name + ": its images differ from those of " + base);
             for (PlacedImage& p : layout.images[ai]) {
                 p.x0 += dx, p.x1 += dx, p.y0 += dy, p.y1 += dy;
             }
@@ -232,7 +232,7 @@ bool Generator::sheet(const Json& record, const std::string& origin)
                 const double f = step * 0.01;
                 std::vector<std::vector<Rect>> rects;
                 std::vector<PackItem> items;
-                for (const AnimSpec& s : specs) {
+                for (const AnimLayout& s : layouts) {
                     rects.push_back(planAnim(s, f, pass == 0));
                     for (const Rect& r : rects.back()) {
                         PackItem it;
@@ -274,17 +274,17 @@ bool Generator::sheet(const Json& record, const std::string& origin)
     // The extents: each animation's images fill its own, and all of them the sheet's.
     Rect all{0, 0, 0, 0};
     bool first = true;
-    for (std::size_t ai = 0; ai < specs.size(); ++ai) {
+    for (std::size_t ai = 0; ai < layouts.size(); ++ai) {
         Rect u{0, 0, 0, 0};
         bool any = false;
-        for (const ImageRef& r : specs[ai].images) {
+        for (const ImageRef& r : layouts[ai].images) {
             const PlacedImage& p = layout.images[r.anim < 0 ? ai : std::size_t(r.anim)][std::size_t(r.image)];
             const Rect q{p.x0, p.y0, p.x1, p.y1};
             u = any ? Rect{std::min(u.x0, q.x0), std::min(u.y0, q.y0), std::max(u.x1, q.x1), std::max(u.y1, q.y1)} : q;
             any = true;
         }
-        if (anims[ai].contains("extent") && !(u == specs[ai].extent))
-            return bad(specs[ai].name + ": its images reach " + rectText(u) + ", not " + rectText(specs[ai].extent));
+        if (anims[ai].contains("extent") && !(u == layouts[ai].extent))
+            return bad(layouts[ai].name + ": its images reach " + rectText(u) + ", not " + rectText(layouts[ai].extent));
         all = first ? u : Rect{std::min(all.x0, u.x0), std::min(all.y0, u.y0), std::max(all.x1, u.x1), std::max(all.y1, u.y1)};
         first = false;
     }
@@ -296,14 +296,14 @@ bool Generator::sheet(const Json& record, const std::string& origin)
         std::size_t anim, image;
     };
     std::vector<Job> jobs;
-    for (std::size_t ai = 0; ai < specs.size(); ++ai)
+    for (std::size_t ai = 0; ai < layouts.size(); ++ai)
         for (std::size_t i = 0; i < layout.images[ai].size(); ++i)
             jobs.push_back({ai, i});
     std::vector<Picture> pictures;
     for (const Job& j : jobs) {
         const PlacedImage& p = layout.images[j.anim][j.image];
         // Two by two samples a pixel: the sheets are many and large, and the build draws them.
-        Picture pic{specs[j.anim].name + "#" + std::to_string(j.image + 1), Canvas(p.x1 - p.x0, p.y1 - p.y0, 2)};
+        Picture pic{layouts[j.anim].name + "#" + std::to_string(j.image + 1), Canvas(p.x1 - p.x0, p.y1 - p.y0, 2)};
         pic.rotated = p.rotated;
         pic.x = p.ax;
         pic.y = p.ay;
@@ -312,7 +312,7 @@ bool Generator::sheet(const Json& record, const std::string& origin)
     const Json figure = record.value("figure", Json::object());
     std::atomic<bool> drawn{true};
     parallelFor(jobs.size(), [&](std::size_t i) {
-        const AnimSpec& s = specs[jobs[i].anim];
+        const AnimLayout& s = layouts[jobs[i].anim];
         const PlacedImage& p = layout.images[jobs[i].anim][jobs[i].image];
         SheetPose pose{s.action, s.facing, s.own > 0 ? double(jobs[i].image) / s.own : 0, p.x0, p.y0, p.x1, p.y1};
         if (!drawSheetFigure(pictures[i].image, figure, pose))
@@ -332,7 +332,7 @@ bool Generator::sheet(const Json& record, const std::string& origin)
     // primitive and one sprite per key.
     std::vector<double> uvRects;
     std::vector<std::size_t> firstRecord;
-    for (std::size_t ai = 0, k = 0; ai < specs.size(); ++ai) {
+    for (std::size_t ai = 0, k = 0; ai < layouts.size(); ++ai) {
         firstRecord.push_back(k + 1);
         for (std::size_t i = 0; i < layout.images[ai].size(); ++i, ++k) {
             const auto uv = uvOf(pictures[k], atlas);
@@ -341,8 +341,8 @@ bool Generator::sheet(const Json& record, const std::string& origin)
     }
     auto animList = Table::make();
     Record rec{key, path + ".dat", "cFlipBook", origin, record.at("srcID").get<long long>(), {}};
-    for (std::size_t ai = 0; ai < specs.size(); ++ai) {
-        const AnimSpec& s = specs[ai];
+    for (std::size_t ai = 0; ai < layouts.size(); ++ai) {
+        const AnimLayout& s = layouts[ai];
         std::vector<Rect> quads;
         std::vector<double> prims, sprites, frames;
         for (std::size_t k = 0; k < s.keys.size(); ++k) {
