@@ -16,6 +16,7 @@
 #include "norva/manager/ThemeManager.h"
 #include "platform/Image.h"
 #include "platform/Window.h"
+#include "support/BattleRender.h"
 #include "support/GalleryRun.h"
 #include "support/GamePools.h"
 #include "support/Services.h"
@@ -65,53 +66,14 @@ struct BulletWatch : BattleObserver {
     BattleObserver* previous;
 };
 
-class BattleSkirmishRender : public testing_support::GalleryRunBase {
+class BattleSkirmishRender : public testing_support::BattleRenderFixture {
 protected:
     void SetUp() override
     {
-        setUpWorld();
+        setUpBattle({{Tower::RANGE_PICTURE, rangeRing()}});
         if (HasFatalFailure())
             return;
-        testing_support::installGamePools();
-        gfInitAllDataTable();
-        const std::string ringFile = dir.file("range.png");
-        ASSERT_TRUE(plat::writePng(rangeRing(), ringFile));
-        const std::string ringBytes = testing_support::readFileBytes(ringFile);
-        norva::TextureManager::setFileLoader(
-            [ringBytes](const std::string& path, norva::TextureManager::BytesCallback done) {
-                if (path == Tower::RANGE_PICTURE) {
-                    done(ringBytes, false);
-                    return;
-                }
-                std::error_code ec;
-                if (!std::filesystem::exists(path, ec)) {
-                    done(std::nullopt, true);
-                    return;
-                }
-                done(testing_support::readFileBytes(path), false);
-            });
-        // The skins of the bars come with the game's skin; the default progress bar stands in.
-        auto& themes = norva::ThemeManager::get();
-        themes.addUserSkin("ProgressBarEnemyLife", themes.getComponentTheme("ProgressBar"));
-        themes.addUserSkin("ProgressBarSkillDefault", themes.getComponentTheme("ProgressBar"));
-        VIEW_W = 960;
-        VIEW_H = 640;
-        scene = norva::Scene::create();
-        openScene("battle", scene);
-        world = World::create();
-        world->createWorldObjects();
-        world->createMapLayers(scene);
         world->missionHP = world->missionMaxHP = 10;
-    }
-    void TearDown() override
-    {
-        if (world)
-            world->dispose();
-        world.reset();
-        scene.reset();
-        testing_support::releaseGamePools();
-        norva::TextureManager::setFileLoader(nullptr);
-        tearDownWorld();
     }
     std::string shoot(const std::string& name)
     {
@@ -137,10 +99,6 @@ protected:
         const auto p = pixel(static_cast<int>(x), static_cast<int>(y));
         return p.r > 200 && p.g < 60 && p.b < 60;
     }
-
-    std::shared_ptr<norva::Scene> scene;
-    std::shared_ptr<World> world;
-    testing_support::TempDir dir;
 };
 
 TEST_F(BattleSkirmishRender, ABulletFliesTheRangeShowsAndALootItemLands)

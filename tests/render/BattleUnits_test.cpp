@@ -17,6 +17,7 @@
 #include "platform/Image.h"
 #include "platform/Window.h"
 #include "support/GamePools.h"
+#include "support/BattleRender.h"
 #include "support/GalleryRun.h"
 #include "support/TempDir.h"
 #include "support/WidgetFixtures.h"
@@ -47,74 +48,37 @@ public:
     }
 };
 
-class BattleUnitsRender : public testing_support::GalleryRunBase {
+// The shadow picture comes with the content families; a soft grey disc stands in.
+plat::Image shadowDisc()
+{
+    plat::Image shadow;
+    shadow.width = shadow.height = 32;
+    shadow.pixels.assign(32 * 32 * 4, 0);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if ((x - 16) * (x - 16) + (y - 16) * (y - 16) * 4 < 15 * 15) {
+                std::uint8_t* p = &shadow.pixels[(static_cast<std::size_t>(y) * 32 + x) * 4];
+                p[0] = p[1] = p[2] = 90;
+                p[3] = 255;
+            }
+    return shadow;
+}
+
+class BattleUnitsRender : public testing_support::BattleRenderFixture {
 protected:
     void SetUp() override
     {
-        setUpWorld();
+        setUpBattle({{SRC_SHADOW, shadowDisc()}});
         if (HasFatalFailure())
             return;
-        testing_support::installGamePools();
-        gfInitAllDataTable();
         norva::PoolManager::get().register_(
             TYPE_ENEMY, [](const norva::Value&, norva::Args) { return std::make_shared<WalkingUnit>(); },
             [](const norva::ObjectPtr& o, norva::Args) {
                 if (auto u = std::dynamic_pointer_cast<WalkingUnit>(o))
                     u->init();
             });
-        // The shadow picture comes with the content families; a soft grey disc stands in.
-        plat::Image shadow;
-        shadow.width = shadow.height = 32;
-        shadow.pixels.assign(32 * 32 * 4, 0);
-        for (int y = 0; y < 32; ++y)
-            for (int x = 0; x < 32; ++x)
-                if ((x - 16) * (x - 16) + (y - 16) * (y - 16) * 4 < 15 * 15) {
-                    std::uint8_t* p = &shadow.pixels[(static_cast<std::size_t>(y) * 32 + x) * 4];
-                    p[0] = p[1] = p[2] = 90;
-                    p[3] = 255;
-                }
-        const std::string shadowFile = dir.file("shadow.png");
-        ASSERT_TRUE(plat::writePng(shadow, shadowFile));
-        const std::string shadowBytes = testing_support::readFileBytes(shadowFile);
-        norva::TextureManager::setFileLoader(
-            [shadowBytes](const std::string& path, norva::TextureManager::BytesCallback done) {
-                if (path == SRC_SHADOW) {
-                    done(shadowBytes, false);
-                    return;
-                }
-                std::error_code ec;
-                if (!std::filesystem::exists(path, ec)) {
-                    done(std::nullopt, true);
-                    return;
-                }
-                done(testing_support::readFileBytes(path), false);
-            });
-        // The bar's picture is the skin's; the default progress bar stands in.
-        norva::ThemeManager::get().addUserSkin("ProgressBarEnemyLife",
-                                               norva::ThemeManager::get().getComponentTheme("ProgressBar"));
-        VIEW_W = 960;
-        VIEW_H = 640;
-        scene = norva::Scene::create();
-        openScene("battle", scene);
-        world = World::create();
-        world->createWorldObjects();
-        world->createMapLayers(scene);
         world->startGame = true;
     }
-    void TearDown() override
-    {
-        if (world)
-            world->dispose();
-        world.reset();
-        scene.reset();
-        testing_support::releaseGamePools();
-        norva::TextureManager::setFileLoader(nullptr);
-        tearDownWorld();
-    }
-
-    std::shared_ptr<norva::Scene> scene;
-    std::shared_ptr<World> world;
-    testing_support::TempDir dir;
 };
 
 TEST_F(BattleUnitsRender, ThreeEnemiesWalkALoopedPathWithShadowsAndOneShowsItsBar)

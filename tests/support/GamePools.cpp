@@ -50,9 +50,14 @@ bool loadStagedAnimRows(norva::TablePtr* anims)
     return true;
 }
 
-void loadTexturesFromFiles()
+void loadTexturesFromFiles(std::map<std::string, std::string> standIns)
 {
-    norva::TextureManager::setFileLoader([](const std::string& path, norva::TextureManager::BytesCallback done) {
+    norva::TextureManager::setFileLoader([standIns = std::move(standIns)](
+                                             const std::string& path, norva::TextureManager::BytesCallback done) {
+        if (auto it = standIns.find(path); it != standIns.end()) {
+            done(it->second, false);
+            return;
+        }
         auto bytes = plat::fs::readFile(path);
         done(bytes, !bytes);
     });

@@ -2,6 +2,7 @@
 
 #include "norva/lang/table.h"
 
+#include <map>
 #include <string>
 
 namespace testing_support {
@@ -18,7 +19,8 @@ norva::TablePtr stagedTable(const std::string& path);
 // file is missing. The animation rows are handed back for tests that add rows of their own.
 bool loadStagedAnimRows(norva::TablePtr* anims = nullptr);
 
-// Textures read from the staged files themselves, in place of the fixture's served images.
-void loadTexturesFromFiles();
+// Textures read from the staged files themselves, in place of the fixture's served images; a
+// path in standIns (path -> file bytes) is served those bytes instead.
+void loadTexturesFromFiles(std::map<std::string, std::string> standIns = {});
 
 } // namespace testing_support
