@@ -32,13 +32,20 @@ BattleObserver*& battleObserver()
 
 std::shared_ptr<World> World::create()
 {
-    return std::make_shared<World>();
+    auto world = std::make_shared<World>();
+    std::vector<norva::MsgHandler::Pair> pairs;
+    world->joinStateBus(pairs);
+    world->joinItemBus(pairs);
+    world->setListeners(pairs);
+    world->startProcMsg();
+    return world;
 }
 
 World::World()
 {
     m_pickFuncList = {
         {1, &World::pickNearestUnit}, {2, &World::pickMostHpUnit}, {3, &World::pickFastestUnit}};
+    registerStates();
 }
 
 World::~World()
@@ -56,7 +63,7 @@ void World::createWorldObjects()
     m_physicsDistribution = PhysicsDistribution::create(this);
 }
 
-void World::createMapLayers(const std::shared_ptr<norva::Scene>& scene)
+void World::createMapLayers(const std::shared_ptr<norva::Scene>& renderScene)
 {
     if (m_layers)
         return;
@@ -76,8 +83,8 @@ void World::createMapLayers(const std::shared_ptr<norva::Scene>& scene)
             layer->setSortMode(plat::SortMode::Vector, {0, 1, 0, 0.01});
         if (index == 0 || index == 2)
             layer->setTouchEnabled(true);
-        if (scene)
-            layer->setScene(scene);
+        if (renderScene)
+            layer->setScene(renderScene);
         layers->byIndex[index] = layer;
     }
     m_layers = layers;
@@ -422,30 +429,6 @@ bool World::pickItem(double x, double y, double z)
         return true;
     }
     return false;
-}
-
-void World::dropItem(Enemy& enemy)
-{
-    if (enemy.objID())
-        m_seamCalls.dropItem.push_back(*enemy.objID());
-}
-
-void World::addReward(const std::string& itemType, const norva::Value& value)
-{
-    m_seamCalls.addReward.emplace_back(itemType, value);
-}
-
-void World::onGameOver(bool win)
-{
-    m_seamCalls.onGameOver.push_back(win);
-}
-
-void World::loseOnce()
-{
-    if (m_lossReported)
-        return;
-    m_lossReported = true;
-    onGameOver(false);
 }
 
 void World::dispose()

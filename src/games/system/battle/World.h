@@ -5,7 +5,9 @@
 #include "games/system/battle/Mover.h"
 #include "games/system/battle/PhysicsDistribution.h"
 #include "games/system/battle/PhysicsObject.h"
+#include "norva/core/Table.h"
 #include "norva/core/Value.h"
+#include "norva/util/MsgHandler.h"
 #include "platform/Object.h"
 
 #include <cstdint>
@@ -25,14 +27,53 @@ class Enemy;
 class Item;
 class Schedule;
 class Tower;
+class WorldScene;
+class cBuildNum;
+class AniDriver;
 
-// The battle world. This slice holds its object side: the object counter, the clock fields,
-// the object root, the grid, the map bounds and layers, the object factory, removals, searches
-// and target picks. Every entity reaches the world through these.
+// One wave group: a copy of its EnemyGroupData row with the load's own fields.
+struct WaveGroup {
+    long long groupID = 0;
+    double startTime = 0;
+    long long enemyID = 0;
+    long long enemyCount = 0;
+    double deltaTime = 0;
+    long long index = 0;
+    // The group's own processed copy of its path row (offsets drawn at load).
+    BattlePath path;
+    long long createCount = 0;
+    double nextEnemyCreatTime = 0;
+};
+
+// One build location of the mission row's buildLoc list, with what the world adds.
+struct BuildLoc {
+    double x = 0, y = 0, z = 0;
+    // The marker (animation 901253), played on layer -2 only while markers are shown.
+    std::shared_ptr<AniDriver> signAnim;
+    std::shared_ptr<cBuildNum> buildNum;
+    std::shared_ptr<Tower> unit;
+};
+
+// findBuildLoc's answer: the location's point and its 1-based number.
+struct BuildLocHit {
+    double x = 0, y = 0, z = 0;
+    int number = 0;
+};
+
+// What was picked up in this run.
+struct GameReward {
+    double G = 0, D = 0, E = 0;
+    std::vector<norva::Value> B; // hero records in pick-up order
+    double bianbian = 0;
+};
+
+// The battle of one mission: its states, clock and waves (WorldStates.cpp), its objects, grid
+// and searches (World.cpp), and its build locations, drops, tally, user skills and touches
+// (WorldItems.cpp). The scene that drives it is reached through `WorldScene` only.
 //
 // The root holds its members weakly; the world keeps every object and schedule it adds
 // strongly until the root has recycled it.
-class World : public plat::Object, public FSMObject {
+class World : public plat::Object, public FSMObject, public norva::MsgHandler {
 public:
     using PickFunc = void (World::*)(std::vector<PhysicsObjectPtr>& list, long long count);
     // A bound on the removal passes after one root update: a recycle that keeps marking
@@ -40,14 +81,71 @@ public:
     static constexpr int MAX_REMOVAL_PASSES = 64;
 
     std::string className() const override { return "World"; }
+    // An idle world (ST_NONE) with its states registered and its bus listeners joined.
     static std::shared_ptr<World> create();
     World();
     ~World() override;
 
+    // ---- Life, states, clock and waves (WorldStates.cpp) ----
+    // Stores the scene, id and mode; loads the mission row and enters ST_GAME_SHOW. Without a
+    // row it logs and changes nothing else. The scene is held weakly.
+    void loadMission(const std::weak_ptr<WorldScene>& scene, long long missionId, std::optional<int> gameMode);
+    void loadRes();
+    // One battle tick with the engine time in seconds.
+    using FSMObject::update;
+    void update(double engineTime);
+    void setGameSpeed(double speed);
+    // The tutorial's and the scene's pause and resume; a lost battle refuses the resume.
+    void pauseWorld();
+    void resumeWorld();
+    // Bus handlers.
+    norva::Value onMissionStoryResp(norva::Args args);
+    norva::Value onMissionStartResp(norva::Args args);
+    norva::Value onMissionEndResp(norva::Args args);
+    norva::Value continueGame(norva::Args args);
+    void missionEndReq();
+    void checkNextBigMission();
+    // The load number: grows with every load; delayed calls check it.
+    std::uint64_t loadNumber() const { return m_loadNumber; }
+
+    // ---- Build locations, drops, tally, user skills, touches (WorldItems.cpp) ----
+    void createBuildLoc(const norva::Value& list);
+    std::optional<BuildLocHit> findBuildLoc(double x, double y, double z = 0) const;
+    // Numbers are 1-based; nothing for none. A to number without a location does nothing.
+    void useBuildLoc(std::optional<int> fromNumber, int toNumber, const std::shared_ptr<Tower>& tower,
+                     bool silent = false);
+    void hideBuildLoc();
+    void hideBuildNum();
+    void cleanBuildLoc();
+    void removeTower(const std::shared_ptr<Tower>& tower);
+    // Posts "setCombinedSkill" (both lists empty in the battle).
+    void refreshTowerGroup();
+    // The combination registry's buffs for the placed towers (count-down start).
+    void applyCombinationBuffs();
+    void resetReward();
+    void rebuildPendingLoots(const norva::Value& dropList);
+    void getSkillPoints();
+    void refreshSkills();
+    void updateSkillCount();
+    norva::Value onSkillClick(norva::Args args);
+    norva::Value rewardSkill(norva::Args args);
+    norva::Value buyBianBian(norva::Args args);
+    norva::Value onPaySuccess(norva::Args args);
+    norva::Value onUpdateBaseInfo(norva::Args args);
+    bool checkSelectable(const std::string& name) const;
+    void checkBuy(const std::string& name);
+    bool buySkill(const std::string& name);
+    void buySkillCostBianBian(const std::string& name);
+    norva::Value getSkillIdByName(const std::string& name) const;
+    PhysicsObjectPtr createUserSkill(long long bulletId, double x, double y, double z);
+    void onTouchDown(double windowX, double windowY);
+    void onTouchMove(double windowX, double windowY);
+    void onTouchUp(double windowX, double windowY);
+
     // The mission load's first step: the root and the grid (once), then the bounds, a camera
     // and the five layers on the scene (once).
     void createWorldObjects();
-    void createMapLayers(const std::shared_ptr<norva::Scene>& scene);
+    void createMapLayers(const std::shared_ptr<norva::Scene>& renderScene);
     // The tick's steps 3 and 4: the root's update with (worldTime, lastFrameDT), the removals
     // the recycles cause, then the grid's refresh.
     void updateObjects();
@@ -87,8 +185,8 @@ public:
     // True when an item under the point was picked.
     bool pickItem(double x, double y, double z = 0);
 
-    // The battle's operations the world's own states give their bodies; here they record their
-    // calls, so the entities can be built and checked on their own.
+    // The entities' calls into the battle, recorded as well as carried out, so the entities can
+    // be checked on their own.
     struct SeamCalls {
         std::vector<std::int64_t> dropItem; // the enemy's objID
         std::vector<std::pair<std::string, norva::Value>> addReward;
@@ -96,7 +194,7 @@ public:
     };
     virtual void dropItem(Enemy& enemy);
     virtual void addReward(const std::string& itemType, const norva::Value& value);
-    virtual void onGameOver(bool win);
+    virtual void onGameOver(bool isWin);
     const SeamCalls& seamCalls() const { return m_seamCalls; }
     // The world's state as its own machine has it (ST_GAME_RUN …).
     void setWorldState(int state) { m_currentStateID = state; }
@@ -108,7 +206,41 @@ public:
     // Recycles every object; the world is not used afterwards.
     void dispose() override;
 
-    // Fields.
+    // ---- Fields (names as the battle's other parts read them) ----
+    std::weak_ptr<WorldScene> scene;
+    long long missionID = 0;
+    std::string mapName;
+    std::shared_ptr<plat::Object> bgMap;
+    norva::TablePtr storys = norva::Table::make();
+    long long boCount = 0;
+    double _lastFrameTime = 0;
+    double _gamePausedTimeAt = 0;
+    bool gamePaused = true;
+    double gameStartTime = 0;
+    double gameEndTime = 0;
+    bool gameOver = false;
+    bool win = false;
+    bool isDestroy = false;
+    bool storyShow = false;
+    int curStoryIndex = 0;
+    bool buildLocShowEnable = false;
+    std::vector<BuildLoc> buildLoc;
+    std::vector<std::shared_ptr<AniDriver>> startObj;
+    std::vector<PhysicsObjectPtr> endObj;
+    std::shared_ptr<Tower> showRangeTower;
+    std::vector<WaveGroup> pendingEnemyGroups;
+    std::vector<WaveGroup> activeEnemyGroups;
+    // Enemy group id → enemy index → that enemy's drop map.
+    std::map<long long, std::map<long long, norva::Value>> gamePendingLoots;
+    GameReward gameReward;
+    // Skill item id → count.
+    std::map<long long, double> skills;
+    norva::Value selectSkillData;
+    int selectCount = 0;
+    double selectTime = 0;
+    // skill1 … skill4 use counts of this mission (and missionId on a reported win).
+    norva::TablePtr useSkillData = norva::Table::make();
+
     double worldTime = 0;
     double lastFrameDT = 0;
     bool startGame = false;
@@ -138,6 +270,14 @@ protected:
     bool m_disposed = false;
     bool m_lossReported = false;
     SeamCalls m_seamCalls;
+    std::uint64_t m_loadNumber = 0;
+
+    // ---- Private state of WorldStates.cpp ----
+    void registerStates();
+    void joinStateBus(std::vector<norva::MsgHandler::Pair>& pairs);
+
+    // ---- Private state of WorldItems.cpp ----
+    void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
 };
 
 } // namespace velkin
