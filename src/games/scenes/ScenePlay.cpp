@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -343,7 +344,10 @@ void ScenePlay::onEnterFrame()
     shared().frameToggle = shared().frameToggle == 1 ? 0 : 1;
     if (shared().frameToggle == 1 && world) {
         bindGestures();
+        const auto start = std::chrono::steady_clock::now();
         world->update(plat::Clock::elapsed());
+        drive.worldSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++drive.updates;
     }
 }
 
@@ -383,6 +387,7 @@ void ScenePlay::onKeyDown(norva::Event& e)
 
 void ScenePlay::onTouchDown(norva::Event& e)
 {
+    SceneBase_::onTouchDown(e);
     if (world)
         world->onTouchDown(e.x, e.y);
 }
@@ -395,6 +400,7 @@ void ScenePlay::onTouchMove(norva::Event& e)
 
 void ScenePlay::onTouchUp(norva::Event& e)
 {
+    SceneBase_::onTouchUp(e);
     if (world)
         world->onTouchUp(e.x, e.y);
 }
@@ -679,6 +685,7 @@ bool openBattleLaunch()
     // The title's Start is skipped, so its requests are sent here, on the next frame: the local
     // server starts after the splash, once this call has returned.
     norva::Executors::callLater([] {
+        norva::Logger::debug("--battle: the base info and the roster are requested");
         gfInitLevelData();
         reqMsgFunc_getBaseInfo();
         reqMsgFunc_getVelkinList();

@@ -73,6 +73,13 @@ public:
     std::shared_ptr<Tower> selectTower;
     // The 1-based number of the base selectTower was lifted from.
     std::optional<int> fromLoc;
+    // The world drive as it happened: how often, and the wall time the
+    // world's updates took (the benchmark's share of a frame).
+    struct DriveStats {
+        std::uint64_t updates = 0;
+        double worldSeconds = 0;
+    };
+    DriveStats drive;
 
     // Shared by every battle scene of the run: the frame toggle (1 at start, flipped on every
     // frame step of a battle scene, never reset in the game) and the key speed (1..4).
