@@ -554,15 +554,23 @@ std::pair<double, double> toWorld(const World& world, double windowX, double win
     return {windowX, windowY};
 }
 
-// The display object the tower shows itself through: its own view, else its current skill's.
+// A hero shows itself through its current skill (it has no view of its own).
+const PhysicsObject& towerLook(const Tower& tower)
+{
+    if (!tower.viewHandler() && tower.curSkill())
+        return *tower.curSkill();
+    return tower;
+}
+
 std::shared_ptr<norva::DisplayObject> towerPlayer(const Tower& tower)
 {
-    if (tower.viewHandler())
-        if (auto p = tower.viewHandler()->getCurPlayer())
-            return p;
-    if (tower.normalSkill() && tower.normalSkill()->viewHandler())
-        return tower.normalSkill()->viewHandler()->getCurPlayer();
-    return nullptr;
+    const PhysicsObject& look = towerLook(tower);
+    return look.viewHandler() ? look.viewHandler()->getCurPlayer() : nullptr;
+}
+
+bool towerHit(const Tower& tower, double x, double y)
+{
+    return towerLook(tower).hitTestWorld(x, y);
 }
 
 } // namespace
@@ -600,7 +608,7 @@ void ScenePlay::holdAt(double windowX, double windowY)
     std::optional<int> number;
     for (std::size_t i = 0; i < world->buildLoc.size(); ++i) {
         const auto& unit = world->buildLoc[i].unit;
-        if (unit && unit->hitTestWorld(x, y)) {
+        if (unit && towerHit(*unit, x, y)) {
             hit = unit;
             number = static_cast<int>(i) + 1;
             break;

@@ -49,6 +49,7 @@ protected:
         installGamePools();
         gfInitAllDataTable();
         viewDriverKind() = ViewDriverKind::Timed;
+        giveEveryViewABox();
         VIEW_W = 960;
         VIEW_H = 640;
         norva::MsgManager::get().initialize();
@@ -66,7 +67,23 @@ protected:
         gMgrUI().reset();
         gMgrTower().reset();
         viewDriverKind() = ViewDriverKind::Real;
+        timedAnimTable().clear();
         releaseGamePools();
+    }
+
+    // Every main animation of the view table as a 24 fps, 80 x 100 point box, so that a hold
+    // hits a hero standing within 40 points of its base.
+    static void giveEveryViewABox()
+    {
+        auto views = gfGetRegistryTable(DATA_KEY_VIEW).asTable();
+        ASSERT_TRUE(views);
+        views->forEach([](const Value&, const Value& byName) {
+            if (auto names = byName.asTable())
+                names->forEach([](const Value&, const Value& view) {
+                    if (auto row = view.asTable(); row && row->get("viewAnimID").isNumber())
+                        timedAnimTable()[row->get("viewAnimID").asInteger(0)] = TimedAnim{24, 1, 80, 100};
+                });
+        });
     }
 
     // Heroes h1.. of the first rows of the hero table, in roster order.
@@ -472,12 +489,16 @@ TEST_F(ScenePlayTest, TheLiftedHerosAnimationRestoresItAndLeavesARecycledHeroAlo
     const auto [x, y] = BASES[0];
     scene->holdAt(x, y);
     ASSERT_TRUE(scene->selectTower);
-    frames(30);
-    auto player = scene->selectTower->viewHandler() ? scene->selectTower->viewHandler()->getCurPlayer() : nullptr;
-    if (player) {
-        EXPECT_EQ(player->getScl()[0], 1.0);
-        EXPECT_EQ(player->getColor()[3], 1.0);
-    }
+    const auto& look = scene->selectTower->curSkill();
+    ASSERT_TRUE(look && look->viewHandler());
+    auto player = look->viewHandler()->getCurPlayer();
+    ASSERT_TRUE(player);
+    frames(10);
+    EXPECT_GT(player->getScl()[0], 1.0) << "growing towards 1.5 over 0.3 s";
+    EXPECT_LT(player->getColor()[3], 1.0) << "fading";
+    frames(20);
+    EXPECT_EQ(player->getScl()[0], 1.0);
+    EXPECT_EQ(player->getColor()[3], 1.0);
     scene->releaseAt(x, y);
     // Lifted and gone before the 0.3 s are over: nothing is touched afterwards.
     scene->holdAt(x, y);
