@@ -12,6 +12,7 @@
 #include "games/system/battle/Schedule.h"
 #include "games/system/battle/Skill.h"
 #include "games/system/battle/Tower.h"
+#include "games/system/battle/TowerGroup.h"
 #include "norva/core/Table.h"
 #include "norva/display/DisplayObject.h"
 #include "norva/display/Layer.h"
@@ -321,6 +322,9 @@ std::shared_ptr<Tower> World::createTower(long long heroId, double x, double y, 
     tower->load(m_layers, this, row);
     tower->setLoc(x, y, z);
     tower->setNextState(ST_CREATE);
+    if (auto& group = gTowerGroup())
+        group->addTower(norva::Value(tower));
+    refreshTowerGroup();
     return tower;
 }
 
