@@ -11,6 +11,7 @@
 #include "games/model/FSMRoot.h"
 #include "games/model/Sound.h"
 #include "games/scenes/SceneLevelSelect.h"
+#include "games/system/battle/TowerGroup.h"
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/GuideWiring.h"
 #include "games/ui/window/wGuide.h"
@@ -45,7 +46,8 @@ namespace {
 
 void makeSingletons()
 {
-    // The hero-combination registry joins here, before the sound player, when its module exists.
+    // The hero-combination registry reads its table now that the data tables are loaded.
+    gTowerGroup() = std::make_shared<TowerGroup>();
     gSound() = std::make_shared<Sound>();
     gGuideMgr() = GuideManager::create();
 }

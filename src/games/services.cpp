@@ -17,6 +17,7 @@
 #include "games/server/VelkinServer.h"
 #include "games/server/VelkinSys.h"
 #include "games/system/battle/BattleObserver.h"
+#include "games/system/battle/TowerGroup.h"
 #include "games/system/battle/ViewDriver.h"
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/TouchEmulator.h"
@@ -62,6 +63,7 @@ void declareGameServices()
                     ServiceEntry::state("mgrUpdate", [] { gMgrUpdate().reset(); }),
                     ServiceEntry::state("mgrMail", [] { gMgrMail().reset(); }),
                     ServiceEntry::state("mgrTower", [] { gMgrTower().reset(); }),
+                    ServiceEntry::state("hero combinations", [] { gTowerGroup().reset(); }),
                     ServiceEntry::state("mgrText", [] { gMgrText().reset(); }),
                     ServiceEntry::state("mgrNet", [] { gMgrNet().reset(); }),
                     ServiceEntry::state("tutorial manager", [] { gGuideMgr().reset(); }),

@@ -12,7 +12,9 @@
 #include "games/system/battle/Schedule.h"
 #include "games/system/battle/Skill.h"
 #include "games/system/battle/Tower.h"
+#include "games/system/battle/TowerGroup.h"
 #include "norva/core/Table.h"
+#include "norva/display/DisplayObject.h"
 #include "norva/display/Layer.h"
 #include "norva/display/Scene.h"
 #include "norva/manager/PoolManager.h"
@@ -320,6 +322,9 @@ std::shared_ptr<Tower> World::createTower(long long heroId, double x, double y, 
     tower->load(m_layers, this, row);
     tower->setLoc(x, y, z);
     tower->setNextState(ST_CREATE);
+    if (auto& group = gTowerGroup())
+        group->addTower(norva::Value(tower));
+    refreshTowerGroup();
     return tower;
 }
 
@@ -436,10 +441,24 @@ void World::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    isDestroy = true;
     auto keep = shared_from_this();
+    stopProcMsg();
+    cleanBuildLoc();
+    releaseStartObj();
+    // A count-down in flight goes back to its pool now; its completion finds the world gone.
+    releaseCountDowns();
     if (m_worldFsmRoot)
         m_worldFsmRoot->dispose();
     m_held.clear();
+    endObj.clear();
+    if (bgMap) {
+        bgMap->dispose();
+        bgMap.reset();
+    }
+    m_physicsDistribution.reset();
+    pendingEnemyGroups.clear();
+    activeEnemyGroups.clear();
     FSMObject::dispose();
 }
 

@@ -5,12 +5,15 @@
 #include "games/system/battle/Mover.h"
 #include "games/system/battle/PhysicsDistribution.h"
 #include "games/system/battle/PhysicsObject.h"
+#include "games/system/battle/ViewDriver.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/util/MsgHandler.h"
 #include "platform/Object.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,8 +21,9 @@
 #include <vector>
 
 namespace norva {
+class DisplayObject;
 class Scene;
-}
+} // namespace norva
 
 namespace velkin {
 
@@ -52,6 +56,14 @@ struct BuildLoc {
     std::shared_ptr<AniDriver> signAnim;
     std::shared_ptr<cBuildNum> buildNum;
     std::shared_ptr<Tower> unit;
+};
+
+// What the world asks of a skill button (the skill-click data's `btn`): to show itself selected
+// or not.
+class SkillButton {
+public:
+    virtual ~SkillButton() = default;
+    virtual void setSelected(bool flag) = 0;
 };
 
 // findBuildLoc's answer: the location's point and its 1-based number.
@@ -95,9 +107,11 @@ public:
     using FSMObject::update;
     void update(double engineTime);
     void setGameSpeed(double speed);
-    // The tutorial's and the scene's pause and resume; a lost battle refuses the resume.
+    // The tutorial's and the scene's pause and resume; a lost battle refuses the resume until a
+    // relive or a mission load.
     void pauseWorld();
     void resumeWorld();
+    bool isLost() const { return m_lost; }
     // Bus handlers.
     norva::Value onMissionStoryResp(norva::Args args);
     norva::Value onMissionStartResp(norva::Args args);
@@ -109,7 +123,17 @@ public:
     std::uint64_t loadNumber() const { return m_loadNumber; }
 
     // ---- Build locations, drops, tally, user skills, touches (WorldItems.cpp) ----
+    // The store row of the endless mode's bean offer (grants nothing itself: the beans come with
+    // the purchase's success).
+    static constexpr int ID_STORE_BIANBIAN = 1020;
+    // The user skills' button names, in the order of the "setSkill" counts.
+    static constexpr std::array<const char*, 4> SKILL_NAMES{"skill1", "skill2", "skill3", "skill4"};
+
+    // Releases the previous locations, then makes a marker and a badge for each [x, y, z] entry
+    // (an entry that is not three numbers is logged and skipped) and empties the combination
+    // registry's members.
     void createBuildLoc(const norva::Value& list);
+    // The first location within 80 points of (x, y), 80 included.
     std::optional<BuildLocHit> findBuildLoc(double x, double y, double z = 0) const;
     // Numbers are 1-based; nothing for none. A to number without a location does nothing.
     void useBuildLoc(std::optional<int> fromNumber, int toNumber, const std::shared_ptr<Tower>& tower,
@@ -123,6 +147,10 @@ public:
     // The combination registry's buffs for the placed towers (count-down start).
     void applyCombinationBuffs();
     void resetReward();
+    // From the mission start reply's DropList record ({List, BossList} of {EnemyGroupId,
+    // EnemyIndex, Datas}): group id → enemy index → drop map, List first, a later entry replacing
+    // an earlier one. Entries naming a group the mission lacks, letters other than G, D, E and B
+    // and amounts that are not numbers are logged and left out.
     void rebuildPendingLoots(const norva::Value& dropList);
     void getSkillPoints();
     void refreshSkills();
@@ -130,17 +158,25 @@ public:
     norva::Value onSkillClick(norva::Args args);
     norva::Value rewardSkill(norva::Args args);
     norva::Value buyBianBian(norva::Args args);
+    // A successful store purchase (the store id): the toast of a skill the battle bought, the
+    // beans of the bean offer. Ids the battle did not buy are logged and ignored.
     norva::Value onPaySuccess(norva::Args args);
     norva::Value onUpdateBaseInfo(norva::Args args);
     bool checkSelectable(const std::string& name) const;
     void checkBuy(const std::string& name);
     bool buySkill(const std::string& name);
     void buySkillCostBianBian(const std::string& name);
+    // Whether the player's base info pays the offer ({PriceType, Price}); else the conversion
+    // offer to open.
+    std::pair<bool, norva::Value> checkMoneyEnough(const norva::Value& offer) const;
     norva::Value getSkillIdByName(const std::string& name) const;
     PhysicsObjectPtr createUserSkill(long long bulletId, double x, double y, double z);
+    // Window coordinates; converted on layer 0 (taken as they are while it has no scene).
     void onTouchDown(double windowX, double windowY);
     void onTouchMove(double windowX, double windowY);
     void onTouchUp(double windowX, double windowY);
+    // The count of a skill item id (0 without one).
+    double skillCount(const norva::Value& skillId) const;
 
     // The mission load's first step: the root and the grid (once), then the bounds, a camera
     // and the five layers on the scene (once).
@@ -210,7 +246,7 @@ public:
     std::weak_ptr<WorldScene> scene;
     long long missionID = 0;
     std::string mapName;
-    std::shared_ptr<plat::Object> bgMap;
+    std::shared_ptr<norva::DisplayObject> bgMap;
     norva::TablePtr storys = norva::Table::make();
     long long boCount = 0;
     double _lastFrameTime = 0;
@@ -225,7 +261,8 @@ public:
     int curStoryIndex = 0;
     bool buildLocShowEnable = false;
     std::vector<BuildLoc> buildLoc;
-    std::vector<std::shared_ptr<AniDriver>> startObj;
+    // The start marks (animation 901246 on layer -1), one per distinct path start x.
+    std::vector<std::unique_ptr<ViewDriver>> startObj;
     std::vector<PhysicsObjectPtr> endObj;
     std::shared_ptr<Tower> showRangeTower;
     std::vector<WaveGroup> pendingEnemyGroups;
@@ -275,9 +312,48 @@ protected:
     // ---- Private state of WorldStates.cpp ----
     void registerStates();
     void joinStateBus(std::vector<norva::MsgHandler::Pair>& pairs);
+    void enterShow(norva::Args args);
+    void enterStart(norva::Args args);
+    void executeStart(norva::Args args);
+    void enterRun(norva::Args args);
+    void executeRun(norva::Args args);
+    void leaveRun(norva::Args args);
+    void enterPause(norva::Args args);
+    void executeResume(norva::Args args);
+    void executeOver(norva::Args args);
+    // Loading steps: the wave groups (with their processed paths) and the start and end tables.
+    bool loadWaveGroups(const norva::Value& mission, std::vector<WaveGroup>& groups,
+                        std::map<double, double>& starts, std::map<double, double>& ends);
+    void createMap(const std::string& texture);
+    void createStartAndEnd(const std::map<double, double>& starts, const std::map<double, double>& ends);
+    void releaseStartObj();
+    void releaseCountDowns();
+    void startGroup(std::size_t pendingIndex);
+    void countDownComplete(const ViewDriver* driver, std::uint64_t load);
+    // Runs fn after that many frames unless the world was disposed or loaded again meanwhile.
+    void laterThisLoad(int frames, std::function<void(World&)> fn);
+
+    bool m_lost = false;
+    // Count-downs in flight: each goes back to its pool when it completes, whatever the world
+    // did meanwhile; the completed wrappers are dropped on the next tick.
+    std::vector<std::unique_ptr<ViewDriver>> m_countDowns;
+    std::vector<std::unique_ptr<ViewDriver>> m_retiredDrivers;
 
     // ---- Private state of WorldItems.cpp ----
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
+    std::pair<double, double> toWorld(double windowX, double windowY) const;
+    void dropLevelLoot(Enemy& enemy);
+    void dropAmounts(const std::string& letter, const norva::TablePtr& amounts, bool boss, double x, double y,
+                     double z);
+    void showBuildMarker(BuildLoc& loc);
+    void hideBuildMarker(BuildLoc& loc);
+    // The tower whose range is shown, while it is still the life that showed it.
+    std::shared_ptr<Tower> rangeTower();
+    void clearSelection();
+    void sendPurchase(long long storeId);
+    // Store id → purchases sent and not yet answered with a success.
+    std::map<long long, int> m_pendingBuys;
+    std::optional<std::int64_t> m_showRangeObjID;
 };
 
 } // namespace velkin

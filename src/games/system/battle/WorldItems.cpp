@@ -1,77 +1,791 @@
 #include "games/system/battle/World.h"
 
+#include "games/factory/AniDriver.h"
+#include "games/globals/GameConst.h"
+#include "games/globals/GlobalVars.h"
+#include "games/globals/UserData.h"
+#include "games/globals/_GVar.h"
+#include "games/manager/mgrUI.h"
+#include "games/server/VelkinServer.h"
 #include "games/system/battle/Enemy.h"
+#include "games/system/battle/Item.h"
+#include "games/system/battle/Skill.h"
 #include "games/system/battle/Tower.h"
+#include "games/system/battle/TowerGroup.h"
+#include "games/system/battle/WorldScene.h"
+#include "games/system/netmsg/MessageFuncs.h"
+#include "games/ui/component/cBuildNum.h"
+#include "norva/core/Table.h"
+#include "norva/display/Layer.h"
+#include "norva/lang/string.h"
+#include "norva/util/MsgManager.h"
+#include "norvaExt/norvaExtenders.h"
+#include "util/Utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
 
 namespace velkin {
 
-void World::joinItemBus(std::vector<norva::MsgHandler::Pair>&) {}
+namespace {
 
-void World::createBuildLoc(const norva::Value&) {}
+constexpr int ID_ANIM_BUILD_LOC = 901253;
+constexpr double BUILD_LOC_REACH = 80;
+constexpr double BADGE_DX = -20;
+constexpr double BADGE_DY = 10;
+constexpr double BUY_WINDOW = 5;
+constexpr double TOAST_SECONDS = 3;
+constexpr double USER_SKILL_DX = -10;
+constexpr const char* MSG_SET_SKILL = "setSkill";
+constexpr const char* MSG_SET_GOLD = "setGold";
+constexpr const char* MSG_SET_COMBINED_SKILL = "setCombinedSkill";
+constexpr const char* MSG_UPDATE_BASE_INFO = "updateBaseInfo";
+constexpr const char* TOAST_BUY_AGAIN = "再次点击购买";
+constexpr const char* TOAST_NO_BEANS = "请购买豆子后兑换技能";
+constexpr const char* TOAST_BOUGHT = "成功购买%d个，花费%d钻石";
 
-std::optional<BuildLocHit> World::findBuildLoc(double, double, double) const { return std::nullopt; }
+// The user skills by button: the skill item id's constant, the level mode's store row and, for
+// the first three, the bullet fired at the touch.
+struct UserSkill {
+    const char* name;
+    const char* kind;
+    long long storeId;
+    long long bulletId;
+};
+constexpr UserSkill USER_SKILLS[] = {
+    {"skill1", "drop_ITEM_SK_ELE", 7, ID_SKILL1},
+    {"skill2", "drop_ITEM_SK_FIRE", 5, ID_SKILL2},
+    {"skill3", "drop_ITEM_SK_ICE", 6, ID_SKILL3},
+    {"skill4", "drop_ITEM_SK_TRANCE", 8, 0},
+};
 
-void World::useBuildLoc(std::optional<int>, int, const std::shared_ptr<Tower>&, bool) {}
+const UserSkill* userSkill(const std::string& name)
+{
+    for (const UserSkill& s : USER_SKILLS)
+        if (name == s.name)
+            return &s;
+    return nullptr;
+}
 
-void World::hideBuildLoc() {}
+int userSkillIndex(const UserSkill& s)
+{
+    return static_cast<int>(&s - USER_SKILLS);
+}
 
-void World::hideBuildNum() {}
+// The letters the world drops, in the order it drops them.
+constexpr const char* DROP_LETTERS[] = {ITEM_TYPE_GOLD, ITEM_TYPE_DIAMOND, ITEM_TYPE_ENERGY, ITEM_TYPE_VELKIN};
 
-void World::cleanBuildLoc() {}
+long long itemIdOf(const std::string& letter)
+{
+    if (letter == ITEM_TYPE_GOLD)
+        return ID_ITEM_GOLD;
+    if (letter == ITEM_TYPE_DIAMOND)
+        return ID_ITEM_DIAMOND;
+    if (letter == ITEM_TYPE_ENERGY)
+        return ID_ITEM_ENERGY;
+    return ID_ITEM_VELKIN;
+}
 
-void World::removeTower(const std::shared_ptr<Tower>&) {}
+void post(std::string_view msgId, norva::Value a = norva::Value())
+{
+    norva::MsgManager::get().postMsg(msgId, std::move(a));
+}
 
-void World::refreshTowerGroup() {}
+void toast(double x, double y, const std::string& text)
+{
+    if (auto& ui = gMgrUI())
+        ui->showToast(x, y, norva::Value(text), TOAST_SECONDS);
+    else
+        norva::Log::i("toast without a window manager:", text);
+}
 
-void World::applyCombinationBuffs() {}
+std::optional<long long> wholeNumber(const norva::Value& v)
+{
+    if (!v.isInteger())
+        return std::nullopt;
+    return v.asInteger();
+}
 
-void World::resetReward() {}
+void selectButton(const norva::Value& data, bool flag)
+{
+    if (!data.isTable())
+        return;
+    const norva::Value& btn = data.asTable()->get("btn");
+    if (auto button = std::dynamic_pointer_cast<SkillButton>(btn.isObject() ? btn.asObject() : nullptr))
+        button->setSelected(flag);
+}
 
-void World::rebuildPendingLoots(const norva::Value&) {}
+std::string nameOf(const norva::Value& data)
+{
+    return data.isTable() ? data.asTable()->string("name") : std::string();
+}
 
-void World::getSkillPoints() {}
+} // namespace
 
-void World::refreshSkills() {}
+// ---- The bus ----
 
-void World::updateSkillCount() {}
+void World::joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs)
+{
+    auto self = std::static_pointer_cast<World>(shared_from_this());
+    pairs.push_back({MSG_SKILL_CLICK, norva::MsgHandler::method(self, &World::onSkillClick)});
+    pairs.push_back({MSG_UPDATE_BASE_INFO, norva::MsgHandler::method(self, &World::onUpdateBaseInfo)});
+    pairs.push_back({MSG_REWARD_SKILL, norva::MsgHandler::method(self, &World::rewardSkill)});
+    pairs.push_back({MSG_BUY_BB_CLICK, norva::MsgHandler::method(self, &World::buyBianBian)});
+    pairs.push_back({MSG_PAY_SUC, norva::MsgHandler::method(self, &World::onPaySuccess)});
+}
 
-norva::Value World::onSkillClick(norva::Args) { return {}; }
+// ---- Build locations ----
 
-norva::Value World::rewardSkill(norva::Args) { return {}; }
+void World::showBuildMarker(BuildLoc& loc)
+{
+    if (!loc.signAnim)
+        return;
+    loc.signAnim->setLayer(layer(-2));
+    loc.signAnim->play();
+}
 
-norva::Value World::buyBianBian(norva::Args) { return {}; }
+void World::hideBuildMarker(BuildLoc& loc)
+{
+    if (!loc.signAnim)
+        return;
+    loc.signAnim->stop();
+    loc.signAnim->setLayer(nullptr);
+}
 
-norva::Value World::onPaySuccess(norva::Args) { return {}; }
+void World::createBuildLoc(const norva::Value& list)
+{
+    if (!buildLoc.empty())
+        cleanBuildLoc();
+    const norva::TablePtr& entries = list.asTable();
+    if (!list.isNil() && !entries)
+        norva::Log::e("createBuildLoc: buildLoc is not a list:", list);
+    if (entries) {
+        for (std::size_t i = 1; i <= entries->length(); ++i) {
+            const norva::Value& entry = entries->at(i);
+            const norva::TablePtr& t = entry.asTable();
+            const bool triple = t && t->length() == 3 && t->keyedSize() == 0 && t->at(1).isNumber() &&
+                                t->at(2).isNumber() && t->at(3).isNumber();
+            if (!triple) {
+                norva::Log::e("createBuildLoc: build location", static_cast<double>(i),
+                              "is not three numbers, skipped:", entry);
+                continue;
+            }
+            BuildLoc loc;
+            loc.x = t->at(1).asNumber();
+            loc.y = t->at(2).asNumber();
+            loc.z = t->at(3).asNumber();
+            loc.signAnim = gfGetAniDriverByAnimID(norva::Value(ID_ANIM_BUILD_LOC));
+            if (loc.signAnim) {
+                loc.signAnim->setLoc(loc.x, loc.y, loc.z);
+                if (buildLocShowEnable)
+                    showBuildMarker(loc);
+            }
+            loc.buildNum = cBuildNum::create(norva::Table::record(
+                {{"layer", norva::Value(layer(1))},
+                 {"loc", norva::Value(norva::Table::list({loc.x + BADGE_DX, loc.y + BADGE_DY}))}}));
+            buildLoc.push_back(std::move(loc));
+            buildLoc.back().buildNum->setNum(static_cast<double>(buildLoc.size()));
+        }
+    }
+    if (auto& group = gTowerGroup())
+        group->clearTower();
+}
 
-norva::Value World::onUpdateBaseInfo(norva::Args) { return {}; }
+std::optional<BuildLocHit> World::findBuildLoc(double x, double y, double) const
+{
+    for (std::size_t i = 0; i < buildLoc.size(); ++i) {
+        const BuildLoc& loc = buildLoc[i];
+        const double dx = loc.x - x, dy = loc.y - y;
+        if (dx * dx + dy * dy <= BUILD_LOC_REACH * BUILD_LOC_REACH)
+            return BuildLocHit{loc.x, loc.y, loc.z, static_cast<int>(i + 1)};
+    }
+    return std::nullopt;
+}
 
-bool World::checkSelectable(const std::string&) const { return false; }
+void World::useBuildLoc(std::optional<int> fromNumber, int toNumber, const std::shared_ptr<Tower>& tower, bool silent)
+{
+    auto at = [this](std::optional<int> number) -> BuildLoc* {
+        if (!number || *number < 1 || static_cast<std::size_t>(*number) > buildLoc.size())
+            return nullptr;
+        return &buildLoc[static_cast<std::size_t>(*number - 1)];
+    };
+    BuildLoc* to = at(toNumber);
+    if (!to)
+        return;
+    BuildLoc* from = at(fromNumber);
+    if (tower && !silent)
+        tower->playSound(SOUND_SHOUT);
+    std::shared_ptr<Tower> previous = std::move(to->unit);
+    to->unit = tower;
+    if (tower) {
+        tower->setCenterLoc(to->x, to->y, to->z);
+        hideBuildMarker(*to);
+    } else if (buildLocShowEnable) {
+        showBuildMarker(*to);
+    }
+    if (previous && previous == tower) {
+        norva::Log::d("oldUnit == unit");
+        return;
+    }
+    if (previous) {
+        if (from && from != to) {
+            previous->setCenterLoc(from->x, from->y, from->z);
+            from->unit = previous;
+            hideBuildMarker(*from);
+            return;
+        }
+        if (auto s = scene.lock())
+            s->resetTower(previous->Index);
+        previous->Index = norva::Value();
+        removeTower(previous);
+        return;
+    }
+    if (from && from != to) {
+        from->unit.reset();
+        if (buildLocShowEnable)
+            showBuildMarker(*from);
+    }
+}
 
-void World::checkBuy(const std::string&) {}
+void World::hideBuildLoc()
+{
+    for (BuildLoc& loc : buildLoc)
+        hideBuildMarker(loc);
+}
 
-bool World::buySkill(const std::string&) { return false; }
+void World::hideBuildNum()
+{
+    for (BuildLoc& loc : buildLoc)
+        if (loc.buildNum)
+            loc.buildNum->setLayer(nullptr);
+}
 
-void World::buySkillCostBianBian(const std::string&) {}
+void World::cleanBuildLoc()
+{
+    for (BuildLoc& loc : buildLoc) {
+        if (loc.signAnim) {
+            hideBuildMarker(loc);
+            loc.signAnim->recycle();
+        }
+        if (loc.buildNum)
+            loc.buildNum->dispose();
+    }
+    buildLoc.clear();
+}
 
-norva::Value World::getSkillIdByName(const std::string&) const { return {}; }
+// ---- Towers and combinations ----
 
-PhysicsObjectPtr World::createUserSkill(long long, double, double, double) { return nullptr; }
+void World::removeTower(const std::shared_ptr<Tower>& tower)
+{
+    norva::Log::d("removeTower");
+    if (!tower)
+        return;
+    if (auto& group = gTowerGroup())
+        group->removeTower(norva::Value(tower));
+    tower->removeFromWorld();
+    refreshTowerGroup();
+}
 
-void World::onTouchDown(double, double) {}
+void World::refreshTowerGroup()
+{
+    auto ids = norva::Table::make();
+    ids->setArrayHint(true);
+    auto stars = norva::Table::make();
+    stars->setArrayHint(true);
+    norva::MsgManager::get().postMsg(MSG_SET_COMBINED_SKILL, norva::Value(ids), norva::Value(stars));
+}
 
-void World::onTouchMove(double, double) {}
+void World::applyCombinationBuffs()
+{
+    if (auto& group = gTowerGroup())
+        group->processCurSkills(this);
+}
 
-void World::onTouchUp(double, double) {}
+// ---- Drops and tally ----
+
+void World::resetReward()
+{
+    gameReward = GameReward{};
+    gameReward.bianbian = FireModeData.BIANBIAN_DEFAULT_COUNT;
+}
+
+void World::rebuildPendingLoots(const norva::Value& dropList)
+{
+    gamePendingLoots.clear();
+    const norva::TablePtr& lists = dropList.asTable();
+    if (!lists) {
+        norva::Log::e("rebuildPendingLoots: the DropList is not a record; nothing drops:", dropList);
+        return;
+    }
+    std::set<long long> known;
+    for (const WaveGroup& g : pendingEnemyGroups)
+        known.insert(g.groupID);
+    for (const WaveGroup& g : activeEnemyGroups)
+        known.insert(g.groupID);
+    for (const char* part : {"List", "BossList"}) {
+        const norva::Value& v = lists->get(part);
+        if (v.isNil())
+            continue;
+        const norva::TablePtr& entries = v.asTable();
+        if (!entries) {
+            norva::Log::e("rebuildPendingLoots:", part, "is not a list:", v);
+            continue;
+        }
+        for (const norva::Value& entry : entries->listPart()) {
+            const norva::TablePtr& e = entry.asTable();
+            const auto group = e ? wholeNumber(e->get("EnemyGroupId")) : std::nullopt;
+            const auto index = e ? wholeNumber(e->get("EnemyIndex")) : std::nullopt;
+            const norva::TablePtr& datas = e ? e->table("Datas") : nullptr;
+            if (!group || !index || !datas) {
+                norva::Log::e("rebuildPendingLoots: an entry without EnemyGroupId, EnemyIndex or Datas:", entry);
+                continue;
+            }
+            if (!known.count(*group)) {
+                norva::Log::e("rebuildPendingLoots: the DropList names group", static_cast<double>(*group),
+                              "which the mission lacks; skipped");
+                continue;
+            }
+            auto drops = norva::Table::make();
+            datas->forEach([&](const norva::Value& letter, const norva::Value& list) {
+                const bool knownLetter =
+                    letter.isString() && std::any_of(std::begin(DROP_LETTERS), std::end(DROP_LETTERS),
+                                                     [&](const char* l) { return letter.asString() == l; });
+                if (!knownLetter) {
+                    norva::Log::e("rebuildPendingLoots: unknown drop letter", letter, "of group",
+                                  static_cast<double>(*group), "enemy", static_cast<double>(*index), "; skipped");
+                    return;
+                }
+                const norva::TablePtr& items = list.asTable();
+                if (!items) {
+                    norva::Log::e("rebuildPendingLoots: the", letter, "drops are not a list:", list);
+                    return;
+                }
+                const bool hero = letter.asString() == ITEM_TYPE_VELKIN;
+                auto kept = norva::Table::make();
+                for (const norva::Value& item : items->listPart()) {
+                    const bool good = hero ? item.isTable() : item.isNumber() && std::isfinite(item.asNumber());
+                    if (!good) {
+                        norva::Log::e("rebuildPendingLoots: a", letter,
+                                      hero ? "drop that is not a hero record:" : "amount that is not a number:", item);
+                        continue;
+                    }
+                    kept->push(item);
+                }
+                drops->set(letter, norva::Value(kept));
+            });
+            gamePendingLoots[*group][*index] = norva::Value(drops);
+        }
+    }
+}
 
 void World::dropItem(Enemy& enemy)
 {
     if (enemy.objID())
         m_seamCalls.dropItem.push_back(*enemy.objID());
+    if (gameMode == GAME_MODE_FIRE) {
+        if (gfGetRandom(1, FireModeData.DROP_RATE) >= FireModeData.DROP_RATE)
+            addItem(ID_ITEM_BIANBIAN, enemy.x(), enemy.y(), enemy.z(), ITEM_TYPE_BIANBIAN, FireModeData.DROP_AMOUNT);
+        return;
+    }
+    dropLevelLoot(enemy);
+}
+
+void World::dropLevelLoot(Enemy& enemy)
+{
+    auto group = gamePendingLoots.find(enemy.enemyGroupID);
+    if (group == gamePendingLoots.end())
+        return;
+    auto entry = group->second.find(enemy.createIndex);
+    if (entry == group->second.end())
+        return;
+    // Taken out first: an enemy's drops fall once, whatever its death calls.
+    const norva::Value drops = std::move(entry->second);
+    group->second.erase(entry);
+    const norva::TablePtr& map = drops.asTable();
+    if (!map)
+        return;
+    for (const char* letter : DROP_LETTERS)
+        if (const norva::TablePtr& list = map->table(letter))
+            dropAmounts(letter, list, enemy.isBoss, enemy.x(), enemy.y(), enemy.z());
+}
+
+void World::dropAmounts(const std::string& letter, const norva::TablePtr& amounts, bool boss, double x, double y,
+                        double z)
+{
+    const long long itemId = itemIdOf(letter);
+    for (const norva::Value& v : amounts->listPart()) {
+        if (letter == ITEM_TYPE_VELKIN) {
+            if (auto item = addItem(itemId, x, y, z, letter, 1))
+                item->data = v;
+            continue;
+        }
+        const double amount = v.asNumber();
+        if (boss && letter == ITEM_TYPE_DIAMOND) {
+            for (double n = 0; n < std::floor(amount); ++n)
+                addItem(itemId, x, y, z, letter, 1);
+            continue;
+        }
+        if (boss && letter == ITEM_TYPE_GOLD) {
+            const long long k = gfGetRandom(8, 10) - 1;
+            if (static_cast<double>(k) < amount) {
+                const double pile = std::floor(amount / static_cast<double>(k + 1));
+                for (long long n = 0; n < k; ++n)
+                    addItem(itemId, x, y, z, letter, pile);
+                addItem(itemId, x, y, z, letter, amount - static_cast<double>(k) * pile);
+                continue;
+            }
+        }
+        addItem(itemId, x, y, z, letter, amount);
+    }
 }
 
 void World::addReward(const std::string& itemType, const norva::Value& value)
 {
     m_seamCalls.addReward.emplace_back(itemType, value);
+    if (itemType == ITEM_TYPE_VELKIN) {
+        gameReward.B.push_back(value);
+        return;
+    }
+    const double amount = value.asNumber();
+    if (itemType == ITEM_TYPE_GOLD)
+        gameReward.G += amount;
+    else if (itemType == ITEM_TYPE_DIAMOND)
+        gameReward.D += amount;
+    else if (itemType == ITEM_TYPE_ENERGY)
+        gameReward.E += amount;
+    else if (itemType == ITEM_TYPE_BIANBIAN)
+        gameReward.bianbian += amount;
+    else
+        norva::Log::w("addReward: an item type the tally does not keep:", itemType);
+}
+
+// ---- User skill counts ----
+
+norva::Value World::getSkillIdByName(const std::string& name) const
+{
+    const UserSkill* s = userSkill(name);
+    return s ? constValue(s->kind) : norva::Value();
+}
+
+double World::skillCount(const norva::Value& skillId) const
+{
+    const auto id = wholeNumber(skillId);
+    if (!id)
+        return 0;
+    auto it = skills.find(*id);
+    return it == skills.end() ? 0 : it->second;
+}
+
+void World::getSkillPoints()
+{
+    if (gameMode == GAME_MODE_FIRE) {
+        for (const UserSkill& s : USER_SKILLS) {
+            const auto id = wholeNumber(constValue(s.kind));
+            if (id && !skills.count(*id))
+                skills[*id] = FireModeData.SKILL_DEFUALT_COUNT[static_cast<std::size_t>(userSkillIndex(s))];
+        }
+        return;
+    }
+    skills.clear();
+    const norva::TablePtr points = gfGetSkillPoints();
+    points->forEach([this](const norva::Value& key, const norva::Value& count) {
+        if (const auto id = wholeNumber(key))
+            skills[*id] = count.asNumber(0);
+    });
+}
+
+void World::refreshSkills()
+{
+    norva::MsgManager::get().postMsg(MSG_SET_SKILL, skillCount(getSkillIdByName("skill1")),
+                                     skillCount(getSkillIdByName("skill2")), skillCount(getSkillIdByName("skill3")),
+                                     skillCount(getSkillIdByName("skill4")));
+}
+
+void World::updateSkillCount()
+{
+    getSkillPoints();
+    refreshSkills();
+}
+
+norva::Value World::onUpdateBaseInfo(norva::Args)
+{
+    updateSkillCount();
+    return {};
+}
+
+norva::Value World::rewardSkill(norva::Args args)
+{
+    const auto id = args.empty() ? std::nullopt : wholeNumber(args[0]);
+    if (!id) {
+        norva::Log::e("rewardSkill: the skill item id is not a whole number:", args.empty() ? norva::Value() : args[0]);
+        return {};
+    }
+    const double amount = args.size() > 1 && args[1].isNumber() ? args[1].asNumber() : 1;
+    skills[*id] += amount;
+    refreshSkills();
+    post(MSG_CLOSE_WINDOWS);
+    return {};
+}
+
+bool World::checkSelectable(const std::string& name) const
+{
+    const norva::Value id = getSkillIdByName(name);
+    return !id.isNil() && skillCount(id) >= 1;
+}
+
+// ---- Choosing and buying ----
+
+void World::clearSelection()
+{
+    selectSkillData = norva::Value();
+}
+
+norva::Value World::onSkillClick(norva::Args args)
+{
+    if (getState() == ST_GAME_START)
+        return {};
+    const norva::Value data = args.empty() ? norva::Value() : args[0];
+    const std::string name = nameOf(data);
+    if (!selectSkillData.isNil()) {
+        const bool same = nameOf(selectSkillData) == name;
+        selectButton(selectSkillData, false);
+        clearSelection();
+        if (same)
+            return {};
+    }
+    if (checkSelectable(name)) {
+        selectSkillData = data;
+        selectButton(data, true);
+    } else {
+        checkBuy(name);
+    }
+    return {};
+}
+
+void World::checkBuy(const std::string& name)
+{
+    if (gameMode == GAME_MODE_FIRE) {
+        buySkillCostBianBian(name);
+        return;
+    }
+    if (worldTime - selectTime > BUY_WINDOW) {
+        selectCount = 0;
+        selectTime = worldTime;
+    }
+    ++selectCount;
+    if (selectCount == 1)
+        toast(VIEW_W / 2.0, VIEW_H - 200.0, TOAST_BUY_AGAIN);
+    else
+        static_cast<void>(buySkill(name));
+}
+
+std::pair<bool, norva::Value> World::checkMoneyEnough(const norva::Value& offer) const
+{
+    const norva::TablePtr& o = offer.asTable();
+    const double priceType = o ? o->number("PriceType") : 0;
+    const double price = o ? o->number("Price") : 0;
+    const norva::TablePtr info = gfGetBaseInfo();
+    if (priceType == 1)
+        return info->number("gold") >= price ? std::make_pair(true, norva::Value())
+                                             : std::make_pair(false, BUY_GOLD_INFO());
+    if (priceType == 2)
+        return info->number("diamond") >= price ? std::make_pair(true, norva::Value())
+                                                : std::make_pair(false, BUY_DIAMOND_INFO());
+    return {false, BUY_DIAMOND_INFO()};
+}
+
+void World::sendPurchase(long long storeId)
+{
+    ++m_pendingBuys[storeId];
+    reqMsgFunc_buyItem(static_cast<double>(storeId));
+}
+
+bool World::buySkill(const std::string& name)
+{
+    const UserSkill* s = userSkill(name);
+    if (!s) {
+        norva::Log::d("name is nothing", name);
+        return false;
+    }
+    const norva::Value row = gfGetStoreData(norva::Value(static_cast<double>(s->storeId)));
+    if (!row.isTable()) {
+        norva::Log::e("buySkill: no store row", static_cast<double>(s->storeId), "for", name);
+        return false;
+    }
+    auto [enough, convert] = checkMoneyEnough(row);
+    if (!enough) {
+        if (auto& ui = gMgrUI())
+            ui->showMsgBoxConvert(convert);
+        return false;
+    }
+    sendPurchase(s->storeId);
+    return true;
+}
+
+void World::buySkillCostBianBian(const std::string& name)
+{
+    const UserSkill* s = userSkill(name);
+    if (!s)
+        return;
+    const FireModeSkillItem& offer = FireModeData.SKILL_ITEM[static_cast<std::size_t>(userSkillIndex(*s))];
+    if (gameReward.bianbian < offer.price) {
+        toast(VIEW_W / 2.0, VIEW_H - 200.0, TOAST_NO_BEANS);
+        return;
+    }
+    gameReward.bianbian -= offer.price;
+    norva::MsgManager::get().postMsg(MSG_REWARD_SKILL, constValue(s->kind), static_cast<double>(offer.amount));
+    post(MSG_SET_GOLD, norva::Value(gameReward.bianbian));
+    post(MSG_ADD_TIP, gfGetServerText(norva::Value(169), gLangIndex));
+}
+
+norva::Value World::buyBianBian(norva::Args)
+{
+    if (gameMode != GAME_MODE_FIRE) {
+        norva::Log::w("buyBianBian: beans are bought in the endless mode only");
+        return {};
+    }
+    const norva::Value row = gfGetStoreData(norva::Value(ID_STORE_BIANBIAN));
+    if (!row.isTable()) {
+        norva::Log::e("buyBianBian: no store row for the bean offer:", ID_STORE_BIANBIAN);
+        return {};
+    }
+    auto [enough, convert] = checkMoneyEnough(row);
+    if (!enough) {
+        if (auto& ui = gMgrUI())
+            ui->showMsgBoxConvert(convert);
+        return {};
+    }
+    sendPurchase(ID_STORE_BIANBIAN);
+    return {};
+}
+
+norva::Value World::onPaySuccess(norva::Args args)
+{
+    const norva::Value arg = args.empty() ? norva::Value() : args[0];
+    const auto storeId = wholeNumber(arg);
+    auto pending = storeId ? m_pendingBuys.find(*storeId) : m_pendingBuys.end();
+    if (pending == m_pendingBuys.end()) {
+        norva::Log::w("paySuccess: a store id the battle did not buy, ignored:", arg);
+        return {};
+    }
+    if (--pending->second == 0)
+        m_pendingBuys.erase(pending);
+    const norva::Value row = gfGetStoreData(norva::Value(static_cast<double>(*storeId)));
+    if (!row.isTable()) {
+        norva::Log::e("paySuccess: no store row", static_cast<double>(*storeId));
+        return {};
+    }
+    const double count = row.asTable()->number("Count"), price = row.asTable()->number("Price");
+    if (*storeId == ID_STORE_BIANBIAN) {
+        gameReward.bianbian += count;
+        post(MSG_SET_GOLD, norva::Value(gameReward.bianbian));
+    }
+    const auto text = norva::lstring::format(TOAST_BOUGHT, {norva::Value(count), norva::Value(price)});
+    toast(VIEW_W / 2.0, VIEW_H - 240.0, text.value_or(TOAST_BOUGHT));
+    return {};
+}
+
+// ---- Using a skill ----
+
+PhysicsObjectPtr World::createUserSkill(long long bulletId, double x, double y, double z)
+{
+    auto obj = createBullet(bulletId, x + USER_SKILL_DX, y, z);
+    auto bullet = std::dynamic_pointer_cast<Fighter>(obj);
+    if (!bullet)
+        return obj;
+    const norva::Value row = gfGetData(norva::Value(DATA_KEY_BULLET), norva::Value(static_cast<double>(bulletId)));
+    auto dmg = std::make_shared<DmgData>();
+    dmg->atkModify = 1;
+    dmg->criDmgRate = 0;
+    dmg->criRate = 0;
+    dmg->atk = bullet->atk();
+    dmg->atkType = row.isTable() ? row.asTable()->number("atkType") : 0;
+    bullet->setDmgData(dmg);
+    bullet->setTargetType(TYPE_ENEMY);
+    // Such a bullet strikes as its destination is set and stays in its explosion.
+    const bool instant = bullet->vBase() + bullet->aBase() >= Mover::INSTANT_SPEED;
+    bullet->setDestination(x, y, z);
+    if (!instant)
+        bullet->setNextState(ST_CREATE);
+    return obj;
+}
+
+std::shared_ptr<Tower> World::rangeTower()
+{
+    if (showRangeTower && !showRangeTower->checkID(m_showRangeObjID))
+        showRangeTower.reset();
+    return showRangeTower;
+}
+
+// ---- Touches ----
+
+std::pair<double, double> World::toWorld(double windowX, double windowY) const
+{
+    const auto objects = layer(0);
+    if (!objects || !objects->getScene())
+        return {windowX, windowY};
+    return objects->wndToWorld(windowX, windowY);
+}
+
+void World::onTouchDown(double windowX, double windowY)
+{
+    const auto [x, y] = toWorld(windowX, windowY);
+    pickItem(x, y, 0);
+    if (auto shown = rangeTower())
+        shown->hideRange();
+    showRangeTower.reset();
+    m_showRangeObjID.reset();
+    if (auto hit = searchTower(x, y, 0)) {
+        showRangeTower = hit->first;
+        m_showRangeObjID = showRangeTower->objID();
+        showRangeTower->showRange();
+    }
+}
+
+void World::onTouchMove(double windowX, double windowY)
+{
+    const auto [x, y] = toWorld(windowX, windowY);
+    pickItem(x, y, 0);
+}
+
+void World::onTouchUp(double windowX, double windowY)
+{
+    if (selectSkillData.isNil())
+        return;
+    const auto [x, y] = toWorld(windowX, windowY);
+    const norva::Value selected = selectSkillData;
+    const std::string name = nameOf(selected);
+    selectButton(selected, false);
+    const UserSkill* s = userSkill(name);
+    norva::Value used;
+    if (s && s->bulletId != 0) {
+        createUserSkill(s->bulletId, x, y, 0);
+        used = constValue(s->kind);
+    } else if (s) {
+        if (auto tower = rangeTower()) {
+            for (const auto& skill : tower->skills()) {
+                auto* sk = dynamic_cast<Skill*>(skill.get());
+                if (sk && sk->activate()) {
+                    used = constValue(s->kind);
+                    break;
+                }
+            }
+        }
+    }
+    if (const auto id = wholeNumber(used)) {
+        skills[*id] -= 1;
+        if (gameMode != GAME_MODE_FIRE) {
+            reqMsgFunc_useSkill(static_cast<double>(*id));
+            auto points = norva::Table::make();
+            for (const auto& [kind, count] : skills)
+                points->set(norva::Value(static_cast<double>(kind)), norva::Value(count));
+            gfSetSkillPoints(norva::Value(points));
+        }
+    }
+    useSkillData->set(name, norva::Value(useSkillData->number(name) + 1));
+    refreshSkills();
+    clearSelection();
 }
 
 } // namespace velkin
