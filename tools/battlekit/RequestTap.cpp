@@ -1,7 +1,6 @@
 #include "battlekit/RequestTap.h"
 
 #include "games/server/VelkinServer.h"
-#include "games/system/battle/BattleObserver.h"
 #include "games/system/netmsg/MessageFuncs.h"
 #include "network/ConnInfoHandler.h"
 #include "network/MsgCodec.h"
@@ -55,8 +54,6 @@ RequestTap::RequestTap(const std::shared_ptr<ConnInfoHandler>& handler, std::fun
         if (auto requests = weak.lock())
             readFrames(bytes, [&](const velkin::MsgRecord& rec) {
                 Request r{frame ? frame() : 0, rec.Cmd, requestName(rec.Cmd), rec.Data};
-                if (velkin::BattleObserver* o = velkin::battleObserver())
-                    o->request(r.name);
                 requests->push_back(std::move(r));
             });
         if (forward)

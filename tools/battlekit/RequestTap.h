@@ -16,7 +16,7 @@ namespace battlekit {
 
 // Every request the client's game handler sends, read back from the transfers it hands to its
 // peer: the frame it left on, the command id, the request function's name and the data. The
-// transfer still goes where it went; each request is also reported to the battle's observer.
+// transfer still goes where it went.
 class RequestTap {
 public:
     struct Request {

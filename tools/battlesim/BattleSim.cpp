@@ -678,7 +678,7 @@ std::string BattleSim::summaryJson() const
     j["mission"] = m_options.mission;
     j["mode"] = m_options.fire ? "fire" : "level";
     j["seed"] = m_options.seed;
-    j["speed"] = m_options.speed;
+    j["speed"] = static_cast<int>(m_options.speed);
     j["view"] = m_options.realViews ? "real" : "timed";
     j["server"] = m_options.cannedServer ? "canned" : "local";
     j["result"] = result;
