@@ -38,6 +38,10 @@ public:
     void request(std::string_view name) override;
     void hudMessage(std::string_view msgId) override;
 
+    // A line of the log's own kind with fields given as JSON members (",\"a\":1"), for what a
+    // driver of the world observes itself (wave starts, the mission's life, the world's state).
+    void note(const char* kind, const std::string& fields) { add(head(kind) + fields + "}"); }
+
     // The shortest text that reads back as the same double.
     static std::string roundTrip(double v);
 

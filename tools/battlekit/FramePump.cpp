@@ -22,6 +22,8 @@ void FramePump::step(int frames)
     for (int i = 0; i < frames; ++i) {
         plat::App::get().step();
         ++m_frame;
+        if (m_frameStep)
+            m_frameStep();
         if (m_frame % 2 == 0 && m_worldStep)
             m_worldStep(norva::CURRENT_TIME);
     }

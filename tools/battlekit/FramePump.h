@@ -26,6 +26,9 @@ public:
     std::uint64_t frame() const { return m_frame; }
 
     void setWorldStep(WorldStep fn) { m_worldStep = std::move(fn); }
+    // Runs on every frame after the platform's step and before the world's, as the battle
+    // scene's own frame work (its scene messages) runs before it updates the world.
+    void setFrameStep(std::function<void()> fn) { m_frameStep = std::move(fn); }
     // The world's clock as the battle runs it (the engine time since the last update × the
     // speed, 0 while paused), then its objects and grid.
     void driveWorld(const std::shared_ptr<velkin::World>& world, double speed = 1);
@@ -34,6 +37,7 @@ public:
 private:
     std::uint64_t m_frame = 0;
     WorldStep m_worldStep;
+    std::function<void()> m_frameStep;
     double m_lastTime = 0;
     bool m_hasLast = false;
     bool m_paused = false;

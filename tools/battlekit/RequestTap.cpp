@@ -1,0 +1,80 @@
+#include "battlekit/RequestTap.h"
+
+#include "games/server/VelkinServer.h"
+#include "games/system/netmsg/MessageFuncs.h"
+#include "network/ConnInfoHandler.h"
+#include "network/MsgCodec.h"
+
+#include <map>
+
+namespace battlekit {
+
+namespace {
+
+using velkin::ConnInfoHandler;
+
+// Whole frames of one transfer; a cut or malformed tail is left to the peer's own splitter.
+void readFrames(std::string_view bytes, const std::function<void(const velkin::MsgRecord&)>& each)
+{
+    while (bytes.size() >= velkin::frame::MSG_HEAD_LEN) {
+        const std::int32_t len = velkin::frame::readInt32(bytes.data());
+        if (len <= velkin::frame::MSG_MIN_LEN ||
+            static_cast<std::size_t>(len) > bytes.size() - velkin::frame::MSG_HEAD_LEN)
+            return;
+        if (auto rec = velkin::msgcodec::decodeBody(bytes.substr(velkin::frame::MSG_HEAD_LEN, len)))
+            each(*rec);
+        bytes.remove_prefix(velkin::frame::MSG_HEAD_LEN + static_cast<std::size_t>(len));
+    }
+}
+
+} // namespace
+
+std::string RequestTap::requestName(int cmd)
+{
+    static const std::map<int, std::string> names = {
+        {velkin::CMD_GET_BASE_INFO, "getBaseInfo"},     {velkin::CMD_GET_VELKIN_LIST, "getVelkinList"},
+        {velkin::CMD_MISSION_LIST, "getMission"},       {velkin::CMD_USE_SKILL, "useSkill"},
+        {velkin::CMD_MISSION_STORY, "missionStory"},    {velkin::CMD_MISSION_START, "missionStart"},
+        {velkin::CMD_MISSION_END, "missionEnd"},        {velkin::CMD_MISSION_UNLOCK, "missionUnlock"},
+        {velkin::CMD_BUY_ITEM, "buyItem"},              {velkin::CMD_RELIVE, "relive"},
+        {velkin::CMD_BUY_INFO, "getBuyInfo"},
+    };
+    auto it = names.find(cmd);
+    return it == names.end() ? velkin::hexCmd(cmd) : it->second;
+}
+
+RequestTap::RequestTap(const std::shared_ptr<ConnInfoHandler>& handler, std::function<std::uint64_t()> frame)
+{
+    if (!handler)
+        return;
+    velkin::ConnCallbacks cb = handler->callbacks();
+    auto forward = cb.sendFunc;
+    std::weak_ptr<std::vector<Request>> weak = m_requests;
+    cb.sendFunc = [forward, weak, frame = std::move(frame)](ConnInfoHandler& h, std::string bytes) {
+        if (auto requests = weak.lock())
+            readFrames(bytes, [&](const velkin::MsgRecord& rec) {
+                Request r{frame ? frame() : 0, rec.Cmd, requestName(rec.Cmd), rec.Data};
+                requests->push_back(std::move(r));
+            });
+        if (forward)
+            forward(h, std::move(bytes));
+    };
+    (void)handler->start(handler->name(), handler->ip(), handler->port(), handler->connType(), cb);
+}
+
+RequestTap::~RequestTap()
+{
+    // The handler keeps the tapping callback, which forwards only once the list is gone.
+    m_requests.reset();
+}
+
+std::vector<RequestTap::Request> RequestTap::of(int cmd) const
+{
+    std::vector<Request> out;
+    for (const auto& r : *m_requests)
+        if (r.cmd == cmd)
+            out.push_back(r);
+    return out;
+}
+
+} // namespace battlekit
