@@ -119,22 +119,15 @@ protected:
         return n;
     }
 
-    // The bases of the mission and a world that can seat heroes on them.
+    // The mission's bases, as the world loaded them.
     void readyWorld()
     {
         ASSERT_TRUE(scene->world);
-        World& world = *scene->world;
-        if (!world.worldCreated())
-            world.createWorldObjects();
-        if (!world.layers())
-            world.createMapLayers(scene);
-        if (world.buildLoc.empty())
-            for (const auto& [x, y] : BASES) {
-                BuildLoc loc;
-                loc.x = x;
-                loc.y = y;
-                world.buildLoc.push_back(loc);
-            }
+        ASSERT_EQ(scene->world->buildLoc.size(), BASES.size());
+        for (std::size_t i = 0; i < BASES.size(); ++i) {
+            EXPECT_EQ(scene->world->buildLoc[i].x, BASES[i].first);
+            EXPECT_EQ(scene->world->buildLoc[i].y, BASES[i].second);
+        }
     }
 
     bool worldSeats() const
@@ -256,8 +249,6 @@ TEST_F(ScenePlayTest, TheBackKeyWhileLoadingOnlyPostsBackLevelAndDuringTheRunPau
     EXPECT_TRUE(windows.openedOf("wGamePause").empty());
 
     load();
-    if (!scene->world->hasState(ST_GAME_PAUSE))
-        GTEST_SKIP() << "the world has no pause state yet";
     scene->world->setWorldState(ST_GAME_RUN);
     bus.clear();
     ASSERT_TRUE(plat::backButton::press());
@@ -272,8 +263,7 @@ TEST_F(ScenePlayTest, AHoldLiftsAPlacedHeroOnlyWhileTheWorldIsNotRunning)
     open();
     load();
     readyWorld();
-    if (!worldSeats())
-        GTEST_SKIP() << "the world seats no heroes yet";
+    ASSERT_TRUE(worldSeats());
     scene->autoSetTower();
     ASSERT_TRUE(scene->world->buildLoc[1].unit);
     const auto [x, y] = BASES[1];
@@ -301,8 +291,7 @@ TEST_F(ScenePlayTest, DropsSwapMoveSendBackOrReturnAndTheRecordFollows)
     open();
     load();
     readyWorld();
-    if (!worldSeats())
-        GTEST_SKIP() << "the world seats no heroes yet";
+    ASSERT_TRUE(worldSeats());
     struct Case {
         const char* what;
         int from;
@@ -372,8 +361,7 @@ TEST_F(ScenePlayTest, TheBattleStartFillsEmptyBasesInRosterOrderOnlyWhenAllAreEm
             rec->set(Value(base), Value(index));
         scene->buildSaveBattleTower();
         scene->sendMsg({"battle", Value(), norva::Table::make()});
-        if (!worldSeats())
-            GTEST_SKIP() << "the world seats no heroes yet";
+        ASSERT_TRUE(worldSeats());
         EXPECT_EQ(unitsOnBases(), c.bases);
         EXPECT_EQ(record(), c.bases) << "a hero that is gone leaves the record";
         const Value stored = gfLoadData(Value(DATA_BATTLE_TOWER));
@@ -394,8 +382,7 @@ TEST_F(ScenePlayTest, ASavedFormationKeepsEntriesForBasesTheMissionLacksOrThatAr
     EXPECT_EQ(rec->get(Value(9)), Value("h1")) << "kept for a mission that has the base";
     EXPECT_TRUE(log.contains("battleTower: no build base 9"));
     EXPECT_FALSE(inBattle("h3")) << "a saved formation does not mark its heroes";
-    if (!worldSeats())
-        GTEST_SKIP() << "the world seats no heroes yet";
+    ASSERT_TRUE(worldSeats());
     ASSERT_TRUE(scene->world->buildLoc[1].unit) << "a base number read back as text still places";
     EXPECT_EQ(scene->world->buildLoc[1].unit->Index, Value("h3"));
 }
@@ -482,8 +469,7 @@ TEST_F(ScenePlayTest, TheLiftedHerosAnimationRestoresItAndLeavesARecycledHeroAlo
     open();
     load();
     readyWorld();
-    if (!worldSeats())
-        GTEST_SKIP() << "the world seats no heroes yet";
+    ASSERT_TRUE(worldSeats());
     scene->autoSetTower();
     scene->world->setWorldState(ST_GAME_SHOW);
     const auto [x, y] = BASES[0];
