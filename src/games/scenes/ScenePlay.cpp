@@ -298,6 +298,7 @@ void ScenePlay::reloadMission(long long missionId)
         return;
     selectTower.reset();
     fromLoc.reset();
+    m_overLogged = false;
     if (battleLaunch().seed)
         plat::random::seed(*battleLaunch().seed);
     world->loadMission(selfAsWorldScene(), missionId, std::nullopt);
@@ -348,6 +349,12 @@ void ScenePlay::onEnterFrame()
         world->update(plat::Clock::elapsed());
         drive.worldSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++drive.updates;
+        if (world && !world->seamCalls().onGameOver.empty() && !m_overLogged) {
+            m_overLogged = true;
+            norva::Logger::debug("battle over:", world->seamCalls().onGameOver.back() ? "win" : "loss", "world time",
+                                 world->worldTime, "wave", static_cast<double>(world->boCount), "world updates",
+                                 static_cast<double>(drive.updates), "world seconds", drive.worldSeconds);
+        }
     }
 }
 
@@ -407,7 +414,8 @@ void ScenePlay::onTouchUp(norva::Event& e)
 
 void ScenePlay::onDestroy()
 {
-    norva::Logger::debug("Play onDestroy");
+    norva::Logger::debug("Play onDestroy; world updates:", static_cast<double>(drive.updates), "world seconds:",
+                         drive.worldSeconds);
     if (layerHammer)
         layerHammer->dispose();
     layerHammer.reset();

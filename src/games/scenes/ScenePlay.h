@@ -89,6 +89,9 @@ public:
     static void resetShared();
 
 private:
+    // The first frame that found the battle over has logged it (the simulator's cross-check).
+    bool m_overLogged = false;
+
     void registerPlayMessages();
     void bindGestures();
     void onBattle();
