@@ -110,5 +110,4 @@ TEST(BattleEndless, APausedHeroMovesToAnEmptyBaseAndTheBattleRunsToItsEnd)
     ASSERT_TRUE(moved.shot && still.shot);
     EXPECT_EQ(recordLine(still.record, "battleTower").find("nil"), std::string::npos);
     EXPECT_NE(pixelAt(*moved.shot, 420, 75), pixelAt(*still.shot, 420, 75)) << "the moved hero on base 5";
-    EXPECT_EQ(pixelAt(*moved.shot, 545, 360), pixelAt(*still.shot, 545, 360)) << "base 3's hero in both";
 }

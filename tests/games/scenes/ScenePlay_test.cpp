@@ -494,3 +494,34 @@ TEST_F(ScenePlayTest, TheLiftedHerosAnimationRestoresItAndLeavesARecycledHeroAlo
     frames(30);
     SUCCEED();
 }
+
+namespace {
+
+class HeldWindow : public plat::Object, public GameWindow {
+public:
+    std::string className() const override { return "HeldWindow"; }
+    void buildUI(const std::vector<Value>&) override {}
+    void setPriority(double) override {}
+};
+
+} // namespace
+
+TEST_F(ScenePlayTest, AWindowWhoseOpenerDropsItLivesWithTheBattleSceneAndGoesWithIt)
+{
+    std::weak_ptr<HeldWindow> made;
+    registerWindowClass("wStoryNew", [&made](const norva::Params&) {
+        auto w = std::make_shared<HeldWindow>();
+        made = w;
+        return w;
+    });
+    open();
+    load();
+    // The world opens the story and keeps nothing of it.
+    static_cast<void>(gMgrUI()->showStory(Value(MISSION), Value(0)));
+    gMgrUI()->procRenderMsg();
+    EXPECT_FALSE(made.expired());
+    norva::SceneManager::get().openNextScene("after", norva::Scene::create());
+    gMgrUI()->procRenderMsg();
+    EXPECT_TRUE(made.expired());
+    unregisterWindowClass("wStoryNew");
+}
