@@ -11,6 +11,8 @@
 #include "norva/core/Json.h"
 #include "norva/util/Executors.h"
 #include "platform/Clock.h"
+#include "games/system/battle/Tower.h"
+#include "support/FakeHost.h"
 #include "support/NetKit.h"
 #include "support/StandInWorldScene.h"
 
@@ -690,6 +692,49 @@ TEST_F(WorldStatesTest, BadInputIsLoggedAndLeavesASafeResult)
     EXPECT_TRUE(log.contains("EnemyGroups is empty!"));
     tick();
     EXPECT_TRUE(world->gameOver);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WorldStatesTest, AMissingCountDownAnimationStillStartsTheBattleTwoFramesLater)
+{
+    velkin::timedAnimTable().erase(ID_ANIM_COUNT_DOWN);
+    load(LEVEL);
+    until([&] { return world->getState() == ST_GAME_START; });
+    EXPECT_TRUE(log.contains("the count-down animation is missing"));
+    const int counted = until([&] { return world->getState() == ST_GAME_RUN; });
+    EXPECT_LE(counted, 4);
+    EXPECT_TRUE(world->startGame);
+}
+
+TEST_F(WorldStatesTest, TheResultsGoToTheAnalyticsOnlyWithThePlatformSdk)
+{
+    testing_support::FakeHostScope host;
+    gHaveSdk = true;
+    play(LEVEL);
+    auto hero = std::dynamic_pointer_cast<Tower>(norva::PoolManager::get().get(TYPE_TOWER));
+    ASSERT_TRUE(hero);
+    hero->setId(100101);
+    hero->level = 3;
+    ASSERT_FALSE(world->buildLoc.empty());
+    world->buildLoc[0].unit = hero;
+    world->loseOnce();
+    world->buildLoc[0].unit.reset();
+    norva::PoolManager::get().put(hero);
+    world->onGameOver(true);
+    gHaveSdk = false;
+    world->onGameOver(true);
+
+    std::vector<std::string> events;
+    for (const auto& sent : host.host().sent())
+        if (sent.data.get("eventId").isString())
+            events.push_back(sent.data.get("eventId").asString() + " " +
+                             norva::toJson(sent.data.get("map")).value_or(""));
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          R"(关卡失败，上阵维金 {"tower1":"维金id:100101,等级:3","missionId":"关卡id:70001"})",
+                          R"(关卡胜利，使用技能情况 {"skill1":0,"skill2":0,"skill3":0,"skill4":0,"missionId":"关卡id:70001"})"}));
 }
 
 } // namespace
