@@ -14,6 +14,7 @@
 #include "games/system/battle/Tower.h"
 #include "games/system/battle/TowerGroup.h"
 #include "norva/core/Table.h"
+#include "norva/display/DisplayObject.h"
 #include "norva/display/Layer.h"
 #include "norva/display/Scene.h"
 #include "norva/manager/PoolManager.h"
@@ -440,10 +441,24 @@ void World::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    isDestroy = true;
     auto keep = shared_from_this();
+    stopProcMsg();
+    cleanBuildLoc();
+    releaseStartObj();
+    // A count-down in flight goes back to its pool now; its completion finds the world gone.
+    releaseCountDowns();
     if (m_worldFsmRoot)
         m_worldFsmRoot->dispose();
     m_held.clear();
+    endObj.clear();
+    if (bgMap) {
+        bgMap->dispose();
+        bgMap.reset();
+    }
+    m_physicsDistribution.reset();
+    pendingEnemyGroups.clear();
+    activeEnemyGroups.clear();
     FSMObject::dispose();
 }
 

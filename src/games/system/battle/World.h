@@ -5,6 +5,7 @@
 #include "games/system/battle/Mover.h"
 #include "games/system/battle/PhysicsDistribution.h"
 #include "games/system/battle/PhysicsObject.h"
+#include "games/system/battle/ViewDriver.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/util/MsgHandler.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,8 +21,9 @@
 #include <vector>
 
 namespace norva {
+class DisplayObject;
 class Scene;
-}
+} // namespace norva
 
 namespace velkin {
 
@@ -104,9 +107,11 @@ public:
     using FSMObject::update;
     void update(double engineTime);
     void setGameSpeed(double speed);
-    // The tutorial's and the scene's pause and resume; a lost battle refuses the resume.
+    // The tutorial's and the scene's pause and resume; a lost battle refuses the resume until a
+    // relive or a mission load.
     void pauseWorld();
     void resumeWorld();
+    bool isLost() const { return m_lost; }
     // Bus handlers.
     norva::Value onMissionStoryResp(norva::Args args);
     norva::Value onMissionStartResp(norva::Args args);
@@ -241,7 +246,7 @@ public:
     std::weak_ptr<WorldScene> scene;
     long long missionID = 0;
     std::string mapName;
-    std::shared_ptr<plat::Object> bgMap;
+    std::shared_ptr<norva::DisplayObject> bgMap;
     norva::TablePtr storys = norva::Table::make();
     long long boCount = 0;
     double _lastFrameTime = 0;
@@ -256,7 +261,8 @@ public:
     int curStoryIndex = 0;
     bool buildLocShowEnable = false;
     std::vector<BuildLoc> buildLoc;
-    std::vector<std::shared_ptr<AniDriver>> startObj;
+    // The start marks (animation 901246 on layer -1), one per distinct path start x.
+    std::vector<std::unique_ptr<ViewDriver>> startObj;
     std::vector<PhysicsObjectPtr> endObj;
     std::shared_ptr<Tower> showRangeTower;
     std::vector<WaveGroup> pendingEnemyGroups;
@@ -306,6 +312,32 @@ protected:
     // ---- Private state of WorldStates.cpp ----
     void registerStates();
     void joinStateBus(std::vector<norva::MsgHandler::Pair>& pairs);
+    void enterShow(norva::Args args);
+    void enterStart(norva::Args args);
+    void executeStart(norva::Args args);
+    void enterRun(norva::Args args);
+    void executeRun(norva::Args args);
+    void leaveRun(norva::Args args);
+    void enterPause(norva::Args args);
+    void executeResume(norva::Args args);
+    void executeOver(norva::Args args);
+    // Loading steps: the wave groups (with their processed paths) and the start and end tables.
+    bool loadWaveGroups(const norva::Value& mission, std::vector<WaveGroup>& groups,
+                        std::map<double, double>& starts, std::map<double, double>& ends);
+    void createMap(const std::string& texture);
+    void createStartAndEnd(const std::map<double, double>& starts, const std::map<double, double>& ends);
+    void releaseStartObj();
+    void releaseCountDowns();
+    void startGroup(std::size_t pendingIndex);
+    void countDownComplete(const ViewDriver* driver, std::uint64_t load);
+    // Runs fn after that many frames unless the world was disposed or loaded again meanwhile.
+    void laterThisLoad(int frames, std::function<void(World&)> fn);
+
+    bool m_lost = false;
+    // Count-downs in flight: each goes back to its pool when it completes, whatever the world
+    // did meanwhile; the completed wrappers are dropped on the next tick.
+    std::vector<std::unique_ptr<ViewDriver>> m_countDowns;
+    std::vector<std::unique_ptr<ViewDriver>> m_retiredDrivers;
 
     // ---- Private state of WorldItems.cpp ----
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
