@@ -33,6 +33,7 @@
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/Image.h"
 #include "platform/MainQueue.h"
 #include "platform/Random.h"
 #include "util/RecordStore.h"
@@ -375,9 +376,10 @@ void BattleSim::bootServices()
     app.viewWidth = 960;
     app.viewHeight = 640;
     app.viewScale = 1;
-    // Headless: no picture is decoded; the players time themselves from their content files.
-    norva::TextureManager::setFileLoader(
-        [](const std::string&, norva::TextureManager::BytesCallback done) { done(std::nullopt, true); });
+    // Every run starts its frames at 0, so its engine times (and the world steps taken from
+    // them) are the same numbers in every run, in one process or many.
+    plat::Clock::reset();
+    plat::useSimulationDeviceClock();
     plat::setCalendarClock([] { return SIM_NOW; });
     plat::random::seed(m_options.seed);
     velkin::VIEW_W = 960;
@@ -453,6 +455,20 @@ bool BattleSim::start()
         m_tempDir = buf.data();
         m_options.storeDir = m_tempDir;
     }
+    // Headless: every picture is one white pixel; the players time themselves from their
+    // content files.
+    plat::Image pixel;
+    pixel.width = 1;
+    pixel.height = 1;
+    pixel.pixels = {255, 255, 255, 255};
+    const std::string pixelFile = (std::filesystem::path(m_options.storeDir) / "pixel.png").string();
+    std::optional<std::string> pixelBytes;
+    if (plat::writePng(pixel, pixelFile))
+        pixelBytes = plat::fs::readFile(pixelFile);
+    norva::TextureManager::setFileLoader(
+        [pixelBytes](const std::string&, norva::TextureManager::BytesCallback done) {
+            done(pixelBytes, !pixelBytes);
+        });
     velkin::gfInitAllDataTable();
     if (!overlayPack())
         return false;
@@ -513,7 +529,9 @@ bool BattleSim::start()
     m_storyReader = reader;
 
     m_pump->setFrameStep([this] {
+        noteState();
         m_scene->dispatch();
+        noteState();
         useSkills();
     });
     m_pump->setWorldStep([this](double t) { worldStep(t); });
@@ -549,8 +567,7 @@ void BattleSim::worldStep(double engineTime)
 void BattleSim::afterUpdate(int stateBefore, double seenT)
 {
     World& w = *m_world;
-    if (w.getState() != stateBefore)
-        m_events->note("world", ",\"state\":" + std::to_string(w.getState()));
+    noteState();
     // Group starts: the pending groups that left the list on this tick.
     std::vector<std::pair<long long, double>> now;
     for (const auto& g : w.pendingEnemyGroups)
@@ -600,6 +617,15 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
                                           ",\"pending\":" + std::to_string(w.pendingEnemyGroups.size()) +
                                           ",\"active\":" + std::to_string(w.activeEnemyGroups.size()));
     }
+}
+
+void BattleSim::noteState()
+{
+    const int state = m_world->getState();
+    if (state == m_lastState)
+        return;
+    m_lastState = state;
+    m_events->note("world", ",\"state\":" + std::to_string(state));
 }
 
 void BattleSim::pickItems()

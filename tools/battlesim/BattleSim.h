@@ -87,6 +87,8 @@ private:
     void worldStep(double engineTime);
     void afterUpdate(int stateBefore, double seenT);
     void pickItems();
+    // A line for every change of the world's state, whoever made it.
+    void noteState();
     void useSkills();
 
     Options m_options;
@@ -105,6 +107,7 @@ private:
     std::vector<std::pair<long long, double>> m_pendingBefore;
     std::optional<double> m_lastRunningSeen;
     bool m_gameOverSeen = false;
+    int m_lastState = -1;
     std::int64_t m_lastEnemyId = 0;
     double m_lastHP = 0;
     long long m_groupsStarted = 0;
