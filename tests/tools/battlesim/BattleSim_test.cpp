@@ -131,6 +131,60 @@ std::vector<std::string> violations(const Played& run, bool fire)
     return out;
 }
 
+TEST(BattleSimRules, EachBrokenRuleOfALogIsNamed)
+{
+    // Group 1 (two enemies, index 1) and the endless mode's last group 2 (one enemy, index 2).
+    Played base;
+    base.groups = {{1, {2, 1}}, {2, {1, 2}}};
+    const std::string waves =
+        R"({"kind":"wave","group":1,"count":2,"startTime":1,"seen":1,"before":0.9,"bo":1})" "\n"
+        R"({"kind":"wave","group":2,"count":1,"startTime":5,"seen":5,"before":4.9,"bo":2})" "\n";
+    struct Case {
+        const char* name;
+        std::string log;
+        bool fire;
+        const char* win; // the summary's result
+        const char* rule; // empty: the log keeps every rule
+    };
+    const Case cases[] = {
+        {"clean", waves + R"({"kind":"enemy","group":1})" "\n" R"({"kind":"enemy","group":1})" "\n"
+                          R"({"kind":"enemy","group":2})" "\n"
+                          R"({"kind":"winDetected","enemies":0,"pending":0,"active":0})",
+         false, "win", ""},
+        {"too many", waves + R"({"kind":"enemy","group":2})" "\n" R"({"kind":"enemy","group":2})", false, "none",
+         "spawned 2 of 1"},
+        {"won short", waves + R"({"kind":"enemy","group":1})" "\n"
+                              R"({"kind":"winDetected","enemies":0,"pending":0,"active":0})",
+         false, "win", "before group 1 spawned"},
+        {"enemies left", waves + R"({"kind":"winDetected","enemies":1,"pending":0,"active":0})", false, "none",
+         "enemies or groups left"},
+        {"dead hit", R"({"kind":"death","id":7})" "\n" R"({"kind":"hit","from":3,"to":7,"dmg":5})", false, "none",
+         "dead object"},
+        {"recycled hit", R"({"kind":"hit","from":3,"to":null,"dmg":5})", false, "none", "recycled"},
+        {"hp", R"({"kind":"hp","hp":-1})", false, "none", "below 0"},
+        {"late copy", waves + R"({"kind":"wave","group":2,"count":1,"startTime":17,"seen":17.1,"before":17,"bo":2})",
+         true, "none", "first tick that sees it due"},
+        {"copy time", waves + R"({"kind":"wave","group":2,"count":1,"startTime":16,"seen":16,"before":15.9,"bo":2})",
+         true, "none", "12 s after"},
+        {"bo falls", waves + R"({"kind":"wave","group":2,"count":1,"startTime":17,"seen":17,"before":16.9,"bo":1})",
+         true, "none", "wave number"},
+        {"bo passes", waves + R"({"kind":"wave","group":2,"count":1,"startTime":17,"seen":17,"before":16.9,"bo":3})",
+         true, "none", "wave number"},
+    };
+    for (const Case& c : cases) {
+        Played p = base;
+        p.log = c.log + "\n";
+        p.result = {{"result", c.win}};
+        auto found = violations(p, c.fire);
+        if (std::string(c.rule).empty()) {
+            EXPECT_TRUE(found.empty()) << c.name << ": " << (found.empty() ? "" : found[0]);
+            continue;
+        }
+        ASSERT_FALSE(found.empty()) << c.name;
+        EXPECT_NE(found[0].find(c.rule), std::string::npos) << c.name << ": " << found[0];
+    }
+}
+
 TEST(BattleSimOptions, MalformedCommandLinesAreRefusedWithTheirReason)
 {
     struct Case {
