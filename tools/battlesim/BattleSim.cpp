@@ -473,6 +473,8 @@ bool BattleSim::start()
     if (!overlayPack())
         return false;
     scaleGroups();
+    if (m_options.tuneTables)
+        m_options.tuneTables();
     velkin::initData(m_options.storeDir);
     velkin::gfInitUserDataTable();
     velkin::gMgrUI() = velkin::mgrUI::create();
@@ -507,12 +509,13 @@ bool BattleSim::start()
         norva::Log::w("battlesim: the roster is empty");
 
     m_world = World::create();
-    m_events = std::make_unique<battlekit::BattleEventLog>(frame, m_world.get());
+    if (m_options.events)
+        m_events = std::make_unique<battlekit::BattleEventLog>(frame, m_world.get());
     m_scene = std::make_shared<Scene>();
     m_scene->world = m_world;
     m_scene->formation = m_options.formation;
     m_scene->note = [this](const std::string& kind, const std::string& fields) {
-        m_events->note(kind.c_str(), fields);
+        note(kind.c_str(), fields);
     };
 
     // The story window's part: every line shown is read at once and the next one asked for.
@@ -584,7 +587,7 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
                 count = g.enemyCount;
             }
         ++m_groupsStarted;
-        m_events->note("wave", ",\"group\":" + std::to_string(group) + ",\"index\":" + std::to_string(index) +
+        note("wave", ",\"group\":" + std::to_string(group) + ",\"index\":" + std::to_string(index) +
                                    ",\"count\":" + std::to_string(count) + ",\"startTime\":" + num(startTime) +
                                    ",\"seen\":" + num(seenT) + ",\"before\":" +
                                    (m_lastRunningSeen ? num(*m_lastRunningSeen) : std::string("null")) +
@@ -594,29 +597,35 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
     if (stateBefore == velkin::ST_GAME_RUN)
         m_lastRunningSeen = seenT;
     // New enemies with their group and place in it.
-    if (auto* grid = w.physicsDistribution()) {
+    if (auto* grid = m_events ? w.physicsDistribution() : nullptr) {
         for (const auto& obj : grid->searchAllObject(velkin::TYPE_ENEMY, 0, 0, 0, 1e6)) {
             auto* e = dynamic_cast<velkin::Enemy*>(obj.get());
             if (!e || !e->objID() || *e->objID() <= m_lastEnemyId)
                 continue;
             m_lastEnemyId = std::max(m_lastEnemyId, *e->objID());
-            m_events->note("enemy", ",\"id\":" + std::to_string(*e->objID()) +
+            note("enemy", ",\"id\":" + std::to_string(*e->objID()) +
                                         ",\"group\":" + std::to_string(e->enemyGroupID) +
                                         ",\"index\":" + std::to_string(e->createIndex));
         }
     }
     if (w.missionHP != m_lastHP) {
         m_lastHP = w.missionHP;
-        m_events->note("hp", ",\"hp\":" + num(w.missionHP));
+        note("hp", ",\"hp\":" + num(w.missionHP));
     }
     if (w.gameOver && !m_gameOverSeen) {
         m_gameOverSeen = true;
         auto* grid = w.physicsDistribution();
-        m_events->note("winDetected", ",\"enemies\":" +
+        note("winDetected", ",\"enemies\":" +
                                           std::to_string(grid ? grid->getSize(velkin::TYPE_ENEMY) : 0) +
                                           ",\"pending\":" + std::to_string(w.pendingEnemyGroups.size()) +
                                           ",\"active\":" + std::to_string(w.activeEnemyGroups.size()));
     }
+}
+
+void BattleSim::note(const char* kind, const std::string& fields)
+{
+    if (m_events)
+        m_events->note(kind, fields);
 }
 
 void BattleSim::noteState()
@@ -625,7 +634,7 @@ void BattleSim::noteState()
     if (state == m_lastState)
         return;
     m_lastState = state;
-    m_events->note("world", ",\"state\":" + std::to_string(state));
+    note("world", ",\"state\":" + std::to_string(state));
 }
 
 void BattleSim::pickItems()
@@ -648,7 +657,7 @@ void BattleSim::useSkills()
         auto data = Table::record({{"name", Value(s.name)}, {"id", id}});
         norva::MsgManager::get().sendMsg(velkin::MSG_SKILL_CLICK, Value(data));
         m_world->onTouchUp(s.x, s.y);
-        m_events->note("skillUse", ",\"name\":" + nlohmann::json(s.name).dump() + ",\"x\":" + num(s.x) +
+        note("skillUse", ",\"name\":" + nlohmann::json(s.name).dump() + ",\"x\":" + num(s.x) +
                                        ",\"y\":" + num(s.y));
     }
 }

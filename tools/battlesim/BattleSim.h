@@ -10,6 +10,7 @@
 #include "norva/core/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ struct Options {
     // Rows laid over the data tables after they load ({table key: {row id: row}}): the tests'
     // fixture pack.
     std::string packFile;
+    // Runs once the data tables are loaded and before the mission is, for benchmarks that tune
+    // rows (denser waves, sturdier enemies).
+    std::function<void()> tuneTables;
+    // Whether the event log is kept (a benchmark's run keeps none).
+    bool events = true;
     // The record store's folder; a fresh temporary folder (removed afterwards) when empty.
     std::string storeDir;
 };
@@ -89,6 +95,7 @@ private:
     void pickItems();
     // A line for every change of the world's state, whoever made it.
     void noteState();
+    void note(const char* kind, const std::string& fields);
     void useSkills();
 
     Options m_options;
