@@ -343,8 +343,8 @@ protected:
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
     std::pair<double, double> toWorld(double windowX, double windowY) const;
     void dropLevelLoot(Enemy& enemy);
-    void dropAmounts(const std::string& letter, const norva::TablePtr& amounts, bool boss, double x, double y,
-                     double z);
+    void dropAmounts(const std::string& letter, const norva::TablePtr& amounts, Enemy& enemy);
+    std::shared_ptr<Item> addDrop(Enemy& enemy, const std::string& itemType, double amount);
     void showBuildMarker(BuildLoc& loc);
     void hideBuildMarker(BuildLoc& loc);
     // The tower whose range is shown, while it is still the life that showed it.

@@ -7,6 +7,7 @@
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrUI.h"
 #include "games/server/VelkinServer.h"
+#include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/Enemy.h"
 #include "games/system/battle/Item.h"
 #include "games/system/battle/Skill.h"
@@ -379,13 +380,23 @@ void World::rebuildPendingLoots(const norva::Value& dropList)
     }
 }
 
+std::shared_ptr<Item> World::addDrop(Enemy& enemy, const std::string& itemType, double amount)
+{
+    const long long itemId = itemType == ITEM_TYPE_BIANBIAN ? ID_ITEM_BIANBIAN : itemIdOf(itemType);
+    auto item = addItem(itemId, enemy.x(), enemy.y(), enemy.z(), itemType, amount);
+    if (item)
+        if (BattleObserver* o = battleObserver())
+            o->drop(enemy, itemType, amount);
+    return item;
+}
+
 void World::dropItem(Enemy& enemy)
 {
     if (enemy.objID())
         m_seamCalls.dropItem.push_back(*enemy.objID());
     if (gameMode == GAME_MODE_FIRE) {
         if (gfGetRandom(1, FireModeData.DROP_RATE) >= FireModeData.DROP_RATE)
-            addItem(ID_ITEM_BIANBIAN, enemy.x(), enemy.y(), enemy.z(), ITEM_TYPE_BIANBIAN, FireModeData.DROP_AMOUNT);
+            addDrop(enemy, ITEM_TYPE_BIANBIAN, FireModeData.DROP_AMOUNT);
         return;
     }
     dropLevelLoot(enemy);
@@ -407,36 +418,34 @@ void World::dropLevelLoot(Enemy& enemy)
         return;
     for (const char* letter : DROP_LETTERS)
         if (const norva::TablePtr& list = map->table(letter))
-            dropAmounts(letter, list, enemy.isBoss, enemy.x(), enemy.y(), enemy.z());
+            dropAmounts(letter, list, enemy);
 }
 
-void World::dropAmounts(const std::string& letter, const norva::TablePtr& amounts, bool boss, double x, double y,
-                        double z)
+void World::dropAmounts(const std::string& letter, const norva::TablePtr& amounts, Enemy& enemy)
 {
-    const long long itemId = itemIdOf(letter);
     for (const norva::Value& v : amounts->listPart()) {
         if (letter == ITEM_TYPE_VELKIN) {
-            if (auto item = addItem(itemId, x, y, z, letter, 1))
+            if (auto item = addDrop(enemy, letter, 1))
                 item->data = v;
             continue;
         }
         const double amount = v.asNumber();
-        if (boss && letter == ITEM_TYPE_DIAMOND) {
+        if (enemy.isBoss && letter == ITEM_TYPE_DIAMOND) {
             for (double n = 0; n < std::floor(amount); ++n)
-                addItem(itemId, x, y, z, letter, 1);
+                addDrop(enemy, letter, 1);
             continue;
         }
-        if (boss && letter == ITEM_TYPE_GOLD) {
+        if (enemy.isBoss && letter == ITEM_TYPE_GOLD) {
             const long long k = gfGetRandom(8, 10) - 1;
             if (static_cast<double>(k) < amount) {
                 const double pile = std::floor(amount / static_cast<double>(k + 1));
                 for (long long n = 0; n < k; ++n)
-                    addItem(itemId, x, y, z, letter, pile);
-                addItem(itemId, x, y, z, letter, amount - static_cast<double>(k) * pile);
+                    addDrop(enemy, letter, pile);
+                addDrop(enemy, letter, amount - static_cast<double>(k) * pile);
                 continue;
             }
         }
-        addItem(itemId, x, y, z, letter, amount);
+        addDrop(enemy, letter, amount);
     }
 }
 
@@ -599,6 +608,8 @@ void World::sendPurchase(long long storeId)
 {
     ++m_pendingBuys[storeId];
     reqMsgFunc_buyItem(static_cast<double>(storeId));
+    if (BattleObserver* o = battleObserver())
+        o->request("reqMsgFunc_buyItem");
 }
 
 bool World::buySkill(const std::string& name)
@@ -777,6 +788,8 @@ void World::onTouchUp(double windowX, double windowY)
         skills[*id] -= 1;
         if (gameMode != GAME_MODE_FIRE) {
             reqMsgFunc_useSkill(static_cast<double>(*id));
+            if (BattleObserver* o = battleObserver())
+                o->request("reqMsgFunc_useSkill");
             auto points = norva::Table::make();
             for (const auto& [kind, count] : skills)
                 points->set(norva::Value(static_cast<double>(kind)), norva::Value(count));
