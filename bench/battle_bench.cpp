@@ -37,8 +37,9 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Groups that all start at once and spawn ten a second, n enemies in all; enemies that neither
-// die nor reach the end while they are measured; an end that does not fall.
+// Groups that all start at once and together spawn n enemies over 100 s of world time, so the
+// wave lies spread along the whole path when its last enemy comes; enemies slow and sturdy
+// enough that none dies or reaches the end while they are measured; an end that does not fall.
 void denseWave(long long n)
 {
     norva::TablePtr mission = velkin::gfGetMission(Value(DENSE_MISSION)).asTable();
@@ -49,20 +50,21 @@ void denseWave(long long n)
     for (long long i = 0; i < groups; ++i) {
         norva::TablePtr g = velkin::gfGetEnemyGroupData(ids->at(static_cast<std::size_t>(i) + 1)).asTable();
         g->set("startTime", Value(0));
-        g->set("deltaTime", Value(0.1));
+        g->set("deltaTime", Value(100.0 * static_cast<double>(groups) / static_cast<double>(n)));
         g->set("enemyCount", Value(static_cast<double>(n / groups + (i < n % groups ? 1 : 0))));
         enemies.insert(g->get("enemyID").asInteger(0));
     }
     for (long long id : enemies) {
         norva::TablePtr e = velkin::gfGetEnemyData(Value(id)).asTable();
         e->set("hp", Value(e->get("hp").asNumber(1) * 1e6));
-        e->set("vBase", Value(e->get("vBase").asNumber(40) * 0.25));
+        e->set("vBase", Value(e->get("vBase").asNumber(40) * 0.15));
     }
 }
 
 struct Dense {
     double usPerUpdate = 0;
     double battleSecondsPerWallSecond = 0;
+    double objects = 0; // every object of the world's root: enemies, heroes, skills, bullets, buffs
 };
 
 Dense runDense(long long n)
@@ -81,7 +83,7 @@ Dense runDense(long long n)
         auto* grid = sim.world()->physicsDistribution();
         return grid ? static_cast<long long>(grid->getSize(velkin::TYPE_ENEMY)) : 0;
     };
-    for (int f = 0; f < 60 * 60 && alive() < n; ++f)
+    for (int f = 0; f < 60 * 60 * 3 && alive() < n; ++f)
         sim.stepFrame();
     if (alive() < n)
         std::fprintf(stderr, "battle_bench: only %lld of %lld enemies came\n", alive(), n);
@@ -91,7 +93,8 @@ Dense runDense(long long n)
         sim.stepFrame();
     const double wall = sim.updateSeconds() - s0;
     const auto updates = static_cast<double>(sim.updates() - u0);
-    return {wall / updates * 1e6, (sim.world()->worldTime - t0) / wall};
+    return {wall / updates * 1e6, (sim.world()->worldTime - t0) / wall,
+            static_cast<double>(sim.world()->heldCount())};
 }
 
 struct Whole {
@@ -131,24 +134,31 @@ int main(int argc, char** argv)
     }
     norva::Logger::setTarget([](int, std::span<const norva::Value>) {});
     const int reps = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    // A second argument runs that one wave size alone (for a profiler).
+    const long long only = argc > 2 ? std::atoll(argv[2]) : 0;
     std::printf("dense wave on mission %lld, a hero on every base, timed views (median of %d)\n", DENSE_MISSION,
                 reps);
-    std::printf("%8s %14s %22s %10s\n", "enemies", "us/update", "battle s per wall s", "ratio");
+    std::printf("%8s %14s %22s %10s %9s\n", "enemies", "us/update", "battle s per wall s", "ratio", "objects");
     double previous = 0;
     for (long long n : {100, 200, 400, 800}) {
-        std::vector<double> us, speed;
+        if (only && n != only)
+            continue;
+        std::vector<double> us, speed, objects;
         for (int r = 0; r < reps; ++r) {
             Dense d = runDense(n);
             us.push_back(d.usPerUpdate);
             speed.push_back(d.battleSecondsPerWallSecond);
+            objects.push_back(d.objects);
         }
         const double m = median(us);
         if (previous > 0)
-            std::printf("%8lld %14.1f %22.0f %10.2f\n", n, m, median(speed), m / previous);
+            std::printf("%8lld %14.1f %22.0f %10.2f %9.0f\n", n, m, median(speed), m / previous, median(objects));
         else
-            std::printf("%8lld %14.1f %22.0f %10s\n", n, m, median(speed), "-");
+            std::printf("%8lld %14.1f %22.0f %10s %9.0f\n", n, m, median(speed), "-", median(objects));
         previous = m;
     }
+    if (only)
+        return 0;
     std::printf("\na 10-minute battle (mission %lld held 600 s of world time), boot included (median of %d)\n",
                 LONG_MISSION, std::max(1, reps / 2));
     std::printf("%8s %12s %16s %14s\n", "views", "wall s", "world updates s", "x real time");
