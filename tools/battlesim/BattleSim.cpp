@@ -208,6 +208,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 struct BattleSim::Scene : velkin::WorldScene {
     std::weak_ptr<World> world;
     std::vector<std::pair<int, long long>> formation;
+    // The HUD's speed button, pressed as the count-down starts.
+    double speed = 1;
     std::vector<velkin::SceneMessage> queue;
     std::optional<Value> star;
     Value awards, firstAwards;
@@ -308,6 +310,8 @@ struct BattleSim::Scene : velkin::WorldScene {
                 autoSetTower(*w);
             velkin::gfSaveDataBattleTower();
             w->setNextState(velkin::ST_GAME_START);
+            if (speed != 1)
+                w->setGameSpeed(speed);
         }
     }
 
@@ -514,6 +518,7 @@ bool BattleSim::start()
     m_scene = std::make_shared<Scene>();
     m_scene->world = m_world;
     m_scene->formation = m_options.formation;
+    m_scene->speed = m_options.speed;
     m_scene->note = [this](const std::string& kind, const std::string& fields) {
         note(kind.c_str(), fields);
     };
