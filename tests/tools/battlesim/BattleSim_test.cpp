@@ -4,6 +4,7 @@
 #include "games/globals/_GVar.h"
 #include "games/system/battle/World.h"
 #include "norva/core/Table.h"
+#include "support/TempDir.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -218,6 +219,27 @@ TEST(BattleSimOptions, MalformedCommandLinesAreRefusedWithTheirReason)
     ASSERT_EQ(o->skills.size(), 2u);
     EXPECT_EQ(o->skills[0].name, "skill1") << "uses are played in frame order";
     EXPECT_EQ(o->formation[0], (std::pair<int, long long>{2, 1011001}));
+}
+
+TEST(BattleSim, AMissionWithoutARowOrABrokenPackIsNotPlayed)
+{
+    struct Case {
+        const char* name;
+        long long mission;
+        std::string pack;
+    };
+    testing_support::TempDir dir;
+    const std::string broken = dir.file("broken.json");
+    std::ofstream(broken) << "{\"NoSuchTable\": {\"1\": {}}}";
+    const Case cases[] = {{"no row", 99999, ""}, {"no table", 70001, broken}, {"no file", 70001, dir.file("none")}};
+    for (const Case& c : cases) {
+        Options o;
+        o.mission = c.mission;
+        o.packFile = c.pack;
+        Played r = play(o);
+        EXPECT_FALSE(r.started) << c.name;
+        EXPECT_EQ(r.result.value("result", ""), "none") << c.name;
+    }
 }
 
 TEST(BattleSim, OneSeedGivesByteIdenticalRunsWithEitherViewAtEitherSpeed)
