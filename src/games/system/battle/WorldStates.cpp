@@ -388,7 +388,8 @@ void World::setGameSpeed(double speed)
 
 void World::pauseWorld()
 {
-    setNextState(ST_GAME_PAUSE);
+    if (!isDestroy)
+        setNextState(ST_GAME_PAUSE);
 }
 
 void World::resumeWorld()
