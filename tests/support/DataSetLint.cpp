@@ -3,6 +3,7 @@
 #include "games/data/RewardConfig.h"
 #include "games/data/UnlockLevelConfig.h"
 #include "games/globals/_GVar.h"
+#include "games/system/battle/World.h"
 #include "games/system/guide/GuideScriptData.h"
 #include "norva/core/Table.h"
 #include "norva/globals/NamedValues.h"
@@ -23,8 +24,8 @@ using norva::TablePtr;
 using norva::Value;
 using velkin::gfGetData;
 
-// The store row of the endless mode's beans, in the id plan.
-constexpr double BEAN_OFFER = 1020;
+// The store row of the endless mode's beans, as the battle buys it.
+constexpr double BEAN_OFFER = velkin::World::ID_STORE_BIANBIAN;
 
 class Lint {
 public:

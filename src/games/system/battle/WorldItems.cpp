@@ -555,6 +555,10 @@ norva::Value World::onSkillClick(norva::Args args)
     if (getState() == ST_GAME_START)
         return {};
     const norva::Value data = args.empty() ? norva::Value() : args[0];
+    if (!data.isTable()) {
+        norva::Log::e("onSkillClick: the click carries no record:", data);
+        return {};
+    }
     const std::string name = nameOf(data);
     if (!selectSkillData.isNil()) {
         const bool same = nameOf(selectSkillData) == name;

@@ -682,4 +682,42 @@ TEST_F(WorldItemsTest, ATouchPicksTheItemAndShowsTheRangeOfTheTowerUnderIt)
     EXPECT_FALSE(tower->rangeSprite()->getVisible());
 }
 
+TEST_F(WorldItemsTest, TheTranceSkillActivatesASkillOfTheTowerWhoseRangeIsShown)
+{
+    norva::ThemeManager::get().addUserSkin(Skill::ICON_THEME,
+                                           norva::ThemeManager::get().getComponentTheme("ProgressBar"));
+    auto tower = world->createTower(TOWER_ID, 300, 300);
+    ASSERT_TRUE(tower);
+    worldFrames(8);
+    world->skills = {{static_cast<long long>(SK_TRANCE), 3}};
+    auto button = std::make_shared<Button>();
+    struct Case {
+        double energy;
+        double countAfter;
+    };
+    // Too little energy: no skill activates and the use is free; then the tower evolves.
+    for (const Case& c : {Case{40, 3}, Case{50, 2}}) {
+        SCOPED_TRACE(c.energy);
+        gCurGameData().curEnergy = c.energy;
+        world->onTouchDown(300, 300);
+        ASSERT_EQ(world->showRangeTower, tower);
+        click("skill4", button);
+        world->onTouchUp(300, 300);
+        EXPECT_EQ(world->skillCount(Value(SK_TRANCE)), c.countAfter);
+    }
+    EXPECT_EQ(gCurGameData().curEnergy, 0);
+    EXPECT_EQ(world->useSkillData->number("skill4"), 2);
+
+    // A tower that left the field since its range was shown is not taken for it.
+    world->onTouchDown(300, 300);
+    ASSERT_EQ(world->showRangeTower, tower);
+    gCurGameData().curEnergy = 50;
+    tower->removeFromWorld();
+    worldFrames(1);
+    click("skill4", button);
+    world->onTouchUp(300, 300);
+    EXPECT_EQ(world->skillCount(Value(SK_TRANCE)), 2);
+    EXPECT_FALSE(world->showRangeTower);
+}
+
 } // namespace
