@@ -682,6 +682,10 @@ norva::Value World::onMissionStoryResp(norva::Args args)
     }
     auto& bus = norva::MsgManager::get();
     const int state = getState();
+    // A won battle paused during its win delay or its closing story still closes: otherwise
+    // the reply finds the pause, nothing sends the mission end, and the win is lost.
+    const bool closing =
+        state == ST_GAME_RUN || (state == ST_GAME_PAUSE && gameOver && curStoryIndex == STORY_END_STATE);
     if (step.get("IsOver").truthy()) {
         if (storyShow) {
             bus.sendMsg(MSG_NEXT_STORY);
@@ -692,7 +696,7 @@ norva::Value World::onMissionStoryResp(norva::Args args)
                 s->buildSaveBattleTower();
             reqMsgFunc_missionStart(gCurGameData().missionID.asNumber(static_cast<double>(missionID)), false);
             reportRequest("missionStart");
-        } else if (state == ST_GAME_RUN) {
+        } else if (closing) {
             missionEndReq();
         }
         return {};
@@ -714,7 +718,7 @@ norva::Value World::onMissionStoryResp(norva::Args args)
     int storyState = STORY_START_STATE;
     if (state == ST_GAME_SHOW) {
         storyState = STORY_START_STATE;
-    } else if (state == ST_GAME_RUN) {
+    } else if (closing) {
         storyState = STORY_END_STATE;
     } else {
         norva::Log::e("onMissionStoryResp: world state is err!");

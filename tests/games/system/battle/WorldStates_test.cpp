@@ -432,6 +432,19 @@ TEST_F(WorldStatesTest, AClosingStoryEndsTheMissionWhenItsLastLineIsDismissedAnd
     EXPECT_TRUE(world->gameOver);
 }
 
+TEST_F(WorldStatesTest, AWinPausedDuringItsDelayStillEndsTheMission)
+{
+    play(LEVEL);
+    until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+    killAll();
+    until([&] { return world->gameOver; });
+    world->pauseWorld();
+    // The delay runs on frames, so the closing story's reply finds the battle paused.
+    until([&] { return lastRequest(CMD_MISSION_END) != nullptr; });
+    until([&] { return world->getState() == ST_GAME_OVER; });
+    EXPECT_EQ(worldScene->wins.size(), 1u);
+}
+
 TEST_F(WorldStatesTest, WinningTheLastMissionOfAChapterUnlocksTheNextWhenTheStarsAllowIt)
 {
     struct Case {
