@@ -33,6 +33,7 @@
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Clock.h"
 #include "platform/FileSystem.h"
+#include "platform/Image.h"
 #include "platform/MainQueue.h"
 #include "platform/Random.h"
 #include "util/RecordStore.h"
@@ -207,6 +208,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 struct BattleSim::Scene : velkin::WorldScene {
     std::weak_ptr<World> world;
     std::vector<std::pair<int, long long>> formation;
+    // The HUD's speed button, pressed as the count-down starts.
+    double speed = 1;
     std::vector<velkin::SceneMessage> queue;
     std::optional<Value> star;
     Value awards, firstAwards;
@@ -307,6 +310,8 @@ struct BattleSim::Scene : velkin::WorldScene {
                 autoSetTower(*w);
             velkin::gfSaveDataBattleTower();
             w->setNextState(velkin::ST_GAME_START);
+            if (speed != 1)
+                w->setGameSpeed(speed);
         }
     }
 
@@ -375,9 +380,10 @@ void BattleSim::bootServices()
     app.viewWidth = 960;
     app.viewHeight = 640;
     app.viewScale = 1;
-    // Headless: no picture is decoded; the players time themselves from their content files.
-    norva::TextureManager::setFileLoader(
-        [](const std::string&, norva::TextureManager::BytesCallback done) { done(std::nullopt, true); });
+    // Every run starts its frames at 0, so its engine times (and the world steps taken from
+    // them) are the same numbers in every run, in one process or many.
+    plat::Clock::reset();
+    plat::useSimulationDeviceClock();
     plat::setCalendarClock([] { return SIM_NOW; });
     plat::random::seed(m_options.seed);
     velkin::VIEW_W = 960;
@@ -453,10 +459,26 @@ bool BattleSim::start()
         m_tempDir = buf.data();
         m_options.storeDir = m_tempDir;
     }
+    // Headless: every picture is one white pixel; the players time themselves from their
+    // content files.
+    plat::Image pixel;
+    pixel.width = 1;
+    pixel.height = 1;
+    pixel.pixels = {255, 255, 255, 255};
+    const std::string pixelFile = (std::filesystem::path(m_options.storeDir) / "pixel.png").string();
+    std::optional<std::string> pixelBytes;
+    if (plat::writePng(pixel, pixelFile))
+        pixelBytes = plat::fs::readFile(pixelFile);
+    norva::TextureManager::setFileLoader(
+        [pixelBytes](const std::string&, norva::TextureManager::BytesCallback done) {
+            done(pixelBytes, !pixelBytes);
+        });
     velkin::gfInitAllDataTable();
     if (!overlayPack())
         return false;
     scaleGroups();
+    if (m_options.tuneTables)
+        m_options.tuneTables();
     velkin::initData(m_options.storeDir);
     velkin::gfInitUserDataTable();
     velkin::gMgrUI() = velkin::mgrUI::create();
@@ -491,12 +513,14 @@ bool BattleSim::start()
         norva::Log::w("battlesim: the roster is empty");
 
     m_world = World::create();
-    m_events = std::make_unique<battlekit::BattleEventLog>(frame, m_world.get());
+    if (m_options.events)
+        m_events = std::make_unique<battlekit::BattleEventLog>(frame, m_world.get());
     m_scene = std::make_shared<Scene>();
     m_scene->world = m_world;
     m_scene->formation = m_options.formation;
+    m_scene->speed = m_options.speed;
     m_scene->note = [this](const std::string& kind, const std::string& fields) {
-        m_events->note(kind.c_str(), fields);
+        note(kind.c_str(), fields);
     };
 
     // The story window's part: every line shown is read at once and the next one asked for.
@@ -513,7 +537,9 @@ bool BattleSim::start()
     m_storyReader = reader;
 
     m_pump->setFrameStep([this] {
+        noteState();
         m_scene->dispatch();
+        noteState();
         useSkills();
     });
     m_pump->setWorldStep([this](double t) { worldStep(t); });
@@ -551,8 +577,7 @@ void BattleSim::worldStep(double engineTime)
 void BattleSim::afterUpdate(int stateBefore, double seenT)
 {
     World& w = *m_world;
-    if (w.getState() != stateBefore)
-        m_events->note("world", ",\"state\":" + std::to_string(w.getState()));
+    noteState();
     // Group starts: the pending groups that left the list on this tick.
     std::vector<std::pair<long long, double>> now;
     for (const auto& g : w.pendingEnemyGroups)
@@ -569,7 +594,7 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
                 count = g.enemyCount;
             }
         ++m_groupsStarted;
-        m_events->note("wave", ",\"group\":" + std::to_string(group) + ",\"index\":" + std::to_string(index) +
+        note("wave", ",\"group\":" + std::to_string(group) + ",\"index\":" + std::to_string(index) +
                                    ",\"count\":" + std::to_string(count) + ",\"startTime\":" + num(startTime) +
                                    ",\"seen\":" + num(seenT) + ",\"before\":" +
                                    (m_lastRunningSeen ? num(*m_lastRunningSeen) : std::string("null")) +
@@ -579,29 +604,44 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
     if (stateBefore == velkin::ST_GAME_RUN)
         m_lastRunningSeen = seenT;
     // New enemies with their group and place in it.
-    if (auto* grid = w.physicsDistribution()) {
+    if (auto* grid = m_events ? w.physicsDistribution() : nullptr) {
         for (const auto& obj : grid->searchAllObject(velkin::TYPE_ENEMY, 0, 0, 0, 1e6)) {
             auto* e = dynamic_cast<velkin::Enemy*>(obj.get());
             if (!e || !e->objID() || *e->objID() <= m_lastEnemyId)
                 continue;
             m_lastEnemyId = std::max(m_lastEnemyId, *e->objID());
-            m_events->note("enemy", ",\"id\":" + std::to_string(*e->objID()) +
+            note("enemy", ",\"id\":" + std::to_string(*e->objID()) +
                                         ",\"group\":" + std::to_string(e->enemyGroupID) +
                                         ",\"index\":" + std::to_string(e->createIndex));
         }
     }
     if (w.missionHP != m_lastHP) {
         m_lastHP = w.missionHP;
-        m_events->note("hp", ",\"hp\":" + num(w.missionHP));
+        note("hp", ",\"hp\":" + num(w.missionHP));
     }
     if (w.gameOver && !m_gameOverSeen) {
         m_gameOverSeen = true;
         auto* grid = w.physicsDistribution();
-        m_events->note("winDetected", ",\"enemies\":" +
+        note("winDetected", ",\"enemies\":" +
                                           std::to_string(grid ? grid->getSize(velkin::TYPE_ENEMY) : 0) +
                                           ",\"pending\":" + std::to_string(w.pendingEnemyGroups.size()) +
                                           ",\"active\":" + std::to_string(w.activeEnemyGroups.size()));
     }
+}
+
+void BattleSim::note(const char* kind, const std::string& fields)
+{
+    if (m_events)
+        m_events->note(kind, fields);
+}
+
+void BattleSim::noteState()
+{
+    const int state = m_world->getState();
+    if (state == m_lastState)
+        return;
+    m_lastState = state;
+    note("world", ",\"state\":" + std::to_string(state));
 }
 
 void BattleSim::pickItems()
@@ -624,7 +664,7 @@ void BattleSim::useSkills()
         auto data = Table::record({{"name", Value(s.name)}, {"id", id}});
         norva::MsgManager::get().sendMsg(velkin::MSG_SKILL_CLICK, Value(data));
         m_world->onTouchUp(s.x, s.y);
-        m_events->note("skillUse", ",\"name\":" + nlohmann::json(s.name).dump() + ",\"x\":" + num(s.x) +
+        note("skillUse", ",\"name\":" + nlohmann::json(s.name).dump() + ",\"x\":" + num(s.x) +
                                        ",\"y\":" + num(s.y));
     }
 }

@@ -10,6 +10,7 @@
 #include "norva/core/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ struct Options {
     // Rows laid over the data tables after they load ({table key: {row id: row}}): the tests'
     // fixture pack.
     std::string packFile;
+    // Runs once the data tables are loaded and before the mission is, for benchmarks that tune
+    // rows (denser waves, sturdier enemies).
+    std::function<void()> tuneTables;
+    // Whether the event log is kept (a benchmark's run keeps none).
+    bool events = true;
     // The record store's folder; a fresh temporary folder (removed afterwards) when empty.
     std::string storeDir;
 };
@@ -87,6 +93,9 @@ private:
     void worldStep(double engineTime);
     void afterUpdate(int stateBefore, double seenT);
     void pickItems();
+    // A line for every change of the world's state, whoever made it.
+    void noteState();
+    void note(const char* kind, const std::string& fields);
     void useSkills();
 
     Options m_options;
@@ -105,6 +114,7 @@ private:
     std::vector<std::pair<long long, double>> m_pendingBefore;
     std::optional<double> m_lastRunningSeen;
     bool m_gameOverSeen = false;
+    int m_lastState = -1;
     std::int64_t m_lastEnemyId = 0;
     double m_lastHP = 0;
     long long m_groupsStarted = 0;
