@@ -520,6 +520,7 @@ void ScenePlay::onBattle()
                                        [](const BuildLoc& loc) { return loc.unit != nullptr; });
     if (!anyPlaced)
         autoSetTower();
+    norva::Logger::debug("battle: the count-down starts on frame", static_cast<double>(plat::Clock::frame()));
     gfSaveDataBattleTower();
     world->setNextState(ST_GAME_START);
 }
