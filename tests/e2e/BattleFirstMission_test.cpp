@@ -182,7 +182,7 @@ TEST(BattleFirstMission, EveryHeroSentBackLosesWithPowerSpentAndNoMissionEnd)
     EXPECT_EQ(at(lost.record, "Star = 3,"), std::string::npos) << "no mission end for a loss";
 }
 
-TEST(BattleFirstMission, TheSimulatorPlaysTheSameBattleToTheSameResultStarsAndAwards)
+TEST(BattleFirstMission, TheSimulatorPlaysTheSameBattleToTheSameResultAwardsAndEndTime)
 {
     TempDir dir;
     BattleRun probe = play(dir, "probe", storyTaps() + swapHeroes(), 1800);
@@ -194,7 +194,8 @@ TEST(BattleFirstMission, TheSimulatorPlaysTheSameBattleToTheSameResultStarsAndAw
     // The game's own formation (automatic) with nobody moved; the hole is only the tutorial's.
     BattleRun game = play(dir, "game", storyTaps() + tap, 6000);
     ASSERT_EQ(game.result.exitCode, 0) << game.result.output;
-    RunResult sim = runTool(battlesim(), {"--mission", "70001", "--seed", "7"}, VELKIN_RES_DIR);
+    const std::string simLog = dir.file("sim.log");
+    RunResult sim = runTool(battlesim(), {"--mission", "70001", "--seed", "7", "--log", simLog}, VELKIN_RES_DIR);
     ASSERT_EQ(sim.exitCode, 0) << sim.output;
     const std::string summary = "{" + after(sim.output, "{\"mission\"");
     const auto json = nlohmann::ordered_json::parse("{\"mission\"" + summary.substr(1), nullptr, false);
@@ -208,4 +209,20 @@ TEST(BattleFirstMission, TheSimulatorPlaysTheSameBattleToTheSameResultStarsAndAw
                             0),
               0u)
         << winLine << "\nagainst the simulator's " << summary;
+
+    // The same world time at the battle's end: the game's end line and the simulator's mission
+    // end request (the win delay after the check is counted alike).
+    const std::string over = after(game.result.output, "battle over: win world time ");
+    ASSERT_FALSE(over.empty()) << game.result.output;
+    std::optional<double> simEnd;
+    std::FILE* f = std::fopen(simLog.c_str(), "r");
+    ASSERT_TRUE(f);
+    char line[512];
+    while (std::fgets(line, sizeof line, f))
+        if (auto event = nlohmann::json::parse(line, nullptr, false);
+            !event.is_discarded() && event.value("kind", "") == "request" && event.value("name", "") == "missionEnd")
+            simEnd = event["t"].get<double>();
+    std::fclose(f);
+    ASSERT_TRUE(simEnd);
+    EXPECT_NEAR(std::stod(over), *simEnd, 1e-9) << over;
 }
