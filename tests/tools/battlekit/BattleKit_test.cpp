@@ -178,7 +178,9 @@ TEST_F(BattleKitTest, TheWorldRunsEverySecondFrameAndTheBusIsSpied)
     world->totalEnemyCount = 1;
     pump.step(6);
     // Three world updates; the first only reads the clock. Each later step is 2/60 s × 2.
-    EXPECT_DOUBLE_EQ(world->worldTime, 2 * (4.0 / 60));
+    // Near, not equal: the steps are differences of the process clock, which earlier tests in
+    // one process may have moved far on.
+    EXPECT_NEAR(world->worldTime, 2 * (4.0 / 60), 1e-9);
     norva::MsgManager::get().sendMsg("probe", 7);
     u->removeFromWorld();
     pump.step(12);
