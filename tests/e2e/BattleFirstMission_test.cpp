@@ -3,6 +3,8 @@
 // and swapped with another, the first-drop overlay's hole tapped), a loss (every hero sent back
 // to the roster), and the same battle in the simulator.
 
+#include "platform/FileSystem.h"
+#include "platform/Image.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
@@ -225,4 +227,29 @@ TEST(BattleFirstMission, TheSimulatorPlaysTheSameBattleToTheSameResultAwardsAndE
     std::fclose(f);
     ASSERT_TRUE(simEnd);
     EXPECT_NEAR(std::stod(over), *simEnd, 1e-9) << over;
+}
+
+TEST(BattleFirstMission, TheOpeningStoryWindowShowsOverTheBattleField)
+{
+    TempDir dir;
+    auto shotAt = [&dir](int frames) -> std::optional<plat::Image> {
+        const std::string shot = dir.file("f" + std::to_string(frames) + ".png");
+        RunResult r = runVelkin({"--battle", "70001", "--seed", "7", "--frames", std::to_string(frames), "--screenshot",
+                                 shot},
+                                "VELKIN_DOCUMENTS_DIR=" + dir.file("docs" + std::to_string(frames)));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        auto bytes = plat::fs::readFile(shot);
+        return bytes ? plat::decodeImage(*bytes, shot) : std::nullopt;
+    };
+    const auto before = shotAt(50);
+    const auto story = shotAt(300);
+    ASSERT_TRUE(before && story);
+    // Inside the story's text box, clear of its text and the base badges: the box's flat yellow
+    // over what the field showed before it.
+    const std::uint8_t* p = story->pixels.data() + (static_cast<std::size_t>(385) * story->width + 650) * 4;
+    const std::uint8_t* q = before->pixels.data() + (static_cast<std::size_t>(385) * before->width + 650) * 4;
+    EXPECT_GT(p[0], 150);
+    EXPECT_GT(p[1], 150);
+    EXPECT_LT(p[2], 140);
+    EXPECT_TRUE(p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) << "the field alone looked otherwise";
 }
