@@ -282,7 +282,8 @@ TEST_F(StoryRun, BothSpeakersSlideInTapsFinishThenAskAndTheEmptyStepClosesTheWin
     shoot("story_left.png");
     const Pixel bubble = pixel(90 + 180 + 200, 280 + 100);
     EXPECT_GT(bubble.r + bubble.g + bubble.b, 60) << "the left bubble is drawn";
-    tap(480, 100);
+    // On the bubble itself, where a player taps first.
+    tap(90 + 180 + 200, 280 + 100);
     EXPECT_EQ(pump(), 1) << "the next step is asked for";
 
     step(line("right", "games/r/ico/chr/2.png", "斥候", "明白！我去右边看看。"));

@@ -4,6 +4,7 @@
 #include "norva/util/PropertyUtil.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace velkin {
 
@@ -94,6 +95,18 @@ void cStory::setDirection(int side)
     labelText->setSize(TEXT_W, TEXT_H);
     labelText->setAlign("left", "top");
     labelText->setPos(s.textX, TEXT_Y);
+    // A speaker only shows: a tap on its picture or its bubble goes through to the window's
+    // panel behind, which moves the story on. Touches find the front-most prop and bubble only
+    // to its parents, so a touchable part here would swallow the player's first tap.
+    std::function<void(norva::DisplayObject&)> passTouches = [&](norva::DisplayObject& obj) {
+        obj.setTouchEnabled(false);
+        if (auto* group = dynamic_cast<norva::Group*>(&obj))
+            for (const auto& child : group->getChildren())
+                if (child)
+                    passTouches(*child);
+    };
+    passTouches(*boxHead);
+    passTouches(*holder);
 }
 
 void cStory::setHead(const std::string& picture, const std::string& name)
