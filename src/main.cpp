@@ -15,6 +15,7 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +30,8 @@ namespace {
 struct Options {
     std::optional<std::uint64_t> frames;
     std::optional<std::string> screenshot;
+    // Frames to capture on the way, in frame order, each into its own file.
+    std::vector<std::pair<std::uint64_t, std::string>> shotsAt;
     std::optional<std::uint64_t> seed;
     std::optional<std::pair<int, int>> window;
     std::optional<std::string> input;
@@ -39,10 +42,11 @@ struct Options {
 
 void usage(FILE* out)
 {
-    std::fputs("usage: velkin [--frames N] [--screenshot FILE.png] [--seed N] [--window WxH]\n"
-               "              [--launch KEY=VALUE]... [--input FILE] [--battle ID [--fire]] [--probe-gl]\n"
+    std::fputs("usage: velkin [--frames N] [--screenshot FILE.png] [--screenshot-at FRAME:FILE.png]...\n"
+               "              [--seed N] [--window WxH] [--launch KEY=VALUE]... [--input FILE] [--battle ID [--fire]] [--probe-gl]\n"
                "  --frames N          run N fixed steps of 1/60 s without waiting, then exit 0\n"
                "  --screenshot FILE   write the last frame as a PNG file\n"
+               "  --screenshot-at FRAME:FILE  write frame FRAME as a PNG file (repeatable)\n"
                "  --seed N            seed the random generator\n"
                "  --window WxH        report a device resolution of W x H pixels\n"
                "  --launch KEY=VALUE  set a launch value of the host\n"
@@ -94,6 +98,14 @@ std::optional<Options> parse(int argc, char** argv)
             if (!v || v->empty())
                 return std::nullopt;
             o.screenshot = std::string(*v);
+        } else if (a == "--screenshot-at") {
+            auto v = value();
+            const auto colon = v ? v->find(':') : std::string_view::npos;
+            std::uint64_t frame = 0;
+            if (colon == std::string_view::npos || !parseUnsigned(v->substr(0, colon), frame) || frame == 0 ||
+                colon + 1 >= v->size())
+                return std::nullopt;
+            o.shotsAt.emplace_back(frame, std::string(v->substr(colon + 1)));
         } else if (a == "--seed") {
             auto v = value();
             std::uint64_t n = 0;
@@ -138,6 +150,8 @@ std::optional<Options> parse(int argc, char** argv)
     }
     if (o.fire && !o.battle)
         return std::nullopt;
+    std::stable_sort(o.shotsAt.begin(), o.shotsAt.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     return o;
 }
 
@@ -221,6 +235,24 @@ int main(int argc, char** argv)
         playInputScript(std::move(*script));
     plat::App& app = plat::App::get();
     app.setCaptureLastFrame(options->screenshot.has_value());
+    // A paced run may step past a frame between two drawings: its shot is the next one drawn.
+    std::size_t nextShot = 0;
+    bool shotFailed = false;
+    if (!options->shotsAt.empty())
+        app.setCaptureHooks(
+            [&](std::uint64_t frame) {
+                return nextShot < options->shotsAt.size() && frame >= options->shotsAt[nextShot].first;
+            },
+            [&](std::uint64_t) {
+                for (; nextShot < options->shotsAt.size() && options->shotsAt[nextShot].first <= plat::Clock::frame();
+                     ++nextShot) {
+                    const std::string& file = options->shotsAt[nextShot].second;
+                    if (!plat::Window::get().capture(file)) {
+                        std::fprintf(stderr, "velkin: the screenshot could not be written to %s\n", file.c_str());
+                        shotFailed = true;
+                    }
+                }
+            });
     // Benchmark tooling: every frame's wall time, one "frame seconds" line each, into a file.
     std::vector<std::pair<std::uint64_t, double>> frameTimes;
     const auto frameTimesFile = plat::Env::launchValue("__frame_times__");
@@ -231,6 +263,13 @@ int main(int argc, char** argv)
     // application: the exit hooks flush what is pending (a record saved on the last frame).
     if (!norva::Application::get().hasExited())
         norva::Application::get().exit(code);
+    app.setCaptureHooks(nullptr, nullptr);
+    if (shotFailed || nextShot < options->shotsAt.size()) {
+        if (nextShot < options->shotsAt.size())
+            std::fprintf(stderr, "velkin: the run ended before frame %llu of --screenshot-at\n",
+                         static_cast<unsigned long long>(options->shotsAt[nextShot].first));
+        code = code ? code : 1;
+    }
     if (options->screenshot && !plat::Window::get().capture(*options->screenshot)) {
         std::fprintf(stderr, "velkin: the screenshot could not be written to %s\n", options->screenshot->c_str());
         code = code ? code : 1;

@@ -82,7 +82,12 @@ int App::run(std::optional<std::uint64_t> maxFrames, bool paced)
             next = clock::now();
         if (m_captureLastFrame && (m_exitRequested || (maxFrames && ran >= *maxFrames)))
             Window::get().requestCapture();
+        const bool wanted = m_captureWanted && m_captureWanted(Clock::frame());
+        if (wanted)
+            Window::get().requestCapture();
         render();
+        if (wanted && m_captureTaken)
+            m_captureTaken(Clock::frame());
         auto now = clock::now();
         if (m_frameTimeRecorder)
             m_frameTimeRecorder(Clock::frame(), std::chrono::duration<double>(now - passStart).count());

@@ -36,6 +36,15 @@ public:
 
     // Has the last frame a run draws captured (for a screenshot after the run).
     void setCaptureLastFrame(bool capture) { m_captureLastFrame = capture; }
+    // Test tooling: asked before each pass is drawn whether to read it back (by the clock's frame
+    // number, as input scripts count), then told once it was, while the capture is still there.
+    using CaptureWanted = std::function<bool(std::uint64_t frame)>;
+    using CaptureTaken = std::function<void(std::uint64_t frame)>;
+    void setCaptureHooks(CaptureWanted wanted, CaptureTaken taken)
+    {
+        m_captureWanted = std::move(wanted);
+        m_captureTaken = std::move(taken);
+    }
 
     void requestExit(int code);
     bool exitRequested() const { return m_exitRequested; }
@@ -57,6 +66,8 @@ private:
     EventHook m_eventHook;
     InputSourceHook m_inputSourceHook;
     FrameTimeRecorder m_frameTimeRecorder;
+    CaptureWanted m_captureWanted;
+    CaptureTaken m_captureTaken;
     bool m_captureLastFrame = false;
     bool m_exitRequested = false;
     int m_exitCode = 0;

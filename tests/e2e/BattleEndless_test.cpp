@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace testing_support;
 
@@ -42,21 +43,25 @@ struct BattleRun {
     RunResult result;
     std::string record;
     std::optional<plat::Image> shot;
+    // Just after the move (frame 560).
+    std::optional<plat::Image> moveShot;
 };
 
 BattleRun play(TempDir& dir, const std::string& name, bool move)
 {
     BattleRun run;
     const std::string input = dir.write(name + ".txt", script(move));
-    const std::string shot = dir.file(name + ".png");
+    const std::string shot = dir.file(name + ".png"), moveShot = dir.file(name + "-560.png");
     const std::string docs = dir.file(name + "-docs");
     run.result = runVelkin({"--battle", "70301", "--fire", "--seed", "7", "--frames", std::to_string(FRAMES),
-                            "--input", input, "--screenshot", shot},
+                            "--input", input, "--screenshot", shot, "--screenshot-at", "560:" + moveShot},
                            "VELKIN_DOCUMENTS_DIR=" + docs);
     if (auto bytes = plat::fs::readFile(docs + "/RMS_VELKIN.dat"))
         run.record.assign(bytes->begin(), bytes->end());
     if (auto bytes = plat::fs::readFile(shot))
         run.shot = plat::decodeImage(*bytes, shot);
+    if (auto bytes = plat::fs::readFile(moveShot))
+        run.moveShot = plat::decodeImage(*bytes, moveShot);
     return run;
 }
 
@@ -110,4 +115,15 @@ TEST(BattleEndless, APausedHeroMovesToAnEmptyBaseAndTheBattleRunsToItsEnd)
     ASSERT_TRUE(moved.shot && still.shot);
     EXPECT_EQ(recordLine(still.record, "battleTower").find("nil"), std::string::npos);
     EXPECT_NE(pixelAt(*moved.shot, 420, 75), pixelAt(*still.shot, 420, 75)) << "the moved hero on base 5";
+
+    // Just after the move, against the bare map (drawn one to one from the view's corner): the
+    // hero's coat over base 5, where the battle left alone shows the map's own base.
+    const std::string mapPath = std::string(VELKIN_RES_DIR) + "/games/r/map/bg/map_fire.png";
+    const auto mapBytes = plat::fs::readFile(mapPath);
+    const auto map = mapBytes ? plat::decodeImage(*mapBytes, mapPath) : std::nullopt;
+    ASSERT_TRUE(map && moved.moveShot && still.moveShot);
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{420, 100}, {412, 100}, {430, 95}}) {
+        EXPECT_NE(pixelAt(*moved.moveShot, x, y), pixelAt(*map, x, y)) << x << "," << y;
+        EXPECT_EQ(pixelAt(*still.moveShot, x, y), pixelAt(*map, x, y)) << x << "," << y;
+    }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -63,13 +64,15 @@ struct BattleRun {
     std::string record;
 };
 
-BattleRun play(TempDir& dir, const std::string& name, const std::string& script, int frames)
+BattleRun play(TempDir& dir, const std::string& name, const std::string& script, int frames,
+               const std::vector<std::string>& more = {})
 {
     BattleRun run;
     const std::string docs = dir.file(name + "-docs");
-    run.result = runVelkin({"--battle", "70001", "--seed", "7", "--frames", std::to_string(frames), "--input",
-                            dir.write(name + ".txt", script)},
-                           "VELKIN_DOCUMENTS_DIR=" + docs);
+    std::vector<std::string> args{"--battle", "70001", "--seed", "7", "--frames", std::to_string(frames), "--input",
+                                  dir.write(name + ".txt", script)};
+    args.insert(args.end(), more.begin(), more.end());
+    run.result = runVelkin(args, "VELKIN_DOCUMENTS_DIR=" + docs);
     std::FILE* f = std::fopen((docs + "/RMS_VELKIN.dat").c_str(), "rb");
     if (f) {
         char buf[4096];
@@ -112,6 +115,20 @@ std::optional<Hole> holeOf(const std::string& log)
     return hole;
 }
 
+using Rgb = std::array<int, 3>;
+
+std::optional<plat::Image> picture(const std::string& path)
+{
+    auto bytes = plat::fs::readFile(path);
+    return bytes ? plat::decodeImage(*bytes, path) : std::nullopt;
+}
+
+Rgb pixelAt(const plat::Image& img, int x, int y)
+{
+    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+
 std::string battlesim()
 {
     std::string binary = VELKIN_BINARY;
@@ -133,7 +150,9 @@ TEST(BattleFirstMission, ANewPlayerWinsAfterTheStoryAMovedHeroAndTheFirstDropHol
     char tap[96];
     std::snprintf(tap, sizeof tap, "%d down 1 %.0f %.0f\n%d up 1 %.0f %.0f\n", hole->frame + 24, hole->x + hole->w / 2,
                   hole->y + hole->h / 2, hole->frame + 26, hole->x + hole->w / 2, hole->y + hole->h / 2);
-    BattleRun won = play(dir, "won", storyTaps() + swapHeroes() + tap, 6000);
+    const std::string countDownShot = dir.file("count-down.png"), battleShot = dir.file("battle.png");
+    BattleRun won = play(dir, "won", storyTaps() + swapHeroes() + tap, 6000,
+                         {"--screenshot-at", "460:" + countDownShot, "--screenshot-at", "1200:" + battleShot});
     ASSERT_EQ(won.result.exitCode, 0) << won.result.output;
     const std::string& out = won.result.output;
     const auto countDown = at(out, "battle: the count-down starts on frame");
@@ -159,6 +178,25 @@ TEST(BattleFirstMission, ANewPlayerWinsAfterTheStoryAMovedHeroAndTheFirstDropHol
     const std::string formation = after(won.record, "battleTower = ");
     ASSERT_NE(formation.find("_2\", \"Velkin_"), std::string::npos) << formation;
     EXPECT_LT(formation.find("_2\""), formation.find("_1\"")) << "base 1 holds hero 2, base 2 hero 1: " << formation;
+
+    // Against the bare map, drawn one to one from the view's corner: the count-down's yellow
+    // figure at its start, then the heroes standing on their four bases and the first enemies
+    // on the path by the entrance.
+    const auto map = picture(std::string(VELKIN_RES_DIR) + "/games/r/map/bg/map_1_1.png");
+    const auto countDownPic = picture(countDownShot), battlePic = picture(battleShot);
+    ASSERT_TRUE(map && countDownPic && battlePic);
+    EXPECT_EQ(pixelAt(*countDownPic, 100, 600), pixelAt(*map, 100, 600)) << "the field away from everything";
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{480, 300}, {470, 228}}) {
+        const Rgb figure = pixelAt(*countDownPic, x, y);
+        EXPECT_TRUE(figure[0] > 200 && figure[1] > 170 && figure[2] < 120) << x << "," << y;
+        EXPECT_NE(figure, pixelAt(*map, x, y));
+    }
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{230, 230}, {430, 355}, {540, 355}, {750, 290}})
+        EXPECT_NE(pixelAt(*battlePic, x, y), pixelAt(*map, x, y)) << "a hero on the base at " << x << "," << y;
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{60, 60}, {130, 60}}) {
+        EXPECT_NE(pixelAt(*battlePic, x, y), pixelAt(*map, x, y)) << "an enemy on the path at " << x << "," << y;
+        EXPECT_EQ(pixelAt(*countDownPic, x, y), pixelAt(*map, x, y)) << "nobody there at the count-down";
+    }
 }
 
 TEST(BattleFirstMission, EveryHeroSentBackLosesWithPowerSpentAndNoMissionEnd)

@@ -330,10 +330,12 @@ void ScenePlay::pauseWorld()
         world->setNextState(ST_GAME_PAUSE);
 }
 
+// A lost battle waits paused for a relive or a new load: the world's own resume refuses it, so
+// neither r, "resumeGame" nor the tutorial's release runs the battle on after its result.
 void ScenePlay::resumeWorld()
 {
-    if (world && world->getState() == ST_GAME_PAUSE)
-        world->setNextState(ST_GAME_RESUME);
+    if (world)
+        world->resumeWorld();
 }
 
 void ScenePlay::onEnterFrame()

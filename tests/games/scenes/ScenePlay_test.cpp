@@ -258,6 +258,36 @@ TEST_F(ScenePlayTest, TheBackKeyWhileLoadingOnlyPostsBackLevelAndDuringTheRunPau
     EXPECT_EQ(windows.openedOf("wGamePause").size(), 1u);
 }
 
+TEST_F(ScenePlayTest, APausedBattleResumesUntilItIsLostThenStaysPausedUnderItsResult)
+{
+    const auto pressR = [this] {
+        norva::Event e("keyDown");
+        e.key = Value(114);
+        scene->onKeyDown(e);
+    };
+    for (std::optional<int> mode : {std::optional<int>(), std::optional<int>(GAME_MODE_FIRE)}) {
+        SCOPED_TRACE(mode.value_or(0));
+        open(MISSION, mode);
+        load();
+        ASSERT_TRUE(scene->world);
+        scene->world->setWorldState(ST_GAME_PAUSE);
+        pressR();
+        frames(2);
+        EXPECT_EQ(scene->world->getState(), ST_GAME_RUN) << "r resumes a paused battle";
+
+        scene->world->onGameOver(false);
+        frames(2);
+        ASSERT_EQ(scene->world->getState(), ST_GAME_PAUSE);
+        const double lostAt = scene->world->worldTime;
+        pressR();
+        scene->sendMsg({"resumeGame", Value(), norva::Table::make()});
+        scene->resumeWorld();
+        frames(20);
+        EXPECT_EQ(scene->world->getState(), ST_GAME_PAUSE) << "the lost battle stays under its result";
+        EXPECT_EQ(scene->world->worldTime, lostAt);
+    }
+}
+
 TEST_F(ScenePlayTest, AHoldLiftsAPlacedHeroOnlyWhileTheWorldIsNotRunning)
 {
     open();

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# A whole battle in the game against the simulator: `velkin --battle MISSION` played offscreen to
+# its end on a fresh documents folder (seeded, automatic placement, the opening story tapped
+# through and the first-drop overlay's hole tapped as the e2e does), timed with its every frame,
+# next to `battlesim` for the same battle. Prints medians of RUNS runs: the run's wall time, the
+# frame's wall time over the first wave (the frames before the first enemy dies are not told
+# apart; the window is the first 600 frames after the count-down), and the world's share of the
+# run until its end, from the game's "battle over" line.
+#
+#   bench/battle_run_bench.sh [BUILD_DIR] [MISSION] [RUNS]     (BUILD_DIR: a Release build)
+set -euo pipefail
+
+build=$(cd "${1:-build-rel}" && pwd)
+mission=${2:-70001}
+runs=${3:-3}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+seconds() { date +%s.%N; }
+
+# The opening story tapped clear of the field; then the overlay's hole, read from a first run.
+story=$(for f in $(seq 150 20 430); do echo "$f down 1 100 600"; echo "$((f + 2)) up 1 100 600"; done)
+echo "$story" > "$work/probe.txt"
+(cd "$build/res" && VELKIN_DOCUMENTS_DIR="$work/probe-docs" "$build/velkin" --battle "$mission" --seed 7 \
+    --frames 1800 --input "$work/probe.txt" > "$work/probe.log" 2>&1)
+script="$work/battle.txt"
+echo "$story" > "$script"
+if hole=$(grep -o 'wGuide hole: frame [0-9]* at [0-9. ]*' "$work/probe.log" | head -1); then
+    read -r _ _ _ frame _ x y w h <<< "$hole"
+    cx=$(awk -v a="$x" -v b="$w" 'BEGIN {printf "%.0f", a + b / 2}')
+    cy=$(awk -v a="$y" -v b="$h" 'BEGIN {printf "%.0f", a + b / 2}')
+    printf '%d down 1 %s %s\n%d up 1 %s %s\n' $((frame + 24)) "$cx" "$cy" $((frame + 26)) "$cx" "$cy" >> "$script"
+fi
+countDown=$(grep -o 'count-down starts on frame [0-9]*' "$work/probe.log" | awk '{print $NF}' | head -1)
+countDown=${countDown:-444}
+
+: > "$work/game-wall" ; : > "$work/sim-wall" ; : > "$work/frame" ; : > "$work/share"
+for i in $(seq "$runs"); do
+    start=$(seconds)
+    (cd "$build/res" && VELKIN_DOCUMENTS_DIR="$work/docs$i" "$build/velkin" --battle "$mission" --seed 7 \
+        --frames 6000 --input "$script" --launch "__frame_times__=$work/frames$i.txt" > "$work/run$i.log" 2>&1)
+    awk -v a="$(seconds)" -v b="$start" 'BEGIN {print a - b}' >> "$work/game-wall"
+    awk -v from="$countDown" '$1 > from && $1 <= from + 600 {print $2 * 1000}' "$work/frames$i.txt" | median >> "$work/frame"
+    over=$(grep -o 'battle over: .*' "$work/run$i.log" | head -1 || true)
+    # The world is updated every second frame from the end of the loading (about frame 150).
+    if [ -n "$over" ]; then
+        updates=$(echo "$over" | awk '{print $(NF - 3)}')
+        total=$(awk -v last=$((150 + 2 * updates)) '$1 <= last {s += $2} END {print s}' "$work/frames$i.txt")
+        echo "$over" | awk -v t="$total" '{print $NF / t * 100}' >> "$work/share"
+    fi
+    start=$(seconds)
+    (cd "$build/res" && "$build/tools/battlesim" --mission "$mission" --seed 7 > "$work/sim$i.log" 2>&1)
+    awk -v a="$(seconds)" -v b="$start" 'BEGIN {print a - b}' >> "$work/sim-wall"
+done
+
+echo "mission $mission, $runs runs, medians"
+echo "  game run wall time:        $(median < "$work/game-wall") s ($(grep -o 'battle over: [a-z]* world time [0-9.]*' "$work/run1.log" || echo 'no end'))"
+echo "  simulator run wall time:   $(median < "$work/sim-wall") s"
+echo "  game frame, first wave:    $(median < "$work/frame") ms"
+echo "  world's share of the run:  $( [ -s "$work/share" ] && median < "$work/share" || echo '?') % of the frames' time until the end line"
