@@ -148,6 +148,12 @@ void TimedViewDriver::play(plat::Timer::Mode mode)
     m_elapsed = 0;
     m_steps = 0;
     m_playing = true;
+    // A loop never completes and shows no frame: nothing of it can be seen, so it needs no timer.
+    if (m_loop) {
+        if (m_timer)
+            m_timer->stop();
+        return;
+    }
     if (m_interval <= 0)
         return;
     if (!m_timer) {
