@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace norva {
@@ -38,11 +39,11 @@ public:
     {
         current = none;
         m_states.clear();
-        m_states.emplace(none, State{});
+        m_states.emplace(none, Stored{});
     }
     void registerState(int id, Handler enter, Handler execute, Handler leave)
     {
-        m_states[id] = State{std::move(enter), std::move(execute), std::move(leave)};
+        m_states[id] = Stored{share(std::move(enter)), share(std::move(execute)), share(std::move(leave))};
     }
     void removeState(int id) { m_states.erase(id); }
     bool hasState(int id) const { return m_states.count(id) != 0; }
@@ -53,10 +54,10 @@ public:
         auto it = m_states.find(current);
         if (it == m_states.end() || !it->second.execute)
             return;
-        // Copied: the handler may replace or remove its own state.
-        Handler execute = it->second.execute;
+        // Held: the handler may replace or remove its own state.
+        const std::shared_ptr<const Handler> execute = it->second.execute;
         guard([current] { return "FSMObject execute of state " + std::to_string(current); },
-              [&] { execute(self, args); });
+              [&] { (*execute)(self, args); });
     }
 
     bool setNextState(Self& self, int& current, int id, Args args)
@@ -72,20 +73,20 @@ public:
         const NestingScope nesting(m_changeDepth);
         ++m_changes;
         const Args handed = Policy::HANDLERS_GET_ARGS ? args : Args{};
-        // Handlers are copied before they run: one may replace or remove its own state.
+        // Handlers are held while they run: one may replace or remove its own state.
         auto leaving = m_states.find(current);
         if (leaving != m_states.end() && leaving->second.leave) {
-            Handler leave = leaving->second.leave;
+            const std::shared_ptr<const Handler> leave = leaving->second.leave;
             guard([from = leaving->first] { return "FSMObject leave of state " + std::to_string(from); },
-                  [&] { leave(self, handed); });
+                  [&] { (*leave)(self, handed); });
         }
         if constexpr (Policy::CURRENT_BEFORE_ENTER)
             current = id;
         auto next = m_states.find(id);
         if (next != m_states.end() && next->second.enter) {
-            Handler enter = next->second.enter;
+            const std::shared_ptr<const Handler> enter = next->second.enter;
             const std::uint64_t before = m_changes;
-            guard([id] { return "FSMObject enter of state " + std::to_string(id); }, [&] { enter(self, handed); });
+            guard([id] { return "FSMObject enter of state " + std::to_string(id); }, [&] { (*enter)(self, handed); });
             if (!Policy::CURRENT_BEFORE_ENTER && m_changes != before)
                 Policy::overridden(id);
         }
@@ -95,7 +96,17 @@ public:
     }
 
 private:
-    std::map<int, State> m_states;
+    // Handlers are shared, so that holding one for its run costs a count, not a copy of what it
+    // captured.
+    struct Stored {
+        std::shared_ptr<const Handler> enter, execute, leave;
+    };
+    static std::shared_ptr<const Handler> share(Handler h)
+    {
+        return h ? std::make_shared<const Handler>(std::move(h)) : nullptr;
+    }
+
+    std::map<int, Stored> m_states;
     int m_changeDepth = 0;
     std::uint64_t m_changes = 0;
 };
