@@ -35,23 +35,41 @@ public:
     // rather than run until the stack ends.
     static constexpr int MAX_NESTED_CHANGES = 32;
 
+    FSMObjectCore() = default;
+    // It keeps an iterator into its own table.
+    FSMObjectCore(const FSMObjectCore&) = delete;
+    FSMObjectCore& operator=(const FSMObjectCore&) = delete;
+
     void reset(int& current, int none)
     {
         current = none;
         m_states.clear();
+        m_found = m_states.end();
         m_states.emplace(none, Stored{});
     }
     void registerState(int id, Handler enter, Handler execute, Handler leave)
     {
         m_states[id] = Stored{share(std::move(enter)), share(std::move(execute)), share(std::move(leave))};
     }
-    void removeState(int id) { m_states.erase(id); }
+    void removeState(int id)
+    {
+        m_found = m_states.end();
+        m_states.erase(id);
+    }
     bool hasState(int id) const { return m_states.count(id) != 0; }
-    void clear() { m_states.clear(); }
+    void clear()
+    {
+        m_found = m_states.end();
+        m_states.clear();
+    }
 
     void update(Self& self, int current, Args args)
     {
-        auto it = m_states.find(current);
+        // The state an object runs changes far less often than it runs: the last one found is
+        // kept (a node of the map stays put until it is erased).
+        if (m_found == m_states.end() || m_found->first != current)
+            m_found = m_states.find(current);
+        auto it = m_found;
         if (it == m_states.end() || !it->second.execute)
             return;
         // Held: the handler may replace or remove its own state.
@@ -107,6 +125,7 @@ private:
     }
 
     std::map<int, Stored> m_states;
+    typename std::map<int, Stored>::iterator m_found = m_states.end();
     int m_changeDepth = 0;
     std::uint64_t m_changes = 0;
 };
