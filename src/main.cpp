@@ -1,4 +1,5 @@
 #include "entry.h"
+#include "games/scenes/ScenePlay.h"
 #include "norva/core/Application.h"
 #include "norva/core/Services.h"
 #include "norva/manager/InputManager.h"
@@ -31,19 +32,23 @@ struct Options {
     std::optional<std::uint64_t> seed;
     std::optional<std::pair<int, int>> window;
     std::optional<std::string> input;
+    std::optional<long long> battle;
+    bool fire = false;
     bool probeGl = false;
 };
 
 void usage(FILE* out)
 {
     std::fputs("usage: velkin [--frames N] [--screenshot FILE.png] [--seed N] [--window WxH]\n"
-               "              [--launch KEY=VALUE]... [--input FILE] [--probe-gl]\n"
+               "              [--launch KEY=VALUE]... [--input FILE] [--battle ID [--fire]] [--probe-gl]\n"
                "  --frames N          run N fixed steps of 1/60 s without waiting, then exit 0\n"
                "  --screenshot FILE   write the last frame as a PNG file\n"
                "  --seed N            seed the random generator\n"
                "  --window WxH        report a device resolution of W x H pixels\n"
                "  --launch KEY=VALUE  set a launch value of the host\n"
                "  --input FILE        feed the timed touches and keys of an input script\n"
+               "  --battle ID         open the battle of mission ID after the bootstrap, not the title\n"
+               "  --fire              with --battle: the endless mode\n"
                "  --probe-gl          check that an OpenGL 3.3 core context comes up, then exit\n",
                out);
 }
@@ -114,6 +119,14 @@ std::optional<Options> parse(int argc, char** argv)
             if (!v || v->empty())
                 return std::nullopt;
             o.input = std::string(*v);
+        } else if (a == "--battle") {
+            auto v = value();
+            long long id = 0;
+            if (!v || !parseUnsigned(*v, id) || id < 1)
+                return std::nullopt;
+            o.battle = id;
+        } else if (a == "--fire") {
+            o.fire = true;
         } else if (a == "--probe-gl") {
             o.probeGl = true;
         } else if (a == "--help" || a == "-h") {
@@ -123,6 +136,8 @@ std::optional<Options> parse(int argc, char** argv)
             return std::nullopt;
         }
     }
+    if (o.fire && !o.battle)
+        return std::nullopt;
     return o;
 }
 
@@ -196,6 +211,11 @@ int main(int argc, char** argv)
         plat::mainQueue::setDeterministic(true);
     }
 
+    if (options->battle) {
+        velkin::battleLaunch().levelId = options->battle;
+        velkin::battleLaunch().fire = options->fire;
+        velkin::battleLaunch().seed = options->seed;
+    }
     velkin::runEntry();
     if (script)
         playInputScript(std::move(*script));

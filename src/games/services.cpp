@@ -14,6 +14,7 @@
 #include "games/manager/mgrUpdate.h"
 #include "games/model/FSMRoot.h"
 #include "games/model/Sound.h"
+#include "games/scenes/ScenePlay.h"
 #include "games/server/VelkinServer.h"
 #include "games/server/VelkinSys.h"
 #include "games/system/battle/BattleObserver.h"
@@ -76,6 +77,7 @@ void declareGameServices()
                     ServiceEntry::owned<PatchUI>("PatchUI"),
                     ServiceEntry::state("state-machine roots", [] { resetFSMRoots(); }),
                     ServiceEntry::state("global tick", [] { resetGlobalTick(); }),
+                    ServiceEntry::state("battle scene frame toggle and key speed", [] { ScenePlay::resetShared(); }),
                     ServiceEntry::state("battle view drivers", [] {
                         viewDriverKind() = ViewDriverKind::Real;
                         timedAnimTable().clear();

@@ -4,6 +4,7 @@
 #include "games/globals/_GVar.h"
 #include "norva/manager/TextureManager.h"
 #include "norva/manager/ThemeManager.h"
+#include "platform/MainQueue.h"
 #include "support/GamePools.h"
 #include "support/WidgetFixtures.h"
 
@@ -16,6 +17,9 @@ void BattleRenderFixture::setUpBattle(const std::map<std::string, plat::Image>& 
     setUpWorld();
     if (::testing::Test::HasFatalFailure())
         return;
+    // A picture decoded on a worker lands in the next frame however loaded the machine is, so
+    // a view first shown in one frame is drawn in the next, as the pixel checks expect.
+    plat::mainQueue::setDeterministic(true);
     installGamePools();
     velkin::gfInitAllDataTable();
     std::map<std::string, std::string> served;
@@ -45,6 +49,7 @@ void BattleRenderFixture::TearDown()
     scene.reset();
     releaseGamePools();
     norva::TextureManager::setFileLoader(nullptr);
+    plat::mainQueue::setDeterministic(false);
     tearDownWorld();
 }
 

@@ -543,6 +543,8 @@ bool BattleSim::start()
         useSkills();
     });
     m_pump->setWorldStep([this](double t) { worldStep(t); });
+    // Applied again at the load, as the game's battle scene does under --seed.
+    plat::random::seed(m_options.seed);
     m_world->loadMission(m_scene, m_options.mission,
                          m_options.fire ? std::optional<int>(velkin::GAME_MODE_FIRE) : std::nullopt);
     if (!m_world->worldCreated()) {

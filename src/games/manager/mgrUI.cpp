@@ -197,7 +197,18 @@ mgrUI::WindowPtr mgrUI::open(const char* opener, const char* windowClass, const 
     if (priority)
         window->setPriority(*priority);
     window->buildUI(args);
+    pruneHeldWindows();
+    m_heldWindows.push_back({std::dynamic_pointer_cast<plat::Object>(scene), window});
     return window;
+}
+
+void mgrUI::pruneHeldWindows()
+{
+    std::erase_if(m_heldWindows, [](const HeldWindow& held) {
+        auto scene = std::dynamic_pointer_cast<norva::DisplayObject>(held.scene.lock());
+        auto window = std::dynamic_pointer_cast<norva::DisplayObject>(held.window);
+        return !scene || scene->isDisposed() || (window && window->isDisposed());
+    });
 }
 
 mgrUI::WindowPtr mgrUI::showMain(ScenePtr scene)

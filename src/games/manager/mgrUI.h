@@ -142,7 +142,19 @@ public:
     WindowPtr showLotteryMsgBox(const norva::Value& okId, const norva::Value& value,
                                 const norva::Value& textId = norva::Value());
 
+    // Drops the windows held for scenes that are gone and the windows that were disposed.
+    void procRenderMsg() override { pruneHeldWindows(); }
+
 private:
+    // A window lives with its scene: nothing else holds it (the window root and the bus hold
+    // their members weakly), so an opener whose caller drops the window would lose it at once.
+    struct HeldWindow {
+        std::weak_ptr<plat::Object> scene;
+        WindowPtr window;
+    };
+    std::vector<HeldWindow> m_heldWindows;
+    void pruneHeldWindows();
+
     ScenePtr sceneOr(const ScenePtr& scene) const;
     // Makes the window of the class on the scene, sets the priority and builds it; logs the
     // "mgrUI:" seam line and gives nothing while the class is not registered.

@@ -4,6 +4,7 @@
 #include "games/globals/UserData.h"
 #include "games/manager/mgrUI.h"
 #include "games/scenes/SceneMainMenu.h"
+#include "games/scenes/ScenePlay.h"
 #include "games/sdk/SdkBridge.h"
 #include "norva/core/Application.h"
 #include "norva/manager/SceneManager.h"
@@ -56,6 +57,9 @@ void SceneSplash::gotoMainMenu()
     } else {
         if (gHaveSdk)
             gfSdkReq_Version();
+        // Test tooling: the battle installs its own back button.
+        if (openBattleLaunch())
+            return;
         norva::SceneManager::get().openNextScene("scenes/MainMenu", norva::DisplayObject::make<SceneMainMenu>());
     }
     installExitBackButton();

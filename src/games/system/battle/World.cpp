@@ -76,8 +76,10 @@ void World::createMapLayers(const std::shared_ptr<norva::Scene>& renderScene)
     auto layers = std::make_shared<BattleLayers>();
     for (int index = -2; index <= 2; ++index) {
         auto layer = norva::Layer::create();
-        // A smaller number is drawn later: the overlay (2) in front, the background (-2) behind.
-        layer->setPriority(20000 - index);
+        // A smaller number is drawn later and touched first: the overlay (2) in front, the
+        // background (-2) behind, and all five behind the windows, whose layers take the
+        // default priority unless they name one.
+        layer->setPriority(norva::Layer::NO_PRIORITY + 3 - index);
         if (index <= 0)
             layer->setCamera(camera);
         if (index == -1)

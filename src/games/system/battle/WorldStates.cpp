@@ -303,7 +303,11 @@ void World::createMap(const std::string& texture)
         return;
     if (bgMap)
         bgMap->dispose();
-    bgMap = texture.empty() ? nullptr : gfGetSprite(texture, 0.0, 0.0, layer(-2));
+    // The map covers the view from its top-left corner, as the paths and bases are laid out.
+    auto sprite = texture.empty() ? nullptr : gfGetSprite(texture, std::nullopt, std::nullopt, layer(-2));
+    if (sprite)
+        sprite->setPos(0, 0);
+    bgMap = sprite;
     mapName = texture;
 }
 

@@ -9,6 +9,7 @@
 #include "games/system/guide/GuideScriptMachine.h"
 #include "games/ui/window/wStoryNew.h"
 #include "norva/display/Layer.h"
+#include "platform/Clock.h"
 #include "norva/util/Executors.h"
 #include "norvaExt/norvaExtenders.h"
 #include "util/Utils.h"
@@ -115,6 +116,8 @@ void wGuide::buildPanels(double x, double y, double w, double h)
         addChild(p);
     }
     updatePanelPos(x, y, w, h);
+    // Scripted runs read where to tap from here.
+    Log::d("wGuide hole: frame", static_cast<double>(plat::Clock::frame()), "at", x, y, w, h);
 
     panelTouch = panel("PanelEmpty");
     addChild(panelTouch);

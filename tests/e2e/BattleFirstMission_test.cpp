@@ -1,0 +1,255 @@
+// The first mission, 70001, played by `velkin --battle 70001` on fresh documents folders, seeded
+// and scripted: a new player's win (the opening story tapped through, a pause, a hero lifted
+// and swapped with another, the first-drop overlay's hole tapped), a loss (every hero sent back
+// to the roster), and the same battle in the simulator.
+
+#include "platform/FileSystem.h"
+#include "platform/Image.h"
+#include "support/RunBinary.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace testing_support;
+
+namespace {
+
+const std::vector<std::pair<int, int>> BASES = {{230, 250}, {430, 360}, {540, 360}, {750, 280}};
+
+// The opening story, tapped away from the battle field until the count-down (frame 444).
+std::string storyTaps()
+{
+    std::string s;
+    for (int f = 150; f < 440; f += 20)
+        s += std::to_string(f) + " down 1 100 600\n" + std::to_string(f + 2) + " up 1 100 600\n";
+    return s;
+}
+
+// p while the battle runs, base 1's hero held, dragged onto base 2 and released there, r.
+std::string swapHeroes()
+{
+    std::string s = "800 key down P\n801 key up P\n810 down 1 230 250\n";
+    for (int i = 1; i <= 10; ++i)
+        s += std::to_string(848 + 2 * i) + " move 1 " + std::to_string(230 + 20 * i) + " " +
+             std::to_string(250 + 11 * i) + "\n";
+    return s + "872 up 1 430 360\n880 key down R\n881 key up R\n";
+}
+
+// p, then every placed hero dropped below y 480, then r.
+std::string sendEveryoneBack()
+{
+    std::string s = "800 key down P\n801 key up P\n";
+    int f = 810;
+    for (const auto& [x, y] : BASES) {
+        s += std::to_string(f) + " down 1 " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        for (int i = 1; i <= 5; ++i)
+            s += std::to_string(f + 36 + 2 * i) + " move 1 " + std::to_string(x) + " " +
+                 std::to_string(y + (560 - y) * i / 5) + "\n";
+        s += std::to_string(f + 48) + " up 1 " + std::to_string(x) + " 560\n";
+        f += 60;
+    }
+    return s + std::to_string(f) + " key down R\n" + std::to_string(f + 1) + " key up R\n";
+}
+
+struct BattleRun {
+    RunResult result;
+    std::string record;
+};
+
+BattleRun play(TempDir& dir, const std::string& name, const std::string& script, int frames)
+{
+    BattleRun run;
+    const std::string docs = dir.file(name + "-docs");
+    run.result = runVelkin({"--battle", "70001", "--seed", "7", "--frames", std::to_string(frames), "--input",
+                            dir.write(name + ".txt", script)},
+                           "VELKIN_DOCUMENTS_DIR=" + docs);
+    std::FILE* f = std::fopen((docs + "/RMS_VELKIN.dat").c_str(), "rb");
+    if (f) {
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            run.record.append(buf, n);
+        std::fclose(f);
+    }
+    return run;
+}
+
+std::size_t at(const std::string& text, const std::string& what, std::size_t from = 0)
+{
+    return text.find(what, from);
+}
+
+// The rest of the first line holding the text, after it.
+std::string after(const std::string& text, const std::string& what)
+{
+    const auto p = text.find(what);
+    if (p == std::string::npos)
+        return "";
+    const auto from = p + what.size();
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+struct Hole {
+    int frame = 0;
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+std::optional<Hole> holeOf(const std::string& log)
+{
+    const std::string line = after(log, "wGuide hole: frame ");
+    Hole hole;
+    std::string word;
+    std::istringstream in(line);
+    if (!(in >> hole.frame >> word >> hole.x >> hole.y >> hole.w >> hole.h) || word != "at")
+        return std::nullopt;
+    return hole;
+}
+
+std::string battlesim()
+{
+    std::string binary = VELKIN_BINARY;
+    return binary.substr(0, binary.rfind('/')) + "/tools/battlesim";
+}
+
+} // namespace
+
+TEST(BattleFirstMission, ANewPlayerWinsAfterTheStoryAMovedHeroAndTheFirstDropHole)
+{
+    TempDir dir;
+    // A first run finds where and when the first-drop overlay opens.
+    BattleRun probe = play(dir, "probe", storyTaps() + swapHeroes(), 1800);
+    ASSERT_EQ(probe.result.exitCode, 0) << probe.result.output;
+    const auto hole = holeOf(probe.result.output);
+    ASSERT_TRUE(hole) << probe.result.output;
+    EXPECT_EQ(at(probe.result.output, "gameWin"), std::string::npos) << "the overlay holds the battle";
+
+    char tap[96];
+    std::snprintf(tap, sizeof tap, "%d down 1 %.0f %.0f\n%d up 1 %.0f %.0f\n", hole->frame + 24, hole->x + hole->w / 2,
+                  hole->y + hole->h / 2, hole->frame + 26, hole->x + hole->w / 2, hole->y + hole->h / 2);
+    BattleRun won = play(dir, "won", storyTaps() + swapHeroes() + tap, 6000);
+    ASSERT_EQ(won.result.exitCode, 0) << won.result.output;
+    const std::string& out = won.result.output;
+    const auto countDown = at(out, "battle: the count-down starts on frame");
+    const auto pause = at(out, "mgrUI: showGamePause wGamePause", countDown);
+    const auto hold = at(out, "holdTower Velkin_", pause);
+    const auto overlay = at(out, "wGuide hole: frame " + std::to_string(hole->frame), hold);
+    const auto win = at(out, "battle over: win", overlay);
+    const auto window = at(out, "mgrUI: showWin wGameWin 3 ", win);
+    EXPECT_NE(countDown, std::string::npos) << "the story was tapped through: " << out;
+    EXPECT_NE(pause, std::string::npos) << out;
+    EXPECT_NE(hold, std::string::npos) << out;
+    EXPECT_NE(overlay, std::string::npos) << "the same overlay on the same frame: " << out;
+    EXPECT_NE(win, std::string::npos) << "the battle resumed after the hole and was won: " << out;
+    EXPECT_NE(window, std::string::npos) << out;
+    EXPECT_NE(at(out, "mgrUI: showWin wGameAnim true", window), std::string::npos) << out;
+    EXPECT_EQ(at(out, "failed:"), std::string::npos) << out;
+
+    // The server's stars and the award's gold are saved; the swapped formation too.
+    EXPECT_NE(at(won.record, "Star = 3,"), std::string::npos) << won.record.substr(0, 600);
+    const auto gold = at(won.record, "Gold = ");
+    ASSERT_NE(gold, std::string::npos);
+    EXPECT_GT(std::stoi(won.record.substr(gold + 7)), 2500) << "the story's 500 and the win's awards";
+    const std::string formation = after(won.record, "battleTower = ");
+    ASSERT_NE(formation.find("_2\", \"Velkin_"), std::string::npos) << formation;
+    EXPECT_LT(formation.find("_2\""), formation.find("_1\"")) << "base 1 holds hero 2, base 2 hero 1: " << formation;
+}
+
+TEST(BattleFirstMission, EveryHeroSentBackLosesWithPowerSpentAndNoMissionEnd)
+{
+    TempDir dir;
+    BattleRun lost = play(dir, "lost", storyTaps() + sendEveryoneBack(), 6000);
+    ASSERT_EQ(lost.result.exitCode, 0) << lost.result.output;
+    const std::string& out = lost.result.output;
+    for (int base = 1; base <= 4; ++base)
+        EXPECT_NE(at(out, "_" + std::to_string(base) + " " + std::to_string(base) + " \n"), std::string::npos)
+            << "holdTower of base " << base << ": " << out;
+    const auto loss = at(out, "mgrUI: showLose wGameLose");
+    EXPECT_NE(loss, std::string::npos) << out;
+    EXPECT_NE(at(out, "mgrUI: showLose wGameAnim false", loss), std::string::npos) << out;
+    EXPECT_NE(at(out, "battle over: loss"), std::string::npos) << out;
+    EXPECT_EQ(at(out, "gameWin"), std::string::npos) << out;
+
+    const auto power = at(lost.record, "PowerCur = ");
+    ASSERT_NE(power, std::string::npos) << lost.record.substr(0, 600);
+    EXPECT_LT(std::stoi(lost.record.substr(power + 11)), 200) << "the start spent power";
+    EXPECT_EQ(at(lost.record, "Star = 1,"), std::string::npos);
+    EXPECT_EQ(at(lost.record, "Star = 2,"), std::string::npos);
+    EXPECT_EQ(at(lost.record, "Star = 3,"), std::string::npos) << "no mission end for a loss";
+}
+
+TEST(BattleFirstMission, TheSimulatorPlaysTheSameBattleToTheSameResultAwardsAndEndTime)
+{
+    TempDir dir;
+    BattleRun probe = play(dir, "probe", storyTaps() + swapHeroes(), 1800);
+    const auto hole = holeOf(probe.result.output);
+    ASSERT_TRUE(hole) << probe.result.output;
+    char tap[96];
+    std::snprintf(tap, sizeof tap, "%d down 1 %.0f %.0f\n%d up 1 %.0f %.0f\n", hole->frame + 24, hole->x + hole->w / 2,
+                  hole->y + hole->h / 2, hole->frame + 26, hole->x + hole->w / 2, hole->y + hole->h / 2);
+    // The game's own formation (automatic) with nobody moved; the hole is only the tutorial's.
+    BattleRun game = play(dir, "game", storyTaps() + tap, 6000);
+    ASSERT_EQ(game.result.exitCode, 0) << game.result.output;
+    const std::string simLog = dir.file("sim.log");
+    RunResult sim = runTool(battlesim(), {"--mission", "70001", "--seed", "7", "--log", simLog}, VELKIN_RES_DIR);
+    ASSERT_EQ(sim.exitCode, 0) << sim.output;
+    const std::string summary = "{" + after(sim.output, "{\"mission\"");
+    const auto json = nlohmann::ordered_json::parse("{\"mission\"" + summary.substr(1), nullptr, false);
+    ASSERT_FALSE(json.is_discarded()) << sim.output;
+
+    ASSERT_EQ(json["result"], "win");
+    const std::string winLine = after(game.result.output, "mgrUI: showWin wGameWin ");
+    ASSERT_FALSE(winLine.empty()) << game.result.output;
+    EXPECT_EQ(winLine.rfind(std::to_string(json["stars"].get<int>()) + " " + json["awards"].dump() + " " +
+                                json["firstAwards"].dump(),
+                            0),
+              0u)
+        << winLine << "\nagainst the simulator's " << summary;
+
+    // The same world time at the battle's end: the game's end line and the simulator's mission
+    // end request (the win delay after the check is counted alike).
+    const std::string over = after(game.result.output, "battle over: win world time ");
+    ASSERT_FALSE(over.empty()) << game.result.output;
+    std::optional<double> simEnd;
+    std::FILE* f = std::fopen(simLog.c_str(), "r");
+    ASSERT_TRUE(f);
+    char line[512];
+    while (std::fgets(line, sizeof line, f))
+        if (auto event = nlohmann::json::parse(line, nullptr, false);
+            !event.is_discarded() && event.value("kind", "") == "request" && event.value("name", "") == "missionEnd")
+            simEnd = event["t"].get<double>();
+    std::fclose(f);
+    ASSERT_TRUE(simEnd);
+    EXPECT_NEAR(std::stod(over), *simEnd, 1e-9) << over;
+}
+
+TEST(BattleFirstMission, TheOpeningStoryWindowShowsOverTheBattleField)
+{
+    TempDir dir;
+    auto shotAt = [&dir](int frames) -> std::optional<plat::Image> {
+        const std::string shot = dir.file("f" + std::to_string(frames) + ".png");
+        RunResult r = runVelkin({"--battle", "70001", "--seed", "7", "--frames", std::to_string(frames), "--screenshot",
+                                 shot},
+                                "VELKIN_DOCUMENTS_DIR=" + dir.file("docs" + std::to_string(frames)));
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        auto bytes = plat::fs::readFile(shot);
+        return bytes ? plat::decodeImage(*bytes, shot) : std::nullopt;
+    };
+    const auto before = shotAt(50);
+    const auto story = shotAt(300);
+    ASSERT_TRUE(before && story);
+    // Inside the story's text box, clear of its text and the base badges: the box's flat yellow
+    // over what the field showed before it.
+    const std::uint8_t* p = story->pixels.data() + (static_cast<std::size_t>(385) * story->width + 650) * 4;
+    const std::uint8_t* q = before->pixels.data() + (static_cast<std::size_t>(385) * before->width + 650) * 4;
+    EXPECT_GT(p[0], 150);
+    EXPECT_GT(p[1], 150);
+    EXPECT_LT(p[2], 140);
+    EXPECT_TRUE(p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) << "the field alone looked otherwise";
+}
