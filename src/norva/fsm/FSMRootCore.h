@@ -4,11 +4,15 @@
 #include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <exception>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace norva {
@@ -30,6 +34,10 @@ struct FSMMembership {
 template <class Obj> class FSMRootCore {
 public:
     using ObjPtr = std::shared_ptr<Obj>;
+    using Entry = std::pair<std::int64_t, std::weak_ptr<Obj>>;
+
+    // The members in index order, as (index, member) pairs.
+    class Members;
 
     FSMRootCore() : m_alive(std::make_shared<bool>(true)) {}
     FSMRootCore(const FSMRootCore&) = delete;
@@ -38,9 +46,10 @@ public:
     {
         *m_alive = false;
         // Members that outlive the root are free to join another.
-        for (auto& [index, weak] : m_objects)
-            if (ObjPtr obj = weak.lock())
-                obj->m_membership = {};
+        for (auto& slot : m_slots)
+            if (slot.raw)
+                if (ObjPtr obj = slot.entry.second.lock())
+                    obj->m_membership = {};
         for (ObjPtr& obj : m_pending)
             obj->m_membership = {};
     }
@@ -48,7 +57,8 @@ public:
     void init()
     {
         m_nextIndex = 1;
-        m_objects.clear();
+        m_slots.clear();
+        m_live = 0;
         m_pending.clear();
         m_disposed = false;
         m_disposing = false;
@@ -67,7 +77,8 @@ public:
             return false;
         }
         const std::int64_t index = m_nextIndex++;
-        m_objects.emplace(index, obj);
+        m_slots.push_back(Slot{Entry{index, obj}, obj.get()});
+        ++m_live;
         obj->m_membership.index = index;
         obj->m_membership.pendingRemove = false;
         return true;
@@ -100,10 +111,14 @@ public:
                 logMissingIndex();
                 continue;
             }
-            m_objects.erase(*obj->m_membership.index);
+            erase(*obj->m_membership.index);
+            if (m_recordRemovals)
+                m_removed.push_back(*obj->m_membership.index);
             obj->m_membership = {};
             guarded("recycle()", [&] { obj->recycle(); });
         }
+        if (*alive)
+            compact();
     }
 
     // One pass over the members with the arguments, then the removals.
@@ -111,17 +126,27 @@ public:
     {
         if (m_disposed)
             return;
-        std::vector<std::pair<std::int64_t, std::weak_ptr<Obj>>> snapshot(m_objects.begin(), m_objects.end());
+        // The members of the pass's start: later ones lie past the end, and no slot moves while a
+        // pass runs (the removals close the gaps only between passes).
+        const std::size_t end = m_slots.size();
         auto alive = m_alive;
-        for (auto& entry : snapshot) {
-            ObjPtr obj = entry.second.lock();
+        ++m_passDepth;
+        for (std::size_t i = 0; i < end && i < m_slots.size(); ++i) {
             // Skipped once it is marked, or has left this root, earlier in the pass.
-            if (!obj || !member(*obj) || obj->m_membership.pendingRemove)
+            if (!m_slots[i].raw)
+                continue;
+            ObjPtr obj = m_slots[i].entry.second.lock();
+            if (!obj || obj->m_membership.pendingRemove)
                 continue;
             guarded("update()", [&] { obj->update(args); });
-            if (!*alive || m_disposed)
+            if (!*alive)
                 return;
+            if (m_disposed) {
+                --m_passDepth;
+                return;
+            }
         }
+        --m_passDepth;
         processPendingRemove();
     }
 
@@ -131,8 +156,10 @@ public:
         if (m_disposed || m_disposing)
             return;
         m_disposing = true;
-        for (auto& [index, weak] : m_objects) {
-            ObjPtr obj = weak.lock();
+        for (auto& slot : m_slots) {
+            if (!slot.raw)
+                continue;
+            ObjPtr obj = slot.entry.second.lock();
             if (obj && !obj->m_membership.pendingRemove) {
                 obj->m_membership.pendingRemove = true;
                 m_pending.push_back(std::move(obj));
@@ -145,29 +172,69 @@ public:
         m_disposing = false;
         m_disposed = true;
         m_nextIndex = 0;
-        m_objects.clear();
+        m_slots.clear();
+        m_live = 0;
         m_pending.clear();
     }
 
     bool isDisposed() const { return m_disposed; }
     std::int64_t nextIndex() const { return m_nextIndex; }
     // index → member, in index order. Users may read it.
-    const std::map<std::int64_t, std::weak_ptr<Obj>>& fsmObjects() const { return m_objects; }
+    Members fsmObjects() const { return Members(*this); }
     const std::vector<ObjPtr>& pendingRemoveObjects() const { return m_pending; }
+    // With the record on, the indexes of the removed members since the last take, in removal
+    // order: a holder of the members drops its own references without a walk over all of them.
+    void setRecordRemovals(bool on)
+    {
+        m_recordRemovals = on;
+        m_removed.clear();
+    }
+    std::vector<std::int64_t> takeRemovals() { return std::exchange(m_removed, {}); }
 
 protected:
     virtual void logMissingIndex() = 0;
 
 private:
+    // A member's place; a removed member leaves an empty slot (raw none) until the next
+    // compaction, so indexes stay ascending and a lookup is a binary search.
+    struct Slot {
+        Entry entry;
+        const Obj* raw = nullptr;
+    };
+
+    const Slot* find(std::int64_t index) const
+    {
+        auto it = std::lower_bound(m_slots.begin(), m_slots.end(), index,
+                                   [](const Slot& s, std::int64_t i) { return s.entry.first < i; });
+        return it != m_slots.end() && it->entry.first == index && it->raw ? &*it : nullptr;
+    }
+
+    void erase(std::int64_t index)
+    {
+        if (auto* slot = const_cast<Slot*>(find(index))) {
+            slot->raw = nullptr;
+            slot->entry.second.reset();
+            --m_live;
+        }
+    }
+
+    // Closes the gaps once they are a quarter of the slots, never during a pass.
+    void compact()
+    {
+        const std::size_t gaps = m_slots.size() - m_live;
+        if (m_passDepth > 0 || gaps == 0 || gaps * 4 < m_slots.size())
+            return;
+        std::erase_if(m_slots, [](const Slot& s) { return s.raw == nullptr; });
+    }
+
     ObjPtr member(const Obj& obj) const
     {
         if (!obj.m_membership.index)
             return nullptr;
-        auto it = m_objects.find(*obj.m_membership.index);
-        if (it == m_objects.end())
+        const Slot* slot = find(*obj.m_membership.index);
+        if (!slot || slot->raw != &obj)
             return nullptr;
-        ObjPtr held = it->second.lock();
-        return held.get() == &obj ? held : nullptr;
+        return slot->entry.second.lock();
     }
 
     template <class F> static void guarded(const char* what, F&& fn)
@@ -176,11 +243,72 @@ private:
     }
 
     std::int64_t m_nextIndex = 1;
-    std::map<std::int64_t, std::weak_ptr<Obj>> m_objects;
+    std::vector<Slot> m_slots;
+    std::size_t m_live = 0;
+    int m_passDepth = 0;
+    bool m_recordRemovals = false;
+    std::vector<std::int64_t> m_removed;
     std::vector<ObjPtr> m_pending;
     bool m_disposed = false;
     bool m_disposing = false;
     std::shared_ptr<bool> m_alive;
+
+public:
+    class Members {
+    public:
+        class iterator {
+        public:
+            using value_type = Entry;
+            using difference_type = std::ptrdiff_t;
+            using reference = const Entry&;
+            using pointer = const Entry*;
+            using iterator_category = std::forward_iterator_tag;
+
+            iterator() = default;
+            iterator(const Slot* at, const Slot* end) : m_at(at), m_end(end) { skip(); }
+            reference operator*() const { return m_at->entry; }
+            pointer operator->() const { return &m_at->entry; }
+            iterator& operator++()
+            {
+                ++m_at;
+                skip();
+                return *this;
+            }
+            iterator operator++(int)
+            {
+                iterator old = *this;
+                ++*this;
+                return old;
+            }
+            friend bool operator==(const iterator& a, const iterator& b) { return a.m_at == b.m_at; }
+
+        private:
+            void skip()
+            {
+                while (m_at != m_end && !m_at->raw)
+                    ++m_at;
+            }
+            const Slot* m_at = nullptr;
+            const Slot* m_end = nullptr;
+        };
+
+        explicit Members(const FSMRootCore& root) : m_root(&root) {}
+        iterator begin() const
+        {
+            const auto& s = m_root->m_slots;
+            return iterator(s.data(), s.data() + s.size());
+        }
+        iterator end() const
+        {
+            const auto& s = m_root->m_slots;
+            return iterator(s.data() + s.size(), s.data() + s.size());
+        }
+        std::size_t size() const { return m_root->m_live; }
+        bool empty() const { return m_root->m_live == 0; }
+
+    private:
+        const FSMRootCore* m_root;
+    };
 };
 
 } // namespace norva

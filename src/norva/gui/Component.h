@@ -3,6 +3,7 @@
 #include "norva/display/Graphics.h"
 #include "norva/display/Group.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -197,6 +198,8 @@ private:
     bool m_focusEnabled = false;
     // Whether it stands in the display and layout queues' pending lists.
     bool m_pending[2] = {false, false};
+    // The number of its latest entry in each queue: an earlier entry of it is stale.
+    std::uint64_t m_pendingSeq[2] = {0, 0};
 };
 
 using ComponentPtr = std::shared_ptr<Component>;

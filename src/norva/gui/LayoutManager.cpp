@@ -48,15 +48,12 @@ void LayoutManager::enqueue(int q, const std::shared_ptr<Component>& component)
     if (!component)
         return;
     Queue& queue = m_queues[q];
-    if (component->m_pending[q]) {
-        // Moved to the end: the widget registered last is validated first.
-        auto it = std::find_if(queue.pending.begin(), queue.pending.end(),
-                               [&](const std::weak_ptr<Component>& w) { return w.lock() == component; });
-        if (it != queue.pending.end())
-            queue.pending.erase(it);
-    }
-    queue.pending.push_back(component);
+    // Moved to the end: the widget registered last is validated first.
+    if (component->m_pending[q])
+        ++queue.stale;
+    queue.pending.push_back(Entry{component, ++m_seq});
     component->m_pending[q] = true;
+    component->m_pendingSeq[q] = m_seq;
     queue.mark = true;
 }
 
@@ -75,10 +72,12 @@ void LayoutManager::remove(Component& component)
     for (int q : {DISPLAY, LAYOUT}) {
         if (!component.m_pending[q])
             continue;
-        std::erase_if(m_queues[q].pending, [&](const std::weak_ptr<Component>& w) {
-            auto c = w.lock();
-            return !c || c.get() == &component;
+        Queue& queue = m_queues[q];
+        std::erase_if(queue.pending, [&](const Entry& e) {
+            auto c = e.component.lock();
+            return !c || c.get() == &component || c->m_pendingSeq[q] != e.seq;
         });
+        queue.stale = 0;
         component.m_pending[q] = false;
     }
 }
@@ -92,11 +91,18 @@ void LayoutManager::run(int q)
     // Swapped, not copied: registrations made during the pass collect in a fresh list.
     queue.working.swap(queue.pending);
     queue.pending.clear();
-    for (const auto& w : queue.working)
-        if (auto c = w.lock())
-            c->m_pending[q] = false;
+    queue.stale = 0;
+    // Stale entries are dropped before the pass: a widget registered again by a validation has a
+    // new number, but its entry of this pass still runs.
+    std::erase_if(queue.working, [q](const Entry& e) {
+        auto c = e.component.lock();
+        if (!c)
+            return true;
+        c->m_pending[q] = false;
+        return c->m_pendingSeq[q] != e.seq;
+    });
     for (auto it = queue.working.rbegin(); it != queue.working.rend(); ++it) {
-        auto c = it->lock();
+        auto c = it->component.lock();
         if (!c || c->isDisposed())
             continue;
         // A widget whose update fails is logged; the rest of the pass goes on.

@@ -30,15 +30,24 @@ public:
     // One pass: the display queue, then the layout queue.
     void step();
 
-    std::size_t pendingDisplayCount() const { return m_queues[DISPLAY].pending.size(); }
-    std::size_t pendingLayoutCount() const { return m_queues[LAYOUT].pending.size(); }
+    std::size_t pendingDisplayCount() const { return m_queues[DISPLAY].pendingCount(); }
+    std::size_t pendingLayoutCount() const { return m_queues[LAYOUT].pendingCount(); }
 
 private:
     enum { DISPLAY = 0, LAYOUT = 1 };
+    // A widget registered again moves to the end: its new entry is appended and the earlier one
+    // goes stale (its number is no longer the widget's), so a registration costs the same however
+    // long the queue is.
+    struct Entry {
+        std::weak_ptr<Component> component;
+        std::uint64_t seq = 0;
+    };
     struct Queue {
-        std::vector<std::weak_ptr<Component>> pending;
-        std::vector<std::weak_ptr<Component>> working;
+        std::vector<Entry> pending;
+        std::vector<Entry> working;
+        std::size_t stale = 0;
         bool mark = false;
+        std::size_t pendingCount() const { return pending.size() > stale ? pending.size() - stale : 0; }
     };
     void enqueue(int q, const std::shared_ptr<Component>& component);
     void run(int q);
@@ -46,6 +55,7 @@ private:
     Queue m_queues[2];
     bool m_started = false;
     std::uint64_t m_generation = 0;
+    std::uint64_t m_seq = 0;
 };
 
 } // namespace norva

@@ -238,6 +238,21 @@ TEST_F(ComponentTest, AWidgetIsLaidOutBeforeItsContainersAndOncePerPass)
     EXPECT_EQ(updates[1], "inner.layout");
 }
 
+TEST_F(ComponentTest, AWidgetRegisteredAgainMovesToTheEndAndIsCountedOnce)
+{
+    auto a = Probe::create("a", &updates), b = Probe::create("b", &updates), c = Probe::create("c", &updates);
+    pass();
+    updates.clear();
+    for (auto* w : {a.get(), b.get(), c.get(), a.get(), b.get(), a.get()})
+        w->invalidateDisplay();
+    EXPECT_EQ(LayoutManager::get().pendingDisplayCount(), 3u);
+    b->dispose();
+    EXPECT_EQ(LayoutManager::get().pendingDisplayCount(), 2u);
+    pass();
+    EXPECT_EQ(updates, (std::vector<std::string>{"a.display", "c.display"})) << "the last registered first";
+    EXPECT_EQ(LayoutManager::get().pendingDisplayCount(), 0u);
+}
+
 TEST_F(ComponentTest, RequestsMadeDuringAPassWaitExceptLayoutsAskedForByTheDisplayPass)
 {
     auto a = Probe::create("a", &updates), b = Probe::create("b", &updates);

@@ -268,6 +268,40 @@ TEST(BattleSim, OneSeedGivesByteIdenticalRunsWithEitherViewAtEitherSpeed)
     }
 }
 
+// Loot is picked by the hit test of its view: the timed views hit the box their first frame
+// draws, so they pick the same items on the same frames as the real views.
+TEST(BattleSim, TimedAndRealViewsPickTheSameItems)
+{
+    struct Case {
+        long long mission;
+        bool fire;
+        std::uint64_t frames;
+    };
+    for (const Case c : {Case{70004, false, 3600}, Case{70301, true, 6000}}) {
+        auto picks = [&c](bool real) {
+            Options o;
+            o.mission = c.mission;
+            o.fire = c.fire;
+            o.seed = 77;
+            o.realViews = real;
+            o.pickItems = true;
+            o.maxFrames = c.frames;
+            Played r = play(o);
+            std::istringstream lines(r.log);
+            std::string line, out;
+            while (std::getline(lines, line))
+                if (line.find("\"kind\":\"pick\"") != std::string::npos)
+                    out += line + "\n";
+            return std::pair{r.result["tally"].dump(), out};
+        };
+        const auto timed = picks(false);
+        const auto real = picks(true);
+        EXPECT_FALSE(timed.second.empty()) << c.mission << ": nothing was picked";
+        EXPECT_EQ(timed.first, real.first) << c.mission;
+        EXPECT_EQ(timed.second, real.second) << c.mission;
+    }
+}
+
 // Every mission of the data set, played once on the automatic placement, one chapter per case.
 class BattleSimMissions : public ::testing::TestWithParam<int> {};
 

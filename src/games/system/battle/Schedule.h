@@ -4,6 +4,7 @@
 #include "norva/core/Value.h"
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
 private:
     int m_nextID = 0;
     std::map<int, Task> m_scheduledTasks;
+    // No task is due before this time (a bound: a cleaned or removed task may leave it early),
+    // so an update with nothing due skips the walk.
+    double m_nextDue = std::numeric_limits<double>::infinity();
     World* m_world = nullptr;
 };
 

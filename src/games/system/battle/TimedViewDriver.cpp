@@ -8,7 +8,9 @@
 #include "norva/factory/PlayerTimer.h"
 #include "norva/manager/PoolManager.h"
 #include "norvaExt/norvaExtenders.h"
+#include "platform/Affine.h"
 #include "platform/Curve.h"
+#include "platform/Prop.h"
 #include "platform/Timer.h"
 
 #include <cmath>
@@ -21,6 +23,53 @@ struct ContentAnim {
     TimedAnim anim;
     bool flipBook = false;
 };
+
+// Adds the drawn box of every prop of a player (a flip-book's own prop, a tweened player's layer
+// props and those of its nested players) in world space.
+void addDrawnBox(const norva::DisplayObject& player, std::optional<plat::Bounds>& box)
+{
+    auto addProp = [&box](const plat::Prop* prop) {
+        if (!prop || !prop->getDeck())
+            return;
+        auto b = prop->getBounds();
+        if (!b)
+            return;
+        const plat::Affine& m = prop->worldMatrix();
+        for (auto [x, y] : {std::pair{b->xMin, b->yMin}, std::pair{b->xMax, b->yMin}, std::pair{b->xMin, b->yMax},
+                            std::pair{b->xMax, b->yMax}}) {
+            double wx, wy;
+            m.apply(x, y, wx, wy);
+            if (!box)
+                box = plat::Bounds{wx, wy, 0, wx, wy, 0};
+            else
+                box->add(wx, wy);
+        }
+    };
+    if (auto tween = dynamic_cast<const norva::AniPlayer*>(&player)) {
+        for (const auto& slot : tween->getProps()) {
+            if (slot.nested)
+                addDrawnBox(*slot.nested, box);
+            else if (slot.prop)
+                addProp(slot.prop->prop());
+        }
+        return;
+    }
+    addProp(player.prop());
+}
+
+// The box the first frame draws, relative to the player's position: the player is placed at the
+// origin and started, which applies its first frame's keys to its props without drawing, then
+// stopped. Its completion listener is empty on a fresh driver, so the stop calls nothing.
+std::optional<plat::Bounds> firstFrameBox(AniDriver& driver)
+{
+    driver.setLoc(0, 0, 0);
+    driver.play(plat::Timer::Mode::Normal);
+    std::optional<plat::Bounds> box;
+    if (const auto& inner = driver.player()->player())
+        addDrawnBox(*inner, box);
+    driver.stop();
+    return box;
+}
 
 // What the content file says of an id: read once through a real driver, which goes back to its
 // pool at once.
@@ -44,9 +93,15 @@ std::optional<ContentAnim> readContent(const norva::Value& animId)
             c.anim.fps = span > 0 ? 1 / span : 0;
             c.anim.length = tween->getCurAnimSeconds();
         }
-        const auto [w, h] = player->getSize();
-        c.anim.width = w;
-        c.anim.height = h;
+        if (auto box = firstFrameBox(*driver)) {
+            c.anim.width = box->xMax - box->xMin;
+            c.anim.height = box->yMax - box->yMin;
+            c.anim.centreX = (box->xMin + box->xMax) / 2;
+            c.anim.centreY = (box->yMin + box->yMax) / 2;
+        } else {
+            norva::Log::w("TimedViewDriver: the first frame draws nothing, so the view is never hit; animId:",
+                          animId);
+        }
         if (c.anim.fps > 0)
             out = c;
     }
@@ -93,6 +148,12 @@ void TimedViewDriver::play(plat::Timer::Mode mode)
     m_elapsed = 0;
     m_steps = 0;
     m_playing = true;
+    // A loop never completes and shows no frame: nothing of it can be seen, so it needs no timer.
+    if (m_loop) {
+        if (m_timer)
+            m_timer->stop();
+        return;
+    }
     if (m_interval <= 0)
         return;
     if (!m_timer) {
@@ -155,7 +216,8 @@ void TimedViewDriver::setLoc(double x, double y, double)
 
 bool TimedViewDriver::hitTestWorld(double x, double y, double) const
 {
-    return std::abs(x - m_x) <= m_anim.width / 2 && std::abs(y - m_y) <= m_anim.height / 2 &&
+    return std::abs(x - m_x - m_anim.centreX) <= m_anim.width / 2 &&
+           std::abs(y - m_y - m_anim.centreY) <= m_anim.height / 2 &&
            m_anim.width > 0 && m_anim.height > 0;
 }
 

@@ -14,9 +14,9 @@ namespace velkin {
 // timers and ended by their own rule (playerTimer::runEnded), so a play-once completes on the
 // frame the real player's would. A flip-book's time is a sum of intervals, the first added as it
 // starts (so at 24 fps its 10- and 11-tick runs end one interval early, as the real one does); a
-// tweened one's is k × span.
-// Its real player is a plain display object on no layer; its hit test is the animation's bounds
-// centred on its position.
+// tweened one's is k × span. A loop runs no timer: it never completes and draws nothing.
+// Its real player is a plain display object on no layer; its hit test is the box the
+// animation's first frame draws, placed at its position.
 class TimedViewDriver : public ViewDriver {
 public:
     // The row of the test table, else one read from the content file; none when neither gives one.

@@ -50,13 +50,15 @@ ViewDriverKind& viewDriverKind();
 std::unique_ptr<ViewDriver> makeViewDriver(const norva::Value& animId);
 
 // What the timed driver needs of an animation: its frame rate, its length in seconds and its
-// bounds (for the hit test; centred on the position).
+// bounds (for the hit test: a box of that size whose centre lies centreX, centreY from the
+// position).
 struct TimedAnim {
     double fps = 24;
     double length = 0;
     double width = 0, height = 0;
     // Timed as a flip-book (first key at the start, a sum of intervals) or a tweened player.
     bool flipBook = false;
+    double centreX = 0, centreY = 0;
 };
 // Rows a test gives by animation id; an id without a row is read from the content file.
 std::map<long long, TimedAnim>& timedAnimTable();

@@ -62,6 +62,7 @@ void World::createWorldObjects()
         return;
     m_objCounter = 0;
     m_worldFsmRoot = std::make_shared<FSMRoot>();
+    m_worldFsmRoot->setRecordRemovals(true);
     m_physicsDistribution = PhysicsDistribution::create(this);
 }
 
@@ -101,14 +102,18 @@ std::shared_ptr<norva::Layer> World::layer(int index) const
 
 void World::dropRecycled()
 {
+    // Only a removed member can be held under an index it no longer has; they go in index order.
+    std::vector<std::int64_t> removed = m_worldFsmRoot->takeRemovals();
     if (m_held.size() == m_worldFsmRoot->fsmObjects().size())
         return;
-    for (auto it = m_held.begin(); it != m_held.end();) {
+    std::sort(removed.begin(), removed.end());
+    for (const std::int64_t at : removed) {
+        auto it = m_held.find(at);
+        if (it == m_held.end())
+            continue;
         const auto index = it->second->privateIndex();
-        if (!index || *index != it->first)
-            it = m_held.erase(it);
-        else
-            ++it;
+        if (!index || *index != at)
+            m_held.erase(it);
     }
 }
 
