@@ -7,6 +7,9 @@
 # apart; the window is the first 600 frames after the count-down), and the world's share of the
 # run until its end, from the game's "battle over" line.
 #
+# A fresh record holds only 70001 and 70301; any other mission is opened first in each documents
+# folder by the simulator (`--store`), through the server's own unlock.
+#
 #   bench/battle_run_bench.sh [BUILD_DIR] [MISSION] [RUNS]     (BUILD_DIR: a Release build)
 set -euo pipefail
 
@@ -20,9 +23,19 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 seconds() { date +%s.%N; }
 
+prepare() {
+    mkdir -p "$1"
+    case "$mission" in
+    70001 | 70301) ;;
+    *) (cd "$build/res" && "$build/tools/battlesim" --mission "$mission" --store "$1" --max-frames 1 > /dev/null 2>&1)
+       rm -f "$1/pixel.png" ;;
+    esac
+}
+
 # The opening story tapped clear of the field; then the overlay's hole, read from a first run.
 story=$(for f in $(seq 150 20 430); do echo "$f down 1 100 600"; echo "$((f + 2)) up 1 100 600"; done)
 echo "$story" > "$work/probe.txt"
+prepare "$work/probe-docs"
 (cd "$build/res" && VELKIN_DOCUMENTS_DIR="$work/probe-docs" "$build/velkin" --battle "$mission" --seed 7 \
     --frames 1800 --input "$work/probe.txt" > "$work/probe.log" 2>&1)
 script="$work/battle.txt"
@@ -38,6 +51,7 @@ countDown=${countDown:-444}
 
 : > "$work/game-wall" ; : > "$work/sim-wall" ; : > "$work/frame" ; : > "$work/share"
 for i in $(seq "$runs"); do
+    prepare "$work/docs$i"
     start=$(seconds)
     (cd "$build/res" && VELKIN_DOCUMENTS_DIR="$work/docs$i" "$build/velkin" --battle "$mission" --seed 7 \
         --frames 6000 --input "$script" --launch "__frame_times__=$work/frames$i.txt" > "$work/run$i.log" 2>&1)
