@@ -18,6 +18,7 @@
 #include "games/server/VelkinServer.h"
 #include "games/server/VelkinSys.h"
 #include "games/system/battle/BattleObserver.h"
+#include "games/system/battle/TimedViewDriver.h"
 #include "games/system/battle/TowerGroup.h"
 #include "games/system/battle/ViewDriver.h"
 #include "games/system/guide/GuideManager.h"
@@ -81,6 +82,7 @@ void declareGameServices()
                     ServiceEntry::state("battle view drivers", [] {
                         viewDriverKind() = ViewDriverKind::Real;
                         timedAnimTable().clear();
+                        TimedViewDriver::forgetContent();
                         battleObserver() = nullptr;
                     }),
                 });

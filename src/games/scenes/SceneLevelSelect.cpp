@@ -69,22 +69,27 @@ void SceneLevelSelect::onLoading()
     ++loadingStep;
 }
 
-void SceneLevelSelect::registerHubMessages()
+void registerShortageMessages(SceneBase_& scene)
 {
-    registerMsgHandler("gold", [](SceneBase_& s, const SceneMessage&) {
+    scene.registerMsgHandler("gold", [](SceneBase_& s, const SceneMessage&) {
         if (gMgrUI())
             gMgrUI()->showMall(std::dynamic_pointer_cast<norva::SceneContract>(s.shared_from_this()), norva::Value(3));
         return norva::Value();
     });
-    registerMsgHandler("diamond", [](SceneBase_& s, const SceneMessage&) {
+    scene.registerMsgHandler("diamond", [](SceneBase_& s, const SceneMessage&) {
         if (gMgrUI())
             gMgrUI()->showMall(std::dynamic_pointer_cast<norva::SceneContract>(s.shared_from_this()));
         return norva::Value();
     });
-    registerMsgHandler("power", [](SceneBase_&, const SceneMessage&) {
+    scene.registerMsgHandler("power", [](SceneBase_&, const SceneMessage&) {
         reqMsgFunc_getBuyInfo(buy_TYPE_POWER);
         return norva::Value();
     });
+}
+
+void SceneLevelSelect::registerHubMessages()
+{
+    registerShortageMessages(*this);
 }
 
 void SceneLevelSelect::onResume()

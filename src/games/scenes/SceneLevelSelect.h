@@ -26,4 +26,8 @@ private:
 // Replaces the current scene with a fresh hub.
 void openLevelSelect();
 
+// The convert buttons of the shortage boxes, as every scene that opens them answers them:
+// "gold" the mall on page 3, "diamond" the mall, "power" the power buy information.
+void registerShortageMessages(SceneBase_& scene);
+
 } // namespace velkin

@@ -223,20 +223,7 @@ void ScenePlay::bindGestures()
 
 void ScenePlay::registerPlayMessages()
 {
-    registerMsgHandler("gold", [](SceneBase_& s, const SceneMessage&) {
-        if (gMgrUI())
-            gMgrUI()->showMall(std::dynamic_pointer_cast<norva::SceneContract>(s.shared_from_this()), norva::Value(3));
-        return norva::Value();
-    });
-    registerMsgHandler("diamond", [](SceneBase_& s, const SceneMessage&) {
-        if (gMgrUI())
-            gMgrUI()->showMall(std::dynamic_pointer_cast<norva::SceneContract>(s.shared_from_this()));
-        return norva::Value();
-    });
-    registerMsgHandler("power", [](SceneBase_&, const SceneMessage&) {
-        reqMsgFunc_getBuyInfo(buy_TYPE_POWER);
-        return norva::Value();
-    });
+    registerShortageMessages(*this);
     auto play = [](SceneBase_& s) -> ScenePlay& { return static_cast<ScenePlay&>(s); };
     registerMsgHandler("battle", [play](SceneBase_& s, const SceneMessage&) {
         play(s).onBattle();

@@ -73,9 +73,15 @@ std::optional<plat::Bounds> firstFrameBox(AniDriver& driver)
 
 // What the content file says of an id: read once through a real driver, which goes back to its
 // pool at once.
-std::optional<ContentAnim> readContent(const norva::Value& animId)
+std::map<long long, std::optional<ContentAnim>>& contentCache()
 {
     static std::map<long long, std::optional<ContentAnim>> cache;
+    return cache;
+}
+
+std::optional<ContentAnim> readContent(const norva::Value& animId)
+{
+    auto& cache = contentCache();
     const long long key = animId.asInteger(0);
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
@@ -112,6 +118,11 @@ std::optional<ContentAnim> readContent(const norva::Value& animId)
 }
 
 } // namespace
+
+void TimedViewDriver::forgetContent()
+{
+    contentCache().clear();
+}
 
 std::unique_ptr<TimedViewDriver> TimedViewDriver::create(const norva::Value& animId)
 {

@@ -21,6 +21,9 @@ class TimedViewDriver : public ViewDriver {
 public:
     // The row of the test table, else one read from the content file; none when neither gives one.
     static std::unique_ptr<TimedViewDriver> create(const norva::Value& animId);
+    // Forgets what the content files said of each id (read once per id until then), so a new
+    // content set or pool is read afresh.
+    static void forgetContent();
     TimedViewDriver(const TimedAnim& anim, bool flipBook);
     ~TimedViewDriver() override;
 
