@@ -70,8 +70,11 @@ void Socket::resetState()
 {
     auto sockets = std::move(registry());
     registry().clear();
+    // The sockets' owners may be gone already: neither their callback nor their packer hears
+    // this close.
     for (auto& s : sockets) {
         s->m_callback = {};
+        s->m_packer = nullptr;
         s->close();
     }
 }

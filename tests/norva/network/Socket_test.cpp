@@ -121,6 +121,16 @@ TEST_F(SocketTest, NamedSocketsAreRegisteredOnce)
     EXPECT_EQ(sock->state(), Socket::STATE_TRYCONNECT) << "a disabled socket does nothing";
 }
 
+TEST_F(SocketTest, AResetRegistryClosesItsSocketsWithoutTellingTheirGoneOwners)
+{
+    const int before = collected.closes;
+    const std::size_t eventsBefore = events.size();
+    Socket::resetState();
+    EXPECT_EQ(collected.closes, before) << "the packer may belong to an owner already gone";
+    EXPECT_EQ(events.size(), eventsBefore);
+    EXPECT_NE(Socket::get("test"), sock) << "a fresh registry";
+}
+
 TEST_F(SocketTest, ConnectsAndExchangesFramesJoiningOnesSplitAcrossReads)
 {
     LoopbackTcpServer server;
