@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             t->load(std::move(img), plat::TRUECOLOR | plat::PREMULTIPLY_ALPHA);
             return t;
         }();
-        if (font->loadFromBMFont(in.rest(), page, "fuzz.fnt")) font->find(U'A', 16);
+        if (font->loadFromBMFont(in.rest(), page, "fuzz.fnt")) static_cast<void>(font->find(U'A', 16));
         return 0;
     }
     std::string_view codes = in.part();
-    if (font->loadGlyphStrip(in.rest(), codes, how >> 3, how & 2, how & 4, "fuzz.png")) font->find(U'0', 16);
+    if (font->loadGlyphStrip(in.rest(), codes, how >> 3, how & 2, how & 4, "fuzz.png")) static_cast<void>(font->find(U'0', 16));
     return 0;
 }

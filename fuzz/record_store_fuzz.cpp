@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store->saveAllData();
 
     static const auto again = norva::RecordManager::create();
-    again->initialize("RMS_FUZZ", nullptr, folder());
+    static_cast<void>(again->initialize("RMS_FUZZ", nullptr, folder()));
     fuzzing::check(again->read("__probe") == norva::Value("written"), "a good record is saved beside a bad one");
     return 0;
 }

@@ -26,47 +26,54 @@ void SceneLevelSelect::onCreate(const norva::Params&)
     installExitBackButton();
 }
 
-void SceneLevelSelect::onLoading()
+void stepLoading(SceneBase_& scene, int& loadingStep, const std::function<void(int step)>& atStep)
 {
-    auto self = std::dynamic_pointer_cast<norva::SceneContract>(shared_from_this());
     if (loadingStep <= 0) {
         if (gMgrUI())
-            gMgrUI()->showLoading(self);
+            gMgrUI()->showLoading(std::dynamic_pointer_cast<norva::SceneContract>(scene.shared_from_this()));
         loadingStep = 2;
         return;
     }
     if (loadingStep >= 100) {
-        isLoading = false;
+        scene.isLoading = false;
         loadingStep = 0;
         norva::MsgManager::get().postMsg(MSG_CLOSE_LOADING);
         return;
     }
-    switch (loadingStep) {
-    case 20:
-        if (gHaveSdk)
-            gfSdkReq_TryToUsePoint();
-        break;
-    case 30:
-        if (gMgrUI()) {
-            gMgrUI()->showMainMenu(self);
-            gMgrUI()->showMainHud(self);
-        }
-        break;
-    case 40:
-        if (gMgrUI())
-            gMgrUI()->showTip(self);
-        break;
-    case 60:
-        if (IS_CONN_SERVER)
-            reqMsgFunc_getPowerRestore();
-        break;
-    case 80:
-        registerHubMessages();
-        break;
-    default:
-        break;
-    }
+    atStep(loadingStep);
     ++loadingStep;
+}
+
+void SceneLevelSelect::onLoading()
+{
+    auto self = std::dynamic_pointer_cast<norva::SceneContract>(shared_from_this());
+    stepLoading(*this, loadingStep, [this, &self](int step) {
+        switch (step) {
+        case 20:
+            if (gHaveSdk)
+                gfSdkReq_TryToUsePoint();
+            break;
+        case 30:
+            if (gMgrUI()) {
+                gMgrUI()->showMainMenu(self);
+                gMgrUI()->showMainHud(self);
+            }
+            break;
+        case 40:
+            if (gMgrUI())
+                gMgrUI()->showTip(self);
+            break;
+        case 60:
+            if (IS_CONN_SERVER)
+                reqMsgFunc_getPowerRestore();
+            break;
+        case 80:
+            registerHubMessages();
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void registerShortageMessages(SceneBase_& scene)

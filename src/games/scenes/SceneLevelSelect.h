@@ -2,6 +2,8 @@
 
 #include "games/_SceneBase.h"
 
+#include <functional>
+
 namespace velkin {
 
 // The hub: 100 loading frames that open its windows and register its scene messages.
@@ -25,6 +27,11 @@ private:
 
 // Replaces the current scene with a fresh hub.
 void openLevelSelect();
+
+// The 100-frame loading counter the hub and the battle share, one call a frame while loading:
+// the first frame opens the loading window, step 100 ends the loading and posts "closeLoading",
+// and every step between is handed to `atStep` (most do nothing).
+void stepLoading(SceneBase_& scene, int& loadingStep, const std::function<void(int step)>& atStep);
 
 // The convert buttons of the shortage boxes, as every scene that opens them answers them:
 // "gold" the mall on page 3, "diamond" the mall, "power" the power buy information.

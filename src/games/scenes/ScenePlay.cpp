@@ -160,39 +160,28 @@ void ScenePlay::onCreate(const norva::Params& params)
 
 void ScenePlay::onLoading()
 {
-    if (loadingStep <= 0) {
-        if (gMgrUI())
-            gMgrUI()->showLoading(selfAsScene());
-        loadingStep = 2;
-        return;
-    }
-    if (loadingStep >= 100) {
-        isLoading = false;
-        loadingStep = 0;
-        norva::MsgManager::get().postMsg(MSG_CLOSE_LOADING);
-        return;
-    }
-    switch (loadingStep) {
-    case 40:
-        registerPlayMessages();
-        if (gMgrUI())
-            gMgrUI()->showTip(selfAsScene());
-        break;
-    case 60:
-        world = World::create();
-        if (battleLaunch().seed)
-            plat::random::seed(*battleLaunch().seed);
-        world->loadMission(selfAsWorldScene(), levelId, gameMode);
-        bindGestures();
-        break;
-    case 70:
-        if (world)
-            world->loadRes();
-        break;
-    default:
-        break;
-    }
-    ++loadingStep;
+    stepLoading(*this, loadingStep, [this](int step) {
+        switch (step) {
+        case 40:
+            registerPlayMessages();
+            if (gMgrUI())
+                gMgrUI()->showTip(selfAsScene());
+            break;
+        case 60:
+            world = World::create();
+            if (battleLaunch().seed)
+                plat::random::seed(*battleLaunch().seed);
+            world->loadMission(selfAsWorldScene(), levelId, gameMode);
+            bindGestures();
+            break;
+        case 70:
+            if (world)
+                world->loadRes();
+            break;
+        default:
+            break;
+        }
+    });
 }
 
 void ScenePlay::bindGestures()

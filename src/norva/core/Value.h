@@ -74,6 +74,11 @@ public:
     double asNumber(double def = 0) const { return isNumber() ? std::get<double>(m_v) : def; }
     // The number clamped into the integer range first (a cast out of range is undefined).
     long long asInteger(long long def = 0) const;
+    // The integer, or nothing when the value is no integral number (a field read from outside).
+    std::optional<long long> optInteger() const
+    {
+        return isInteger() ? std::optional<long long>(asInteger()) : std::nullopt;
+    }
     const std::string& asString() const;
     std::string_view asStringView() const { return asString(); }
     const TablePtr& asTable() const;

@@ -16,17 +16,6 @@ std::shared_ptr<TowerGroup>& gTowerGroup()
     return registry;
 }
 
-namespace {
-
-std::optional<long long> wholeNumber(const norva::Value& v)
-{
-    if (!v.isInteger())
-        return std::nullopt;
-    return v.asInteger();
-}
-
-} // namespace
-
 TowerGroup::TowerGroup()
 {
     m_towerGroupData = gfGetRegistryTable(DATA_KEY_TOWER_GROUP);
@@ -36,7 +25,7 @@ TowerGroup::TowerGroup()
         return;
     }
     rows->forEach([this](const norva::Value& key, const norva::Value& row) {
-        const auto id = wholeNumber(key);
+        const auto id = key.optInteger();
         const norva::TablePtr& groups = row.isTable() ? row.asTable()->table("group") : nullptr;
         if (!id || !groups) {
             norva::Log::e("TowerGroup: a combination row without an id or a group list:", key);
@@ -44,7 +33,7 @@ TowerGroup::TowerGroup()
         }
         SlotMap slots;
         for (const norva::Value& g : groups->listPart()) {
-            const auto group = wholeNumber(g);
+            const auto group = g.optInteger();
             if (!group) {
                 norva::Log::e("TowerGroup: combination", key, "names a group that is not a whole number:", g);
                 continue;
@@ -64,7 +53,7 @@ TowerGroup::TowerGroup()
 std::optional<long long> TowerGroup::groupOf(const norva::Value& member)
 {
     if (member.isTable())
-        return wholeNumber(member.asTable()->get("group"));
+        return member.asTable()->get("group").optInteger();
     if (auto unit = member.asObjectOf<Unit>())
         return unit->group();
     return std::nullopt;
@@ -142,7 +131,7 @@ std::vector<long long> TowerGroup::buffsOf(long long combinationId) const
         return out;
     const auto& items = star3->listPart();
     auto take = [&](const norva::Value& v) {
-        if (const auto id = wholeNumber(v))
+        if (const auto id = v.optInteger())
             out.push_back(*id);
         else
             norva::Log::e("TowerGroup: combination", static_cast<double>(combinationId), "names a buff that is not a whole number:", v);

@@ -101,13 +101,6 @@ void toast(double x, double y, const std::string& text)
         norva::Log::i("toast without a window manager:", text);
 }
 
-std::optional<long long> wholeNumber(const norva::Value& v)
-{
-    if (!v.isInteger())
-        return std::nullopt;
-    return v.asInteger();
-}
-
 void selectButton(const norva::Value& data, bool flag)
 {
     if (!data.isTable())
@@ -335,8 +328,8 @@ void World::rebuildPendingLoots(const norva::Value& dropList)
         }
         for (const norva::Value& entry : entries->listPart()) {
             const norva::TablePtr& e = entry.asTable();
-            const auto group = e ? wholeNumber(e->get("EnemyGroupId")) : std::nullopt;
-            const auto index = e ? wholeNumber(e->get("EnemyIndex")) : std::nullopt;
+            const auto group = e ? e->get("EnemyGroupId").optInteger() : std::nullopt;
+            const auto index = e ? e->get("EnemyIndex").optInteger() : std::nullopt;
             const norva::TablePtr& datas = e ? e->table("Datas") : nullptr;
             if (!group || !index || !datas) {
                 norva::Log::e("rebuildPendingLoots: an entry without EnemyGroupId, EnemyIndex or Datas:", entry);
@@ -479,7 +472,7 @@ norva::Value World::getSkillIdByName(const std::string& name) const
 
 double World::skillCount(const norva::Value& skillId) const
 {
-    const auto id = wholeNumber(skillId);
+    const auto id = skillId.optInteger();
     if (!id)
         return 0;
     auto it = skills.find(*id);
@@ -490,7 +483,7 @@ void World::getSkillPoints()
 {
     if (gameMode == GAME_MODE_FIRE) {
         for (const UserSkill& s : USER_SKILLS) {
-            const auto id = wholeNumber(constValue(s.kind));
+            const auto id = constValue(s.kind).optInteger();
             if (id && !skills.count(*id))
                 skills[*id] = FireModeData.SKILL_DEFUALT_COUNT[static_cast<std::size_t>(userSkillIndex(s))];
         }
@@ -499,7 +492,7 @@ void World::getSkillPoints()
     skills.clear();
     const norva::TablePtr points = gfGetSkillPoints();
     points->forEach([this](const norva::Value& key, const norva::Value& count) {
-        if (const auto id = wholeNumber(key))
+        if (const auto id = key.optInteger())
             skills[*id] = count.asNumber(0);
     });
 }
@@ -525,7 +518,7 @@ norva::Value World::onUpdateBaseInfo(norva::Args)
 
 norva::Value World::rewardSkill(norva::Args args)
 {
-    const auto id = args.empty() ? std::nullopt : wholeNumber(args[0]);
+    const auto id = args.empty() ? std::nullopt : args[0].optInteger();
     if (!id) {
         norva::Log::e("rewardSkill: the skill item id is not a whole number:", args.empty() ? norva::Value() : args[0]);
         return {};
@@ -678,7 +671,7 @@ norva::Value World::buyBianBian(norva::Args)
 norva::Value World::onPaySuccess(norva::Args args)
 {
     const norva::Value arg = args.empty() ? norva::Value() : args[0];
-    const auto storeId = wholeNumber(arg);
+    const auto storeId = arg.optInteger();
     auto pending = storeId ? m_pendingBuys.find(*storeId) : m_pendingBuys.end();
     if (pending == m_pendingBuys.end()) {
         norva::Log::w("paySuccess: a store id the battle did not buy, ignored:", arg);
@@ -788,7 +781,7 @@ void World::onTouchUp(double windowX, double windowY)
             }
         }
     }
-    if (const auto id = wholeNumber(used)) {
+    if (const auto id = used.optInteger()) {
         skills[*id] -= 1;
         if (gameMode != GAME_MODE_FIRE) {
             reqMsgFunc_useSkill(static_cast<double>(*id));
