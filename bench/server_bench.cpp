@@ -4,7 +4,8 @@
 // (per mission its stories, start, end and the list, then purchases, draws, a sign-in and base
 // info), in requests per second and per tick, with the save cost per request and the record
 // after it; and the cost of saving the player record of 10, 100 and 500 heroes (the record
-// store's writer), beside dumping the same data as JSON.
+// store's writer), beside dumping the same data as JSON; and the store's requests with the fields
+// the server bounds.
 
 #include "ProbeSession.h"
 
@@ -250,6 +251,33 @@ velkin::VelkinUser userWith(int heroes)
     return u;
 }
 
+// The store's requests with the fields a request may carry: a gift grant with its count and tip,
+// a plain purchase, a count forged onto a row that takes none and the unlock row naming a
+// chapter, 100 of each per iteration. A build that reads no such field grants or refuses the
+// same frames without the checks.
+void BM_StoreMix(benchmark::State& state)
+{
+    quietLogs();
+    velkin::ProbeSession::Options o;
+    o.storeDir = tempStore();
+    velkin::ProbeSession session(o);
+    auto gift = Value(Table::record({{"StoreID", Value(1009)}, {"Count", Value(30)}, {"Tip", Value("+30")}}));
+    auto plain = Value(Table::record({{"StoreID", Value(23)}}));
+    auto forged = Value(Table::record({{"StoreID", Value(23)}, {"Count", Value(100000)}}));
+    auto chapter = Value(Table::record({{"StoreID", Value(1008)}, {"MissionId", Value(70021)}}));
+    long long requests = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            for (const Value* v : {&gift, &plain, &forged, &chapter})
+                session.send(velkin::CMD_BUY_ITEM, *v);
+            requests += 4;
+        }
+        session.settle();
+        benchmark::DoNotOptimize(session.takeNew().size());
+    }
+    state.SetItemsProcessed(requests);
+}
+
 void BM_SaveRecord(benchmark::State& state)
 {
     auto u = userWith(static_cast<int>(state.range(0)));
@@ -280,6 +308,7 @@ void BM_SaveRecordAsJson(benchmark::State& state)
 
 BENCHMARK(BM_RequestMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreMix)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SessionMix)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RequestsPerTick)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRecord)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);

@@ -4,7 +4,7 @@
 #include "games/ProfilerWiring.h"
 #include "games/DisplayWiring.h"
 #include "games/ShellWiring.h"
-#include "games/server/ServerWiring.h"
+#include "games/ServerWiring.h"
 #include "games/system/netmsg/NetWiring.h"
 #include "games/SceneInit.h"
 #include "games/data/DataWiring.h"

@@ -18,7 +18,11 @@
 #include "support/FakeHost.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "util/RecordStore.h"
+#include "games/sdk/SdkBridge.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -247,7 +251,7 @@ protected:
         int chapter = (missionId - 70001) / 10 + 1;
         int need = UnlockLevelConfig().unlockStar[static_cast<std::size_t>(chapter - 1)];
         if (missionId == 70011) {
-            auto frames = callJson(CMD_BUY_ITEM, R"({"StoreID":1008})");
+            auto frames = callJson(CMD_BUY_ITEM, R"({"StoreID":1008,"MissionId":70011})");
             ASSERT_EQ(cmds(frames), (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}));
             EXPECT_TRUE(T(frames.back().data)->has("Datas"));
             acc.diamond -= 15;
@@ -745,10 +749,7 @@ TEST_F(ServerSession, FramesOfEveryCommandArriveInOrder)
         {"purchase", CMD_BUY_ITEM, R"({"StoreID":23})", {CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}},
         {"purchase refused", CMD_BUY_ITEM, R"({"StoreID":999999})", {CMD_BUY_ITEM_RESP}},
         {"real money on the desktop", CMD_BUY_ITEM, R"({"StoreID":1005})", {CMD_BUY_ITEM_RESP}},
-        {"grant without a charge",
-         CMD_RMB_BUY_ITEM,
-         R"({"StoreID":1005})",
-         {CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}},
+        {"grant without a charge and without an order", CMD_RMB_BUY_ITEM, R"({"StoreID":1005})", {}},
         {"relive", CMD_RELIVE, "", {CMD_GET_BASE_INFO_RESP, CMD_RELIVE_RESP}},
         {"sign-in", CMD_SIGN, "", {CMD_GET_BASE_INFO_RESP, CMD_SIGN_RESP}},
         {"sign-in refused", CMD_SIGN, "", {CMD_SIGN_RESP}},
@@ -763,8 +764,205 @@ TEST_F(ServerSession, FramesOfEveryCommandArriveInOrder)
     norva::Application::get().setForceMobile(true);
     EXPECT_TRUE(callJson(CMD_BUY_ITEM, R"({"StoreID":1005})").empty());
     norva::Application::get().setForceMobile(std::nullopt);
+    EXPECT_EQ(cmds(callJson(CMD_RMB_BUY_ITEM, R"({"StoreID":1005})")),
+              (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}))
+        << "the grant of the order opened";
     int opened = 0;
     for (const auto& s : host.host().sent())
         opened += s.cmd == "/c/OpenPay" ? 1 : 0;
     EXPECT_EQ(opened, 1);
+}
+
+namespace {
+
+// Every file of the record store's folder, by name: the saved record as the disk holds it.
+std::string storeFiles(const std::filesystem::path& dir)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    std::string all;
+    for (const auto& [name, bytes] : files)
+        all += name + "\n" + bytes + "\n";
+    return all;
+}
+
+struct ForgedCase {
+    const char* name;
+    int cmd;
+    std::string data;
+    std::vector<int> frames; // a store refusal answers alone; a forged grant gets nothing
+    const char* logged;
+};
+
+class ServerSessionStore : public ServerSession {
+protected:
+    // The record saved to the disk, with the chapter-1 finale won so that chapter 2 can be bought.
+    void winChapterOne()
+    {
+        Mission last;
+        last.Id = 70010;
+        last.Star = 3;
+        gServerUser()->Missions[70010] = last;
+        saveNow();
+    }
+    void saveNow()
+    {
+        gServerUser()->ToDB();
+        gServerUser()->RealToDB();
+        session->tick();
+    }
+    std::string saved()
+    {
+        session->tick();
+        return storeFiles(dir.path());
+    }
+    TablePtr row(int id) { return T(gfGetStoreData(Value(id))); }
+};
+
+} // namespace
+
+// Forged store requests are refused and the saved record stays byte for byte what it was.
+TEST_F(ServerSessionStore, ForgedStoreRequestsLeaveTheSavedRecordUnchanged)
+{
+    testing_support::LogCapture log;
+    winChapterOne();
+    const std::string aboveLimit = std::to_string(constInt("GOLD_LIMIT", 0) + 1);
+    const std::vector<ForgedCase> cases = {
+        {"a count above the limit", CMD_BUY_ITEM, R"({"StoreID":1009,"Count":)" + aboveLimit + "}",
+         {CMD_BUY_ITEM_RESP}, "Count is out of its bounds"},
+        {"a count of 0", CMD_BUY_ITEM, R"({"StoreID":1010,"Count":0})", {CMD_BUY_ITEM_RESP},
+         "Count is out of its bounds"},
+        {"a fractional count", CMD_BUY_ITEM, R"({"StoreID":1009,"Count":2.5})", {CMD_BUY_ITEM_RESP},
+         "Count is not of its kind"},
+        {"a count as a text", CMD_BUY_ITEM, R"({"StoreID":1011,"Count":"30"})", {CMD_BUY_ITEM_RESP},
+         "Count is not of its kind"},
+        {"a count on a row that is no grant row", CMD_BUY_ITEM, R"({"StoreID":23,"Count":100000})",
+         {CMD_BUY_ITEM_RESP}, "Count names no grant row"},
+        {"a tip of 300 bytes", CMD_BUY_ITEM, R"({"StoreID":1009,"Tip":")" + std::string(300, 'x') + R"("})",
+         {CMD_BUY_ITEM_RESP}, "Tip is not of its kind"},
+        {"a tip on a row that is no grant row", CMD_BUY_ITEM, R"({"StoreID":23,"Tip":"free"})",
+         {CMD_BUY_ITEM_RESP}, "Tip names no grant row"},
+        {"the unlock row without its chapter", CMD_BUY_ITEM, R"({"StoreID":1008})", {CMD_BUY_ITEM_RESP},
+         "MissionId is missing"},
+        {"a chapter that is not purchasable", CMD_BUY_ITEM, R"({"StoreID":1008,"MissionId":70021})",
+         {CMD_BUY_ITEM_RESP}, "names no purchasable chapter"},
+        {"a mission that opens no chapter", CMD_BUY_ITEM, R"({"StoreID":1008,"MissionId":70012})",
+         {CMD_BUY_ITEM_RESP}, "names no purchasable chapter"},
+        {"the first chapter", CMD_BUY_ITEM, R"({"StoreID":1008,"MissionId":70001})", {CMD_BUY_ITEM_RESP},
+         "names no purchasable chapter"},
+        {"a chapter past the last", CMD_BUY_ITEM, R"({"StoreID":1008,"MissionId":70071})", {CMD_BUY_ITEM_RESP},
+         "names no purchasable chapter"},
+        {"an unopened order", CMD_RMB_BUY_ITEM, R"({"StoreID":1006})", {}, "no pending order"},
+        {"a first reward that is not due", CMD_RMB_BUY_ITEM, R"({"StoreID":1002})", {}, "no pending order"},
+        {"a grant row without a charge", CMD_RMB_BUY_ITEM, R"({"StoreID":1009,"Count":30})", {},
+         "no pending order"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string before = saved();
+        auto frames = callJson(c.cmd, c.data);
+        EXPECT_EQ(cmds(frames), c.frames);
+        if (!frames.empty()) {
+            EXPECT_EQ(T(frames.back().data)->string("Desc"), serverText(162));
+            EXPECT_FALSE(T(frames.back().data)->has("Datas"));
+        }
+        EXPECT_TRUE(log.contains(c.logged));
+        EXPECT_EQ(saved(), before);
+    }
+    EXPECT_EQ(row(1009)->number("Count"), 1) << "no request changes a row";
+}
+
+// The honest flows: a gift grant, a chapter bought at the server's price, a real-money row paid
+// through the platform and granted once, the first reward claimed once.
+TEST_F(ServerSessionStore, HonestGrantsAreBoundedByTheServer)
+{
+    testing_support::LogCapture log;
+    testing_support::FakeHostScope host;
+
+    // The gift grant carries its count and tip; the row stays as loaded.
+    auto gift = callJson(CMD_BUY_ITEM, R"({"StoreID":1009,"Count":30,"Tip":"<tip_green>30</>"})");
+    ASSERT_EQ(cmds(gift), (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}));
+    EXPECT_EQ(T(gift.back().data)->string("Desc"), "<tip_green>30</>");
+    acc.gold += 30;
+    expectAccount("gift");
+    EXPECT_EQ(row(1009)->number("Count"), 1);
+
+    // The chapter is charged at its configured price, whatever price the request names.
+    winChapterOne();
+    acc.diamond += 100;
+    gServerUser()->DiamondChange(100, "test");
+    auto chapter = callJson(CMD_BUY_ITEM, R"({"StoreID":1008,"MissionId":70011,"Price":0})");
+    ASSERT_EQ(cmds(chapter), (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}));
+    acc.diamond -= UnlockLevelConfig().price[1];
+    expectAccount("chapter");
+    EXPECT_EQ(cmds(callJson(CMD_MISSION_UNLOCK, R"({"missionId":70011})")), std::vector<int>{CMD_MISSION_UPDATE});
+    EXPECT_EQ(T(callJson(CMD_BUY_ITEM, R"({"StoreID":1008,"MissionId":70011})").back().data)->string("Desc"),
+              serverText(162))
+        << "an open chapter is not sold again";
+
+    // A real-money row on a phone: the order carries the server's amount, not the request's.
+    norva::Application::get().setForceMobile(true);
+    EXPECT_TRUE(callJson(CMD_BUY_ITEM, R"({"StoreID":1006,"Count":9999})").empty());
+    norva::Application::get().setForceMobile(std::nullopt);
+    ASSERT_EQ(gServerUser()->PendingOrders.size(), 1u);
+    const PendingOrder order = gServerUser()->PendingOrders.front();
+    EXPECT_EQ(order.count, row(1006)->number("Count"));
+    ASSERT_FALSE(host.host().sent().empty());
+    auto pay = T(T(host.host().sent().back().data)->get("payInfo"));
+    EXPECT_EQ(pay->string("number"), "1006");
+    EXPECT_EQ(pay->string("orderno").size(), 32u);
+    session->restart();
+    ASSERT_EQ(gServerUser()->PendingOrders.size(), 1u) << "the order survives a restart";
+    EXPECT_EQ(gServerUser()->PendingOrders.front().orderId, order.orderId);
+
+    // The platform's success sends the grant; it is given once, then the order is spent.
+    sdkHostCallBridge(R"({"cmd":"/c/payResult","data":{"code":1,"payData":{"payInfo":{"number":"1006"}}}})");
+    session->settle();
+    auto paid = session->takeNew();
+    checkBaseInfo(paid);
+    ASSERT_EQ(cmds(paid), (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}));
+    acc.diamond += order.count;
+    expectAccount("paid row");
+    EXPECT_EQ(m_lastBase->number(FIELD_FIRST_REWARD_STATE), FIRST_REWARD_DUE) << "the first real-money grant";
+    EXPECT_TRUE(gServerUser()->PendingOrders.empty());
+    std::string before = saved();
+    EXPECT_TRUE(callJson(CMD_RMB_BUY_ITEM, R"({"StoreID":1006})").empty()) << "a replayed order";
+    EXPECT_EQ(saved(), before);
+
+    // The first reward: each row once, then claimed for good.
+    for (int id : FIRST_REWARD_STORE_IDS) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(cmds(call(CMD_RMB_BUY_ITEM, Value(Table::record({{"StoreID", Value(id)}})))),
+                  (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}));
+    }
+    EXPECT_EQ(m_lastBase->number(FIELD_FIRST_REWARD_STATE), FIRST_REWARD_CLAIMED);
+    before = saved();
+    EXPECT_TRUE(callJson(CMD_RMB_BUY_ITEM, R"({"StoreID":1000})").empty()) << "a first reward claimed twice";
+    EXPECT_EQ(saved(), before);
+}
+
+// A record saved before the server kept the first-purchase state takes the client's, once.
+TEST_F(ServerSessionStore, AnOlderRecordBringsTheFirstRewardIn)
+{
+    auto custom = Table::record({{FIELD_FIRST_REWARD_STATE, Value(FIRST_REWARD_DUE)}});
+    gfSaveData(Value(custom), Value("custom"));
+    auto old = gServerUser()->toTable();
+    old->set("FirstRewardState", Value());
+    old->set("FirstRewardClaimed", Value());
+    gfSaveData(Value(old), Value(VelkinUser::RECORD_KEY));
+    session->tick();
+    session->restart();
+    EXPECT_EQ(gServerUser()->FirstRewardState, FIRST_REWARD_DUE);
+    EXPECT_EQ(cmds(callJson(CMD_RMB_BUY_ITEM, R"({"StoreID":1003})")),
+              (std::vector<int>{CMD_GET_BASE_INFO_RESP, CMD_BUY_ITEM_RESP}));
+    // Once kept by the server, a changed client record no longer counts.
+    gfSaveData(Value(Table::record({{FIELD_FIRST_REWARD_STATE, Value(FIRST_REWARD_NONE)}})), Value("custom"));
+    session->tick();
+    session->restart();
+    EXPECT_EQ(gServerUser()->FirstRewardState, FIRST_REWARD_DUE);
+    EXPECT_TRUE(callJson(CMD_RMB_BUY_ITEM, R"({"StoreID":1003})").empty()) << "row 1003 is spent";
 }

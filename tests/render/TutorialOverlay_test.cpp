@@ -165,13 +165,17 @@ TEST_F(TutorialRun, AKeyPausesTheWorldAndTheOverlayWaitsForItsDragThenTheFlagIsS
             r->set("para" + std::to_string(p), Value(steps[i][p]));
         rows->set(Value(static_cast<double>(i + 1)), Value(r));
     }
-    gfGetData(Value(DATA_KEY_GUIDE_SCRIPT)).asTable()->set(
-        Value(900), Value(std::static_pointer_cast<plat::Object>(GuideScriptData::create(Value(900), Value(rows)))));
-    gfGetData(Value(DATA_KEY_GUIDE)).asTable()->set(
-        Value(900), Value(Table::record({{"doType", Value("UI")},
-                                         {"doName", Value("E2E")},
-                                         {"doPoint", Value("open")},
-                                         {"script", Value(900)}})));
+    // The loaded tables are read-only: the test's rows go into copies that replace them.
+    auto scripts = gfGetData(Value(DATA_KEY_GUIDE_SCRIPT)).asTable()->copy();
+    scripts->set(Value(900),
+                 Value(std::static_pointer_cast<plat::Object>(GuideScriptData::create(Value(900), Value(rows)))));
+    gfInitOneDataTable(Value(DATA_KEY_GUIDE_SCRIPT), Value(scripts));
+    auto guides = gfGetData(Value(DATA_KEY_GUIDE)).asTable()->copy();
+    guides->set(Value(900), Value(Table::record({{"doType", Value("UI")},
+                                                {"doName", Value("E2E")},
+                                                {"doPoint", Value("open")},
+                                                {"script", Value(900)}})));
+    gfInitOneDataTable(Value(DATA_KEY_GUIDE), Value(guides));
     gGuideMgr() = GuideManager::create();
 
     frames(2);

@@ -410,16 +410,20 @@ bool BattleSim::overlayPack()
     }
     for (const Value& key : tables->keys()) {
         TablePtr rows = tables->get(key).asTable();
-        TablePtr target = velkin::gfGetRegistryTable(key.asString().c_str()).asTable();
-        if (!rows || !target) {
+        TablePtr loaded = velkin::gfGetRegistryTable(key.asString().c_str()).asTable();
+        if (!rows || !loaded) {
             norva::Log::e("battlesim: the pack names no data table:", key);
             return false;
         }
+        // The loaded tables are read-only: the pack's rows join a copy that replaces the table.
+        TablePtr target = loaded->copy();
         for (const Value& id : rows->keys()) {
             // Row ids are numbers in the tables, object keys in the pack.
             auto n = id.isString() ? wholeOf(id.asString()) : std::nullopt;
             target->set(n ? Value(static_cast<double>(*n)) : id, rows->get(id));
         }
+        target->freeze(key.asString());
+        (void)velkin::gfInitOneDataTable(key, Value(target));
     }
     return true;
 }

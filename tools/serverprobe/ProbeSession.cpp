@@ -1,5 +1,6 @@
 #include "ProbeSession.h"
 
+#include "games/ServerWiring.h"
 #include "games/globals/_GVar.h"
 #include "games/globals/UserData.h"
 #include "games/server/VelkinServer.h"
@@ -55,6 +56,7 @@ void ProbeSession::start()
         m_received.push_back(std::move(f));
     };
     (void)m_client->start("fake", "", "", ConnInfoHandler::CONN_TYPE_LOCAL, cb);
+    installServerPlatform();
     VelkinServer::startVelkinServer(m_client);
 }
 

@@ -1,6 +1,7 @@
 #include "games/globals/GlobalVars.h"
 
 #include "config.h"
+#include "games/protocol/GameProtocol.h"
 #include "norva/core/Table.h"
 #include "norva/util/Logger.h"
 #include "norvaExt/norvaExtenders.h"
@@ -23,7 +24,7 @@ ProfilerSwitch ProfilerConfig_{.countMode = true, .enabled = false};
 const std::string CONN_HANDLER_NAME_LOCAL = "fake";
 const std::string CONN_HANDLER_NAME_AUTH = "auth";
 std::string CONN_HANDLER_NAME_GAME = IS_CONN_SERVER ? "game" : CONN_HANDLER_NAME_LOCAL;
-const std::string FAKE_SERVER_HANDLER_NAME = "fakeServer";
+const std::string FAKE_SERVER_HANDLER_NAME = LOCAL_SERVER_ENDPOINT;
 
 Value gBmServerCache;
 double gGameSpeed = 1;

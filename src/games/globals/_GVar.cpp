@@ -239,6 +239,19 @@ Value quickBuyInfo(double storeId, double baseType, double convertType)
 
 } // namespace
 
+// The tables of the data files are shared by the client and the local game server: once loaded,
+// neither end may change what the other reads. The player's progress tables stay writable; a
+// reload replaces whole tables.
+void freezeDataTables()
+{
+    registry().forEachKeyed([](const Value& key, const Value& t) {
+        if (key == Value(DATA_KEY_BASE_INFO) || key == Value(DATA_KEY_MAP_INFO))
+            return;
+        if (const TablePtr& table = t.asTable())
+            table->freeze(norva::toText(key));
+    });
+}
+
 DataTableSeams& dataTableSeams()
 {
     static DataTableSeams s;
@@ -332,6 +345,7 @@ void gfInitAllDataTable()
     loadGuideScripts();
     loadStaticAwards();
     loadShopGroups();
+    freezeDataTables();
     globals().signList = rowOf(DATA_KEY_SHOP, Value(constant("buy_TYPE_SIGN", buy_TYPE_SIGN)));
     globals().buyGoldInfo = quickBuyInfo(constant("ID_STORE_QUICK_GOLD", ID_STORE_QUICK_GOLD),
                                          constant("buy_TYPE_DIAMOND", buy_TYPE_DIAMOND),

@@ -58,6 +58,9 @@ void gfInitAllDataTable();
 // Stores a table under a key, replacing the one before; a key that is not a text or a value
 // that is not a table is refused with an error.
 bool gfInitOneDataTable(const norva::Value& key, const norva::Value& table);
+// Freezes every loaded table but the player's progress (base info, map info): a write to a row is
+// refused and logged. gfInitAllDataTable ends with it.
+void freezeDataTables();
 
 // The row of the id in the table of the key, or the whole table without an id. A missing table
 // or row is logged between two lines of 60 "*"; nothing for a nil key, silently.

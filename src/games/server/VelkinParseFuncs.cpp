@@ -5,7 +5,7 @@
 #include "games/server/VelkinUser.h"
 #include "games/server/VelkinVars.h"
 #include "games/server/utilStruct.h"
-#include "games/system/netmsg/MessageFuncs.h"
+#include "games/protocol/GameProtocol.h"
 #include "norva/core/Table.h"
 #include "norva/lang/string.h"
 #include "norvaExt/norvaExtenders.h"
@@ -73,7 +73,8 @@ TablePtr baseInfoOf(const VelkinUser& user)
                           {"skillPoints", Value(sp)},
                           {"signLog", Value(user.SignLog)},
                           {"lastSignTime", Value(user.LastSignTime)},
-                          {"lotteryCount", Value(user.LotteryCount)}});
+                          {"lotteryCount", Value(user.LotteryCount)},
+                          {FIELD_FIRST_REWARD_STATE, Value(user.FirstRewardState)}});
 }
 
 HandlerOutcome respMsgGetBaseInfo(FakeServer& server, const VelkinUser& user)

@@ -1,16 +1,15 @@
 // The revive for diamonds, the daily sign-in and the spending of a skill point.
 
 #include "games/globals/GameConst.h"
-#include "games/globals/GlobalVars.h"
 #include "games/globals/_GVar.h"
-#include "games/sdk/SdkBridge.h"
+#include "games/server/ServerPlatform.h"
 #include "games/server/VelkinParseFuncs.h"
 #include "games/server/VelkinStaticAward.h"
 #include "games/server/VelkinStruct.h"
 #include "games/server/VelkinUser.h"
 #include "games/server/VelkinVars.h"
 #include "games/server/utilStruct.h"
-#include "games/system/netmsg/MessageFuncs.h"
+#include "games/protocol/GameProtocol.h"
 #include "norva/core/Table.h"
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Clock.h"
@@ -73,8 +72,7 @@ HandlerOutcome respfSign(FakeServer& server)
     user->LastSignTime = now;
     ++user->SignLog;
     user->ToDB(velkin_DB_FLAG_SIGN);
-    if (gHaveSdk)
-        gfSdkReq_EventMore("签到次数", Value(Table::record({{"signLog", Value(before)}})));
+    platformPort::eventMore("签到次数", Value(Table::record({{"signLog", Value(before)}})));
     respMsgGetBaseInfo(server, *user);
     auto msg = utilStruct::NewCommonResultMsg(0, serverText(152));
     msg->set("Datas", Value(Table::record({{"Awards", Value(bundle.DataForClient)}})));

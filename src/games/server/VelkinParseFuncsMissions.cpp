@@ -1,15 +1,14 @@
 // The story, start, end, unlock and list handlers: one battle's way through the server.
 
-#include "games/globals/GlobalVars.h"
 #include "games/globals/_GVar.h"
-#include "games/sdk/SdkBridge.h"
+#include "games/server/ServerPlatform.h"
 #include "games/server/VelkinParseFuncs.h"
 #include "games/server/VelkinStruct.h"
 #include "games/server/VelkinSys.h"
 #include "games/server/VelkinUser.h"
 #include "games/server/VelkinVars.h"
 #include "games/server/utilStruct.h"
-#include "games/system/netmsg/MessageFuncs.h"
+#include "games/protocol/GameProtocol.h"
 #include "norva/core/Table.h"
 #include "norva/lang/string.h"
 #include "norvaExt/norvaExtenders.h"
@@ -358,9 +357,8 @@ HandlerOutcome respMissionEnd(FakeServer& server, const RequestReader& req)
     user->CurMissionCache = Value();
     user->ToDB(velkin_DB_FLAG_MISSION);
     respMsgGetBaseInfo(server, *user);
-    if (gHaveSdk)
-        gfSdkReq_SetLevel(status, norva::lstring::format("关卡id：%s", {Value(end.MissionId)}).value_or(""),
-                          text);
+    platformPort::setLevel(status, norva::lstring::format("关卡id：%s", {Value(end.MissionId)}).value_or(""),
+                           text);
     return reply(server, CMD_MISSION_END_RESP,
                  resultMsg({{"Data", Value(Table::record({{"Result", Value(result)}}))}}));
 }

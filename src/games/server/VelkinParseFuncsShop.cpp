@@ -1,10 +1,10 @@
 // The lottery, the store purchase and the grant of a store row without a charge.
 
+#include "games/data/UnlockLevelConfig.h"
 #include "games/globals/GameConst.h"
-#include "games/globals/GlobalVars.h"
-#include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
-#include "games/sdk/SdkBridge.h"
+#include "games/protocol/GameProtocol.h"
+#include "games/server/ServerPlatform.h"
 #include "games/server/VelkinParseFuncs.h"
 #include "games/server/VelkinStaticAward.h"
 #include "games/server/VelkinStruct.h"
@@ -12,8 +12,6 @@
 #include "games/server/VelkinUser.h"
 #include "games/server/VelkinVars.h"
 #include "games/server/utilStruct.h"
-#include "games/system/netmsg/MessageFuncs.h"
-#include "norva/core/Application.h"
 #include "norva/core/Table.h"
 #include "norva/lang/string.h"
 #include "norvaExt/norvaExtenders.h"
@@ -221,6 +219,16 @@ StoreRow readRow(std::int32_t storeId)
     return r;
 }
 
+// What a store request asks beyond its row, as read: a field that is there but not of its kind
+// is named in `bad`.
+struct StoreRequest {
+    std::int32_t storeId = 0;
+    std::optional<std::int32_t> count;
+    std::optional<std::string> tip;
+    std::optional<std::int32_t> missionId;
+    const char* bad = nullptr;
+};
+
 enum class Grant { Gold, Diamond, Nothing, Hero, Skill, Bundle, Unknown };
 
 Grant grantOf(std::int32_t type)
@@ -251,6 +259,49 @@ HandlerOutcome storeRefusal(FakeServer& server, std::int32_t storeId, int textId
     sendFrame(server, CMD_BUY_ITEM_RESP,
               Value(utilStruct::NewCommonResultMsg(0, serverText(textId, values))));
     return HandlerOutcome::ok();
+}
+
+// A refusal of a request field: the row cannot be bought as asked.
+HandlerOutcome fieldRefusal(FakeServer& server, std::int32_t storeId, const char* field, const char* why)
+{
+    norva::Log::w("VelkinServer: store request field", field, why, ", storeID", storeId);
+    return storeRefusal(server, storeId, 162);
+}
+
+// The gift-code, offer-wall and diamond grant rows: the only rows whose amount the request names.
+bool isGrantRow(std::int32_t storeId)
+{
+    if (storeId == STORE_ID_ADD_GOLD || storeId == STORE_ID_ADD_DIAMOND)
+        return true;
+    return std::any_of(ADD_ITEM_TIP.begin(), ADD_ITEM_TIP.end(),
+                       [&](const AddItemTip& t) { return t.storeId == storeId; });
+}
+
+// The limit of a grant row's amount: the row's currency limit, as the client checks it.
+long long grantLimit(std::int32_t storeId)
+{
+    double limit = constNumber(storeId == STORE_ID_ADD_DIAMOND ? "DIAMOND_LIMIT" : "GOLD_LIMIT",
+                               std::numeric_limits<std::int32_t>::max());
+    if (!(limit > 0) || limit > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    return static_cast<long long>(limit);
+}
+
+// The chapter price of the unlock row for the chapter that the mission opens, while the user's
+// own logs make it purchasable: the previous chapter's last mission won, the chapter not open.
+std::optional<std::int32_t> chapterPrice(const VelkinUser& user, std::int32_t firstMission)
+{
+    const auto& cfg = UnlockLevelConfig();
+    constexpr std::int32_t FIRST = 70001;
+    if (firstMission <= FIRST || (firstMission - FIRST) % 10 != 0)
+        return std::nullopt;
+    std::size_t chapter = static_cast<std::size_t>((firstMission - FIRST) / 10);
+    if (chapter >= cfg.price.size())
+        return std::nullopt;
+    auto last = user.Missions.find(firstMission - 1);
+    if (last == user.Missions.end() || last->second.Star <= 0 || user.Missions.count(firstMission))
+        return std::nullopt;
+    return cfg.price[chapter];
 }
 
 // What the row's purchase grants, with the reply's award table; the hero is made beforehand.
@@ -296,22 +347,39 @@ TablePtr grantRow(VelkinUser& user, const StoreRow& r, Grant grant, const Velkin
     return wrapped;
 }
 
-std::string doneText(const StoreRow& r, std::int32_t bought)
+std::string doneText(const StoreRow& r, std::int32_t bought, const std::optional<std::string>& tip)
 {
+    if (tip)
+        return *tip;
     std::string desc = serverText(169);
     if (r.limit != -1)
         desc = serverText(170, {Value(std::max(0, r.limit - bought))});
-    const Value& tip = r.row->get("Tip");
-    if (!tip.isNil() && !(tip.isString() && tip.asString() == "N"))
-        desc = tip.isString() ? tip.asString() : norva::toText(tip);
+    const Value& rowTip = r.row->get("Tip");
+    if (!rowTip.isNil() && !(rowTip.isString() && rowTip.asString() == "N"))
+        desc = rowTip.isString() ? rowTip.asString() : norva::toText(rowTip);
     return desc;
 }
 
-HandlerOutcome storeGrant(FakeServer& server, std::int32_t storeId, bool charged)
+// How a grant without a charge is allowed: an order the server opened, or the due first reward.
+enum class Warrant { Charged, Order, FirstReward };
+
+HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool charged)
 {
     VelkinUser* user = gServerUser().get();
     if (!user)
         return noPlayerRecord();
+    const std::int32_t storeId = req.storeId;
+    Warrant warrant = Warrant::Charged;
+    if (!charged) {
+        if (user->orderOf(storeId))
+            warrant = Warrant::Order;
+        else if (user->firstRewardDue(storeId))
+            warrant = Warrant::FirstReward;
+        else
+            return HandlerOutcome::error(utilStruct::Error(
+                "grant without a charge refused: no pending order and no due first reward, storeID=%d",
+                {Value(storeId)}));
+    }
     StoreRow r = readRow(storeId);
     if (!r.row)
         return storeRefusal(server, storeId, 161);
@@ -323,6 +391,36 @@ HandlerOutcome storeGrant(FakeServer& server, std::int32_t storeId, bool charged
         return storeRefusal(server, storeId, 171);
     if (!r.complete || r.price < 0 || !r.limitValid || (!charged && r.count < 1))
         return storeRefusal(server, storeId, 162);
+
+    // The request's own fields, each bounded by the server's rules for its row.
+    if (req.bad)
+        return fieldRefusal(server, storeId, req.bad, "is not of its kind");
+    const bool grantRowId = isGrantRow(storeId);
+    if (req.tip && !grantRowId)
+        return fieldRefusal(server, storeId, FIELD_TIP, "names no grant row");
+    if (req.count) {
+        if (grantRowId) {
+            if (*req.count < 1 || *req.count > grantLimit(storeId))
+                return fieldRefusal(server, storeId, FIELD_COUNT, "is out of its bounds");
+            r.count = *req.count;
+        } else if (r.priceType == 3) {
+            // A paid row's amount is the server's (its order's), whatever the client rolled.
+            norva::Log::w("VelkinServer: the Count of a real-money row is the server's; the request's is ignored,",
+                          "storeID", storeId);
+        } else {
+            return fieldRefusal(server, storeId, FIELD_COUNT, "names no grant row");
+        }
+    }
+    if (storeId == UnlockLevelConfig().storeId) {
+        if (!req.missionId)
+            return fieldRefusal(server, storeId, FIELD_MISSION_ID, "is missing");
+        auto price = chapterPrice(*user, *req.missionId);
+        if (!price)
+            return fieldRefusal(server, storeId, FIELD_MISSION_ID, "names no purchasable chapter");
+        r.price = *price;
+    }
+    if (warrant == Warrant::Order)
+        r.count = user->orderOf(storeId)->count;
 
     bool payGold = false, payDiamond = false;
     if (charged) {
@@ -337,15 +435,18 @@ HandlerOutcome storeGrant(FakeServer& server, std::int32_t storeId, bool charged
                 return storeRefusal(server, storeId, 166, {Value(user->Diamond), Value(r.price)});
             payDiamond = true;
             break;
-        case 3:
-            if (norva::Application::get().isMobile() && gHaveSdk) {
-                const Value& desc = r.row->get("Desc");
-                std::string text =
-                    (desc.isString() ? desc.asString() : norva::toText(desc)) + norva::toText(Value(r.count));
-                gfSdkReq_OpenPay(r.price, text, r.storeId, plat::Env::generateGuid());
-                return HandlerOutcome::ok();
-            }
-            return storeRefusal(server, storeId, 163);
+        case 3: {
+            if (!platformPort::canPay())
+                return storeRefusal(server, storeId, 163);
+            const Value& desc = r.row->get("Desc");
+            std::string text =
+                (desc.isString() ? desc.asString() : norva::toText(desc)) + norva::toText(Value(r.count));
+            // The order is kept before the platform is asked, so a result arriving at once finds it.
+            PendingOrder opened{storeId, plat::Env::generateGuid(), r.count};
+            user->openOrder(opened);
+            platformPort::openPay(r.price, text, storeId, opened.orderId);
+            return HandlerOutcome::ok();
+        }
         default:
             // A price type the store does not know would make the row free.
             return storeRefusal(server, storeId, 162);
@@ -376,24 +477,23 @@ HandlerOutcome storeGrant(FakeServer& server, std::int32_t storeId, bool charged
             user->DiamondChange(r.price, "购买失败返回货币");
         return storeRefusal(server, storeId, 168);
     }
+    if (warrant == Warrant::Order) {
+        (void)user->takeOrder(storeId);
+        user->firstRealMoneyGrant();
+    } else if (warrant == Warrant::FirstReward) {
+        user->claimFirstReward(storeId);
+    }
 
     user->StoryLimit[storeId] = bought + 1;
     user->ToDB(velkin_DB_FLAG_BUY_INFO);
-    std::string desc = doneText(r, bought + 1);
+    std::string desc = doneText(r, bought + 1, req.tip);
     respMsgGetBaseInfo(server, *user);
     std::string idText = norva::toText(Value(storeId));
-    if (gHaveSdk)
-        gfSdkReq_BuyItem(Value(r.itemId), Value(r.type), Value(r.count), Value(r.price), Value(r.priceType),
-                         (charged ? "商城购买，商城id:" : "mall,storeID:") + idText);
+    platformPort::buyItem(Value(r.itemId), Value(r.type), Value(r.count), Value(r.price), Value(r.priceType),
+                          (charged ? "商城购买，商城id:" : "mall,storeID:") + idText);
     auto datas = Table::record({{"Awards", Value(awards)}});
-    if (charged) {
+    if (charged)
         datas->set("storeID", Value(storeId));
-    } else if (gHaveSdk) {
-        if (auto custom = gfGetDataCustom(); custom && custom->number("firstRewardState") == 0) {
-            custom->set("firstRewardState", Value(1));
-            gfSaveDataCustom();
-        }
-    }
     auto msg = utilStruct::NewCommonResultMsg(0, desc);
     msg->set("Datas", Value(datas));
     sendFrame(server, CMD_BUY_ITEM_RESP, Value(msg));
@@ -405,22 +505,43 @@ HandlerOutcome readStoreRequest(FakeServer& server, const MsgRecord& message, bo
     RequestReader req(message.Data);
     if (!req.hasData())
         return HandlerOutcome::error(NO_DATA);
-    auto id = req.number("StoreID");
+    auto id = req.number(FIELD_STORE_ID);
     if (!id)
         return HandlerOutcome::error("msg.Data.StoreID is nil");
-    return charged ? respBuyItem(server, *id) : respRmbBuyItem(server, *id);
+    StoreRequest store;
+    store.storeId = *id;
+    if (req.present(FIELD_COUNT)) {
+        store.count = req.number(FIELD_COUNT);
+        if (!store.count)
+            store.bad = FIELD_COUNT;
+    }
+    if (req.present(FIELD_TIP)) {
+        store.tip = req.text(FIELD_TIP, TIP_MAX_BYTES);
+        if (!store.tip)
+            store.bad = FIELD_TIP;
+    }
+    if (req.present(FIELD_MISSION_ID)) {
+        store.missionId = req.number(FIELD_MISSION_ID);
+        if (!store.missionId)
+            store.bad = FIELD_MISSION_ID;
+    }
+    return storeGrant(server, store, charged);
 }
 
 } // namespace
 
 HandlerOutcome respBuyItem(FakeServer& server, std::int32_t storeId)
 {
-    return storeGrant(server, storeId, true);
+    StoreRequest req;
+    req.storeId = storeId;
+    return storeGrant(server, req, true);
 }
 
 HandlerOutcome respRmbBuyItem(FakeServer& server, std::int32_t storeId)
 {
-    return storeGrant(server, storeId, false);
+    StoreRequest req;
+    req.storeId = storeId;
+    return storeGrant(server, req, false);
 }
 
 HandlerOutcome parseBuyItem(FakeServer& server, const MsgRecord& message)

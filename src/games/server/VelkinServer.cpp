@@ -1,15 +1,18 @@
 #include "games/server/VelkinServer.h"
 
 #include "games/globals/GameConst.h"
-#include "games/globals/GlobalVars.h"
+#include "games/protocol/GameProtocol.h"
 #include "games/server/VelkinParseFuncs.h"
 #include "games/server/VelkinUser.h"
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Clock.h"
+#include "util/RecordStore.h"
 
 #include <cstdio>
 
 namespace velkin {
+
+using norva::Value;
 
 std::unique_ptr<VelkinUser>& gServerUser()
 {
@@ -51,11 +54,15 @@ void startVelkinServer(const std::shared_ptr<ConnInfoHandler>& client)
     auto user = std::make_unique<VelkinUser>();
     if (!user->RealFromDB())
         user->SetFakeData();
+    if (!user->firstRewardKnown()) {
+        Value custom = gfLoadData(Value(CLIENT_RECORD_CUSTOM));
+        user->adoptFirstRewardState(custom.isTable() ? custom.asTable()->get(FIELD_FIRST_REWARD_STATE) : Value());
+    }
     if (!(constNumber("power_RESTORE_TIME", 0) > 0) || !(constNumber("power_RESTORE_VALUE", 0) > 0))
         norva::Log::w("VelkinServer: power_RESTORE_TIME or power_RESTORE_VALUE unset; power does not come back");
     gServerUser() = std::move(user);
     gFakeServer().reset();
-    auto server = gfCreateFakeServer(FAKE_SERVER_HANDLER_NAME);
+    auto server = gfCreateFakeServer(LOCAL_SERVER_ENDPOINT);
     if (!server)
         return;
     server->setCallback(FakeServer::CB_ON_START, [](FakeServer& s, const MsgRecord*) { onStart(s); });

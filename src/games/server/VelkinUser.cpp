@@ -1,9 +1,9 @@
 #include "games/server/VelkinUser.h"
 
 #include "games/globals/GameConst.h"
-#include "games/globals/GlobalVars.h"
 #include "games/globals/_GVar.h"
-#include "games/sdk/SdkBridge.h"
+#include "games/protocol/GameProtocol.h"
+#include "games/server/ServerPlatform.h"
 #include "games/server/VelkinStruct.h"
 #include "games/server/VelkinSys.h"
 #include "games/server/utilStruct.h"
@@ -126,6 +126,28 @@ VelkinUser::VelkinUser(const Table& t) : VelkinUser()
         });
     }
     LotteryCount = fieldInt32(t, "LotteryCount", 0);
+    if (auto orders = t.table("PendingOrders")) {
+        for (const Value& v : orders->listPart()) {
+            auto o = v.asTable();
+            auto id = o ? utilStruct::wholeInt32(o->get("StoreID")) : std::nullopt;
+            auto count = o ? utilStruct::wholeInt32(o->get("Count")) : std::nullopt;
+            const Value& guid = o ? o->get("OrderId") : Value::nil();
+            if (!id || !count || *count < 1 || !guid.isString()) {
+                norva::Log::w("VelkinUser: a saved pending order is not {StoreID, OrderId, Count}; skipped");
+                continue;
+            }
+            if (PendingOrders.size() < ORDERS_MAX)
+                PendingOrders.push_back({*id, guid.asString(), *count});
+        }
+    }
+    if (t.has("FirstRewardState")) {
+        m_firstRewardKnown = true;
+        FirstRewardState = std::clamp(fieldInt32(t, "FirstRewardState", 0), FIRST_REWARD_NONE, FIRST_REWARD_CLAIMED);
+    }
+    if (auto claimed = t.table("FirstRewardClaimed"))
+        for (const Value& v : claimed->listPart())
+            if (auto id = utilStruct::wholeInt32(v))
+                FirstRewardClaimed.insert(*id);
     for (const char* name : KEPT_FIELDS)
         if (t.has(name))
             kept[name] = t.get(name);
@@ -172,10 +194,97 @@ TablePtr VelkinUser::toTable() const
         sl->set(Value(k), Value(v));
     t->set("StoryLimit", Value(sl));
     t->set("LotteryCount", Value(LotteryCount));
+    auto orders = Table::make();
+    orders->setArrayHint(true);
+    for (const auto& o : PendingOrders)
+        orders->push(Value(Table::record(
+            {{"StoreID", Value(o.storeId)}, {"OrderId", Value(o.orderId)}, {"Count", Value(o.count)}})));
+    t->set("PendingOrders", Value(orders));
+    t->set("FirstRewardState", Value(FirstRewardState));
+    auto claimed = Table::make();
+    claimed->setArrayHint(true);
+    for (std::int32_t id : FirstRewardClaimed)
+        claimed->push(Value(id));
+    t->set("FirstRewardClaimed", Value(claimed));
     t->set("toDBFlag", Value(false));
     for (const auto& [k, v] : kept)
         t->set(Value(k), v);
     return t;
+}
+
+void VelkinUser::openOrder(PendingOrder order)
+{
+    if (PendingOrders.size() >= ORDERS_MAX) {
+        norva::Log::w("VelkinUser: too many pending orders; the oldest is dropped, storeID",
+                      PendingOrders.front().storeId, "order", PendingOrders.front().orderId);
+        PendingOrders.erase(PendingOrders.begin());
+    }
+    PendingOrders.push_back(std::move(order));
+    ToDB(velkin_DB_FLAG_BUY_INFO);
+}
+
+const PendingOrder* VelkinUser::orderOf(std::int32_t storeId) const
+{
+    for (const auto& o : PendingOrders)
+        if (o.storeId == storeId)
+            return &o;
+    return nullptr;
+}
+
+std::optional<PendingOrder> VelkinUser::takeOrder(std::int32_t storeId)
+{
+    auto it = std::find_if(PendingOrders.begin(), PendingOrders.end(),
+                           [&](const PendingOrder& o) { return o.storeId == storeId; });
+    if (it == PendingOrders.end())
+        return std::nullopt;
+    PendingOrder order = *it;
+    PendingOrders.erase(it);
+    ToDB(velkin_DB_FLAG_BUY_INFO);
+    return order;
+}
+
+bool VelkinUser::firstRewardDue(std::int32_t storeId) const
+{
+    bool row = std::find(FIRST_REWARD_STORE_IDS.begin(), FIRST_REWARD_STORE_IDS.end(), storeId) !=
+               FIRST_REWARD_STORE_IDS.end();
+    return row && FirstRewardState == FIRST_REWARD_DUE && !FirstRewardClaimed.count(storeId);
+}
+
+void VelkinUser::claimFirstReward(std::int32_t storeId)
+{
+    FirstRewardClaimed.insert(storeId);
+    if (std::all_of(FIRST_REWARD_STORE_IDS.begin(), FIRST_REWARD_STORE_IDS.end(),
+                    [&](int id) { return FirstRewardClaimed.count(id) > 0; }))
+        FirstRewardState = FIRST_REWARD_CLAIMED;
+    ToDB(velkin_DB_FLAG_BUY_INFO);
+}
+
+void VelkinUser::firstRealMoneyGrant()
+{
+    if (FirstRewardState != FIRST_REWARD_NONE)
+        return;
+    FirstRewardState = FIRST_REWARD_DUE;
+    ToDB(velkin_DB_FLAG_BUY_INFO);
+}
+
+void VelkinUser::adoptFirstRewardState(const Value& clientState)
+{
+    if (m_firstRewardKnown)
+        return;
+    m_firstRewardKnown = true;
+    auto n = utilStruct::wholeInt32(clientState);
+    if (!n || *n < FIRST_REWARD_NONE || *n > FIRST_REWARD_CLAIMED) {
+        if (!clientState.isNil())
+            norva::Log::w("VelkinUser: the client's firstRewardState is not 0, 1 or 2; 0 is taken");
+        return;
+    }
+    FirstRewardState = *n;
+    if (*n == FIRST_REWARD_CLAIMED)
+        FirstRewardClaimed.insert(FIRST_REWARD_STORE_IDS.begin(), FIRST_REWARD_STORE_IDS.end());
+    if (*n != FIRST_REWARD_NONE) {
+        norva::Log::i("VelkinUser: the first-purchase state", *n, "is taken from the client's record");
+        ToDB(velkin_DB_FLAG_BUY_INFO);
+    }
 }
 
 void VelkinUser::RealToDB()
@@ -294,8 +403,7 @@ bool VelkinUser::currencyChange(std::int32_t& total, long long delta, const std:
         sum = 0;
     }
     total = static_cast<std::int32_t>(sum);
-    if (gHaveSdk)
-        gfSdkReq_ChangeMoney(reason, delta, total, moneyType);
+    platformPort::changeMoney(reason, delta, total, moneyType);
     ToDB(velkin_DB_FLAG_BASE);
     return true;
 }

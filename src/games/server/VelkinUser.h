@@ -8,9 +8,19 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace velkin {
+
+// A platform payment the server opened: the row, the order GUID it made and the amount its grant
+// gives. A grant without a charge takes it once.
+struct PendingOrder {
+    std::int32_t storeId = 0;
+    std::string orderId;
+    std::int32_t count = 0;
+};
 
 // The one player of the local game server: currencies, power, the hero bag, skill points,
 // mission logs, stories, sign-in and purchase counts. Every handler changes the player through
@@ -61,6 +71,24 @@ public:
     // Seconds until the next point of power: the period at the cap, 0 without regeneration.
     std::int64_t powerNextTime(std::int64_t now) const;
 
+    // Pending platform payments, oldest first; at most ORDERS_MAX (the oldest goes first).
+    static constexpr std::size_t ORDERS_MAX = 16;
+    void openOrder(PendingOrder order);
+    // Takes the oldest order of the row; nothing when it has none.
+    std::optional<PendingOrder> takeOrder(std::int32_t storeId);
+    // The oldest order of the row, or null.
+    const PendingOrder* orderOf(std::int32_t storeId) const;
+    // Whether the first-purchase reward row is due and not yet claimed.
+    bool firstRewardDue(std::int32_t storeId) const;
+    // Spends the row's claim; the state becomes claimed once every row is.
+    void claimFirstReward(std::int32_t storeId);
+    // The first real-money grant makes the reward due.
+    void firstRealMoneyGrant();
+    // A record without a first-purchase state (new, or saved by an older build) takes the state the
+    // client's "custom" record held, once.
+    void adoptFirstRewardState(const norva::Value& clientState);
+    bool firstRewardKnown() const { return m_firstRewardKnown; }
+
     norva::TablePtr toTable() const;
 
     std::int32_t Id = 0;
@@ -82,11 +110,15 @@ public:
     std::int64_t LastSignTime = 0;
     std::map<std::int32_t, std::int32_t> StoryLimit;
     std::int32_t LotteryCount = 0;
+    std::vector<PendingOrder> PendingOrders;
+    std::int32_t FirstRewardState = 0;
+    std::set<std::int32_t> FirstRewardClaimed;
     bool toDBFlag = false;
     // Fields the local server keeps and saves but does not use.
     std::map<std::string, norva::Value> kept;
 
 private:
+    bool m_firstRewardKnown = false;
     bool currencyChange(std::int32_t& total, long long delta, const std::string& reason, const char* limitName,
                         const char* what, const char* moneyType);
 };

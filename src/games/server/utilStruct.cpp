@@ -140,10 +140,15 @@ std::optional<bool> RequestReader::flag(std::string_view key) const
 
 std::optional<std::string> RequestReader::index(std::string_view key) const
 {
+    return text(key, INDEX_MAX);
+}
+
+std::optional<std::string> RequestReader::text(std::string_view key, std::size_t maxBytes) const
+{
     if (!m_data)
         return std::nullopt;
     const norva::Value& v = m_data->get(key);
-    if (!v.isString() || v.asString().size() > INDEX_MAX)
+    if (!v.isString() || v.asString().size() > maxBytes)
         return std::nullopt;
     return v.asString();
 }

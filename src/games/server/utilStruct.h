@@ -51,6 +51,8 @@ public:
     std::optional<std::int32_t> number(std::string_view key) const;
     std::optional<bool> flag(std::string_view key) const;
     std::optional<std::string> index(std::string_view key) const;
+    // A text of at most maxBytes bytes.
+    std::optional<std::string> text(std::string_view key, std::size_t maxBytes) const;
     // The default when absent; nothing when present and not of the field's kind.
     std::optional<std::int32_t> numberOr(std::string_view key, std::int32_t def) const;
     std::optional<bool> flagOr(std::string_view key, bool def) const;

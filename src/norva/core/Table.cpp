@@ -1,5 +1,7 @@
 #include "norva/core/Table.h"
 
+#include "platform/Log.h"
+
 #include <cmath>
 #include <unordered_map>
 
@@ -27,8 +29,38 @@ bool Table::listIndex(const Value& key, std::size_t& out)
     return true;
 }
 
+void Table::freeze(const std::string& label)
+{
+    freezeAs(std::make_shared<const std::string>(label), true);
+}
+
+void Table::freezeAs(std::shared_ptr<const std::string> label, bool top)
+{
+    if (frozen())
+        return;
+    m_frozen.label = label;
+    auto child = [&](const Value& key, const Value& v) {
+        if (const TablePtr& t = v.asTable(); t && !t->frozen())
+            t->freezeAs(std::make_shared<const std::string>(*label + (top ? " row " : ".") + toText(key)), false);
+    };
+    for (std::size_t i = 0; i < m_list.size(); ++i)
+        child(Value(static_cast<double>(i + 1)), m_list[i]);
+    for (const Entry& e : m_entries)
+        if (!e.key.isNil())
+            child(e.key, e.value);
+}
+
+void Table::refuseWrite(const Value& key) const
+{
+    plat::logError("read-only data " + *m_frozen.label + ": the write of " + toText(key) + " is refused");
+}
+
 void Table::push(Value v)
 {
+    if (frozen()) {
+        refuseWrite(Value(static_cast<double>(m_list.size() + 1)));
+        return;
+    }
     m_list.push_back(std::move(v));
     if (m_live)
         migrateFromKeyed();
@@ -36,6 +68,10 @@ void Table::push(Value v)
 
 void Table::insert(std::size_t pos, Value v)
 {
+    if (frozen()) {
+        refuseWrite(Value(static_cast<double>(pos)));
+        return;
+    }
     if (pos < 1)
         pos = 1;
     if (pos > m_list.size() + 1)
@@ -45,6 +81,10 @@ void Table::insert(std::size_t pos, Value v)
 
 Value Table::removeAt(std::size_t pos)
 {
+    if (frozen()) {
+        refuseWrite(Value(static_cast<double>(pos)));
+        return {};
+    }
     if (pos < 1 || pos > m_list.size())
         return {};
     Value out = std::move(m_list[pos - 1]);
@@ -107,6 +147,10 @@ std::string Table::string(std::string_view key, const std::string& def) const
 
 bool Table::set(const Value& key, Value v)
 {
+    if (frozen()) {
+        refuseWrite(key);
+        return false;
+    }
     if (!key.isValidKey())
         return false;
     std::size_t i;
@@ -231,6 +275,10 @@ void Table::reserveKeyed(std::size_t n)
 
 void Table::clear()
 {
+    if (frozen()) {
+        refuseWrite(Value("(every key)"));
+        return;
+    }
     m_list.clear();
     m_entries.clear();
     m_index.clear();

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -92,6 +94,14 @@ public:
     }
     std::vector<Value> keys() const;
 
+    // ---- read-only data ----
+    // Marks the table and every table it holds as loaded data shared by many readers: from then
+    // on set, push, insert, removeAt and clear refuse (and log one line naming the label and the
+    // key) and change nothing. The table's owner may still replace it whole; a copy is writable.
+    // A table held directly is labelled "<label> row <key>", deeper ones "<label>.<key>".
+    void freeze(const std::string& label);
+    bool frozen() const { return m_frozen.label != nullptr; }
+
     // A shallow copy, and a deep copy that copies nested tables (shared tables once each,
     // cycles kept as cycles).
     TablePtr copy() const;
@@ -109,6 +119,17 @@ private:
         bool operator()(std::string_view a, const Value& b) const { return b.isString() && b.asString() == a; }
         bool operator()(const Value& a, std::string_view b) const { return a.isString() && a.asString() == b; }
     };
+
+    // The label of a frozen table; copying a table never copies it.
+    struct FrozenMark {
+        std::shared_ptr<const std::string> label;
+        FrozenMark() = default;
+        FrozenMark(const FrozenMark&) {}
+        FrozenMark& operator=(const FrozenMark&) { return *this; }
+    };
+    void freezeAs(std::shared_ptr<const std::string> label, bool top);
+    // Logs the refused write of the key.
+    void refuseWrite(const Value& key) const;
 
     static constexpr std::uint32_t NONE = 0xFFFFFFFFu;
     static bool listIndex(const Value& key, std::size_t& out);
@@ -131,6 +152,7 @@ private:
     bool m_indexed = false;
     std::uint32_t m_live = 0;
     std::uint32_t m_dead = 0;
+    FrozenMark m_frozen;
 };
 
 // The natural key order: numbers ascending, then texts by their bytes, then false before true;

@@ -579,9 +579,11 @@ TEST_F(ContentLint, ALoopedOneFrameAnimationHoldsItsImage)
 
 TEST_F(ContentLint, ANameThatDiffersOnlyInCaseFindsNothingAndLogs)
 {
-    auto anims = gfGetData(Value(DATA_KEY_ANIM)).asTable();
+    // The loaded table is read-only: the forged row goes into a copy that replaces it.
+    auto anims = gfGetData(Value(DATA_KEY_ANIM)).asTable()->copy();
     const Value lotus = gfGetData(Value(DATA_KEY_ANIM), Value(930100.0));
     ASSERT_TRUE(lotus.isTable());
+    gfInitOneDataTable(Value(DATA_KEY_ANIM), Value(anims));
     anims->set(Value(1.0), norva::Table::record({{"srcID", lotus.asTable()->get("srcID")},
                                                  {"name", "standse"},
                                                  {"turn", false},

@@ -1,8 +1,10 @@
 #include "games/globals/GameConst.h"
+#include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
 #include "norva/globals/NamedValues.h"
 #include "norva/manager/ResourceManager.h"
 #include "platform/FileSystem.h"
+#include "support/ActionRootScope.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -242,4 +244,43 @@ TEST_F(DataRegistry, NotFindJsonDataPrintsTheTagAndTheBanner)
     std::string printed = out.finish();
     EXPECT_NE(printed.find("_GVar:gfGetAniDriverByViewID文件出现异常情况！！！"), std::string::npos);
     EXPECT_NE(printed.find(SS), std::string::npos);
+}
+
+// Both ends read the loaded rows: neither may change them, while the player's progress stays
+// writable and a reload still replaces whole tables.
+TEST_F(DataRegistry, LoadedRowsAreReadOnly)
+{
+    writeFixtures();
+    StdoutCapture out;
+    gfInitAllDataTable();
+    out.finish();
+    TablePtr store = row(gfGetStore());
+    ASSERT_TRUE(store);
+    TablePtr first;
+    Value firstId;
+    store->forEachKeyed([&](const Value& id, const Value& r) {
+        if (!first) {
+            first = r.asTable();
+            firstId = id;
+        }
+    });
+    ASSERT_TRUE(first);
+    const Value count = first->get("Count");
+    testing_support::PlatLogCapture plog;
+    EXPECT_FALSE(first->set("Count", Value(30)));
+    EXPECT_EQ(first->get("Count"), count);
+    ASSERT_EQ(plog.lines().size(), 1u);
+    EXPECT_EQ(plog.lines()[0], "read-only data StoreData row " + norva::toText(firstId) +
+                                   ": the write of Count is refused")
+        << "one line names the table, the row and the column";
+    EXPECT_FALSE(store->set(Value(424242), Value(Table::make())));
+    EXPECT_TRUE(row(gfGetStoreData(424242)) == nullptr);
+    TablePtr next = row(gfGetMission(70001))->table("NextMission");
+    next->push(Value(1));
+    EXPECT_EQ(next->length(), 2u) << "nested lists are frozen with their row";
+
+    TablePtr copy = first->copy();
+    EXPECT_TRUE(copy->set("Count", Value(30))) << "a copy is the caller's own";
+    EXPECT_TRUE(gfGetBaseInfo()->set("gold", Value(5))) << "progress stays writable";
+    EXPECT_TRUE(gfInitOneDataTable(Value(DATA_KEY_STORE), Value(Table::make()))) << "a reload replaces the table";
 }

@@ -104,8 +104,12 @@ protected:
         auto frames = call(cmd, data);
         return frames.empty() ? nullptr : frames.back().data.asTable();
     }
+    // A grant without a charge is asked for as the platform's payment result would: against an
+    // order the server opened for the row.
     std::string buy(int storeId, int cmd = CMD_BUY_ITEM)
     {
+        if (cmd == CMD_RMB_BUY_ITEM)
+            user().openOrder({storeId, "order-" + std::to_string(storeId), 9});
         auto reply = last(cmd, R"({"StoreID":)" + std::to_string(storeId) + "}");
         if (!reply)
             return "(no reply)";

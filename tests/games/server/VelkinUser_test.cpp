@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "games/protocol/GameProtocol.h"
 
 using namespace velkin;
 using namespace server_fixture;
@@ -162,4 +163,42 @@ TEST_F(ServerTest, AnUnreadableRecordIsKeptAside)
     EXPECT_FALSE(u.RealFromDB());
     EXPECT_TRUE(log.contains("the saved player record is not a record"));
     EXPECT_EQ(gfLoadData(norva::Value("RMS_data.bad-" + std::to_string(now))).asString(), "not a record");
+}
+
+TEST_F(ServerTest, PendingOrdersAndTheFirstRewardAreSavedWithTheRecord)
+{
+    VelkinUser u;
+    for (int i = 0; i < static_cast<int>(VelkinUser::ORDERS_MAX) + 2; ++i)
+        u.openOrder({1005 + i % 3, "o" + std::to_string(i), 20 + i});
+    EXPECT_EQ(u.PendingOrders.size(), VelkinUser::ORDERS_MAX);
+    EXPECT_EQ(u.PendingOrders.front().orderId, "o2") << "the oldest orders go first";
+    EXPECT_TRUE(log.contains("too many pending orders"));
+    u.firstRealMoneyGrant();
+    u.claimFirstReward(1000);
+
+    auto saved = u.toTable();
+    saved->table("PendingOrders")->push(json(R"({"StoreID":1005,"OrderId":7,"Count":1})"));
+    saved->table("PendingOrders")->push(json(R"({"StoreID":1005,"OrderId":"x","Count":0.5})"));
+    VelkinUser back(*saved);
+    ASSERT_EQ(back.PendingOrders.size(), VelkinUser::ORDERS_MAX) << "malformed orders are skipped";
+    EXPECT_EQ(back.PendingOrders.back().orderId, u.PendingOrders.back().orderId);
+    EXPECT_EQ(back.PendingOrders.back().count, u.PendingOrders.back().count);
+    EXPECT_TRUE(back.firstRewardKnown());
+    EXPECT_FALSE(back.firstRewardDue(1000)) << "claimed";
+    EXPECT_TRUE(back.firstRewardDue(1001));
+    EXPECT_FALSE(back.firstRewardDue(1005)) << "no first-reward row";
+
+    auto order = back.takeOrder(1006);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->orderId, "o4");
+    for (int id : {1001, 1002, 1003})
+        back.claimFirstReward(id);
+    EXPECT_EQ(back.FirstRewardState, FIRST_REWARD_CLAIMED);
+    back.adoptFirstRewardState(norva::Value(0));
+    EXPECT_EQ(back.FirstRewardState, FIRST_REWARD_CLAIMED) << "a record that knows its state keeps it";
+
+    VelkinUser fresh;
+    fresh.adoptFirstRewardState(norva::Value(7));
+    EXPECT_EQ(fresh.FirstRewardState, FIRST_REWARD_NONE);
+    EXPECT_TRUE(log.contains("firstRewardState is not 0, 1 or 2"));
 }

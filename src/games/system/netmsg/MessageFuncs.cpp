@@ -2,6 +2,7 @@
 
 #include "games/globals/GameConst.h"
 #include "games/globals/GlobalVars.h"
+#include "games/data/UnlockLevelConfig.h"
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrMail.h"
 #include "games/manager/mgrNet.h"
@@ -72,20 +73,20 @@ bool validGrantCount(const norva::Value& count, const char* limitName, const cha
     return true;
 }
 
+// The count and the tip travel in the request; the server bounds both and answers the tip back.
 void grantStoreRow(int storeId, const norva::Value& count, const std::optional<std::string>& tip,
                    const char* limitName, const char* caller)
 {
     if (!validGrantCount(count, limitName, caller))
         return;
-    norva::TablePtr row = gfGetStoreData(norva::Value(storeId)).asTable();
-    if (!row) {
+    if (gfGetStoreData(norva::Value(storeId)).isNil()) {
         norva::Log::e(caller, "no store row:", storeId);
         return;
     }
-    row->set("Count", count);
+    auto data = fields({{FIELD_STORE_ID, norva::Value(storeId)}, {FIELD_COUNT, count}});
     if (tip)
-        row->set("Tip", *tip);
-    reqMsgFunc_buyItem(storeId);
+        data->set(FIELD_TIP, norva::Value(*tip));
+    queueGame(CMD_BUY_ITEM, data);
 }
 
 } // namespace
@@ -378,6 +379,12 @@ void reqMsgFunc_sign()
 void reqMsgFunc_buyItem(double storeId)
 {
     queueGame(CMD_BUY_ITEM, fields({{"StoreID", norva::Value(storeId)}}));
+}
+
+void reqMsgFunc_buyChapterUnlock(double missionId)
+{
+    queueGame(CMD_BUY_ITEM, fields({{FIELD_STORE_ID, norva::Value(UnlockLevelConfig().storeId)},
+                                    {FIELD_MISSION_ID, norva::Value(missionId)}}));
 }
 
 void reqMsgFunc_rmbBuyItem(double storeId)

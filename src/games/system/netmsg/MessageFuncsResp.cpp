@@ -147,6 +147,14 @@ void onBaseInfo(ConnInfoHandler&, const MsgRecord& m)
     if (!r)
         return;
     gfSetBaseInfo(Value(r));
+    // The first-purchase state is the server's; the "custom" record follows it.
+    if (auto state = r->get(FIELD_FIRST_REWARD_STATE); state.isNumber()) {
+        auto custom = gfGetDataCustom();
+        if (custom && custom->get(FIELD_FIRST_REWARD_STATE) != state) {
+            custom->set(FIELD_FIRST_REWARD_STATE, state);
+            gfSaveDataCustom();
+        }
+    }
     post("updateBaseInfo");
 }
 

@@ -135,6 +135,17 @@ TEST_F(ResponseTest, PayloadsInOrder)
     EXPECT_EQ(gMgrTower()->towerList.size(), 2u);
 }
 
+TEST_F(ResponseTest, TheFirstPurchaseStateFollowsTheServer)
+{
+    ASSERT_EQ(gfGetDataCustom()->number("firstRewardState"), 0);
+    reply(CMD_GET_BASE_INFO_RESP, R"({"gold":5,"firstRewardState":1})");
+    EXPECT_EQ(gfGetDataCustom()->number("firstRewardState"), 1);
+    reply(CMD_GET_BASE_INFO_RESP, R"({"gold":5})");
+    EXPECT_EQ(gfGetDataCustom()->number("firstRewardState"), 1) << "a reply without it changes nothing";
+    reply(CMD_GET_BASE_INFO_RESP, R"({"gold":5,"firstRewardState":2})");
+    EXPECT_EQ(gfGetDataCustom()->number("firstRewardState"), 2);
+}
+
 TEST_F(ResponseTest, HeroPushWithDbIdZeroRemovesTheHero)
 {
     reply(CMD_GET_VELKIN_LIST_RESP, "[" + heroJson("a", 1093001) + "," + heroJson("b", 1114001) + "]");

@@ -107,6 +107,8 @@ TEST_F(RequestTest, EachRequestHasItsCommandAndFieldSpelling)
          CMD_MAIL_ACTION, R"({"Action":2,"ItemIndex":0,"List":["m1"]})"},
         {"sign", [] { reqMsgFunc_sign(); }, CMD_SIGN, ""},
         {"buy", [] { reqMsgFunc_buyItem(1008); }, CMD_BUY_ITEM, R"({"StoreID":1008})"},
+        {"chapter unlock", [] { reqMsgFunc_buyChapterUnlock(70021); }, CMD_BUY_ITEM,
+         R"({"StoreID":1008,"MissionId":70021})"},
         {"real-money grant", [] { reqMsgFunc_rmbBuyItem(1001); }, CMD_RMB_BUY_ITEM, R"({"StoreID":1001})"},
         {"relive", [] { reqMsgFunc_relive(); }, CMD_RELIVE, ""},
         {"get db passes its data", [] { reqMsgFunc_getDB(norva::Value(norva::Table::record({{"a", norva::Value(1)}}))); },
@@ -135,7 +137,7 @@ TEST_F(RequestTest, RequestsOfOneFrameLeaveInOneTransferInOrder)
     EXPECT_EQ(frames[2].first, CMD_MISSION_LIST);
 }
 
-TEST_F(RequestTest, StoreGrantsChangeTheSharedRowAndRefuseBadCounts)
+TEST_F(RequestTest, StoreGrantsCarryTheirCountAndTipAndRefuseBadCounts)
 {
     struct Case {
         const char* what;
@@ -153,7 +155,6 @@ TEST_F(RequestTest, StoreGrantsChangeTheSharedRowAndRefuseBadCounts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        storeRow(1009)->set("Count", 1);
         reqMsgFunc_AddGold(c.count);
         auto frames = pumpFrames();
         if (!c.sent) {
@@ -163,13 +164,14 @@ TEST_F(RequestTest, StoreGrantsChangeTheSharedRowAndRefuseBadCounts)
         }
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frames[0].first, CMD_BUY_ITEM);
-        EXPECT_EQ(frames[0].second, R"({"StoreID":1009})");
-        EXPECT_EQ(storeRow(1009)->number("Count"), 30);
-        EXPECT_EQ(storeRow(1009)->string("Tip"), "N") << "no tip keeps the row's";
+        EXPECT_EQ(frames[0].second, R"({"StoreID":1009,"Count":30})") << "no tip: the server keeps the row's";
+        EXPECT_EQ(storeRow(1009)->number("Count"), 1) << "the row stays as loaded";
     }
     reqMsgFunc_AddDiamond(norva::Value(12), std::string("12 diamonds"));
-    EXPECT_EQ(pumpFrames().size(), 1u);
-    EXPECT_EQ(storeRow(1010)->string("Tip"), "12 diamonds");
+    auto frames = pumpFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].second, R"({"StoreID":1010,"Count":12,"Tip":"12 diamonds"})");
+    EXPECT_EQ(storeRow(1010)->string("Tip"), "N");
 }
 
 TEST_F(RequestTest, LoginGoesToTheAuthHandlerWithItsCacheCleared)

@@ -1,0 +1,111 @@
+#pragma once
+
+// What the client and the local game server say to each other: command ids, the request and reply
+// fields both ends read, and the store rows whose rules travel with a request. Both ends include
+// this header and nothing of each other; the loopback carries frames only.
+
+#include <array>
+#include <cstddef>
+
+namespace velkin {
+
+// Command ids of the game protocol. A reply carries its request's id + 1, except the two noted.
+enum : int {
+    CMD_LOGIN = 0x1002,
+    CMD_LOGIN_RESP = 0x1003,
+    CMD_GET_DB = 0x1010,
+    CMD_GET_DB_RESP = 0x1011,
+    CMD_GET_BASE_INFO = 0x1020,
+    CMD_GET_BASE_INFO_RESP = 0x1021,
+    CMD_GET_POWER_RESTORE = 0x1022,
+    CMD_GET_POWER_RESTORE_RESP = 0x1023,
+    CMD_GET_VELKIN_LIST = 0x1030,
+    CMD_GET_VELKIN_LIST_RESP = 0x1031,
+    CMD_GET_VELKIN_DETAIL = 0x1032,
+    CMD_GET_VELKIN_DETAIL_RESP = 0x1033,
+    CMD_VELKIN_SIMPLE = 0x1034,
+    CMD_VELKIN_UPGRADE_PAY = 0x1040,
+    CMD_VELKIN_UPGRADE_PAY_RESP = 0x1041,
+    CMD_VELKIN_UPGRADE = 0x1042,
+    CMD_VELKIN_UPGRADE_RESP = 0x1043,
+    CMD_SKILL_UPGRADE = 0x1044,
+    CMD_SKILL_UPGRADE_RESP = 0x1045,
+    CMD_USE_SKILL = 0x1046,
+    CMD_USE_SKILL_RESP = 0x1047,
+    CMD_MISSION_START = 0x1050,
+    CMD_MISSION_START_RESP = 0x1051,
+    CMD_MISSION_END = 0x1052,
+    CMD_MISSION_END_RESP = 0x1053,
+    CMD_MISSION_LIST = 0x1054,
+    CMD_MISSION_LIST_RESP = 0x1055,
+    CMD_MISSION_UPDATE = 0x1057,
+    CMD_COLLECT = 0x1058,
+    CMD_COLLECT_RESP = 0x1059,
+    CMD_LOTTERY_LIST = 0x1060,
+    CMD_LOTTERY_LIST_RESP = 0x1061,
+    CMD_LOTTERY = 0x1062,
+    CMD_LOTTERY_RESP = 0x1063,
+    CMD_LOTTERY_COMBO = 0x1064,
+    CMD_LOTTERY_COMBO_RESP = 0x1065,
+    CMD_LOTTERY_RECEIVE = 0x1066,
+    CMD_LOTTERY_RECEIVE_RESP = 0x1067,
+    CMD_BUY_INFO = 0x1070,
+    CMD_BUY_INFO_RESP = 0x1071,
+    CMD_BUY = 0x1072,
+    CMD_BUY_RESP = 0x1073,
+    CMD_MISSION_STORY = 0x1080,
+    CMD_MISSION_STORY_RESP = 0x1081,
+    CMD_MAIL_LIST = 0x1090,
+    CMD_MAIL_LIST_RESP = 0x1091,
+    CMD_MAIL_DETAIL = 0x1092,
+    CMD_MAIL_DETAIL_RESP = 0x1093,
+    CMD_MAIL_ACTION = 0x1094,
+    CMD_MAIL_ACTION_RESP = 0x1095,
+    CMD_SIGN = 0x10A0,
+    CMD_SIGN_RESP = 0x10A1,
+    CMD_BUY_ITEM = 0x10B0,
+    CMD_BUY_ITEM_RESP = 0x10B1,
+    // Answered with CMD_BUY_ITEM_RESP.
+    CMD_RMB_BUY_ITEM = 0x10B2,
+    CMD_RELIVE = 0x10C0,
+    CMD_RELIVE_RESP = 0x10C1,
+    // Answered with a CMD_MISSION_UPDATE push.
+    CMD_MISSION_UNLOCK = 0x10D0,
+    CMD_MISSION_UNLOCK_RESP = 0x10D1,
+    CMD_SERVER_NOTICE = 0x2000,
+};
+
+// The name of the local server's end of the loopback.
+inline constexpr const char* LOCAL_SERVER_ENDPOINT = "fakeServer";
+// The client's record that held the first-purchase state before the server kept it.
+inline constexpr const char* CLIENT_RECORD_CUSTOM = "custom";
+
+// ---- Fields of the store request (CMD_BUY_ITEM, CMD_RMB_BUY_ITEM) and its reply ----
+
+inline constexpr const char* FIELD_STORE_ID = "StoreID";
+// The amount a grant row gives (the gift-code, offer-wall and diamond grants); refused on any
+// other row. A peer that does not know it ignores it.
+inline constexpr const char* FIELD_COUNT = "Count";
+// The grant's tip, answered back as the reply's Desc; at most TIP_MAX_BYTES bytes.
+inline constexpr const char* FIELD_TIP = "Tip";
+inline constexpr std::size_t TIP_MAX_BYTES = 256;
+// The first mission of the chapter that the unlock row buys open.
+inline constexpr const char* FIELD_MISSION_ID = "MissionId";
+// Base info: the server's first-purchase state, which the client's "custom" record follows.
+inline constexpr const char* FIELD_FIRST_REWARD_STATE = "firstRewardState";
+
+// The first-purchase state: no real-money grant yet, the reward due, the reward claimed.
+inline constexpr int FIRST_REWARD_NONE = 0;
+inline constexpr int FIRST_REWARD_DUE = 1;
+inline constexpr int FIRST_REWARD_CLAIMED = 2;
+
+// ---- Store rows with rules of their own ----
+
+// The grant rows of the offer-wall points and the diamond grant; the gift-code rows are those of
+// ADD_ITEM_TIP (1009 to 1014).
+inline constexpr int STORE_ID_ADD_GOLD = 1009;
+inline constexpr int STORE_ID_ADD_DIAMOND = 1010;
+// The rows of the first-purchase reward, claimed without a charge once it is due.
+inline constexpr std::array<int, 4> FIRST_REWARD_STORE_IDS{1000, 1001, 1002, 1003};
+
+} // namespace velkin
