@@ -90,7 +90,8 @@ int createTemporaryBeside(const std::string& path, std::string& tmp)
     static const unsigned long long salt = std::random_device{}();
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Cut so that the temporary name stays within a file name's 255 bytes.
+    const std::string name = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[40];
         std::snprintf(suffix, sizeof suffix, ".%llx.%llx.tmp",

@@ -70,6 +70,10 @@ TEST(AtomicWrite, NeverTouchesAFileBesideIt)
     for (const char* other : {"record.dat.tmp", ".record.dat.tmp", "record.dat~"})
         EXPECT_EQ(plat::fs::readFile((dir.path() / other).string()), other);
     EXPECT_EQ(std::distance(stdfs::directory_iterator(dir.path()), stdfs::directory_iterator()), 4);
+    // A name of 255 bytes, the most a folder entry holds, still gets its temporary file.
+    const std::string longest = (dir.path() / std::string(255, 'n')).string();
+    EXPECT_TRUE(plat::fs::writeFileAtomic(longest, "long"));
+    EXPECT_EQ(plat::fs::readFile(longest), "long");
 }
 
 TEST_F(PatchPaths, AStoredDigestsNameIsRefused)
