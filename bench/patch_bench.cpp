@@ -5,8 +5,11 @@
 // - the applier's inflated MB/s on a 64 MiB stream of mixed records, into the disk and into the
 //   resource library database, beside `pigz -dz` inflating the same stream (python3's zlib
 //   when pigz is missing);
-// - the SHA-256 check of a patch file.
-// Real time throughout; run it from any folder (it works in a temporary one).
+// - the SHA-256 check of a patch file;
+// - the applier's cost per file on a stream of 1,000 small files three folders deep, into the
+//   disk (each write names a fresh temporary file and checks the folders on its way).
+// Real time throughout; run it from any folder (it works in a temporary one). With the argument
+// "files" only the last figure is measured.
 
 #include "../tests/support/LoopbackHttpServer.h"
 #include "config.h"
@@ -166,9 +169,32 @@ double applyStream(const std::string& file, bool db)
     return t;
 }
 
+// Applies a stream of 1,000 files of 2 KiB, three folders deep, into the disk; prints the
+// median of the runs and the cost per file.
+void thousandFiles()
+{
+    constexpr int FILES = 1000;
+    std::mt19937 rng(11);
+    std::string raw;
+    for (int i = 0; i < FILES; ++i)
+        raw +=
+            velkin::patch_stream::writeRecord("games/lv" + std::to_string(i % 10) + "/part" +
+                                                  std::to_string(i % 7) + "/f" + std::to_string(i) + ".dat",
+                                              content(2048, rng));
+    {
+        std::ofstream("files.pat", std::ios::binary) << velkin::patch_stream::deflate(raw);
+    }
+    std::vector<double> runs;
+    for (int r = 0; r < 7; ++r)
+        runs.push_back(applyStream("files.pat", false));
+    const double t = median(runs);
+    std::printf("apply %d files of 2 KiB to disk: %8.1f ms   %6.1f us a file\n", FILES, t * 1e3,
+                t * 1e6 / FILES);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     auto tmp = std::filesystem::temp_directory_path() / ("velkin-patch-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(tmp);
@@ -176,6 +202,13 @@ int main()
     plat::ActionRoot::setCurrent(&g_root);
     plat::curlHttp::install();
     norva::Logger::setTarget([](int, std::span<const norva::Value>) {});
+    if (argc > 1 && std::string(argv[1]) == "files") {
+        thousandFiles();
+        plat::curlHttp::shutdown();
+        plat::ActionRoot::setCurrent(nullptr);
+        std::filesystem::remove_all(tmp);
+        return 0;
+    }
     velkin::PatchDownloadUtils::get().initialize();
     velkin::PatchDownloadUtils::get().DEBUG_RANGEDOWNLOAD = false;
     velkin::patch_config::get().DOWNLOAD_MAX_BYTES = BIG + (1u << 20);
@@ -248,6 +281,7 @@ int main()
     std::printf("  %s %8.1f MB/s inflated   disk ratio %.2f\n", havePigz ? "pigz -dz   " : "python zlib",
                 inflatedMB / median(inflate), median(inflate) / median(disk));
     std::printf("sha256 check %8.1f MB/s\n", streamMB / median(sha));
+    thousandFiles();
 
     plat::curlHttp::shutdown();
     server.stop();

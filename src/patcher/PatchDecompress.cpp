@@ -64,6 +64,10 @@ private:
                 return fail(4, "the path leaves the patched files folder");
             }
             const std::string target = config::get().GAME_ROOT + "/" + path;
+            // A name the digests use or a folder linking out of the root: refused before any op,
+            // a delete included (deleting what does not exist is fine, deleting that is not).
+            if (!norva::ResourceManager::get().mayChange(target, path))
+                return fail(4, "the path is refused");
             char op = 0;
             if (m_reader.read(&op, 1) < 1)
                 return fail(5, "the op byte is missing");

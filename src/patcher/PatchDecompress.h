@@ -22,8 +22,9 @@ namespace velkin {
 //
 // A stream succeeds only when inflate reports its end at a record boundary; every failure has
 // a code: 2 the path (or its length) cannot be read, 3 the data cannot be read whole or its
-// length is 0 or above the cap, 4 the path is refused or the change cannot be saved, 5 the op
-// byte is missing or unknown. Records before a failure stay applied.
+// length is 0 or above the cap, 4 the path is refused (outside the root, a stored digest's
+// name, or through a link that leads out) or the change cannot be saved, 5 the op byte is
+// missing or unknown. Records before a failure stay applied.
 //
 // Work is resumable: after a record, once 5 s of processor time have passed since the last
 // yield, the job yields; the task forms give the frame loop back there.

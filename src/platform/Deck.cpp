@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace plat {
 
@@ -47,6 +48,29 @@ bool QuadListDeck::setUVRect(std::size_t i, double u0, double v0, double u1, dou
         return false;
     m_uvs[i - 1].c = {u0, v0, u1, v0, u1, v1, u0, v1};
     return true;
+}
+
+std::array<double, 8> flippedCorners(const std::array<double, 8>& corners, int flips)
+{
+    if ((flips & tileFlip::MASK) == 0)
+        return corners;
+    // The corner at (s, t) of the drawn square shows the source corner reached by undoing the
+    // flips in the reverse order: the vertical, the horizontal, then the transpose.
+    static constexpr int S[4] = {0, 1, 1, 0}, T[4] = {0, 0, 1, 1};
+    std::array<double, 8> out{};
+    for (int k = 0; k < 4; ++k) {
+        int s = S[k], t = T[k];
+        if (flips & tileFlip::VERTICAL)
+            t = 1 - t;
+        if (flips & tileFlip::HORIZONTAL)
+            s = 1 - s;
+        if (flips & tileFlip::DIAGONAL)
+            std::swap(s, t);
+        const int from = t == 0 ? s : 3 - s;
+        out[2 * k] = corners[2 * from];
+        out[2 * k + 1] = corners[2 * from + 1];
+    }
+    return out;
 }
 
 bool QuadListDeck::setUVQuad(std::size_t i, const std::array<double, 8>& corners)
@@ -320,12 +344,22 @@ void GridDeck::emit(EmitContext& ctx, int index) const
         for (long c = c0; c <= c1; ++c) {
             long gc = m_repeatX ? wrap(c, m_cols) : c;
             long gr = m_repeatY ? wrap(r, m_rowCount) : r;
-            int tile = m_cells[static_cast<std::size_t>(gr) * m_cols + gc];
+            const int cell = m_cells[static_cast<std::size_t>(gr) * m_cols + gc];
+            const int tile = cell & ~tileFlip::MASK;
             if (tile < 1 || tile > static_cast<int>(m_tiles.size()))
                 continue;
             const auto& uv = m_tiles[tile - 1];
             double x = c * m_cellW, y = r * m_cellH;
-            ctx.quad(x, y, x + m_cellW, y + m_cellH, float(uv[0]), float(uv[1]), float(uv[2]), float(uv[3]));
+            if ((cell & tileFlip::MASK) == 0) {
+                ctx.quad(x, y, x + m_cellW, y + m_cellH, float(uv[0]), float(uv[1]), float(uv[2]),
+                         float(uv[3]));
+                continue;
+            }
+            const auto f = flippedCorners({uv[0], uv[1], uv[2], uv[1], uv[2], uv[3], uv[0], uv[3]}, cell);
+            const double xy[8] = {x, y, x + m_cellW, y, x + m_cellW, y + m_cellH, x, y + m_cellH};
+            const float fuv[8] = {float(f[0]), float(f[1]), float(f[2]), float(f[3]),
+                                  float(f[4]), float(f[5]), float(f[6]), float(f[7])};
+            ctx.quad4(xy, fuv);
         }
     }
 }

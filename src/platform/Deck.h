@@ -51,6 +51,17 @@ private:
     std::shared_ptr<TextureList> m_textureList;
 };
 
+// How a tile is turned when drawn, as bits above the tile number of a grid cell's value: the
+// transpose (the diagonal) first, then left to right, then top to bottom.
+namespace tileFlip {
+inline constexpr int HORIZONTAL = 1 << 30;
+inline constexpr int VERTICAL = 1 << 29;
+inline constexpr int DIAGONAL = 1 << 28;
+inline constexpr int MASK = HORIZONTAL | VERTICAL | DIAGONAL;
+} // namespace tileFlip
+// Texture corners (clockwise from the top-left) as drawn with the tileFlip bits.
+std::array<double, 8> flippedCorners(const std::array<double, 8>& corners, int flips);
+
 // One textured quad.
 class QuadDeck : public Deck {
 public:
@@ -79,6 +90,13 @@ public:
     bool setUVRect(std::size_t i, double u0, double v0, double u1, double v1);
     // Corners clockwise from the top-left.
     bool setUVQuad(std::size_t i, const std::array<double, 8>& corners);
+    // Region i's corners; nothing when there is no such region.
+    std::optional<std::array<double, 8>> uvQuad(std::size_t i) const
+    {
+        if (i < 1 || i > m_uvs.size())
+            return std::nullopt;
+        return m_uvs[i - 1].c;
+    }
     // The texture-list slot (from 1) a region draws with.
     bool setUVSlot(std::size_t i, int slot);
     void reserveQuads(std::size_t n) { m_quads.assign(n, Quad{}); }
@@ -159,6 +177,7 @@ public:
     std::size_t tileCount() const { return m_tiles.size(); }
     void setSize(int columns, int rows, double cellWidth, double cellHeight);
     bool setRow(int row, const std::vector<int>& values);
+    // A value is a tile number (from 1; 0 draws nothing), with tileFlip bits to turn it.
     bool setTile(int column, int row, int value);
     int getTile(int column, int row) const;
     void setRepeat(bool x, bool y)

@@ -1,11 +1,15 @@
 #include "platform/FileSystem.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +80,31 @@ std::optional<std::string> readFile(const std::string& path)
 }
 
 namespace {
+
+// A new file in the path's own folder (so that the rename stays on one file system) under a
+// name no other file has: made exclusively, so a real file that happens to look like a
+// temporary one is never overwritten, and never taken away by the rename.
+int createTemporaryBeside(const std::string& path, std::string& tmp)
+{
+    static std::atomic<unsigned long long> counter{0};
+    static const unsigned long long salt = std::random_device{}();
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // Cut so that the temporary name stays within a file name's 255 bytes.
+    const std::string name = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[40];
+        std::snprintf(suffix, sizeof suffix, ".%llx.%llx.tmp",
+                      static_cast<unsigned long long>(::getpid()) ^ salt,
+                      counter.fetch_add(1, std::memory_order_relaxed));
+        tmp = folder + "." + name + suffix;
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 bool writeReplacing(const std::string& path, std::string_view bytes, std::string* error, bool flush)
 {
     auto fail = [&](const std::string& why) {
@@ -87,10 +116,10 @@ bool writeReplacing(const std::string& path, std::string_view bytes, std::string
         errno = EINVAL;
         return fail("empty path");
     }
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tmp;
+    int fd = createTemporaryBeside(path, tmp);
     if (fd < 0)
-        return fail("cannot create " + tmp);
+        return fail("cannot create a temporary file beside " + path);
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -168,6 +197,40 @@ bool isConfinedRelativePath(std::string_view path)
         start = end + 1;
     }
     return true;
+}
+
+bool foldersStayInside(std::string_view relativePath)
+{
+    std::string root; // the working directory resolved, once a link is met
+    std::string prefix;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = relativePath.find('/', start);
+        if (end == std::string_view::npos)
+            return true; // the last part itself is never followed
+        prefix.assign(relativePath.substr(0, end));
+        start = end + 1;
+        if (prefix.empty() || prefix.back() == '/')
+            continue;
+        struct stat st;
+        if (::lstat(prefix.c_str(), &st) != 0)
+            return errno == ENOENT || errno == ENOTDIR; // the rest is yet to be made (or cannot be)
+        if (!S_ISLNK(st.st_mode))
+            continue;
+        char resolved[PATH_MAX];
+        if (root.empty()) {
+            if (!::realpath(".", resolved))
+                return false;
+            root = resolved;
+        }
+        // A dangling link cannot be resolved: making a folder through it would land wherever
+        // it points.
+        if (!::realpath(prefix.c_str(), resolved))
+            return false;
+        const std::string_view real(resolved);
+        if (!(real == root || (real.starts_with(root) && (root == "/" || real[root.size()] == '/'))))
+            return false;
+    }
 }
 
 std::string join(std::string_view folder, std::string_view name)

@@ -32,6 +32,11 @@ bool syncFileSystem(const std::string& path);
 // A relative path that stays inside its root: not empty, not absolute, no ".." segment, no
 // backslash and no NUL byte.
 bool isConfinedRelativePath(std::string_view path);
+// True when every folder on a relative path's way, as the disk has it now, lies inside the
+// working directory: none is a link that leads out of it. A link that stays inside is fine, and
+// so is a link as the last part (a write or a delete replaces the link itself, never what it
+// points to); folders still missing count as inside, since making them makes real folders.
+bool foldersStayInside(std::string_view relativePath);
 // Joins a folder and a name with one "/".
 std::string join(std::string_view folder, std::string_view name);
 

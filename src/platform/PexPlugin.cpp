@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 #include <pugixml.hpp>
+#include <utility>
 
 namespace plat {
 
@@ -125,18 +126,28 @@ std::optional<PexPlugin> PexPlugin::parse(std::string_view text, const std::stri
     p.m_minRadius = number(root, "minRadius", "value", 0);
     p.m_rotPerSec = number(root, "rotatePerSecond", "value", 0);
     p.m_rotPerSecVar = number(root, "rotatePerSecondVariance", "value", 0);
-    const auto src = factorOf(static_cast<int>(number(root, "blendFuncSource", "value", -1)));
-    const auto dst = factorOf(static_cast<int>(number(root, "blendFuncDestination", "value", -1)));
-    if (src)
-        p.m_blend.src = *src;
-    if (dst)
-        p.m_blend.dst = *dst;
+    // A factor number is a whole one inside int's range, or no factor (a cast of a number out
+    // of range would be undefined).
+    const std::pair<const char*, BlendFactor*> factors[] = {{"blendFuncSource", &p.m_blend.src},
+                                                             {"blendFuncDestination", &p.m_blend.dst}};
+    for (auto [element, slot] : factors) {
+        const double gl = number(root, element, "value", -1);
+        const auto factor =
+            gl >= 0 && gl <= 0xFFFF && gl == std::floor(gl) ? factorOf(static_cast<int>(gl)) : std::nullopt;
+        if (factor)
+            *slot = *factor;
+        else if (gl != -1)
+            logError("pex: " + what + ": " + element + " " + std::to_string(gl) +
+                     " is no blend factor; the default is kept");
+    }
     return p;
 }
 
 double PexPlugin::emissionInterval() const
 {
-    const double interval = lifeMax() / static_cast<double>(m_maxParticles);
+    // The mean life, as the tool that writes these files emits: the greatest life would make
+    // the emission half as dense as designed for a file with a wide life variance.
+    const double interval = m_life / static_cast<double>(m_maxParticles);
     return interval > 0 ? interval : 1.0 / 60;
 }
 

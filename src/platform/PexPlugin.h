@@ -36,7 +36,8 @@ public:
     double lifeMin() const { return std::max(0.0, m_life - m_lifeVar); }
     double lifeMax() const { return m_life + m_lifeVar; }
     int emissionCount() const { return 1; }
-    // One particle every lifespan / maximum seconds, so the pool stays full at steady state.
+    // One particle every mean lifespan / maximum seconds (the file's lifespan, its variance
+    // aside), so the pool stays full at steady state.
     double emissionInterval() const;
     // The birth rectangle from the source position's variance.
     std::array<double, 4> emitterRect() const { return {-m_srcVarX, -m_srcVarY, m_srcVarX, m_srcVarY}; }

@@ -29,7 +29,7 @@ RandomDrawHook& gfRandomDrawHook()
     return hook;
 }
 
-long long gfGetRandom(long long a, long long b, std::source_location site)
+long long gfGetRandom(long long a, long long b, norva::SourceSite site)
 {
     if (a > b) {
         norva::Log::w("gfGetRandom: the lower bound is above the upper bound; drawing between", b, "and", a);

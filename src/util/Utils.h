@@ -7,13 +7,13 @@
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/lang/algorithm.h"
+#include "norva/util/SourceSite.h"
 
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +27,9 @@ namespace velkin {
 
 // A uniform whole number from a to b, both included, drawn from plat::random (which --seed
 // seeds). Bounds given the wrong way round are swapped with a warning.
-long long gfGetRandom(long long a, long long b, std::source_location site = std::source_location::current());
+long long gfGetRandom(long long a, long long b, norva::SourceSite site = norva::SourceSite::current());
 // A test-only observer of every draw: the call site, the bounds and the value; null when unset.
-using RandomDrawHook = void (*)(const std::source_location& site, long long a, long long b, long long value);
+using RandomDrawHook = void (*)(const norva::SourceSite& site, long long a, long long b, long long value);
 RandomDrawHook& gfRandomDrawHook();
 // The numbers 1..n in a random order.
 std::vector<long long> gfGetRandomArray(long long n);

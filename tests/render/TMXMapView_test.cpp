@@ -1,11 +1,13 @@
 // A tile layer and tile objects of one tileset with spacing 2 and margin 1, drawn by the GL back
 // end: every gid shows its own tile, the same in a cell and as an object.
-#include "norva/core/Application.h"
+#include "norva/tmx/TMXMapLoader.h"
 #include "norva/tmx/TMXMapView.h"
-#include "support/ActionRootScope.h"
+#include "platform/Image.h"
 #include "support/RenderFixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace render_test;
 using namespace norva;
@@ -20,21 +22,7 @@ Pixel tileColour(int n)
     return {30 * n, 255 - 30 * n, (n * 70) % 256, 255};
 }
 
-class TMXMapViewRender : public RenderTest {
-protected:
-    void SetUp() override
-    {
-        RenderTest::SetUp();
-        Application& app = Application::get();
-        app.screenWidth = app.viewWidth = W;
-        app.screenHeight = app.viewHeight = H;
-    }
-    void TearDown() override
-    {
-        RenderTest::TearDown();
-    }
-    testing_support::ActionRootScope root;
-};
+class TMXMapViewRender : public ViewRenderTest {};
 
 } // namespace
 
@@ -97,6 +85,81 @@ TEST_F(TMXMapViewRender, ATileObjectAndALayerCellOfOneGidDrawTheSamePicture)
     }
     const Pixel black{0, 0, 0, 255};
     EXPECT_TRUE(near(at(8 * TILE + TILE / 2, TILE / 2), black)) << "a gid past the tileset draws nothing";
-    EXPECT_TRUE(near(at(8 * TILE + TILE / 2, TILE + TILE / 2), black))
-        << "a gid with flip bits draws nothing";
+    EXPECT_TRUE(near(at(8 * TILE + TILE / 2, TILE + TILE / 2), tileColour(1)))
+        << "a gid with flip bits draws its tile (turned)";
+}
+
+namespace {
+
+// One tile whose quarters differ, so every turn shows: red, green / yellow, blue.
+const Pixel QUARTER[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
+Pixel quarter(int sx, int sy)
+{
+    return sy == 0 ? QUARTER[sx] : QUARTER[3 - sx];
+}
+
+} // namespace
+
+TEST_F(TMXMapViewRender, FlippedCellsAndObjectsOfAnEditorMapDrawTurned)
+{
+    // A map as the editor writes one: CSV cells of one gid with every combination of the
+    // horizontal (0x80000000), vertical (0x40000000) and diagonal (0x20000000) bits, then two
+    // flipped tile objects.
+    const char* tmx = R"(<?xml version="1.0" encoding="UTF-8"?>
+<map version="1.0" orientation="orthogonal" width="8" height="3" tilewidth="16" tileheight="16">
+ <tileset firstgid="1" name="quarters" tilewidth="16" tileheight="16">
+  <image source="quarters.png" width="16" height="16"/>
+ </tileset>
+ <layer name="ground" width="8" height="3">
+  <data encoding="csv">
+1,2147483649,1073741825,3221225473,536870913,2684354561,1610612737,3758096385,
+0,0,0,0,0,0,0,0,
+0,0,0,0,0,0,0,0
+</data>
+ </layer>
+ <objectgroup name="things">
+  <object id="1" gid="2147483649" x="0" y="48"/>
+  <object id="2" gid="1073741825" x="16" y="48"/>
+ </objectgroup>
+</map>)";
+    auto map = TMXMapLoader::create()->loadString(tmx);
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->tilesets.size(), 1u);
+    EXPECT_EQ(*map->layers[0]->getGid(2, 1), 0x80000001u) << "the model keeps the gid as read";
+    map->tilesets[0]->texture = texture(TILE, TILE, [](int x, int y) { return quarter(x / 8, y / 8); });
+
+    auto view = TMXMapView::create();
+    view->loadMap(map);
+    ASSERT_EQ(view->mapLayers.size(), 2u);
+    frame({view->mapLayers[0]->platLayerPtr(), view->mapLayers[1]->platLayerPtr()});
+
+    // The quarter of the source tile each drawn quarter shows: undo the vertical, then the
+    // horizontal flip, then the transpose.
+    auto source = [](int sx, int sy, bool h, bool v, bool d) {
+        if (v)
+            sy = 1 - sy;
+        if (h)
+            sx = 1 - sx;
+        if (d)
+            std::swap(sx, sy);
+        return quarter(sx, sy);
+    };
+    for (int n = 0; n < 8; ++n) {
+        const bool h = n & 1, v = n & 2, d = n & 4;
+        for (int sy = 0; sy < 2; ++sy)
+            for (int sx = 0; sx < 2; ++sx)
+                EXPECT_TRUE(near(at(n * TILE + 4 + 8 * sx, 4 + 8 * sy), source(sx, sy, h, v, d)))
+                    << "cell " << n << " (h " << h << ", v " << v << ", d " << d << ") quarter " << sx << ","
+                    << sy;
+    }
+    for (int n = 0; n < 2; ++n)
+        for (int sy = 0; sy < 2; ++sy)
+            for (int sx = 0; sx < 2; ++sx)
+                EXPECT_TRUE(near(at(n * TILE + 4 + 8 * sx, 2 * TILE + 4 + 8 * sy),
+                                 source(sx, sy, n == 0, n == 1, false)))
+                    << "object " << n << " quarter " << sx << "," << sy;
+    if (const char* out = std::getenv("VELKIN_RENDER_SHOTS")) {
+        plat::Image shot{W, H, m_pixels};
+        EXPECT_TRUE(plat::writePng(shot, std::string(out) + "/tmx_flips.png"));
+    }
 }

@@ -1,5 +1,6 @@
 #include "support/RenderFixture.h"
 
+#include "norva/core/Application.h"
 #include "norva/factory/ShaderFactory.h"
 #include "norva/manager/ShaderManager.h"
 #include "platform/Image.h"
@@ -26,6 +27,14 @@ void RenderTest::SetUpTestSuite()
     // Checked below, with the renderer's own account of what failed.
     if (!w.isOpen())
         static_cast<void>(w.open("render tests", W, H));
+}
+
+void ViewRenderTest::SetUp()
+{
+    RenderTest::SetUp();
+    norva::Application& app = norva::Application::get();
+    app.screenWidth = app.viewWidth = W;
+    app.screenHeight = app.viewHeight = H;
 }
 
 void RenderTest::SetUp()

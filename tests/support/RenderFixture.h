@@ -4,6 +4,7 @@
 #include "platform/Layer.h"
 #include "platform/RenderTable.h"
 #include "platform/Texture.h"
+#include "support/ActionRootScope.h"
 
 #include <array>
 #include <cstdint>
@@ -59,6 +60,14 @@ protected:
     static constexpr unsigned FORMAT_565 = plat::TRUECOLOR | plat::QUANTIZE;
 
     std::vector<std::uint8_t> m_pixels;
+};
+
+// A render test of the display layer: the application's view is the window, one view point per
+// pixel, and a fresh action root is current.
+class ViewRenderTest : public RenderTest {
+protected:
+    void SetUp() override;
+    testing_support::ActionRootScope root;
 };
 
 } // namespace render_test

@@ -12,7 +12,7 @@ namespace {
 
 DrawLog* g_current = nullptr;
 
-void record(const std::source_location& site, long long a, long long b, long long value)
+void record(const norva::SourceSite& site, long long a, long long b, long long value)
 {
     if (!g_current)
         return;

@@ -35,7 +35,7 @@ bool Effect::initSettings(const pugi::xml_node& node)
     using namespace effectXml;
     name = node.attribute("NAME").as_string();
     const std::string w = "effect " + name;
-    switch (static_cast<int>(number(node, "TYPE", w).value_or(-1))) {
+    switch (choice(node, "TYPE", 0, 3, w).value_or(-1)) {
     case 0:
         type = "point";
         break;
@@ -55,7 +55,7 @@ bool Effect::initSettings(const pugi::xml_node& node)
     emitAtPoints = flag(node, "EMITATPOINTS");
     maxGx = number(node, "MAXGX", w).value_or(1);
     maxGy = number(node, "MAXGY", w).value_or(1);
-    switch (static_cast<int>(number(node, "EMISSION_TYPE", w).value_or(-1))) {
+    switch (choice(node, "EMISSION_TYPE", 0, 2, w).value_or(-1)) {
     case 0:
         emissionType = "inwards";
         break;

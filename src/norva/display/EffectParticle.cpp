@@ -91,7 +91,7 @@ bool EffectParticle::initSettings(const pugi::xml_node& node)
         handleX = number(node, "HANDLE_X", w);
         handleY = number(node, "HANDLE_Y", w);
     }
-    switch (static_cast<int>(number(node, "ANGLE_TYPE", w).value_or(-1))) {
+    switch (choice(node, "ANGLE_TYPE", 0, 2, w).value_or(-1)) {
     case 0:
         angleType = "align";
         break;
@@ -133,7 +133,8 @@ bool EffectParticle::createTextureSheet(const std::shared_ptr<plat::Texture>& te
     const double tw = texture->width() > 0 ? texture->width() : rectW;
     const double th = texture->height() > 0 ? texture->height() : rectH;
     const double u = rectW / tw, v = rectH / th;
-    const int columns = std::max(1, static_cast<int>(tw / rectW));
+    // Clamped as a double: a tiny frame width would make the cast undefined.
+    const int columns = static_cast<int>(std::clamp(std::floor(tw / rectW), 1.0, 65536.0));
     std::vector<plat::ParticleSystem::Frame> quads;
     quads.reserve(static_cast<std::size_t>(frames));
     double x0 = -rectW / 2, y0 = -rectH / 2, x1 = rectW / 2, y1 = rectH / 2;

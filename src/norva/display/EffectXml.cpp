@@ -44,6 +44,21 @@ std::optional<double> number(const pugi::xml_node& node, const char* name, const
     return v;
 }
 
+std::optional<int> choice(const pugi::xml_node& node, const char* name, int lo, int hi,
+                          const std::string& where)
+{
+    auto v = number(node, name, where);
+    if (!v)
+        return std::nullopt;
+    // Checked as a double: a cast of a number outside int's range is undefined.
+    if (!(*v > lo - 1.0 && *v < hi + 1.0)) {
+        Logger::error("effect library:", where, "attribute", name, "is out of its range", lo, "to", hi, ":",
+                      node.attribute(name).value());
+        return std::nullopt;
+    }
+    return static_cast<int>(*v);
+}
+
 std::optional<plat::LinearKeys> keys(const pugi::xml_node& node, const char* element, double scale,
                                      const std::string& where)
 {

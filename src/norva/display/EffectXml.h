@@ -21,6 +21,10 @@ bool flag(const pugi::xml_node& node, const char* name);
 // A finite decimal number; nothing when absent, and nothing (logged, naming `where`) when the
 // text is no finite number.
 std::optional<double> number(const pugi::xml_node& node, const char* name, const std::string& where);
+// A whole-number choice from lo to hi (a fraction is cut toward zero); nothing when absent, and
+// nothing (logged, naming `where`) when the text is no finite number or lies outside the range.
+std::optional<int> choice(const pugi::xml_node& node, const char* name, int lo, int hi,
+                          const std::string& where);
 // The keys of the child elements named `element` (FRAME → time, VALUE × scale), in document
 // order; nothing when there is no such child. A key whose numbers are not finite is skipped.
 std::optional<plat::LinearKeys> keys(const pugi::xml_node& node, const char* element, double scale,

@@ -202,6 +202,29 @@ bool ResourceManager::confined(const std::string& name, const char* operation) c
     return false;
 }
 
+bool ResourceManager::diskTargetAllowed(const std::string& disk, const char* operation) const
+{
+    if (disk.ends_with(".md5")) {
+        Logger::error("ResourceManager", operation, "refused a name that a stored digest uses:", disk);
+        return false;
+    }
+    if (!plat::fs::foldersStayInside(disk)) {
+        Logger::error("ResourceManager", operation,
+                      "refused a name whose folder links outside the working directory:", disk);
+        return false;
+    }
+    return true;
+}
+
+bool ResourceManager::mayChange(const std::string& diskPath, const std::string& libName) const
+{
+    const std::string disk = normalizePath(diskPath);
+    const std::string lib = normalizePath(libName);
+    if (!confined(disk, "mayChange()") || !confined(lib, "mayChange()"))
+        return false;
+    return (bDBFirst && isInDB(lib)) || diskTargetAllowed(disk, "mayChange()");
+}
+
 bool ResourceManager::isInDB(std::string_view name) const
 {
     // The folder is a whole path segment: "games/r" holds "games/r/x" but not "games/rX/x".
@@ -346,6 +369,8 @@ bool ResourceManager::saveFile(const std::string& diskPath, std::string_view byt
         if (rc != SQLITE_DONE) Logger::error("ResourceManager", "saveFile()", lib, sqlite3_errmsg(m_db));
         return rc == SQLITE_DONE;
     }
+    if (!diskTargetAllowed(disk, "saveFile()"))
+        return false;
     std::string folder = parentFolder(disk);
     // A folder that cannot be made fails the write below, which logs it.
     if (!folder.empty() && !plat::fs::isDirectory(folder))
@@ -398,6 +423,8 @@ bool ResourceManager::deleteFile(const std::string& diskPath, const std::string&
         bindText(stmt, 1, lib);
         return sqlite3_step(stmt) == SQLITE_DONE;
     }
+    if (!diskTargetAllowed(disk, "deleteFile()"))
+        return false;
     bool removed = plat::fs::remove(disk);
     // Only the file's own removal decides the answer.
     if (plat::fs::isFile(md5SidecarPath(disk)))
@@ -464,6 +491,11 @@ bool ResourceManager::saveMD5(const std::string& rawPath, const std::string& md5
         bindText(stmt, 1, md5);
         bindText(stmt, 2, path);
         return sqlite3_step(stmt) == SQLITE_DONE;
+    }
+    if (!plat::fs::foldersStayInside(path)) {
+        Logger::error("ResourceManager", "saveMD5()",
+                      "refused a name whose folder links outside the working directory:", path);
+        return false;
     }
     std::string why;
     if (!plat::fs::writeFileAtomic(md5SidecarPath(path), md5, &why)) {

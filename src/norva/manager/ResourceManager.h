@@ -97,13 +97,19 @@ public:
     [[nodiscard]] bool saveFile(const std::string& diskPath, std::string_view bytes,
                                 const std::string& libName);
     [[nodiscard]] bool deleteFile(const std::string& diskPath, const std::string& libName);
+    // Whether saveFile and deleteFile would act on the names at all (they refuse, with an error
+    // log, what this refuses): both names stay inside the working directory, and where the file
+    // lives on the disk its name is not a digest's (a name ending in ".md5" is the digest of the
+    // file without it) and no folder on its way is a link leading out of the working directory.
+    [[nodiscard]] bool mayChange(const std::string& diskPath, const std::string& libName) const;
     // Many saves as one batch (a patch): the rows go in one transaction and the disk files are
     // replaced without a flush each, all made durable when the outermost batch ends. A save
     // that fails inside a batch keeps what came before it. Batches nest.
     void beginBatch();
     void endBatch();
     // Outside database-first mode the MD5 of a disk file is kept in a text file beside it
-    // (the file's name + ".md5"); nothing when the file itself is missing.
+    // (the file's name + ".md5", a name no saved file may take); nothing when the file itself
+    // is missing.
     std::optional<std::string> loadMD5(const std::string& path);
     bool saveMD5(const std::string& path, const std::string& md5);
     // True without a `dbdir`, else when the name is the folder or lies inside it (the folder
@@ -172,6 +178,7 @@ private:
     std::optional<std::string> dbMD5(const std::string& path);
     std::optional<std::string> diskMD5(const std::string& path);
     bool confined(const std::string& name, const char* operation) const;
+    bool diskTargetAllowed(const std::string& disk, const char* operation) const;
     void startFrom(std::map<long long, DownloadTaskPtr>& queue);
     void onTaskComplete(const DownloadTaskPtr& task, plat::HttpTask& http, int code);
     void forget(const DownloadTaskPtr& task);

@@ -4,6 +4,7 @@
 #include "norva/manager/TextureManager.h"
 #include "norva/util/DataLiteral.h"
 #include "norva/util/Logger.h"
+#include "platform/Deck.h"
 #include "platform/FileSystem.h"
 #include "platform/Layer.h"
 #include "platform/Texture.h"
@@ -12,12 +13,23 @@
 
 namespace norva {
 
+int tmxFlips(std::uint32_t gid)
+{
+    return ((gid & TMX_FLIPPED_HORIZONTALLY) ? plat::tileFlip::HORIZONTAL : 0) |
+           ((gid & TMX_FLIPPED_VERTICALLY) ? plat::tileFlip::VERTICAL : 0) |
+           ((gid & TMX_FLIPPED_DIAGONALLY) ? plat::tileFlip::DIAGONAL : 0);
+}
+
 int tmxCellValue(const TMXTileset& tileset, long long tileCount, std::uint32_t gid)
 {
-    if (gid == 0)
+    const std::uint32_t tile = tmxTileGid(gid);
+    if (tile == 0)
         return 0;
-    long long n = tileset.getTileIndexByGid(gid);
-    return n >= 1 && n <= tileCount ? static_cast<int>(n) : 0;
+    long long n = tileset.getTileIndexByGid(tile);
+    // Tile numbers stay below the flip bits: a grid holds at most 4096 × 4096 tiles.
+    if (n < 1 || n > tileCount || n >= plat::tileFlip::DIAGONAL)
+        return 0;
+    return static_cast<int>(n) | tmxFlips(gid);
 }
 
 std::optional<std::string> tmxImagePath(std::string_view resourceDirectory, std::string_view source)
@@ -201,7 +213,7 @@ bool TMXMapView::updateGid(const std::shared_ptr<TileLayer>& layer, long long x,
     }
     if (!layer->mapLayer->setGid(x, y, gid))
         return false;
-    auto tileset = tmxMap->findTilesetByGid(gid);
+    auto tileset = tmxMap->findTilesetByGid(tmxTileGid(gid));
     const int cx = static_cast<int>(x), cy = static_cast<int>(y);
     for (const auto& r : layer->tilesetRenderers) {
         int value = 0;
@@ -287,7 +299,7 @@ std::vector<std::shared_ptr<TMXTileset>> TMXMapView::createDisplayTilesets(const
                                                                   static_cast<std::size_t>(mapLayer.height));
     std::shared_ptr<TMXTileset> last;
     for (std::size_t i = 0; i < cells; ++i) {
-        auto t = tmxMap->findTilesetByGid(mapLayer.tiles[i]);
+        auto t = tmxMap->findTilesetByGid(tmxTileGid(mapLayer.tiles[i]));
         if (!t || t == last)
             continue;
         last = t;
@@ -359,7 +371,7 @@ TMXMapView::createDisplayObjectLayer(const std::shared_ptr<TMXObjectGroup>& grou
 
 bool TMXMapView::setUpObjectSprite(ObjectSprite& sprite, const TMXObject& object)
 {
-    auto tileset = tmxMap->findTilesetByGid(*object.gid);
+    auto tileset = tmxMap->findTilesetByGid(tmxTileGid(*object.gid));
     if (!tileset) {
         Logger::error("TMXMapView: object", object.name,
                       "has a gid of no tileset:", static_cast<double>(*object.gid));
@@ -377,7 +389,14 @@ bool TMXMapView::setUpObjectSprite(ObjectSprite& sprite, const TMXObject& object
     sprite.setTexture(texture);
     sprite.setTiledSheets(tileset->tilewidth, tileset->tileheight, grid->columns, grid->rows,
                           tileset->spacing, tileset->margin);
-    sprite.setIndex(tmxCellValue(*tileset, grid->count(), *object.gid));
+    const int cell = tmxCellValue(*tileset, grid->count(), *object.gid);
+    sprite.setIndex(cell & ~plat::tileFlip::MASK);
+    // A flipped object shows every frame of its sheet flipped, its animations' too.
+    if (const int flips = cell & plat::tileFlip::MASK) {
+        const auto& deck = sprite.deck();
+        for (std::size_t i = 1; i <= deck->uvCount(); ++i)
+            deck->setUVQuad(i, plat::flippedCorners(*deck->uvQuad(i), flips));
+    }
     // A tile object is placed by its bottom-left corner and has the size of one tile.
     sprite.setLeft(object.x);
     sprite.setTop(object.y - tileset->tileheight);

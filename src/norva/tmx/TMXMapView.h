@@ -116,8 +116,23 @@ protected:
     std::optional<std::pair<double, double>> scrollViewSize(const char* operation) const;
 };
 
-// The local tile number a renderer of the tileset shows for a gid: 0 for gid 0, for a gid of
-// another tileset and past this one's tile count.
+// The map editor keeps a tile's flips in a gid's four high bits (horizontal, vertical, diagonal,
+// and a hexagonal map's turn, which is not drawn); the model keeps them as read and the view
+// draws the tile below them turned.
+inline constexpr std::uint32_t TMX_FLIPPED_HORIZONTALLY = 0x80000000u;
+inline constexpr std::uint32_t TMX_FLIPPED_VERTICALLY = 0x40000000u;
+inline constexpr std::uint32_t TMX_FLIPPED_DIAGONALLY = 0x20000000u;
+inline constexpr std::uint32_t TMX_GID_FLAGS = 0xF0000000u;
+inline std::uint32_t tmxTileGid(std::uint32_t gid)
+{
+    return gid & ~TMX_GID_FLAGS;
+}
+// The gid's flips as the tile grid's flip bits (plat::tileFlip).
+int tmxFlips(std::uint32_t gid);
+
+// The value a renderer of the tileset shows for a gid: its local tile number with the gid's
+// flips (plat::tileFlip) above it; 0 for gid 0, for a gid of another tileset and past this
+// one's tile count.
 int tmxCellValue(const TMXTileset& tileset, long long tileCount, std::uint32_t gid);
 
 // The image path of a tileset under a resource directory, with "." and ".." resolved; nothing

@@ -486,6 +486,9 @@ private:
         const std::size_t positional = list.size();
         while (!list.empty() && list.back().isNil())
             list.pop_back();
+        // "{nil}" is how the writer keeps an empty list a list (any reader sees an empty table).
+        if (positional > 0 && list.empty() && positions.empty() && t->keyedSize() == 0)
+            t->setArrayHint(true);
         if (!list.empty()) {
             std::vector<Value>& own = t->listPart();
             own.reserve(list.size());
@@ -809,6 +812,10 @@ private:
         bool nested = false;
         for (const Value& v : t.listPart())
             nested = nested || v.isTable();
+        if (t.listPart().empty() && t.arrayHint()) {
+            m_out += "{nil}";
+            return true;
+        }
         m_out += '{';
         bool first = true;
         for (const Value& v : t.listPart()) {

@@ -76,7 +76,9 @@ std::optional<Value> parseDataValue(std::string_view text,
 // followed by the value. Refused (nothing, with the reason in *error): numbers that are not
 // finite, a table that contains itself, keys other than texts and numbers, values that are not
 // data (functions, objects) and nesting deeper than DATA_MAX_DEPTH. Texts keep their bytes;
-// control bytes, quotes and backslashes are escaped.
+// control bytes, quotes and backslashes are escaped. An empty table marked as a list (the JSON
+// array hint) is written "{nil}", which every reader takes for an empty table and this one
+// reads back marked, so a saved empty list stays a list.
 std::optional<std::string> writeDataFile(const Value& value, std::string* error = nullptr);
 // The value alone, without "return".
 std::optional<std::string> writeDataValue(const Value& value, std::string* error = nullptr);

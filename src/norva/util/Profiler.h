@@ -1,6 +1,7 @@
 #pragma once
 
 #include "norva/core/Value.h"
+#include "norva/util/SourceSite.h"
 #include "platform/Object.h"
 
 #include <functional>
@@ -10,38 +11,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <version>
-#if defined(__cpp_lib_source_location)
-#include <source_location>
-#endif
 
 namespace norva {
-
-#if defined(__cpp_lib_source_location)
-using SourceSite = std::source_location;
-#else
-// Where a call is written, for compilers whose library has no source_location yet; the
-// function is its plain name there, not its whole signature.
-struct SourceSite {
-    static constexpr SourceSite current(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
-                                        const char* function = __builtin_FUNCTION()) noexcept
-    {
-        SourceSite s;
-        s.m_file = file;
-        s.m_line = line;
-        s.m_function = function;
-        return s;
-    }
-    constexpr const char* file_name() const noexcept { return m_file; }
-    constexpr unsigned line() const noexcept { return static_cast<unsigned>(m_line); }
-    constexpr const char* function_name() const noexcept { return m_function; }
-
-private:
-    const char* m_file = "";
-    int m_line = 0;
-    const char* m_function = "";
-};
-#endif
 
 // What a profiled function is known by: its source, the line where it is defined and its name.
 struct ProfileFunction {

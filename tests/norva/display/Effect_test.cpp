@@ -543,3 +543,46 @@ TEST_F(EffectTest, HugeAmountsAreBoundByTheCapacityEveryFrame)
     }
     EXPECT_EQ(e->particles[0]->system()->liveCount(), 64u);
 }
+
+TEST_F(EffectTest, ChoicesOutOfTheirRangeAreBadValuesThatKeepTheDefault)
+{
+    // Huge numbers once reached an int cast; fractions inside the range are cut as before.
+    struct Case {
+        const char* what;
+        std::function<void(efxwriter::Effect&)> set;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"TYPE 1e19", [](auto& e) { e.set("TYPE", "1e19"); }, "TYPE is out of its range 0 to 3"},
+        {"TYPE -3e9", [](auto& e) { e.set("TYPE", "-3e9"); }, "TYPE is out of its range 0 to 3"},
+        {"EMISSION_TYPE 1e300", [](auto& e) { e.set("EMISSION_TYPE", "1e300"); },
+         "EMISSION_TYPE is out of its range 0 to 2"},
+        {"ANGLE_TYPE -1e19", [](auto& e) { e.layers[0].set("ANGLE_TYPE", "-1e19"); },
+         "ANGLE_TYPE is out of its range 0 to 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        auto def = withLayers(basicEffect("huge", 1), 1);
+        def.set("EMISSION_TYPE", "1");
+        c.set(def);
+        auto e = effect(def);
+        ASSERT_TRUE(e);
+        EXPECT_TRUE(log.contains(c.logged)) << testing::PrintToString(log.texts());
+        EXPECT_TRUE(log.contains("effect huge")) << "the line names the effect";
+        ASSERT_EQ(e->particles.size(), 1u);
+        const bool typeBad = std::string(c.what).starts_with("TYPE");
+        EXPECT_EQ(e->type, typeBad ? std::nullopt : std::optional<std::string>("area"));
+        EXPECT_EQ(e->emissionType, std::string(c.what).starts_with("EMISSION")
+                                       ? std::nullopt
+                                       : std::optional<std::string>("outwards"));
+        EXPECT_EQ(e->particles[0]->angleType, std::string(c.what).starts_with("ANGLE") ? "" : "random");
+    }
+    log.clear();
+    auto def = withLayers(basicEffect("cut", 1), 1);
+    def.set("TYPE", "2.75");
+    auto e = effect(def);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->type, std::optional<std::string>("line"));
+    EXPECT_FALSE(log.contains("out of its range"));
+}

@@ -62,6 +62,12 @@ TEST_F(ParticlesTest, BadFilesAndTexturesOutsideTheRootAreRefusedWithAReason)
          "outside the working root"},
         {pexwriter::pexText(pexwriter::basicPex("fx/dot.png", 10, 1, -1).value("maxParticles", 1e9)), true,
          true, "is capped at 65536"},
+        // Factor numbers far outside int once reached an int cast.
+        {pexwriter::pexText(pexwriter::basicPex("fx/dot.png", 10, 1, -1).value("blendFuncSource", 1e19)),
+         true, true, "blendFuncSource 10000000000000000000.000000 is no blend factor"},
+        {pexwriter::pexText(
+             pexwriter::basicPex("fx/dot.png", 10, 1, -1).value("blendFuncDestination", -1e300)),
+         true, true, "blendFuncDestination"},
     };
     for (const Case& c : cases) {
         log.clear();

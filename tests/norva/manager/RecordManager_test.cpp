@@ -1,4 +1,5 @@
 #include "norva/core/Application.h"
+#include "norva/core/Json.h"
 #include "norva/lang/os.h"
 #include "norva/manager/RecordManager.h"
 #include "platform/App.h"
@@ -73,6 +74,27 @@ TEST_F(RecordStore, ARecordRoundTripsThroughItsFile)
     EXPECT_EQ(h->at(1).asTable()->get("Exp"), Value(2.5));
     EXPECT_EQ(h->get(Value(100)), Value("sparse"));
     EXPECT_EQ(again->read("count"), Value(7));
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(RecordStore, EmptyListsComeBackAsListsAndEmptyRecordsAsRecords)
+{
+    // As a mission cache holds them: lists parsed from a server's JSON, emptied or never filled.
+    auto parsed = parseJson(R"({"DropList":{"BossList":[],"ItemList":[3],"Extra":{}},"Done":[]})");
+    ASSERT_TRUE(parsed);
+    auto store = open();
+    store->write(*parsed, "CurMissionCache");
+    frames.frames(1);
+
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        SCOPED_TRACE(reopen ? "saved again after a restart" : "after a restart");
+        auto again = open();
+        const Value cache = again->read("CurMissionCache");
+        EXPECT_EQ(toJson(cache), R"({"DropList":{"BossList":[],"ItemList":[3],"Extra":{}},"Done":[]})")
+            << "the same shape as saved";
+        again->write(cache, "CurMissionCache");
+        again->saveAllData();
+    }
     EXPECT_TRUE(log.lines().empty());
 }
 
