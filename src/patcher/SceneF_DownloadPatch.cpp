@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "norva/core/Application.h"
+#include "norva/util/Executors.h"
 #include "norva/util/Logger.h"
 #include "patcher/PatchData.h"
 #include "patcher/PatchDecompress.h"
@@ -200,14 +201,20 @@ void SceneF_DownloadPatch::onFailed(std::size_t index)
     std::snprintf(tip, sizeof tip, "下载资源%zu异常，正在重连", index);
     PatchUI::get().setTip(tip);
     std::weak_ptr<SceneF_DownloadPatch> weak = self<SceneF_DownloadPatch>();
-    PatchDownloadUtils::get().selectValidAddr([weak](const std::string& server, const std::string& address) {
-        auto s = weak.lock();
-        if (!s)
+    // The download's own pauses have grown to the longest: the next round waits that long too
+    // rather than asking the next server at once.
+    norva::Executors::callLaterTime(patch_config::get().RETRY_PAUSE_MAX, [weak] {
+        if (!weak.lock())
             return;
-        s->patchServerAddr = server;
-        s->patchServerIP = address;
-        s->startNextDownload();
-        PatchUI::get().setTip("正在下载资源, 建议将设备放到信号充足的地方。");
+        PatchDownloadUtils::get().selectValidAddr([weak](const std::string& server, const std::string& address) {
+            auto s = weak.lock();
+            if (!s)
+                return;
+            s->patchServerAddr = server;
+            s->patchServerIP = address;
+            s->startNextDownload();
+            PatchUI::get().setTip("正在下载资源, 建议将设备放到信号充足的地方。");
+        });
     });
 }
 

@@ -239,6 +239,9 @@ protected:
 TEST_F(PatcherOnline, ASecondFileThatFailsThreeTimesHoldsBackTheThird)
 {
     select(3);
+    // The flow, not the pauses between requests (they have tests of their own).
+    patch_config::get().RETRY_PAUSE_FIRST = 0.05;
+    patch_config::get().RETRY_PAUSE_MAX = 0.05;
     server.addFault(REMOTE + "patches/n2.pat", testing_support::PatchFileServer::Fault::NotFound, 0,
                     3 * PatchDownloadUtils::MAX_FAILED_REQUESTS);
     open<SceneF_DownloadPatch>("patcher_download");
