@@ -5,6 +5,9 @@
 // - the applier's inflated MB/s on a 64 MiB stream of mixed records, into the disk and into the
 //   resource library database, beside `pigz -dz` inflating the same stream (python3's zlib
 //   when pigz is missing);
+// - the peak resident memory the first 64 MiB download adds (what the download holds);
+// - applying a stream of 1,000 files of 4 KiB to disk (the per-file cost of writing each file
+//   and moving it into place);
 // - the SHA-256 check of a patch file.
 // Real time throughout; run it from any folder (it works in a temporary one).
 
@@ -134,6 +137,17 @@ double downloadAll(testing_support::LoopbackHttpServer& server, const std::vecto
     return t;
 }
 
+// The process's peak resident size so far, in MiB.
+double peakResidentMB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+}
+
 double timeCommand(const std::string& cmd)
 {
     const double t0 = now();
@@ -193,8 +207,12 @@ int main()
     std::string smallUrls;
     for (std::size_t i = 0; i < smallPaths.size(); ++i)
         smallUrls += " -o dl/" + std::to_string(i) + " " + server.url(smallPaths[i]);
+    const double peakBefore = peakResidentMB();
     for (int r = 0; r < RUNS; ++r) {
         bigOurs.push_back(downloadAll(server, {"/big"}, 1));
+        if (r == 0)
+            std::printf("download 64 MiB holds:    %8.1f MiB at its peak (resident growth)\n",
+                        peakResidentMB() - peakBefore);
         std::filesystem::remove_all("dl");
         std::filesystem::create_directories("dl");
         bigCurl.push_back(timeCommand("curl -s -o dl/big " + server.url("/big")));
@@ -241,6 +259,20 @@ int main()
         if (!digest)
             std::fprintf(stderr, "hash failed\n");
     }
+    // 1,000 files of 4 KiB under 20 folders.
+    {
+        std::string files;
+        for (int i = 0; i < 1000; ++i)
+            files += velkin::patch_stream::writeRecord("scripts/d" + std::to_string(i % 20) + "/f" + std::to_string(i) + ".dat",
+                                                       content(4096, rng));
+        std::ofstream("files.pat", std::ios::binary) << velkin::patch_stream::deflate(files);
+    }
+    std::vector<double> thousand;
+    for (int r = 0; r < RUNS; ++r)
+        thousand.push_back(applyStream("files.pat", false));
+    std::printf("apply 1,000 files of 4 KiB to disk: %8.1f ms   %6.1f us a file\n", median(thousand) * 1000,
+                median(thousand) * 1e6 / 1000);
+
     const double streamMB = static_cast<double>(std::filesystem::file_size("stream.pat")) / MB;
     std::printf("apply %d records (%.0f MiB inflated, %.1f MiB on the wire):\n", n, inflatedMB, streamMB);
     std::printf("  to disk      %8.1f MB/s inflated\n", inflatedMB / median(disk));
