@@ -181,6 +181,14 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
             norva::Logger::info("fileLength = ", static_cast<double>(length));
         }
         bool failedRequest = false;
+        if (status == 416 && rangeStart > 0) {
+            // The bytes held reach past the server's file: they are not of this file.
+            norva::Logger::info(formatText("range not satisfiable from %lld: the file starts again from 0",
+                                           static_cast<long long>(rangeStart)));
+            stream.clear();
+            rangeStart = 0;
+            length = 0;
+        }
         if (!ranged) {
             norva::Logger::info(formatText("CDN Error,rewind %lld ", static_cast<long long>(expected)));
             stream.resize(rangeStart);

@@ -20,8 +20,9 @@ namespace velkin {
 // a download server, and the readers of the patch server's files.
 //
 // A download asks "bytes=<held>-" on every request. A 206 adds its bytes to those held; a 200
-// (a server that ignores ranges) is the file from its first byte and replaces them; an answer
-// of another status brings nothing. An answer that ends short, or brings nothing, is a failed
+// (a server that ignores ranges) is the file from its first byte and replaces them; a 416 to a
+// later offset drops them (they reach past the server's file); an answer of another status
+// brings nothing. An answer that ends short, or brings nothing, is a failed
 // request: the next one waits a pause on the frame clock (growing per failure, reset by a
 // request that brought bytes) and resumes from the bytes held. A request fails only when no
 // byte arrives for DOWNLOAD_TIMEOUT, never for a long transfer. After 40 failed requests the

@@ -92,14 +92,15 @@ TEST_F(PatchTool, TheReadmeRecipeServesAReleaseFromAFolder)
             continue;
         for (std::size_t j = i; j + 1 < lines.size() && lines[j].find("http.server") == std::string::npos; ++j) {
             commands.push_back(lines[j].substr(4));
-            // The game's command after the server's line, over its continuation lines.
+            // The work root's and the game's commands after the server's line.
             runLine.clear();
-            for (std::size_t k = j + 2; k < lines.size() && k < j + 5; ++k)
+            for (std::size_t k = j + 2; k < lines.size() && !lines[k].empty(); ++k)
                 runLine += lines[k];
         }
     }
     ASSERT_GE(commands.size(), 6u) << "the recipe is in the README";
     ASSERT_NE(runLine.find("__no_skip_version_check__"), std::string::npos);
+    ASSERT_NE(runLine.find("WORK_ROOT/dpatches/patches.list"), std::string::npos) << "a packaged list, empty";
 
     testing_support::PatchFileServer server;
     dir.write("a.json", "{\"from\":\"the recipe\"}");
@@ -123,12 +124,25 @@ TEST_F(PatchTool, TheReadmeRecipeServesAReleaseFromAFolder)
         if (e.is_regular_file())
             server.addFile("/" + std::filesystem::relative(e.path(), www).string(), readFileBytes(e.path().string()));
     testing_support::PatcherWorkRoot root;
+    root.package({});
     const std::string pub = readFileBytes(dir.file("pub.key")).substr(0, 64);
     auto game = root.run({"--frames", "900", "--launch", "__start_patcher__=1", "--launch", "__no_skip_version_check__=1",
                           "--launch", "patch_server_host=" + server.hostPort(), "--launch", "patch_list_key=" + pub});
     ASSERT_EQ(game.exitCode, 0) << game.output;
     EXPECT_EQ(root.read("src/games/r/cfg/a.json"), "{\"from\":\"the recipe\"}") << game.output;
     EXPECT_NE(game.output.find("Splash onCreate."), std::string::npos);
+    EXPECT_EQ(root.read("RELEASED"), "0") << "the empty packaged list is released";
+    // The next start: only the version file and the list (and its signature) are asked for.
+    const std::size_t before = server.server().requests().size();
+    auto again = root.run({"--frames", "900", "--launch", "__start_patcher__=1", "--launch", "__no_skip_version_check__=1",
+                           "--launch", "patch_server_host=" + server.hostPort(), "--launch", "patch_list_key=" + pub});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    std::vector<std::string> asked;
+    const auto requests = server.server().requests();
+    for (std::size_t i = before; i < requests.size(); ++i)
+        asked.push_back(requests[i].target.substr(requests[i].target.rfind('/') + 1));
+    EXPECT_EQ(asked, (std::vector<std::string>{"ver.json", "patches.list", "patches.list.sig"}));
+    EXPECT_EQ(again.output.find("file not found: games/r/cfg"), std::string::npos) << again.output;
 }
 
 } // namespace

@@ -89,10 +89,13 @@ struct FaultCase {
     std::vector<std::string> ranges; // the Range header of each request
 };
 
-std::vector<std::string> withRepeats(std::vector<std::string> head, const std::string& repeated, int n)
+
+std::vector<std::string> alternating(const std::string& a, const std::string& b, int n)
 {
-    head.insert(head.end(), static_cast<std::size_t>(n), repeated);
-    return head;
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(i % 2 == 0 ? a : b);
+    return out;
 }
 
 TEST_F(PatchDownload, FaultModesTable)
@@ -109,8 +112,10 @@ TEST_F(PatchDownload, FaultModesTable)
         {"a 200 from offset 0 is the file", {{Fault::IgnoreRange, 0, -1}}, true, {"bytes=0-"}},
         {"a 200 that ends short is resumed from what it brought", {{Fault::CutShort, 700, 1}, {Fault::IgnoreRange, 900, 1}},
          true, {"bytes=0-", "bytes=700-", "bytes=900-"}},
-        {"a longer Content-Length than the file is never taken as whole", {{Fault::WrongLength, 100, 1}}, false,
-         withRepeats({"bytes=0-"}, "bytes=5000-", 39)},
+        {"a longer Content-Length than the file is never taken as whole; the 416 past the file starts it again",
+         {{Fault::WrongLength, 100, 1}}, true, {"bytes=0-", "bytes=5000-", "bytes=0-"}},
+        {"a Content-Length that is always too long fails after 40 requests", {{Fault::WrongLength, 100, -1}}, false,
+         alternating("bytes=0-", "bytes=5000-", 40)},
         {"404 counts as a failed request", {{Fault::NotFound, 0, 2}}, true, {"bytes=0-", "bytes=0-", "bytes=0-"}},
         {"a time-out counts as a failed request", {{Fault::Stall, 0, 1}}, true, {"bytes=0-", "bytes=0-"}},
         {"a slow server", {{Fault::Slow, 0, -1}}, true, {"bytes=0-"}},
@@ -163,6 +168,8 @@ TEST_F(PatchDownload, ServerBehavioursWithTheirPauses)
          {{Fault::ServerError, 0, 2}, {Fault::CutShort, 100, 1}, {Fault::ServerError, 0, 1}},
          {"bytes=0-", "bytes=0-", "bytes=0-", "bytes=100-", "bytes=100-"}, {0.5, 1, 0.5, 1}},
         {"200 without ranges", {{Fault::IgnoreRange, 0, -1}}, {"bytes=0-"}, {}},
+        {"416 to the bytes held: they are dropped", {{Fault::CutShort, 1000, 1}, {Fault::NotSatisfiable, 0, 1}},
+         {"bytes=0-", "bytes=1000-", "bytes=0-"}, {0.5, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

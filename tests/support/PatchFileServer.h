@@ -2,7 +2,7 @@
 
 // A loopback file server for patch downloads: files by request path, served with byte
 // ranges, each with an optional fault (ignore the range, a 206 cut short, a wrong length,
-// 404, 500, a stall, a slow body, a body throttled to a rate) for its next N requests or for
+// 404, 500, 416, a stall, a slow body, a body throttled to a rate) for its next N requests or for
 // all of them. Faults added under "*" apply to every file that has none of its own.
 
 #include "support/LoopbackHttpServer.h"
@@ -17,7 +17,7 @@ namespace testing_support {
 
 class PatchFileServer {
 public:
-    enum class Fault { None, IgnoreRange, CutShort, WrongLength, NotFound, ServerError, Stall, Slow, Throttle };
+    enum class Fault { None, IgnoreRange, CutShort, WrongLength, NotFound, ServerError, NotSatisfiable, Stall, Slow, Throttle };
 
     PatchFileServer()
     {
@@ -100,6 +100,10 @@ private:
         case Fault::ServerError:
             r.status = 500;
             r.body = "server error";
+            return r;
+        case Fault::NotSatisfiable:
+            r.status = 416;
+            r.headers.push_back({"Content-Range", "bytes */" + std::to_string(bytes.size())});
             return r;
         case Fault::Stall:
             r.stall = true;
