@@ -5,11 +5,13 @@
 // - the applier's inflated MB/s on a 64 MiB stream of mixed records, into the disk and into the
 //   resource library database, beside `pigz -dz` inflating the same stream (python3's zlib
 //   when pigz is missing);
-// - the SHA-256 check of a patch file;
-// - the applier's cost per file on a stream of 1,000 small files three folders deep, into the
-//   disk (each write names a fresh temporary file and checks the folders on its way).
+// - the peak resident memory the first 64 MiB download adds (what the download holds);
+// - applying a stream of 1,000 files of 2 KiB, three folders deep, to disk (the per-file cost of
+//   staging each file under a fresh temporary name, checking the folders on its way, and moving
+//   it into place);
+// - the SHA-256 check of a patch file.
 // Real time throughout; run it from any folder (it works in a temporary one). With the argument
-// "files" only the last figure is measured.
+// "files" only the 1,000-file figure is measured.
 
 #include "../tests/support/LoopbackHttpServer.h"
 #include "config.h"
@@ -137,6 +139,17 @@ double downloadAll(testing_support::LoopbackHttpServer& server, const std::vecto
     return t;
 }
 
+// The process's peak resident size so far, in MiB.
+double peakResidentMB()
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+}
+
 double timeCommand(const std::string& cmd)
 {
     const double t0 = now();
@@ -226,8 +239,12 @@ int main(int argc, char** argv)
     std::string smallUrls;
     for (std::size_t i = 0; i < smallPaths.size(); ++i)
         smallUrls += " -o dl/" + std::to_string(i) + " " + server.url(smallPaths[i]);
+    const double peakBefore = peakResidentMB();
     for (int r = 0; r < RUNS; ++r) {
         bigOurs.push_back(downloadAll(server, {"/big"}, 1));
+        if (r == 0)
+            std::printf("download 64 MiB holds:    %8.1f MiB at its peak (resident growth)\n",
+                        peakResidentMB() - peakBefore);
         std::filesystem::remove_all("dl");
         std::filesystem::create_directories("dl");
         bigCurl.push_back(timeCommand("curl -s -o dl/big " + server.url("/big")));

@@ -65,10 +65,23 @@ bool isReleasedPatchPresent()
     return code && *code >= c.APK_VER_CODE;
 }
 
+namespace {
+// The patched root this run entered, as an absolute path: the entry enters it when the release
+// mark is valid and the patcher's hand-over to the game asks again, and that second call must
+// not take the patched root for the application's own.
+std::string& enteredGameRoot()
+{
+    static std::string root;
+    return root;
+}
+} // namespace
+
 bool enterGameRoot()
 {
     config::Config& c = config::get();
     const std::string appRoot = plat::fs::workingDirectory();
+    if (!enteredGameRoot().empty() && appRoot == enteredGameRoot())
+        return true;
     if (!plat::fs::isDirectory(c.GAME_ROOT) && !plat::fs::makePath(c.GAME_ROOT)) {
         norva::Logger::error("entry", "cannot make the patched game root:", c.GAME_ROOT);
         return false;
@@ -78,6 +91,7 @@ bool enterGameRoot()
         return false;
     }
     norva::ResourceManager::setFallbackRoot(appRoot);
+    enteredGameRoot() = plat::fs::workingDirectory();
     if (!c.WORK_ROOT.empty() && c.WORK_ROOT.front() != '/') {
         // GAME_ROOT is WORK_ROOT + "/src": seen from inside it the work root is its parent.
         c.WORK_ROOT = "..";

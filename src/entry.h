@@ -9,6 +9,8 @@ bool isReleasedPatchPresent();
 // Makes the patched files folder GAME_ROOT the working directory (made when missing). Relative
 // reads that miss there fall back to the application's own root, and relative work paths of
 // `config` are rebased onto the new working directory. False (logged) when it cannot be entered.
+// A call from inside the root this run entered changes nothing (the entry and the patcher's
+// hand-over both ask).
 bool enterGameRoot();
 
 // The entry, run once before the first frame: configuration, the patched working directory,

@@ -45,7 +45,30 @@ bool InflateReader::refill()
         m_inputDone = true;
     m_z->z.next_in = reinterpret_cast<Bytef*>(m_buf.get());
     m_z->z.avail_in = static_cast<uInt>(got);
+    if (!m_sawInput) {
+        m_sawInput = true;
+        m_gzip = got >= 2 && static_cast<unsigned char>(m_buf[0]) == 0x1f && static_cast<unsigned char>(m_buf[1]) == 0x8b;
+    }
     return true;
+}
+
+void InflateReader::endOfMember()
+{
+    z_stream& z = m_z->z;
+    if (z.avail_in == 0)
+        refill();
+    if (z.avail_in == 0) {
+        m_end = true;
+        return;
+    }
+    // Input after an end mark: a gzip file may hold several members, read one after another;
+    // after a zlib stream's end nothing may follow.
+    if (!m_gzip) {
+        m_error = "data after the end of the compressed stream";
+        return;
+    }
+    if (inflateReset2(&z, 15 + 16) != Z_OK)
+        m_error = "inflate could not start the next gzip member";
 }
 
 std::size_t InflateReader::read(char* out, std::size_t n)
@@ -63,7 +86,7 @@ std::size_t InflateReader::read(char* out, std::size_t n)
         done += produced;
         m_inflated += produced;
         if (rc == Z_STREAM_END)
-            m_end = true;
+            endOfMember();
         else if (rc != Z_OK && rc != Z_BUF_ERROR)
             m_error = std::string("inflate error: ") + (z.msg ? z.msg : std::to_string(rc));
         else if (produced == 0 && z.avail_in == 0 && m_inputDone)

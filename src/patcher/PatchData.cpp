@@ -56,4 +56,23 @@ norva::Value PatchData::readRecord(const std::string& field) const
     return m_store->read(RECORD_KEY).get(std::string_view(field));
 }
 
+std::optional<int> PatchData::failedPatchCode(const PatchListEntry& entry) const
+{
+    norva::Value failed = readRecord("failed").get(std::string_view(entry.path));
+    norva::Value digest = failed.get("sha256");
+    if (!entry.sha256 || !digest.isString() || digest.asString() != *entry.sha256)
+        return std::nullopt;
+    return static_cast<int>(failed.get("code").asNumber(0));
+}
+
+void PatchData::recordFailedPatch(const PatchListEntry& entry, int code)
+{
+    if (!entry.sha256)
+        return;
+    norva::Value old = readRecord("failed");
+    auto failed = old.isTable() ? old.asTable()->copy() : norva::Table::make();
+    failed->set(entry.path, norva::Table::record({{"sha256", *entry.sha256}, {"code", static_cast<double>(code)}}));
+    writeRecord("failed", failed);
+}
+
 } // namespace velkin

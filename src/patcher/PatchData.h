@@ -49,6 +49,10 @@ public:
     // Sets one field of the record; the store saves the file on the next frame.
     void writeRecord(const std::string& field, const norva::Value& value);
     norva::Value readRecord(const std::string& field) const;
+    // Downloaded patches that failed to apply, kept in the record's `failed` by path with their
+    // digest and the applier's code: the code when this entry (path and digest) is there.
+    std::optional<int> failedPatchCode(const PatchListEntry& entry) const;
+    void recordFailedPatch(const PatchListEntry& entry, int code);
 
     void setLastVerInfo(norva::Value info) { m_lastVerInfo = std::move(info); }
     norva::Value getLastVerInfo(const std::string& key) const { return m_lastVerInfo.get(std::string_view(key)); }

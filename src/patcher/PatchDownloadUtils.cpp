@@ -85,12 +85,15 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
     std::string stream;
     std::uint64_t rangeStart = 0;
     int failedRequests = 0;
+    // The pause before the next request after a failed one; 0 until a request fails.
+    double pause = 0;
     std::shared_ptr<plat::HttpTask> request;
     bool finished = false;
 
     void start()
     {
-        stream.reserve(STREAM_RESERVE);
+        if (stream.capacity() < STREAM_RESERVE)
+            stream.reserve(STREAM_RESERVE);
         std::weak_ptr<Download> weak = weak_from_this();
         norva::Executors::callLoopForTime(PROGRESS_INTERVAL, [weak] {
             auto self = weak.lock();
@@ -107,7 +110,10 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
         const auto& settings = patch_config::get();
         rangeStart = stream.size();
         request = plat::HttpTask::create();
-        request->setTimeouts(settings.DOWNLOAD_TIMEOUT, settings.DOWNLOAD_TIMEOUT);
+        // The time-out is a limit on silence (and on the connection), never on a transfer that
+        // keeps receiving.
+        request->setTimeouts(settings.DOWNLOAD_TIMEOUT, 0);
+        request->setIdleTimeout(settings.DOWNLOAD_TIMEOUT);
         request->setMaxBodyBytes(settings.DOWNLOAD_MAX_BYTES);
         if (!cacheable)
             request->setHeader("Cache-Control", "no-cache");
@@ -154,9 +160,20 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
         auto keep = shared_from_this();
         // The status line as received: a 206 that broke off still shows it, with its bytes.
         const int status = task.httpStatus();
-        if (status == 206)
+        if (status == 200) {
+            // A server that ignores ranges sends the whole file from its first byte: the bytes
+            // held give way to it, and it is judged as an answer from offset 0.
+            if (rangeStart > 0)
+                norva::Logger::info(formatText("the server ignored the range: the file starts again from 0 (was %lld)",
+                                               static_cast<long long>(rangeStart)));
+            stream.clear();
+            rangeStart = 0;
+        }
+        const bool ranged = status == 206 || status == 200;
+        if (ranged)
             append(task.takeString());
         std::uint64_t length = stream.size();
+        const bool progressed = ranged && length > rangeStart;
         std::optional<std::uint64_t> announced = contentLength(task);
         std::uint64_t expected = announced.value_or(0);
         if (debug) {
@@ -164,7 +181,15 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
             norva::Logger::info("fileLength = ", static_cast<double>(length));
         }
         bool failedRequest = false;
-        if (status != 206) {
+        if (status == 416 && rangeStart > 0) {
+            // The bytes held reach past the server's file: they are not of this file.
+            norva::Logger::info(formatText("range not satisfiable from %lld: the file starts again from 0",
+                                           static_cast<long long>(rangeStart)));
+            stream.clear();
+            rangeStart = 0;
+            length = 0;
+        }
+        if (!ranged) {
             norva::Logger::info(formatText("CDN Error,rewind %lld ", static_cast<long long>(expected)));
             stream.resize(rangeStart);
             length = rangeStart;
@@ -184,12 +209,16 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
             if (failedRequests < MAX_FAILED_REQUESTS) {
                 norva::Logger::info(formatText("retrying %lld/%lld times,from %lld", failedRequests,
                                                MAX_FAILED_REQUESTS, static_cast<long long>(length)));
-                startRequest();
+                retryLater(progressed);
                 return;
             }
             norva::Logger::error(formatText("retrying %lld/%lld times", failedRequests, MAX_FAILED_REQUESTS));
             if (progress)
                 norva::guard("download progress", [&] { progress(0, -static_cast<double>(length), user); });
+            // A patch file's bytes stay for the run: the next round (another server, the same
+            // file by its digest) resumes from them.
+            if (cacheable && !stream.empty())
+                PatchDownloadUtils::get().m_held[localPath] = std::move(stream);
             release();
             static_cast<void>(plat::fs::remove(localPath));
             finish(false);
@@ -218,6 +247,23 @@ struct PatchDownloadUtils::Download : std::enable_shared_from_this<Download> {
         if (debug)
             norva::Logger::info("download finish: ", localPath);
         finish(true);
+    }
+
+    // The next request after a pause on the frame clock: the first pause after a request that
+    // brought bytes, else twice the last one, up to the longest.
+    void retryLater(bool progressed)
+    {
+        const auto& settings = patch_config::get();
+        pause = progressed || pause <= 0 ? settings.RETRY_PAUSE_FIRST : std::min(pause * 2, settings.RETRY_PAUSE_MAX);
+        pause = std::min(pause, settings.RETRY_PAUSE_MAX);
+        request.reset();
+        if (debug)
+            norva::Logger::info("next request in", pause, "s");
+        std::weak_ptr<Download> weak = weak_from_this();
+        norva::Executors::callLaterTime(pause, [weak] {
+            if (auto self = weak.lock(); self && !self->finished)
+                self->startRequest();
+        });
     }
 
     void release()
@@ -319,6 +365,7 @@ void PatchDownloadUtils::initialize()
     DEBUG_RANGEDOWNLOAD = true;
     curDownloadServerID.reset();
     ipCaches.clear();
+    m_held.clear();
 }
 
 void PatchDownloadUtils::download(const std::string& url, const std::string& localPath, UserCallback done,
@@ -340,6 +387,13 @@ void PatchDownloadUtils::download(const std::string& url, const std::string& loc
     d->host = host;
     d->user = std::move(user);
     d->debug = DEBUG_RANGEDOWNLOAD;
+    if (auto held = m_held.find(localPath); held != m_held.end()) {
+        if (cacheable) {
+            d->stream = std::move(held->second);
+            norva::Logger::info(formatText("download resumes from the %lld bytes held", static_cast<long long>(d->stream.size())));
+        }
+        m_held.erase(held);
+    }
     m_active.insert(d);
     d->start();
 }

@@ -19,10 +19,17 @@ namespace velkin {
 // Downloads by byte ranges with retries, host lookups with retries and a cache, the choice of
 // a download server, and the readers of the patch server's files.
 //
-// A download asks "bytes=<held>-" on every request and counts only a 206 answer: an answer of
-// another status starts again from the same offset, one that ends short resumes from the bytes
-// held. After 40 failed requests the local file is deleted and the download fails. The file is
-// collected in memory and written once, atomically, so a partial file never looks downloaded.
+// A download asks "bytes=<held>-" on every request. A 206 adds its bytes to those held; a 200
+// (a server that ignores ranges) is the file from its first byte and replaces them; a 416 to a
+// later offset drops them (they reach past the server's file); an answer of another status
+// brings nothing. An answer that ends short, or brings nothing, is a failed
+// request: the next one waits a pause on the frame clock (growing per failure, reset by a
+// request that brought bytes) and resumes from the bytes held. A request fails only when no
+// byte arrives for DOWNLOAD_TIMEOUT, never for a long transfer. After 40 failed requests the
+// local file is deleted and the download fails; a patch file's bytes (a cacheable download)
+// are kept for the run, and the next download of the same local path resumes from them. The
+// file is collected in memory and written once, atomically, so a partial file never looks
+// downloaded.
 class PatchDownloadUtils {
 public:
     using UserCallback = std::function<void(const norva::Value& user)>;
@@ -105,6 +112,8 @@ private:
     bool m_missingKeyLogged = false;
     // Downloads in flight, held here so that a caller need not keep them.
     std::set<std::shared_ptr<Download>> m_active;
+    // The bytes of patch files whose download failed, by local path, for the next round.
+    std::map<std::string, std::string> m_held;
 };
 
 } // namespace velkin

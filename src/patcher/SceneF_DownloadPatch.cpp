@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "norva/core/Application.h"
+#include "norva/util/Executors.h"
 #include "norva/util/Logger.h"
 #include "patcher/PatchData.h"
 #include "patcher/PatchDecompress.h"
@@ -112,13 +113,7 @@ void SceneF_DownloadPatch::beginDownloads()
         ui.setTip("未检测到wifi信号，正在用默认方式下载");
         downloadTaskNum = 1;
     }
-    std::weak_ptr<SceneF_DownloadPatch> weak = self<SceneF_DownloadPatch>();
-    PatchDownloadUtils::get().selectValidAddr([weak](const std::string& server, const std::string& address) {
-        auto s = weak.lock();
-        if (!s)
-            return;
-        s->patchServerAddr = server;
-        s->patchServerIP = address;
+    chooseServer([](const std::shared_ptr<SceneF_DownloadPatch>& s) {
         PatchUI::get().setTip("正在下载资源");
         static_cast<void>(plat::fs::makePath(config::get().WORK_ROOT + "/dpatches/patches"));
         plat::CoroutineAction::create()->run(applyTask(s));
@@ -126,6 +121,20 @@ void SceneF_DownloadPatch::beginDownloads()
         for (std::size_t i = 0; i < std::min<std::size_t>(n, static_cast<std::size_t>(s->downloadTaskNum)); ++i)
             s->startNextDownload();
     });
+}
+
+void SceneF_DownloadPatch::chooseServer(std::function<void(const std::shared_ptr<SceneF_DownloadPatch>&)> then)
+{
+    std::weak_ptr<SceneF_DownloadPatch> weak = self<SceneF_DownloadPatch>();
+    PatchDownloadUtils::get().selectValidAddr(
+        [weak, then = std::move(then)](const std::string& server, const std::string& address) {
+            auto s = weak.lock();
+            if (!s)
+                return;
+            s->patchServerAddr = server;
+            s->patchServerIP = address;
+            then(s);
+        });
 }
 
 void SceneF_DownloadPatch::startNextDownload()
@@ -200,14 +209,14 @@ void SceneF_DownloadPatch::onFailed(std::size_t index)
     std::snprintf(tip, sizeof tip, "下载资源%zu异常，正在重连", index);
     PatchUI::get().setTip(tip);
     std::weak_ptr<SceneF_DownloadPatch> weak = self<SceneF_DownloadPatch>();
-    PatchDownloadUtils::get().selectValidAddr([weak](const std::string& server, const std::string& address) {
-        auto s = weak.lock();
-        if (!s)
-            return;
-        s->patchServerAddr = server;
-        s->patchServerIP = address;
-        s->startNextDownload();
-        PatchUI::get().setTip("正在下载资源, 建议将设备放到信号充足的地方。");
+    // The download's own pauses have grown to the longest: the next round waits that long too
+    // rather than asking the next server at once.
+    norva::Executors::callLaterTime(patch_config::get().RETRY_PAUSE_MAX, [weak] {
+        if (auto s = weak.lock())
+            s->chooseServer([](const std::shared_ptr<SceneF_DownloadPatch>& again) {
+                again->startNextDownload();
+                PatchUI::get().setTip("正在下载资源, 建议将设备放到信号充足的地方。");
+            });
     });
 }
 

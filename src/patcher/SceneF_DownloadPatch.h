@@ -4,6 +4,7 @@
 #include "platform/Coroutine.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,8 @@ protected:
 
 private:
     void beginDownloads();
+    // A download server (the next one of the list), kept, then `then` while the step lives.
+    void chooseServer(std::function<void(const std::shared_ptr<SceneF_DownloadPatch>&)> then);
     void startNextDownload();
     void onProgress(std::size_t index, double fraction);
     void onFetched(std::size_t index);

@@ -3,6 +3,9 @@
 #include "config.h"
 #include "platform/Env.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <optional>
 
 namespace velkin::patch_config {
@@ -15,6 +18,14 @@ Settings build()
     Settings s;
     s.SERVER_HOST = plat::Env::launchValue("patch_server_host").value_or("");
     s.PATCH_LIST_KEY = plat::Env::launchValue("patch_list_key").value_or("");
+    if (auto pause = plat::Env::launchValue("patch_retry_pause_max")) {
+        char* end = nullptr;
+        const double v = std::strtod(pause->c_str(), &end);
+        if (end && *end == '\0' && std::isfinite(v) && v >= 0) {
+            s.RETRY_PAUSE_MAX = v;
+            s.RETRY_PAUSE_FIRST = std::min(s.RETRY_PAUSE_FIRST, v);
+        }
+    }
     const std::string local = c.WORK_ROOT + "/" + s.LOCAL_PATCH_PATH;
     s.TESTER_FILE_PATH = local + "/tester.json";
     s.VER_FILE_PATH = local + "/ver.json";

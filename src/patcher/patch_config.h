@@ -31,8 +31,16 @@ struct Settings {
     std::string RELEASE_DEST_DIR;
     std::string DECOMPRESS_ROOT;
 
-    // One request of a download gives up after this many seconds (libcurl's clock: real time).
+    // One request of a download gives up when no byte arrives for this many seconds, or when
+    // its connection is not made in that time (real time). A request that keeps receiving is
+    // never cut, however long the transfer takes.
     double DOWNLOAD_TIMEOUT = 30;
+    // The pause before the next request after a failed one (the frame clock): the first
+    // pause, doubled per failure up to the longest, back to the first after a request that
+    // brought bytes. The round after a download's last failed request waits the longest pause.
+    // The longest is the launch value "patch_retry_pause_max" when set (test tooling).
+    double RETRY_PAUSE_FIRST = 0.5;
+    double RETRY_PAUSE_MAX = 30;
     // The largest answer one request of a download may carry.
     std::uint64_t DOWNLOAD_MAX_BYTES = 64ull << 20;
     // The largest data block one record of a patch stream may carry.

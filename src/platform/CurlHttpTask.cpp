@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <curl/curl.h>
@@ -24,6 +25,11 @@ struct CurlTransfer {
     std::uint64_t startFrame = 0;
     bool overLimit = false;
     bool progressDirty = false;
+    // The idle limit: the last time a byte arrived (real time, as the network's), and whether
+    // the limit ended the transfer.
+    double idleLimit = 0;
+    std::chrono::steady_clock::time_point lastByte{};
+    bool idleExpired = false;
     // A request that could not be set up fails at the next pump, never inside performAsync.
     std::string setupError;
 
@@ -33,6 +39,7 @@ struct CurlTransfer {
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) noexcept;
     static std::size_t write(char* data, std::size_t n, CurlHttpTask& task);
     static std::size_t header(std::string_view line, CurlHttpTask& task);
+    static int onTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept;
 };
 
 namespace {
@@ -251,6 +258,8 @@ private:
                 tr.error[0] ? std::string(tr.error) : std::string(curl_easy_strerror(result));
             if (tr.overLimit || result == CURLE_FILESIZE_EXCEEDED)
                 task->m_error = "response body larger than " + std::to_string(task->m_maxBody) + " bytes";
+            else if (tr.idleExpired)
+                task->m_error = "timeout: no bytes for " + std::to_string(tr.idleLimit) + " s";
             else if (result == CURLE_OPERATION_TIMEDOUT)
                 task->m_error = "timeout: " + detail;
             else
@@ -282,9 +291,22 @@ std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t cou
                  [&] { return header(std::string_view(data, size * count), *task); });
 }
 
+int CurlTransfer::onTransferInfo(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept
+{
+    auto* tr = static_cast<CurlTransfer*>(user);
+    if (tr->idleLimit <= 0)
+        return 0;
+    const std::chrono::duration<double> idle = std::chrono::steady_clock::now() - tr->lastByte;
+    if (idle.count() < tr->idleLimit)
+        return 0;
+    tr->idleExpired = true;
+    return 1;
+}
+
 std::size_t CurlTransfer::write(char* data, std::size_t n, CurlHttpTask& t)
 {
     CurlHttpTask* task = &t;
+    task->m_transfer->lastByte = std::chrono::steady_clock::now();
     if (task->m_response.size() + n > task->m_maxBody) {
         task->m_transfer->overLimit = true;
         return 0;
@@ -298,6 +320,7 @@ std::size_t CurlTransfer::write(char* data, std::size_t n, CurlHttpTask& t)
 std::size_t CurlTransfer::header(std::string_view line, CurlHttpTask& t)
 {
     CurlHttpTask* task = &t;
+    task->m_transfer->lastByte = std::chrono::steady_clock::now();
     const std::size_t n = line.size();
     if (line.starts_with("HTTP/")) {
         // A new response (after a 100 Continue or a redirect) replaces the headers seen so far.
@@ -371,7 +394,18 @@ void CurlHttpTask::performAsync()
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, millis(m_connectTimeout, DEFAULT_CONNECT_TIMEOUT));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(m_totalTimeout, DEFAULT_TOTAL_TIMEOUT));
+    if (m_idleTimeout > 0 && std::isfinite(m_idleTimeout)) {
+        // A limit on silence, not on the whole transfer: a slow answer that keeps coming is
+        // never cut. The connection's own time-out still bounds an unreachable server.
+        tr.idleLimit = m_idleTimeout;
+        tr.lastByte = std::chrono::steady_clock::now();
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, m_totalTimeout > 0 ? millis(m_totalTimeout, DEFAULT_TOTAL_TIMEOUT) : 0L);
+        curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &CurlTransfer::onTransferInfo);
+        curl_easy_setopt(e, CURLOPT_XFERINFODATA, &tr);
+        curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+    } else {
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, millis(m_totalTimeout, DEFAULT_TOTAL_TIMEOUT));
+    }
     curl_easy_setopt(
         e, CURLOPT_MAXFILESIZE_LARGE,
         static_cast<curl_off_t>(std::min<std::uint64_t>(m_maxBody, static_cast<std::uint64_t>(LLONG_MAX))));

@@ -181,6 +181,15 @@ bool appendFile(const std::string& path, std::string_view bytes)
     return static_cast<bool>(out);
 }
 
+bool renameFile(const std::string& from, const std::string& to, std::string* error)
+{
+    if (std::rename(from.c_str(), to.c_str()) == 0)
+        return true;
+    if (error)
+        *error = "cannot rename " + from + " to " + to + ": " + std::strerror(errno);
+    return false;
+}
+
 bool isConfinedRelativePath(std::string_view path)
 {
     if (path.empty() || path.front() == '/')

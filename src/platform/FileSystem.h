@@ -28,6 +28,8 @@ std::string workingDirectory();
 // Flushes everything written to the file system that holds the path.
 bool syncFileSystem(const std::string& path);
 [[nodiscard]] bool appendFile(const std::string& path, std::string_view bytes);
+// Moves a file over another in the same folder in one step (the old one replaced whole).
+[[nodiscard]] bool renameFile(const std::string& from, const std::string& to, std::string* error = nullptr);
 
 // A relative path that stays inside its root: not empty, not absolute, no ".." segment, no
 // backslash and no NUL byte.

@@ -35,6 +35,9 @@ public:
     // Bytes from `first` to `last` inclusive (open-ended without `last`).
     void setRange(std::uint64_t first, std::optional<std::uint64_t> last = std::nullopt);
     void setTimeouts(double connectSeconds, double totalSeconds);
+    // Fails the request when no byte (head or body) arrives for that long; 0: no such limit.
+    // With an idle limit, a total of 0 or less sets no cap on the whole transfer.
+    void setIdleTimeout(double seconds) { m_idleTimeout = seconds; }
     void setVerbose(bool on) { m_verbose = on; }
     void setCompletion(Completion fn) { m_completion = std::move(fn); }
     void setProgress(Progress fn) { m_progress = std::move(fn); }
@@ -48,6 +51,7 @@ public:
     std::optional<std::pair<std::uint64_t, std::optional<std::uint64_t>>> range() const { return m_range; }
     double connectTimeout() const { return m_connectTimeout; }
     double totalTimeout() const { return m_totalTimeout; }
+    double idleTimeout() const { return m_idleTimeout; }
     std::uint64_t maxBodyBytes() const { return m_maxBody; }
 
     // Starts the transfer; the completion comes later on the game thread, never inside this call.
@@ -83,6 +87,7 @@ protected:
     std::optional<std::pair<std::uint64_t, std::optional<std::uint64_t>>> m_range;
     double m_connectTimeout = 10;
     double m_totalTimeout = 30;
+    double m_idleTimeout = 0;
     std::uint64_t m_maxBody = 64ull << 20;
     bool m_verbose = false;
     bool m_busy = false;

@@ -3,9 +3,12 @@
 
 #include "patcher/PatchSigning.h"
 #include "support/PatchFileServer.h"
+#include "support/PatcherWorkRoot.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -71,6 +74,75 @@ TEST_F(PatchTool, KeysStreamsListsApplyAndFetch)
     auto other = velkin::PatchSigning::generateKeyPair();
     auto refused = tool({"fetch", "client2", server.hostPort(), other->second});
     EXPECT_NE(refused.exitCode, 0) << "a list signed by another key";
+}
+
+// The README's recipe for serving a release from a plain web server, run as written: its
+// commands up to the web server's start (the tool's path and the server's address put in),
+// then the folder served by a static file server on the loopback and the patcher run against it.
+TEST_F(PatchTool, TheReadmeRecipeServesAReleaseFromAFolder)
+{
+    std::ifstream readme(std::string(VELKIN_SOURCE_DIR) + "/README.md");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(readme, line);)
+        lines.push_back(line);
+    std::vector<std::string> commands;
+    std::string runLine;
+    for (std::size_t i = 0; i + 1 < lines.size() && commands.empty(); ++i) {
+        if (lines[i] != "    build/tools/patchtool keygen priv.key pub.key" || !lines[i + 1].starts_with("    mkdir -p www"))
+            continue;
+        for (std::size_t j = i; j + 1 < lines.size() && lines[j].find("http.server") == std::string::npos; ++j) {
+            commands.push_back(lines[j].substr(4));
+            // The work root's and the game's commands after the server's line.
+            runLine.clear();
+            for (std::size_t k = j + 2; k < lines.size() && !lines[k].empty(); ++k)
+                runLine += lines[k];
+        }
+    }
+    ASSERT_GE(commands.size(), 6u) << "the recipe is in the README";
+    ASSERT_NE(runLine.find("__no_skip_version_check__"), std::string::npos);
+    ASSERT_NE(runLine.find("WORK_ROOT/dpatches/patches.list"), std::string::npos) << "a packaged list, empty";
+
+    testing_support::PatchFileServer server;
+    dir.write("a.json", "{\"from\":\"the recipe\"}");
+    std::string script = "set -e\n";
+    for (std::string c : commands) {
+        const std::string tool = "build/tools/patchtool";
+        const std::string quoted = testing_support::shellQuote(VELKIN_PATCHTOOL);
+        for (auto at = c.find(tool); at != std::string::npos; at = c.find(tool, at + quoted.size()))
+            c.replace(at, tool.size(), quoted);
+        if (auto at = c.find("127.0.0.1:8080"); at != std::string::npos)
+            c.replace(at, 14, server.hostPort());
+        script += c + "\n";
+    }
+    dir.write("recipe.sh", script);
+    auto ran = testing_support::runCommand("cd " + testing_support::shellQuote(dir.path().string()) + " && bash recipe.sh 2>&1");
+    ASSERT_EQ(ran.exitCode, 0) << script << ran.output;
+
+    // A static server of the folder: every file under its path.
+    const auto www = dir.path() / "www";
+    for (const auto& e : std::filesystem::recursive_directory_iterator(www))
+        if (e.is_regular_file())
+            server.addFile("/" + std::filesystem::relative(e.path(), www).string(), readFileBytes(e.path().string()));
+    testing_support::PatcherWorkRoot root;
+    root.package({});
+    const std::string pub = readFileBytes(dir.file("pub.key")).substr(0, 64);
+    auto game = root.run({"--frames", "900", "--launch", "__start_patcher__=1", "--launch", "__no_skip_version_check__=1",
+                          "--launch", "patch_server_host=" + server.hostPort(), "--launch", "patch_list_key=" + pub});
+    ASSERT_EQ(game.exitCode, 0) << game.output;
+    EXPECT_EQ(root.read("src/games/r/cfg/a.json"), "{\"from\":\"the recipe\"}") << game.output;
+    EXPECT_NE(game.output.find("Splash onCreate."), std::string::npos);
+    EXPECT_EQ(root.read("RELEASED"), "0") << "the empty packaged list is released";
+    // The next start: only the version file and the list (and its signature) are asked for.
+    const std::size_t before = server.server().requests().size();
+    auto again = root.run({"--frames", "900", "--launch", "__start_patcher__=1", "--launch", "__no_skip_version_check__=1",
+                           "--launch", "patch_server_host=" + server.hostPort(), "--launch", "patch_list_key=" + pub});
+    ASSERT_EQ(again.exitCode, 0) << again.output;
+    std::vector<std::string> asked;
+    const auto requests = server.server().requests();
+    for (std::size_t i = before; i < requests.size(); ++i)
+        asked.push_back(requests[i].target.substr(requests[i].target.rfind('/') + 1));
+    EXPECT_EQ(asked, (std::vector<std::string>{"ver.json", "patches.list", "patches.list.sig"}));
+    EXPECT_EQ(again.output.find("file not found: games/r/cfg"), std::string::npos) << again.output;
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include "contentgen/PatcherPictures.h"
 #include "norva/core/Value.h"
 #include "norva/util/DataLiteral.h"
+#include "patcher/patch_stream.h"
 #include "platform/Image.h"
 #include "support/PatchServerFixture.h"
 #include "support/PatcherWorkRoot.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
@@ -335,7 +337,9 @@ TEST_F(PatcherRun, FailuresEndOnATouch)
         c.serve(s);
         PatcherWorkRoot w;
         auto runArgs = [&](std::vector<std::string> extra) {
-            std::vector<std::string> a = {"--launch", "__start_patcher__=1", "--launch", "__no_skip_version_check__=1"};
+            // Short pauses between failed requests: the 40 requests of the 404 come in frames.
+            std::vector<std::string> a = {"--launch", "__start_patcher__=1", "--launch", "__no_skip_version_check__=1",
+                                          "--launch", "patch_retry_pause_max=0.05"};
             for (const std::string& x : s.launchArgs())
                 a.push_back(x);
             for (std::string& x : extra)
@@ -367,4 +371,88 @@ TEST_F(PatcherRun, FailuresEndOnATouch)
         EXPECT_TRUE(has(touched, "touch after the exception: the application ends")) << touched.output;
         EXPECT_FALSE(has(touched, "Init Scene onCreate."));
     }
+}
+
+TEST_F(PatcherRun, LaterPatchedStartsThroughThePatcherBootTheirData)
+{
+    server.publish(6);
+    RunResult first = root.run(args({}));
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(patchRecord(root).get("patch").asNumber(-1), 6);
+    // The release mark is valid now: the entry enters the patched root, and the patcher's
+    // hand-over to the game asks again. Twice, as a player starts the game day after day.
+    for (int n = 2; n <= 3; ++n) {
+        SCOPED_TRACE("start " + std::to_string(n));
+        const std::string png = root.file("start" + std::to_string(n) + ".png");
+        RunResult r = root.run(args({"--screenshot", png}));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(has(r, "==========SceneG_Decompress ENTER==========")) << r.output;
+        EXPECT_FALSE(has(r, "file not found: games/r/cfg")) << r.output;
+        EXPECT_FALSE(has(r, "data is invalid")) << r.output;
+        EXPECT_TRUE(has(r, "PATCHED_TABLE_MARK")) << "the patched table is read";
+        EXPECT_TRUE(has(r, "Splash onCreate."));
+        auto image = plat::decodeImage(readFileBytes(png));
+        ASSERT_TRUE(image);
+        std::size_t lit = 0;
+        for (std::size_t i = 0; i + 3 < image->pixels.size(); i += 4)
+            lit += image->pixels[i] + image->pixels[i + 1] + image->pixels[i + 2] > 60;
+        EXPECT_GT(lit, image->pixels.size() / 4 / 10) << "the game's screen, not a black one";
+    }
+}
+
+TEST_F(PatcherRun, AServerThatIgnoresRangesServesTheWholeChain)
+{
+    server.publish(6);
+    server.files().addFault("*", PatchFileServer::Fault::IgnoreRange);
+    RunResult r = root.run(args({}));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r, "Splash onCreate.")) << r.output;
+    EXPECT_FALSE(has(r, "retrying")) << "every 200 is the whole file";
+    EXPECT_EQ(patchRecord(root).get("patch").asNumber(-1), 6);
+    EXPECT_EQ(root.read("src/games/r/cfg/online6.txt"), "six");
+}
+
+TEST_F(PatcherRun, ASignedPatchThatBreaksPartWayIsAppliedNeverHalfAndNotAgain)
+{
+    namespace ps = velkin::patch_stream;
+    PatchServerFixture s;
+    s.addPatch("patches/online5.pat", 5, PatchServerFixture::makePatch({{"games/r/cfg/five.txt", "5"}}));
+    // Signed and listed with its digest, but its third record's op is unknown.
+    s.addPatch("patches/online6.pat", 6,
+               ps::deflate(ps::writeRecord("games/r/cfg/six.txt", "6") + ps::writeRecord("scripts/six.txt", "6") +
+                           ps::le32(3) + "x/y" + "?" + ps::writeRecord("games/r/cfg/after.txt", "7")));
+    s.setTesterList("{\"testers\":{}}");
+    s.publish(6);
+    PatcherWorkRoot w;
+    w.package({{"patches/pk.pat", 1, PatchServerFixture::makePatch({{"pk/a.txt", "A"}})}});
+    auto runArgs = [&] {
+        std::vector<std::string> a = {"--frames", "900", "--launch", "__start_patcher__=1", "--launch",
+                                      "__no_skip_version_check__=1"};
+        for (const std::string& x : s.launchArgs())
+            a.push_back(x);
+        return a;
+    };
+    RunResult first = w.run(runArgs());
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    EXPECT_TRUE(has(first, "uncompress error: 5")) << first.output;
+    EXPECT_TRUE(has(first, "PatchUI exception: ")) << "the download step's flow after a failure stays";
+    EXPECT_EQ(w.read("src/games/r/cfg/five.txt"), "5") << "the patch before it applied";
+    for (const char* f : {"src/games/r/cfg/six.txt", "src/scripts/six.txt", "src/games/r/cfg/after.txt"})
+        EXPECT_FALSE(w.exists(f)) << f;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(w.file("src"), ec))
+        EXPECT_EQ(e.path().string().find(".part"), std::string::npos) << "a staged file is left: " << e.path();
+    EXPECT_EQ(patchRecord(w).get("patch").asNumber(-1), 5);
+    EXPECT_FALSE(w.exists("RELEASED") && w.read("RELEASED") != "0") << "the mark is unchanged";
+
+    RunResult second = w.run(runArgs());
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_FALSE(has(second, "uncompress error:")) << "not applied again: " << second.output;
+    const std::string line = "patch failed to apply before and is not applied again:";
+    const auto at = second.output.find(line);
+    ASSERT_NE(at, std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find(line, at + 1), std::string::npos) << "logged once";
+    EXPECT_NE(second.output.find("online6.pat", at), std::string::npos) << "with its name";
+    EXPECT_TRUE(w.exists("dpatches/patches/online6.pat")) << "the file is kept, as after any failure";
+    EXPECT_EQ(patchRecord(w).get("patch").asNumber(-1), 5);
 }

@@ -89,10 +89,13 @@ struct FaultCase {
     std::vector<std::string> ranges; // the Range header of each request
 };
 
-std::vector<std::string> withRepeats(std::vector<std::string> head, const std::string& repeated, int n)
+
+std::vector<std::string> alternating(const std::string& a, const std::string& b, int n)
 {
-    head.insert(head.end(), static_cast<std::size_t>(n), repeated);
-    return head;
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back(i % 2 == 0 ? a : b);
+    return out;
 }
 
 TEST_F(PatchDownload, FaultModesTable)
@@ -104,10 +107,15 @@ TEST_F(PatchDownload, FaultModesTable)
          {"bytes=0-", "bytes=1200-"}},
         {"two cuts resume twice", {{Fault::CutShort, 1000, 1}, {Fault::CutShort, 500, 1}}, true,
          {"bytes=0-", "bytes=1000-", "bytes=1500-"}},
-        {"a 200 is asked again from the same offset", {{Fault::CutShort, 700, 1}, {Fault::IgnoreRange, 0, 2}}, true,
-         {"bytes=0-", "bytes=700-", "bytes=700-", "bytes=700-"}},
-        {"a longer Content-Length than the file is never taken as whole", {{Fault::WrongLength, 100, 1}}, false,
-         withRepeats({"bytes=0-"}, "bytes=5000-", 39)},
+        {"a 200 to a later offset starts the file again with its body", {{Fault::CutShort, 700, 1}, {Fault::IgnoreRange, 0, 2}},
+         true, {"bytes=0-", "bytes=700-"}},
+        {"a 200 from offset 0 is the file", {{Fault::IgnoreRange, 0, -1}}, true, {"bytes=0-"}},
+        {"a 200 that ends short is resumed from what it brought", {{Fault::CutShort, 700, 1}, {Fault::IgnoreRange, 900, 1}},
+         true, {"bytes=0-", "bytes=700-", "bytes=900-"}},
+        {"a longer Content-Length than the file is never taken as whole; the 416 past the file starts it again",
+         {{Fault::WrongLength, 100, 1}}, true, {"bytes=0-", "bytes=5000-", "bytes=0-"}},
+        {"a Content-Length that is always too long fails after 40 requests", {{Fault::WrongLength, 100, -1}}, false,
+         alternating("bytes=0-", "bytes=5000-", 40)},
         {"404 counts as a failed request", {{Fault::NotFound, 0, 2}}, true, {"bytes=0-", "bytes=0-", "bytes=0-"}},
         {"a time-out counts as a failed request", {{Fault::Stall, 0, 1}}, true, {"bytes=0-", "bytes=0-"}},
         {"a slow server", {{Fault::Slow, 0, -1}}, true, {"bytes=0-"}},
@@ -137,15 +145,155 @@ TEST_F(PatchDownload, FaultModesTable)
     }
 }
 
+// Each server behaviour with the requests it costs and the pauses (frame clock) before each
+// request after the first.
+TEST_F(PatchDownload, ServerBehavioursWithTheirPauses)
+{
+    patch_config::get().DOWNLOAD_TIMEOUT = 0.4;
+    const std::string body = pattern(6000);
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<Fault, std::size_t, int>> faults;
+        std::vector<std::string> ranges;
+        std::vector<double> pauses;
+    };
+    const std::vector<Case> cases = {
+        {"404 twice", {{Fault::NotFound, 0, 2}}, {"bytes=0-", "bytes=0-", "bytes=0-"}, {0.5, 1}},
+        {"500 four times", {{Fault::ServerError, 0, 4}}, {"bytes=0-", "bytes=0-", "bytes=0-", "bytes=0-", "bytes=0-"},
+         {0.5, 1, 2, 4}},
+        {"closed mid-body twice: each brought bytes, so the pause stays the first",
+         {{Fault::CutShort, 1000, 1}, {Fault::CutShort, 2000, 1}}, {"bytes=0-", "bytes=1000-", "bytes=3000-"},
+         {0.5, 0.5}},
+        {"500, then a cut, then 500: the cut resets the pause",
+         {{Fault::ServerError, 0, 2}, {Fault::CutShort, 100, 1}, {Fault::ServerError, 0, 1}},
+         {"bytes=0-", "bytes=0-", "bytes=0-", "bytes=100-", "bytes=100-"}, {0.5, 1, 0.5, 1}},
+        {"200 without ranges", {{Fault::IgnoreRange, 0, -1}}, {"bytes=0-"}, {}},
+        {"416 to the bytes held: they are dropped", {{Fault::CutShort, 1000, 1}, {Fault::NotSatisfiable, 0, 1}},
+         {"bytes=0-", "bytes=1000-", "bytes=0-"}, {0.5, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatchFileServer fresh;
+        fresh.addFile("/p", body);
+        for (const auto& [fault, n, times] : c.faults)
+            fresh.addFault("/p", fault, n, times);
+        static_cast<void>(plat::fs::remove(local()));
+        Outcome out;
+        PatchDownloadUtils::get().download(
+            fresh.server().url("/p"), local(), [&out](const norva::Value&) { ++out.done; }, nullptr,
+            [&out](const norva::Value&) { ++out.failed; }, false, "h");
+        std::vector<double> at;
+        ASSERT_TRUE(runUntil([&] {
+            while (at.size() < fresh.server().requests().size())
+                at.push_back(plat::Clock::elapsed());
+            return out.finished();
+        }));
+        EXPECT_EQ(out.done, 1);
+        EXPECT_EQ(plat::fs::readFile(local()).value_or("<absent>"), body);
+        std::vector<std::string> seen;
+        for (const auto& r : fresh.server().requests())
+            seen.push_back(r.header("Range").value_or("<none>"));
+        EXPECT_EQ(seen, c.ranges);
+        ASSERT_EQ(at.size(), c.pauses.size() + 1);
+        for (std::size_t i = 0; i < c.pauses.size(); ++i)
+            EXPECT_NEAR(at[i + 1] - at[i], c.pauses[i], 0.1) << "before request " << i + 2;
+    }
+}
+
+TEST_F(PatchDownload, ASlowTransferIsNeverCutAndAStallIsOnlyAStall)
+{
+    // The time-out is a limit on silence: a body that takes 1.6 s at 4 KB/s, with a time-out
+    // of 0.4 s, arrives in one request.
+    patch_config::get().DOWNLOAD_TIMEOUT = 0.4;
+    const std::string body = pattern(6000);
+    PatchFileServer slow;
+    slow.addFile("/p", body);
+    slow.addFault("/p", Fault::Throttle, 4000, -1);
+    Outcome out;
+    PatchDownloadUtils::get().download(
+        slow.server().url("/p"), local(), [&out](const norva::Value&) { ++out.done; }, nullptr,
+        [&out](const norva::Value&) { ++out.failed; }, false, "h");
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_TRUE(runUntil([&] { return out.finished(); }, 20));
+    EXPECT_GT(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(1000)) << "the throttle held";
+    EXPECT_EQ(out.done, 1);
+    EXPECT_EQ(plat::fs::readFile(local()), body);
+    EXPECT_EQ(slow.server().requests().size(), 1u);
+    EXPECT_FALSE(logs.contains("retrying")) << "a healthy slow request is not a failed one";
+
+    // A server that sends part of the body and then nothing: the request ends after the
+    // time-out and the next one resumes from the bytes held.
+    static_cast<void>(plat::fs::remove(local()));
+    PatchFileServer stalls;
+    stalls.addFile("/p", body);
+    stalls.server().setHandler([&](const testing_support::LoopbackHttpServer::Request& req) {
+        auto r = testing_support::LoopbackHttpServer::fileReply(req, body);
+        if (stalls.server().requests().size() == 1) {
+            // The first 1,500 bytes, then a pause far longer than the time-out.
+            r.chunkBytes = 1500;
+            r.chunkPauseMs = 3000;
+            r.body = r.body.substr(0, 3000);
+        }
+        return r;
+    });
+    Outcome second;
+    PatchDownloadUtils::get().download(
+        stalls.server().url("/p"), local(), [&second](const norva::Value&) { ++second.done; }, nullptr,
+        [&second](const norva::Value&) { ++second.failed; }, false, "h");
+    ASSERT_TRUE(runUntil([&] { return second.finished(); }, 20));
+    EXPECT_EQ(second.done, 1);
+    EXPECT_EQ(plat::fs::readFile(local()), body);
+    std::vector<std::string> seen;
+    for (const auto& r : stalls.server().requests())
+        seen.push_back(r.header("Range").value_or("<none>"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"bytes=0-", "bytes=1500-"}));
+}
+
+TEST_F(PatchDownload, APatchFilesBytesOutliveAFailedRoundWithinTheRun)
+{
+    patch_config::get().RETRY_PAUSE_FIRST = 0.05;
+    patch_config::get().RETRY_PAUSE_MAX = 0.05;
+    const std::string body = pattern(4000);
+    server.addFile("/f", body);
+    server.addFault("/f", Fault::CutShort, 2500, 1);
+    server.addFault("/f", Fault::ServerError, 0, PatchDownloadUtils::MAX_FAILED_REQUESTS - 1);
+    Outcome first;
+    fetch("/f", first, true);
+    ASSERT_TRUE(runUntil([&] { return first.finished(); }));
+    EXPECT_EQ(first.failed, 1);
+    EXPECT_FALSE(plat::fs::exists(local()));
+    // The next round (another server in the chain) asks from the bytes held.
+    Outcome second;
+    fetch("/f", second, true);
+    ASSERT_TRUE(runUntil([&] { return second.finished(); }));
+    EXPECT_EQ(second.done, 1);
+    EXPECT_EQ(plat::fs::readFile(local()), body);
+    EXPECT_EQ(ranges().back(), "bytes=2500-");
+    // Files that are not patch files (not cacheable) start from 0 again.
+    server.addFault("/f", Fault::CutShort, 1000, 1);
+    server.addFault("/f", Fault::ServerError, 0, PatchDownloadUtils::MAX_FAILED_REQUESTS - 1);
+    static_cast<void>(plat::fs::remove(local()));
+    Outcome third, fourth;
+    fetch("/f", third);
+    ASSERT_TRUE(runUntil([&] { return third.finished(); }));
+    fetch("/f", fourth);
+    ASSERT_TRUE(runUntil([&] { return fourth.finished(); }));
+    EXPECT_EQ(fourth.done, 1);
+    EXPECT_EQ(ranges().back(), "bytes=0-");
+}
+
 TEST_F(PatchDownload, FortyFailedRequestsDeleteTheFileAndFailOnce)
 {
     const std::string body = pattern(3000);
     server.addFile("/f", body);
     server.addFault("/f", Fault::CutShort, 1000, 1);
-    server.addFault("/f", Fault::IgnoreRange, 0, -1);
+    server.addFault("/f", Fault::ServerError, 0, -1);
     Outcome out;
     fetch("/f", out);
-    ASSERT_TRUE(runUntil([&] { return out.finished(); }));
+    const double start = plat::Clock::elapsed();
+    ASSERT_TRUE(runUntil([&] { return out.finished(); }, 30, 400000));
+    // 39 pauses: 0.5 s after the cut (it brought bytes), doubling per failure up to 30 s.
+    EXPECT_NEAR(plat::Clock::elapsed() - start, 0.5 + 1 + 2 + 4 + 8 + 16 + 33 * 30.0, 1.0) << "minutes, not a second";
     EXPECT_EQ(out.failed, 1);
     EXPECT_EQ(out.done, 0);
     EXPECT_EQ(server.server().requests().size(), 40u) << "the 40th failed request ends it";

@@ -239,10 +239,24 @@ protected:
 TEST_F(PatcherOnline, ASecondFileThatFailsThreeTimesHoldsBackTheThird)
 {
     select(3);
+    // Short pauses, so that three rounds take seconds of the frame clock.
+    patch_config::get().RETRY_PAUSE_FIRST = 0.01;
+    patch_config::get().RETRY_PAUSE_MAX = 0.5;
     server.addFault(REMOTE + "patches/n2.pat", testing_support::PatchFileServer::Fault::NotFound, 0,
                     3 * PatchDownloadUtils::MAX_FAILED_REQUESTS);
     open<SceneF_DownloadPatch>("patcher_download");
-    ASSERT_TRUE(runUntil([&] { return gameOpened > 0; }, 60));
+    std::vector<double> at;
+    ASSERT_TRUE(runUntil([&] {
+        while (static_cast<int>(at.size()) < server.requestsFor(REMOTE + "patches/n2.pat"))
+            at.push_back(plat::Clock::elapsed());
+        return gameOpened > 0;
+    }, 60));
+    // A new round (after the 40th failed request) waits the longest pause before the next server.
+    ASSERT_EQ(at.size(), 3u * PatchDownloadUtils::MAX_FAILED_REQUESTS + 1);
+    for (int round = 1; round <= 3; ++round)
+        EXPECT_GE(at[round * PatchDownloadUtils::MAX_FAILED_REQUESTS] - at[round * PatchDownloadUtils::MAX_FAILED_REQUESTS - 1],
+                  0.5 - 1e-6)
+            << "round " << round;
     EXPECT_EQ(server.requestsFor(REMOTE + "patches/n2.pat"), 3 * PatchDownloadUtils::MAX_FAILED_REQUESTS + 1);
     std::vector<std::string> applied;
     for (const std::string& file : logged("decompress patch:"))

@@ -2,10 +2,12 @@
 
 // A loopback file server for patch downloads: files by request path, served with byte
 // ranges, each with an optional fault (ignore the range, a 206 cut short, a wrong length,
-// 404, a stall, a slow body) for its next N requests or for all of them.
+// 404, 500, 416, a stall, a slow body, a body throttled to a rate) for its next N requests or for
+// all of them. Faults added under "*" apply to every file that has none of its own.
 
 #include "support/LoopbackHttpServer.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,7 +17,7 @@ namespace testing_support {
 
 class PatchFileServer {
 public:
-    enum class Fault { None, IgnoreRange, CutShort, WrongLength, NotFound, Stall, Slow };
+    enum class Fault { None, IgnoreRange, CutShort, WrongLength, NotFound, ServerError, NotSatisfiable, Stall, Slow, Throttle };
 
     PatchFileServer()
     {
@@ -28,8 +30,8 @@ public:
         m_files[path] = std::move(bytes);
     }
     // The fault for the file's next `times` requests (all of them when negative); `n` is the
-    // byte count of CutShort and the extra bytes announced by WrongLength. Faults added for one
-    // file apply one after another, each for its count.
+    // byte count of CutShort (and of an IgnoreRange cut short, when not 0), the extra bytes
+    // announced by WrongLength and the bytes a second of Throttle. Faults added for one file apply one after another, each for its count.
     void addFault(const std::string& path, Fault fault, std::size_t n = 0, int times = -1)
     {
         std::lock_guard lock(m_mutex);
@@ -70,6 +72,8 @@ private:
             }
             bytes = f->second;
             auto it = m_faults.find(path);
+            if (it == m_faults.end())
+                it = m_faults.find("*");
             if (it != m_faults.end()) {
                 for (FaultStep& step : it->second) {
                     if (step.times == 0)
@@ -86,10 +90,20 @@ private:
         case Fault::IgnoreRange:
             r.status = 200;
             r.body = bytes;
+            if (fault.n > 0)
+                r.cutAfter = fault.n;
             return r;
         case Fault::NotFound:
             r.status = 404;
             r.body = "not found";
+            return r;
+        case Fault::ServerError:
+            r.status = 500;
+            r.body = "server error";
+            return r;
+        case Fault::NotSatisfiable:
+            r.status = 416;
+            r.headers.push_back({"Content-Range", "bytes */" + std::to_string(bytes.size())});
             return r;
         case Fault::Stall:
             r.stall = true;
@@ -105,6 +119,10 @@ private:
         else if (fault.fault == Fault::Slow) {
             r.chunkBytes = 16 * 1024;
             r.chunkPauseMs = 2;
+        } else if (fault.fault == Fault::Throttle) {
+            // Ten pieces a second.
+            r.chunkBytes = std::max<std::size_t>(1, fault.n / 10);
+            r.chunkPauseMs = 100;
         }
         return r;
     }

@@ -391,21 +391,32 @@ void ResourceManager::beginBatch()
     if (m_batchDepth++ > 0)
         return;
     m_batchWroteDisk = false;
+    m_batchDiscarded = false;
     m_batchTransaction = m_db && sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-void ResourceManager::endBatch()
+void ResourceManager::endBatch(bool keep)
 {
-    if (m_batchDepth == 0 || --m_batchDepth > 0)
+    if (m_batchDepth == 0)
         return;
-    if (m_batchTransaction && m_db && sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        Logger::error("ResourceManager", "endBatch()", sqlite3_errmsg(m_db));
+    m_batchDiscarded = m_batchDiscarded || !keep;
+    if (--m_batchDepth > 0)
+        return;
+    const char* end = m_batchDiscarded ? "ROLLBACK" : "COMMIT";
+    if (m_batchTransaction && m_db && sqlite3_exec(m_db, end, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Logger::error("ResourceManager", "endBatch()", end, sqlite3_errmsg(m_db));
     m_batchTransaction = false;
+    m_batchDiscarded = false;
     // One flush of the file system for the whole batch: far cheaper than one per file, which
     // would commit the journal once for every file.
     if (m_batchWroteDisk && !plat::fs::syncFileSystem("."))
         Logger::error("ResourceManager", "endBatch()", "the written files could not be flushed");
     m_batchWroteDisk = false;
+}
+
+bool ResourceManager::routesToDatabase(const std::string& libName) const
+{
+    return bDBFirst && isInDB(normalizePath(libName));
 }
 
 bool ResourceManager::deleteFile(const std::string& diskPath, const std::string& libName)

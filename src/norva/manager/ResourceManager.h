@@ -103,10 +103,13 @@ public:
     // file without it) and no folder on its way is a link leading out of the working directory.
     [[nodiscard]] bool mayChange(const std::string& diskPath, const std::string& libName) const;
     // Many saves as one batch (a patch): the rows go in one transaction and the disk files are
-    // replaced without a flush each, all made durable when the outermost batch ends. A save
-    // that fails inside a batch keeps what came before it. Batches nest.
+    // replaced without a flush each, all made durable when the outermost batch ends. Batches
+    // nest. Ended with `keep` false (by any level), the outermost end rolls the rows back
+    // instead; disk files are the caller's to stage and undo.
     void beginBatch();
-    void endBatch();
+    void endBatch(bool keep = true);
+    // Whether a save or delete of this library name goes to the database (else to the disk).
+    bool routesToDatabase(const std::string& libName) const;
     // Outside database-first mode the MD5 of a disk file is kept in a text file beside it
     // (the file's name + ".md5", a name no saved file may take); nothing when the file itself
     // is missing.
@@ -186,6 +189,7 @@ private:
     int m_batchDepth = 0;
     bool m_batchTransaction = false;
     bool m_batchWroteDisk = false;
+    bool m_batchDiscarded = false;
     sqlite3* m_db = nullptr;
     std::string m_dbFileName;
     Statement m_statements[ST_COUNT];
