@@ -33,20 +33,10 @@ prepare() {
     esac
 }
 
-# The opening story tapped clear of the field; then the overlay's hole, read from a first run.
-story=$(for f in $(seq 150 20 430); do echo "$f down 1 100 600"; echo "$((f + 2)) up 1 100 600"; done)
-echo "$story" > "$work/probe.txt"
+source "$(dirname "$0")/battle_script.sh"
 prepare "$work/probe-docs"
-(cd "$build/res" && VELKIN_DOCUMENTS_DIR="$work/probe-docs" "$build/velkin" --battle "$mission" --seed 7 \
-    --frames 1800 --input "$work/probe.txt" > "$work/probe.log" 2>&1)
+battle_input "$build" "$mission" "$work" "$work/probe-docs"
 script="$work/battle.txt"
-echo "$story" > "$script"
-if hole=$(grep -o 'wGuide hole: frame [0-9]* at [0-9. ]*' "$work/probe.log" | head -1); then
-    read -r _ _ _ frame _ x y w h <<< "$hole"
-    cx=$(awk -v a="$x" -v b="$w" 'BEGIN {printf "%.0f", a + b / 2}')
-    cy=$(awk -v a="$y" -v b="$h" 'BEGIN {printf "%.0f", a + b / 2}')
-    printf '%d down 1 %s %s\n%d up 1 %s %s\n' $((frame + 24)) "$cx" "$cy" $((frame + 26)) "$cx" "$cy" >> "$script"
-fi
 countDown=$(grep -o 'count-down starts on frame [0-9]*' "$work/probe.log" | awk '{print $NF}' | head -1)
 countDown=${countDown:-444}
 

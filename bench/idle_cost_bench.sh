@@ -24,21 +24,10 @@ tick=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 peak_mb() { awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 
-# The opening story tapped clear of the field; then the first-drop overlay's hole, read from an
-# unpaced probe run.
-story=$(for f in $(seq 150 20 430); do echo "$f down 1 100 600"; echo "$((f + 2)) up 1 100 600"; done)
-echo "$story" > "$work/probe.txt"
+source "$(dirname "$0")/battle_script.sh"
 mkdir -p "$work/probe-docs"
-(cd "$build/res" && SDL_VIDEODRIVER=offscreen VELKIN_DOCUMENTS_DIR="$work/probe-docs" "$build/velkin" \
-    --battle "$mission" --seed 7 --frames 1800 --input "$work/probe.txt" > "$work/probe.log" 2>&1) || true
+battle_input "$build" "$mission" "$work" "$work/probe-docs"
 script="$work/battle.txt"
-echo "$story" > "$script"
-if hole=$(grep -o 'wGuide hole: frame [0-9]* at [0-9. ]*' "$work/probe.log" | head -1); then
-    read -r _ _ _ frame _ x y w h <<< "$hole"
-    cx=$(awk -v a="$x" -v b="$w" 'BEGIN {printf "%.0f", a + b / 2}')
-    cy=$(awk -v a="$y" -v b="$h" 'BEGIN {printf "%.0f", a + b / 2}')
-    printf '%d down 1 %s %s\n%d up 1 %s %s\n' $((frame + 24)) "$cx" "$cy" $((frame + 26)) "$cx" "$cy" >> "$script"
-fi
 
 # measure NAME DISPLAY WAIT SPAN COMMAND...: starts the command on the display ("offscreen" or an
 # X display), reads its CPU over SPAN seconds after WAIT, its peak size at the end, then stops it.

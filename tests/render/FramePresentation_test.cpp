@@ -14,14 +14,9 @@
 
 using namespace plat;
 using namespace render_test;
+using namespace render_test::colour;
 
 namespace {
-
-const Pixel RED{255, 0, 0, 255};
-const Pixel GREEN{0, 255, 0, 255};
-const Pixel BLUE{0, 0, 255, 255};
-const Pixel BLACK{0, 0, 0, 255};
-const Pixel WHITE{255, 255, 255, 255};
 
 // The frame loop's drawing: a pass presents a frame only when the picture changed. Each check
 // draws one pass and reads the picture the screen shows back (a capture draws, so it is only
