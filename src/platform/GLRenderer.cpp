@@ -807,6 +807,9 @@ void GLRenderer::useStream(bool lean)
 void GLRenderer::draw(const DrawList& list, int w, int h, int targetW, int targetH)
 {
     m_stats = FrameStats{};
+    // A list of the caller's own is not the one frames are compared with: the next is new.
+    if (&list != &m_list)
+        m_drawnState.clear();
     if (!ensureResources())
         return;
     drainReleases();
