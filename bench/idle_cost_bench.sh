@@ -55,12 +55,14 @@ measure() {
         'BEGIN {printf "  %-22s %-10s %6.1f %% of a core   peak %4d MB\n", n, d, (c1 - c0) / hz / (t1 - t0) * 100, mb}'
 }
 
-Xvfb :97 -screen 0 1280x800x24 > /dev/null 2>&1 &
+# A display of its own, on the first free number.
+Xvfb -displayfd 3 -screen 0 1280x800x24 3> "$work/display" > /dev/null 2>&1 &
 pids+=("$!")
-sleep 1
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+xdisplay=":$(head -1 "$work/display")"
 for round in $(seq "$rounds"); do
     echo "round $round, load $(cut -d' ' -f1-3 /proc/loadavg)"
-    for display in offscreen :97; do
+    for display in offscreen "$xdisplay"; do
         measure "title" "$display" "$warmup" "$span" "$build/velkin"
         measure "battle $mission" "$display" "$warmup" $((30 - warmup)) \
             "$build/velkin" --battle "$mission" --seed 7 --input "$script"
