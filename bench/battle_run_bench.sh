@@ -2,10 +2,11 @@
 # A whole battle in the game against the simulator: `velkin --battle MISSION` played offscreen to
 # its end on a fresh documents folder (seeded, automatic placement, the opening story tapped
 # through and the first-drop overlay's hole tapped as the e2e does), timed with its every frame,
-# next to `battlesim` for the same battle. Prints medians of RUNS runs: the run's wall time, the
-# frame's wall time over the first wave (the frames before the first enemy dies are not told
-# apart; the window is the first 600 frames after the count-down), and the world's share of the
-# run until its end, from the game's "battle over" line.
+# next to `battlesim` for the same battle. Prints medians of RUNS runs: the run's wall time and
+# CPU time (user + system of the whole process), the frame's wall time, main-thread CPU and
+# whole-process CPU over the first wave (each drawn frame waits for the GPU to finish; the frames
+# before the first enemy dies are not told apart; the window is the first 600 frames after the
+# count-down), and the world's share of the run until its end, from the game's "battle over" line.
 #
 # A fresh record holds only 70001 and 70301; any other mission is opened first in each documents
 # folder by the simulator (`--store`), through the server's own unlock.
@@ -32,31 +33,27 @@ prepare() {
     esac
 }
 
-# The opening story tapped clear of the field; then the overlay's hole, read from a first run.
-story=$(for f in $(seq 150 20 430); do echo "$f down 1 100 600"; echo "$((f + 2)) up 1 100 600"; done)
-echo "$story" > "$work/probe.txt"
+source "$(dirname "$0")/battle_script.sh"
 prepare "$work/probe-docs"
-(cd "$build/res" && VELKIN_DOCUMENTS_DIR="$work/probe-docs" "$build/velkin" --battle "$mission" --seed 7 \
-    --frames 1800 --input "$work/probe.txt" > "$work/probe.log" 2>&1)
+battle_input "$build" "$mission" "$work" "$work/probe-docs"
 script="$work/battle.txt"
-echo "$story" > "$script"
-if hole=$(grep -o 'wGuide hole: frame [0-9]* at [0-9. ]*' "$work/probe.log" | head -1); then
-    read -r _ _ _ frame _ x y w h <<< "$hole"
-    cx=$(awk -v a="$x" -v b="$w" 'BEGIN {printf "%.0f", a + b / 2}')
-    cy=$(awk -v a="$y" -v b="$h" 'BEGIN {printf "%.0f", a + b / 2}')
-    printf '%d down 1 %s %s\n%d up 1 %s %s\n' $((frame + 24)) "$cx" "$cy" $((frame + 26)) "$cx" "$cy" >> "$script"
-fi
 countDown=$(grep -o 'count-down starts on frame [0-9]*' "$work/probe.log" | awk '{print $NF}' | head -1)
 countDown=${countDown:-444}
 
-: > "$work/game-wall" ; : > "$work/sim-wall" ; : > "$work/frame" ; : > "$work/share"
+: > "$work/game-wall" ; : > "$work/game-cpu" ; : > "$work/sim-wall" ; : > "$work/share"
+: > "$work/frame" ; : > "$work/frame-main" ; : > "$work/frame-cpu"
 for i in $(seq "$runs"); do
     prepare "$work/docs$i"
     start=$(seconds)
-    (cd "$build/res" && VELKIN_DOCUMENTS_DIR="$work/docs$i" "$build/velkin" --battle "$mission" --seed 7 \
+    (cd "$build/res" && VELKIN_DOCUMENTS_DIR="$work/docs$i" /usr/bin/time -f '%U %S' -o "$work/time$i" \
+        "$build/velkin" --battle "$mission" --seed 7 \
         --frames 6000 --input "$script" --launch "__frame_times__=$work/frames$i.txt" > "$work/run$i.log" 2>&1)
     awk -v a="$(seconds)" -v b="$start" 'BEGIN {print a - b}' >> "$work/game-wall"
-    awk -v from="$countDown" '$1 > from && $1 <= from + 600 {print $2 * 1000}' "$work/frames$i.txt" | median >> "$work/frame"
+    awk '{print $1 + $2}' "$work/time$i" >> "$work/game-cpu"
+    window() { awk -v from="$countDown" -v col="$1" '$1 > from && $1 <= from + 600 {print $col * 1000}' "$work/frames$i.txt" | median; }
+    window 2 >> "$work/frame"
+    window 3 >> "$work/frame-main"
+    window 4 >> "$work/frame-cpu"
     over=$(grep -o 'battle over: .*' "$work/run$i.log" | head -1 || true)
     # The world is updated every second frame from the end of the loading (about frame 150).
     if [ -n "$over" ]; then
@@ -71,6 +68,7 @@ done
 
 echo "mission $mission, $runs runs, medians"
 echo "  game run wall time:        $(median < "$work/game-wall") s ($(grep -o 'battle over: [a-z]* world time [0-9.]*' "$work/run1.log" || echo 'no end'))"
+echo "  game run CPU time:         $(median < "$work/game-cpu") s (user + system, all threads)"
 echo "  simulator run wall time:   $(median < "$work/sim-wall") s"
-echo "  game frame, first wave:    $(median < "$work/frame") ms"
+echo "  game frame, first wave:    $(median < "$work/frame") ms wall, $(median < "$work/frame-main") ms main-thread CPU, $(median < "$work/frame-cpu") ms process CPU"
 echo "  world's share of the run:  $( [ -s "$work/share" ] && median < "$work/share" || echo '?') % of the frames' time until the end line"

@@ -137,10 +137,14 @@ int main()
         }
         Figures f;
         std::istringstream in(readAll(times));
-        std::uint64_t frame;
-        double seconds;
+        std::string row;
         double sum = 0;
-        while (in >> frame >> seconds) {
+        while (std::getline(in, row)) {
+            // "frame wall-seconds ...": the other columns are CPU times and whether it drew.
+            std::uint64_t frame;
+            double seconds;
+            if (!(std::istringstream(row) >> frame >> seconds))
+                continue;
             if (frame < moves.front() || frame > moves.back())
                 continue;
             f.longest = std::max(f.longest, seconds);

@@ -22,14 +22,23 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
 
+// Every record folder of the run lives under this one, removed when the run ends.
+std::string tempRoot()
+{
+    return "/tmp/velkin-server-bench-" + std::to_string(::getpid());
+}
+
+// A fresh record folder per session: the benchmarks' records never meet.
 std::string tempStore()
 {
-    std::string dir = "/tmp/velkin-server-bench-" + std::to_string(::getpid());
+    static int made = 0;
+    std::string dir = tempRoot() + "/" + std::to_string(++made);
     std::filesystem::create_directories(dir);
     return dir;
 }
@@ -166,7 +175,6 @@ long long playSession(ProbeSession& s)
 void BM_SessionMix(benchmark::State& state)
 {
     quietLogs();
-    std::filesystem::current_path(VELKIN_RES_DIR);
     std::string root = tempStore() + "/session";
     long long requests = 0, sessions = 0;
     g_ticks = 0;
@@ -214,7 +222,6 @@ void BM_SessionMix(benchmark::State& state)
 void BM_RequestsPerTick(benchmark::State& state)
 {
     quietLogs();
-    std::filesystem::current_path(VELKIN_RES_DIR);
     velkin::ProbeSession::Options o;
     o.storeDir = tempStore();
     velkin::ProbeSession session(o);
@@ -313,4 +320,19 @@ BENCHMARK(BM_SessionMix)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RequestsPerTick)->Arg(1)->Arg(50)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRecord)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveRecordAsJson)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// The sessions read the data tables from the run-time root, as the game does.
+int main(int argc, char** argv)
+{
+    if (chdir(VELKIN_RES_DIR) != 0) {
+        std::fprintf(stderr, "server_bench: cannot enter %s\n", VELKIN_RES_DIR);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(tempRoot(), ec);
+    return 0;
+}

@@ -15,11 +15,13 @@
 #include "platform/App.h"
 #include "platform/Clock.h"
 #include "platform/MainQueue.h"
+#include "platform/Window.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -31,6 +33,13 @@ using Clock = std::chrono::steady_clock;
 double msSince(Clock::time_point t0)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
 double median(std::vector<double> v)
@@ -104,16 +113,29 @@ int childHub()
         std::fprintf(stderr, "shell_bench: the hub did not finish loading\n");
         return 1;
     }
-    std::vector<double> steps;
-    std::vector<double> frames;
+    // A drawn frame is timed once the GPU has finished it: the rasteriser's work is the frame's.
+    std::vector<double> steps, frames, frameMain, frameCpu, passes;
     for (int i = 0; i < 1200; ++i) {
+        const double main0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID), cpu0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         auto t0 = Clock::now();
         plat::App::get().step();
         steps.push_back(msSince(t0) * 1000.0);
         plat::App::get().render();
+        plat::Window::get().finishFrame();
         frames.push_back(msSince(t0) * 1000.0);
+        frameMain.push_back((cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - main0) * 1e6);
+        frameCpu.push_back((cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0) * 1e6);
     }
-    std::printf("RESULT %.3f %.3f %.3f\n", median(steps), percentile(steps, 0.95), median(frames));
+    // The frame loop's own pass: the step, and a frame only when the picture changed.
+    for (int i = 0; i < 1200; ++i) {
+        auto t0 = Clock::now();
+        plat::App::get().step();
+        if (plat::Window::get().renderChangedFrame())
+            plat::Window::get().finishFrame();
+        passes.push_back(msSince(t0) * 1000.0);
+    }
+    std::printf("RESULT %.3f %.3f %.3f %.3f %.3f %.3f\n", median(steps), percentile(steps, 0.95), median(frames),
+                median(frameMain), median(frameCpu), median(passes));
     return 0;
 }
 
@@ -129,8 +151,8 @@ std::vector<double> runChild(const char* self, const std::string& mode)
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char line[4096];
         while (std::fgets(line, sizeof line, p)) {
-            double v[3] = {0, 0, 0};
-            int n = std::sscanf(line, "RESULT %lf %lf %lf", &v[0], &v[1], &v[2]);
+            double v[6] = {0, 0, 0, 0, 0, 0};
+            int n = std::sscanf(line, "RESULT %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]);
             if (n >= 1)
                 out.assign(v, v + n);
         }
@@ -171,7 +193,7 @@ int main(int argc, char** argv)
     std::vector<double> boot;
     std::vector<double> hubMedian;
     std::vector<double> hubP95;
-    std::vector<double> hubFrame;
+    std::vector<double> hubFrame, hubFrameMain, hubFrameCpu, hubPass;
     for (int i = 0; i < runs; ++i) {
         if (auto r = runChild(self, "bare"); !r.empty())
             bare.push_back(r[0]);
@@ -179,10 +201,13 @@ int main(int argc, char** argv)
             boot.push_back(r[0]);
     }
     for (int i = 0; i < std::max(3, runs / 3); ++i) {
-        if (auto r = runChild(self, "hub"); r.size() == 3) {
+        if (auto r = runChild(self, "hub"); r.size() == 6) {
             hubMedian.push_back(r[0]);
             hubP95.push_back(r[1]);
             hubFrame.push_back(r[2]);
+            hubFrameMain.push_back(r[3]);
+            hubFrameCpu.push_back(r[4]);
+            hubPass.push_back(r[5]);
         }
     }
     std::printf("runs: %d boots, %zu hub runs of 1200 frames\n", runs, hubMedian.size());
@@ -192,6 +217,8 @@ int main(int argc, char** argv)
                 boot.empty() ? 0 : *std::min_element(boot.begin(), boot.end()));
     std::printf("hub idle step with the tick:        median %.1f us, p95 %.1f us\n", median(hubMedian),
                 median(hubP95));
-    std::printf("hub idle frame, step and drawing:    median %.1f us\n", median(hubFrame));
+    std::printf("hub idle frame, step and drawing:    median %.1f us wall, %.1f us main-thread CPU, %.1f us process CPU\n",
+                median(hubFrame), median(hubFrameMain), median(hubFrameCpu));
+    std::printf("hub idle pass, drawing only changes: median %.1f us wall\n", median(hubPass));
     return boot.empty() || bare.empty() || hubMedian.empty() ? 1 : 0;
 }

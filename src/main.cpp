@@ -253,11 +253,14 @@ int main(int argc, char** argv)
                     }
                 }
             });
-    // Benchmark tooling: every frame's wall time, one "frame seconds" line each, into a file.
-    std::vector<std::pair<std::uint64_t, double>> frameTimes;
+    // Benchmark tooling: every pass's cost, one "frame wall-seconds main-thread-cpu-seconds
+    // process-cpu-seconds drawn" line each, into a file.
+    std::vector<std::pair<std::uint64_t, plat::App::PassTiming>> frameTimes;
     const auto frameTimesFile = plat::Env::launchValue("__frame_times__");
     if (frameTimesFile)
-        app.setFrameTimeRecorder([&frameTimes](std::uint64_t frame, double seconds) { frameTimes.emplace_back(frame, seconds); });
+        app.setFrameTimeRecorder([&frameTimes](std::uint64_t frame, const plat::App::PassTiming& timing) {
+            frameTimes.emplace_back(frame, timing);
+        });
     int code = app.run(options->frames, !options->frames.has_value());
     // A run that ended by its frame count or by the window's close button still ends the
     // application: the exit hooks flush what is pending (a record saved on the last frame).
@@ -276,8 +279,10 @@ int main(int argc, char** argv)
     }
     if (frameTimesFile) {
         std::string text;
-        for (const auto& [frame, seconds] : frameTimes)
-            text += std::to_string(frame) + " " + std::to_string(seconds) + "\n";
+        for (const auto& [frame, t] : frameTimes)
+            text += std::to_string(frame) + " " + std::to_string(t.wallSeconds) + " " +
+                    std::to_string(t.threadCpuSeconds) + " " + std::to_string(t.processCpuSeconds) + " " +
+                    (t.drawn ? "1" : "0") + "\n";
         if (!plat::fs::writeFileAtomic(*frameTimesFile, text))
             std::fprintf(stderr, "velkin: the frame times could not be written to %s\n", frameTimesFile->c_str());
     }

@@ -10,9 +10,22 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace plat {
+
+namespace {
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec ts{};
+    if (clock_gettime(clock, &ts) != 0)
+        return 0;
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+} // namespace
 
 App& App::get()
 {
@@ -36,6 +49,20 @@ void App::pumpEvents()
             (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)) {
             backButton::press();
             continue;
+        }
+        if (ev.type == SDL_WINDOWEVENT) {
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                Window::get().invalidate();
+                break;
+            default:
+                break;
+            }
         }
         if (m_eventHook)
             m_eventHook(ev);
@@ -69,6 +96,8 @@ int App::run(std::optional<std::uint64_t> maxFrames, bool paced)
     std::uint64_t ran = 0;
     while (!m_exitRequested && (!maxFrames || ran < *maxFrames)) {
         const auto passStart = clock::now();
+        const double threadStart = m_frameTimeRecorder ? cpuSeconds(CLOCK_THREAD_CPUTIME_ID) : 0;
+        const double processStart = m_frameTimeRecorder ? cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) : 0;
         int steps = 0;
         do {
             step();
@@ -85,12 +114,21 @@ int App::run(std::optional<std::uint64_t> maxFrames, bool paced)
         const bool wanted = m_captureWanted && m_captureWanted(Clock::frame());
         if (wanted)
             Window::get().requestCapture();
-        render();
+        // Every pass steps; only a pass whose picture changed (or that must be captured) draws.
+        const bool drawn = Window::get().renderChangedFrame();
         if (wanted && m_captureTaken)
             m_captureTaken(Clock::frame());
+        if (m_frameTimeRecorder) {
+            if (drawn)
+                Window::get().finishFrame();
+            PassTiming timing;
+            timing.wallSeconds = std::chrono::duration<double>(clock::now() - passStart).count();
+            timing.threadCpuSeconds = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+            timing.processCpuSeconds = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+            timing.drawn = drawn;
+            m_frameTimeRecorder(Clock::frame(), timing);
+        }
         auto now = clock::now();
-        if (m_frameTimeRecorder)
-            m_frameTimeRecorder(Clock::frame(), std::chrono::duration<double>(now - passStart).count());
         double span = std::chrono::duration<double>(now - fpsStart).count();
         if (span >= 1) {
             m_fps = static_cast<double>(fpsFrames) / span;

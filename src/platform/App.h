@@ -25,13 +25,23 @@ public:
 
     // One simulation frame without drawing.
     void step();
-    // Draws and presents the current state.
+    // Draws and presents the current state, changed or not.
     void render();
     // Runs frames until an exit is requested or maxFrames have run; paced runs keep to real
-    // time (at most four catch-up frames per image), unpaced runs never sleep.
+    // time (at most four catch-up frames per image), unpaced runs never sleep. A pass draws
+    // only when its picture differs from the one on the screen or a capture asks for it.
     int run(std::optional<std::uint64_t> maxFrames, bool paced);
-    // Benchmark tooling: told the wall time of every pass of the loop (its steps and its drawing).
-    using FrameTimeRecorder = std::function<void(std::uint64_t frame, double seconds)>;
+    // Benchmark tooling: told the cost of every pass of the loop (its steps and its drawing).
+    // While one is set each pass waits for the GPU to finish its frame before it is timed, so
+    // the drawing is counted whole.
+    struct PassTiming {
+        double wallSeconds = 0;
+        // CPU time of the main thread, and of the whole process (the GL driver's threads too).
+        double threadCpuSeconds = 0;
+        double processCpuSeconds = 0;
+        bool drawn = false;
+    };
+    using FrameTimeRecorder = std::function<void(std::uint64_t frame, const PassTiming& timing)>;
     void setFrameTimeRecorder(FrameTimeRecorder recorder) { m_frameTimeRecorder = std::move(recorder); }
 
     // Has the last frame a run draws captured (for a screenshot after the run).

@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -270,6 +271,9 @@ void GLRenderer::install()
     w.setRenderHook([](int width, int height, int targetW, int targetH) {
         GLRenderer::get().renderFrame(width, height, targetW, targetH);
     });
+    w.setChangeHook([](int width, int height, int targetW, int targetH) {
+        return GLRenderer::get().frameChanged(width, height, targetW, targetH);
+    });
     w.setCloseHook([] { GLRenderer::get().shutdown(); });
     if (m_installed)
         return;
@@ -445,9 +449,95 @@ void GLRenderer::shutdown()
 
 void GLRenderer::renderFrame(int w, int h, int targetW, int targetH)
 {
-    m_list.gpuForm = true;
-    m_builder.build(renderManager::renderTable(), m_list, w, h);
+    const bool prepared = m_prepared && m_preparedSize == std::array<int, 4>{w, h, targetW, targetH};
+    m_prepared = false;
+    if (!prepared) {
+        m_list.gpuForm = true;
+        m_builder.build(renderManager::renderTable(), m_list, w, h);
+    }
     draw(m_list, w, h, targetW, targetH);
+    // After the draw: its uploads are part of what was drawn.
+    signState(m_list, w, h, targetW, targetH, m_drawnState);
+}
+
+namespace {
+
+std::uint64_t bits(double v)
+{
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+std::uint64_t bits(const void* p)
+{
+    return reinterpret_cast<std::uintptr_t>(p);
+}
+
+void signTexture(const Texture* t, std::vector<std::uint64_t>& out)
+{
+    out.push_back(bits(t));
+    if (!t)
+        return;
+    // An image waiting for upload is a change even when its version is the one drawn (the
+    // same object edited in place, a filter set again).
+    out.push_back(t->needsUpload() ? ~std::uint64_t{0} : t->version());
+}
+
+bool sameDraws(const DrawItem& a, const DrawItem& b)
+{
+    return a.texture == b.texture && a.textureList == b.textureList && a.shader == b.shader && a.lean == b.lean &&
+           a.untextured == b.untextured && a.blend == b.blend && a.scissor == b.scissor &&
+           a.firstIndex == b.firstIndex && a.indexCount == b.indexCount;
+}
+
+template <class T> bool sameBytes(const std::vector<T>& a, const std::vector<T>& b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+} // namespace
+
+void GLRenderer::signState(const DrawList& list, int w, int h, int targetW, int targetH,
+                           std::vector<std::uint64_t>& out) const
+{
+    out.clear();
+    out.insert(out.end(), {static_cast<std::uint64_t>(w), static_cast<std::uint64_t>(h),
+                           static_cast<std::uint64_t>(targetW), static_cast<std::uint64_t>(targetH)});
+    const Object* lastShader = nullptr;
+    for (const DrawItem& item : list.items) {
+        signTexture(item.texture, out);
+        if (item.textureList)
+            for (const auto& t : item.textureList->slots())
+                signTexture(t.get(), out);
+        if (item.shader && item.shader != lastShader) {
+            lastShader = item.shader;
+            const auto* s = dynamic_cast<const Shader*>(item.shader);
+            if (!s)
+                continue;
+            out.push_back(s->program());
+            for (const Uniform& u : s->uniforms())
+                out.insert(out.end(), {static_cast<std::uint64_t>(u.kind), bits(u.value)});
+        }
+    }
+}
+
+bool GLRenderer::frameChanged(int w, int h, int targetW, int targetH)
+{
+    m_next.gpuForm = true;
+    m_builder.build(renderManager::renderTable(), m_next, w, h);
+    signState(m_next, w, h, targetW, targetH, m_nextState);
+    bool changed = m_nextState != m_drawnState || !sameBytes(m_next.vertices, m_list.vertices) ||
+                   !sameBytes(m_next.leanVertices, m_list.leanVertices) ||
+                   m_next.items.size() != m_list.items.size();
+    for (std::size_t i = 0; !changed && i < m_next.items.size(); ++i)
+        changed = !sameDraws(m_next.items[i], m_list.items[i]);
+    // Kept either way: a pass that draws regardless (a capture) then needs no second build.
+    std::swap(m_list, m_next);
+    m_prepared = true;
+    m_preparedSize = {w, h, targetW, targetH};
+    // Nothing is drawn, but what went away is still freed on time.
+    if (!changed && m_ready)
+        drainReleases();
+    return changed;
 }
 
 void GLRenderer::upload(Texture& t)
@@ -717,6 +807,9 @@ void GLRenderer::useStream(bool lean)
 void GLRenderer::draw(const DrawList& list, int w, int h, int targetW, int targetH)
 {
     m_stats = FrameStats{};
+    // A list of the caller's own is not the one frames are compared with: the next is new.
+    if (&list != &m_list)
+        m_drawnState.clear();
     if (!ensureResources())
         return;
     drainReleases();

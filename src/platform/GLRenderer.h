@@ -38,6 +38,11 @@ public:
     // Draws the render manager's table, laid out in w × h window pixels, into the current frame
     // buffer of targetW × targetH pixels (the viewport scales).
     void renderFrame(int w, int h, int targetW, int targetH);
+    // Builds the table's frame and says whether it would draw anything other than the frame
+    // drawn last (other vertices, draws, sizes, texture images or shader values). A changed
+    // frame is kept, so the renderFrame that follows draws it without building it again; an
+    // unchanged one only frees the GL objects that went away.
+    bool frameChanged(int w, int h, int targetW, int targetH);
     // Draws a list already built in the GPU form for a w × h frame.
     void draw(const DrawList& list, int w, int h, int targetW, int targetH);
     // Frees every GL object this renderer made; called before the window's context goes.
@@ -74,8 +79,19 @@ private:
     void streamVertices(const DrawList& list);
     void ensureQuadIndices(std::size_t quads);
     void useStream(bool lean);
+    // What the frame draws beyond its vertex streams and items: each item's texture images and
+    // shader values, and the sizes it was drawn at.
+    void signState(const DrawList& list, int w, int h, int targetW, int targetH,
+                   std::vector<std::uint64_t>& out) const;
 
+    // The frame drawn last; a frame being checked against it goes to m_next.
     DrawList m_list;
+    DrawList m_next;
+    std::vector<std::uint64_t> m_drawnState;
+    std::vector<std::uint64_t> m_nextState;
+    // m_list was built by frameChanged for these sizes and waits to be drawn.
+    bool m_prepared = false;
+    std::array<int, 4> m_preparedSize{};
     DrawListBuilder m_builder;
     std::vector<Batch> m_batches;
     std::vector<std::uint32_t> m_quadIndices;

@@ -181,9 +181,9 @@ void ImageTexture::loadAsync(std::string bytes, unsigned transforms, std::functi
                                    self->m_decoding = false;
                                    bool ok = result->has_value();
                                    if (ok) {
-                                       self->m_image = std::move(**result);
                                        self->m_imageTransforms = transforms;
-                                       self->invalidate();
+                                       self->m_loadedImage = true;
+                                       self->Texture::load(std::move(**result), transforms);
                                    }
                                    if (onEnd)
                                        onEnd(ok);
@@ -192,9 +192,10 @@ void ImageTexture::loadAsync(std::string bytes, unsigned transforms, std::functi
 
 void ImageTexture::invalidate()
 {
-    if (m_image.empty())
+    if (!m_loadedImage || buffer.empty())
         return;
-    Texture::load(m_image, m_imageTransforms);
+    if (auto image = decodeImage(buffer, ""))
+        Texture::load(std::move(*image), m_imageTransforms);
 }
 
 bool TextureList::setTexture(std::size_t i, std::shared_ptr<Texture> t)

@@ -97,7 +97,9 @@ private:
     TextureFilter m_mag = TextureFilter::Linear;
 };
 
-// A texture that keeps its decoded image, decodes in the background and can be uploaded again.
+// A texture that decodes in the background and can be uploaded again. It keeps the encoded
+// file (`buffer`), not the decoded image: once uploaded the pixels live on the GPU alone, and an
+// upload again decodes the file anew.
 class ImageTexture : public Texture {
 public:
     static std::shared_ptr<ImageTexture> create() { return std::make_shared<ImageTexture>(); }
@@ -107,17 +109,16 @@ public:
     // empty when the bytes are not an image) and then `onEnd` runs. Never inside this call.
     void loadAsync(std::string bytes, unsigned transforms, std::function<void(bool ok)> onEnd,
                    const std::string& name = "");
-    // Uploads the kept image again.
+    // Uploads the image again, decoded from `buffer` (nothing when it holds no image).
     void invalidate();
-    const Image& image() const { return m_image; }
     bool decoding() const { return m_decoding; }
 
     std::string buffer;
     bool bLoadEnd = false;
 
 private:
-    Image m_image;
     unsigned m_imageTransforms = 0;
+    bool m_loadedImage = false;
     bool m_decoding = false;
 };
 

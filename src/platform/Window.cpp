@@ -85,6 +85,7 @@ void Window::close()
     m_context = nullptr;
     m_window = nullptr;
     m_width = m_height = 0;
+    m_stale = true;
 }
 
 std::pair<int, int> Window::viewSize() const
@@ -98,7 +99,26 @@ std::pair<int, int> Window::viewSize() const
 
 void Window::setClearColor(float r, float g, float b, float a)
 {
-    m_clear = {r, g, b, a};
+    const std::array<float, 4> clear{r, g, b, a};
+    if (clear != m_clear)
+        m_stale = true;
+    m_clear = clear;
+}
+
+bool Window::renderChangedFrame()
+{
+    if (!m_window)
+        return false;
+    // Always asked, even when the frame draws anyway: the renderer keeps what it built.
+    auto [dw, dh] = viewSize();
+    const bool sceneChanged = !m_changeHook || m_changeHook(m_width, m_height, dw, dh);
+    if (!sceneChanged && !m_stale && !m_captureRequested) {
+        // Nothing was drawn, so nothing was captured either.
+        m_capturedWidth = m_capturedHeight = 0;
+        return false;
+    }
+    renderFrame();
+    return true;
 }
 
 void Window::renderFrame()
@@ -111,6 +131,7 @@ void Window::renderFrame()
     glDisable(GL_SCISSOR_TEST);
     glClearColor(m_clear[0], m_clear[1], m_clear[2], m_clear[3]);
     glClear(GL_COLOR_BUFFER_BIT);
+    m_stale = false;
     if (m_renderHook)
         m_renderHook(m_width, m_height, dw, dh);
     // A frame drawn without a request leaves nothing to read: a stale frame would pass for it.
@@ -120,6 +141,16 @@ void Window::renderFrame()
         readBackBuffer(dw, dh);
     }
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(m_window));
+    // The offscreen driver's swap hands nothing on: unflushed, the software rasteriser keeps
+    // every frame's commands and buffers queued, hundreds of MB over an unpaced battle.
+    glFlush();
+    ++m_framesDrawn;
+}
+
+void Window::finishFrame()
+{
+    if (m_context)
+        glFinish();
 }
 
 void Window::readBackBuffer(int width, int height)

@@ -36,6 +36,21 @@ public:
     void setRenderHook(RenderHook hook) { m_renderHook = std::move(hook); }
     // Clears, draws, reads the frame back when a capture was requested, and presents it.
     void renderFrame();
+    // Says whether the scene would draw a frame other than the one presented last (the
+    // renderer's part; the window adds its own changes). Without one every frame is new.
+    using ChangeHook = std::function<bool(int width, int height, int targetWidth, int targetHeight)>;
+    void setChangeHook(ChangeHook hook) { m_changeHook = std::move(hook); }
+    // The frame loop's drawing: renders only when something visible changed since the frame
+    // presented last (the scene, the clear colour, the window exposed or resized) or a capture
+    // was requested; an unchanged pass presents nothing and leaves the screen as it is. True
+    // when a frame was drawn.
+    bool renderChangedFrame();
+    // The window's contents were lost or resized (exposed, shown, restored): the next pass draws.
+    void invalidate() { m_stale = true; }
+    // Waits until the GPU has finished everything sent to it (benchmarks time whole frames).
+    void finishFrame();
+    // Frames drawn and presented since the window opened (tests and benchmarks read it).
+    std::uint64_t framesDrawn() const { return m_framesDrawn; }
     // Asks for the next drawn frame to be read back, for `capture` and `readPixels`.
     void requestCapture() { m_captureRequested = true; }
     bool captureRequested() const { return m_captureRequested; }
@@ -74,6 +89,9 @@ private:
     int m_capturedHeight = 0;
     std::array<float, 4> m_clear{0, 0, 0, 1};
     RenderHook m_renderHook;
+    ChangeHook m_changeHook;
+    bool m_stale = true;
+    std::uint64_t m_framesDrawn = 0;
     std::function<void()> m_closeHook;
 };
 

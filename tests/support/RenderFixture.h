@@ -29,6 +29,15 @@ struct Pixel {
     }
 };
 
+// Opaque colours the pixel tests compare with.
+namespace colour {
+inline constexpr Pixel RED{255, 0, 0, 255};
+inline constexpr Pixel GREEN{0, 255, 0, 255};
+inline constexpr Pixel BLUE{0, 0, 255, 255};
+inline constexpr Pixel WHITE{255, 255, 255, 255};
+inline constexpr Pixel BLACK{0, 0, 0, 255};
+} // namespace colour
+
 // Whether every channel is within `tolerance` of the expected one (alpha is not compared).
 ::testing::AssertionResult near(const Pixel& got, const Pixel& want, int tolerance = 2);
 

@@ -73,12 +73,15 @@ void LayoutManager::remove(Component& component)
         if (!component.m_pending[q])
             continue;
         Queue& queue = m_queues[q];
-        std::erase_if(queue.pending, [&](const Entry& e) {
-            auto c = e.component.lock();
-            return !c || c.get() == &component || c->m_pendingSeq[q] != e.seq;
-        });
-        queue.stale = 0;
+        // Its entry goes stale where it stands (no entry holds number 0), so a teardown of many
+        // widgets costs each the same however long the queue is; the pass drops stale entries.
         component.m_pending[q] = false;
+        component.m_pendingSeq[q] = 0;
+        ++queue.stale;
+        if (queue.pendingCount() == 0) {
+            queue.pending.clear();
+            queue.stale = 0;
+        }
     }
 }
 

@@ -244,7 +244,11 @@ void PoolManager::update()
     // By index up to the count at the start: a resetter or destroyer may take from a new sub-pool.
     const std::size_t n = m_subPoolOrder.size();
     for (std::size_t i = 0; i < n && i < m_subPoolOrder.size(); ++i) {
-        SubPoolPtr sp = m_subPoolOrder[i];
+        const SubPoolPtr& held = m_subPoolOrder[i];
+        // Most sub-pools have nothing to hand back in a frame: no limit to look up for them.
+        if (held->pending.empty() && !held->op->shareProcess)
+            continue;
+        SubPoolPtr sp = held;
         recycle(*sp, limitOf(sp->op->context));
     }
 }

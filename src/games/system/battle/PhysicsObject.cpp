@@ -148,9 +148,23 @@ void PhysicsObject::tryCollision()
 {
     if (!m_collision || m_radius < 1 || !m_world || m_targetType.empty())
         return;
-    auto found = m_world->searchObjs(m_targetType, m_x, m_y, 0, m_radius, 999);
+    PhysicsDistribution* grid = m_world->physicsDistribution();
+    if (!grid)
+        return;
+    // Every moving object asks each update: the lists are reused, one per nesting level, since
+    // a collision handler may move something that asks in turn. Like the world's searchObjs for
+    // up to 999 objects with no pick modes, which hands the whole search back.
+    static std::vector<PhysicsDistribution::Result> spare;
+    PhysicsDistribution::Result found;
+    if (!spare.empty()) {
+        found = std::move(spare.back());
+        spare.pop_back();
+    }
+    grid->searchInto(found, m_targetType, m_x, m_y, m_radius);
     if (!found.empty())
         onCollision(found);
+    found.clear();
+    spare.push_back(std::move(found));
 }
 
 void PhysicsObject::playSound(const std::string& name)

@@ -9,15 +9,22 @@ namespace velkin {
 void Schedule::initSchedule()
 {
     m_nextID = 0;
+    clearTasks();
+}
+
+void Schedule::clearTasks()
+{
     m_scheduledTasks.clear();
+    m_dueHeap.clear();
 }
 
 int Schedule::addTask(double time, Func fn, std::vector<norva::Value> params)
 {
     const int id = m_nextID++;
-    // Written so that a time that is not a number makes every update walk, as it is due at once.
-    if (!(time >= m_nextDue))
-        m_nextDue = time;
+    // A time that is not a number is due at once.
+    const double due = time == time ? time : -std::numeric_limits<double>::infinity();
+    m_dueHeap.push_back(Due{due, id});
+    std::push_heap(m_dueHeap.begin(), m_dueHeap.end(), laterThan);
     m_scheduledTasks.emplace(id, Task{time, std::move(fn), std::move(params)});
     return id;
 }
@@ -29,42 +36,46 @@ void Schedule::update(norva::Args args)
 
 void Schedule::updateAt(double worldTime)
 {
-    // Ids ascend in adding order; a task added by a running one waits for a later update.
-    if (worldTime < m_nextDue)
+    // A world time that is not a number finds every task due.
+    const bool all = !(worldTime == worldTime);
+    if (m_dueHeap.empty() || (!all && m_dueHeap.front().time > worldTime))
         return;
-    const int end = m_nextID;
-    // Tasks added by the running ones lower m_nextDue themselves.
-    m_nextDue = std::numeric_limits<double>::infinity();
-    double waiting = std::numeric_limits<double>::infinity();
-    auto it = m_scheduledTasks.begin();
-    while (it != m_scheduledTasks.end() && it->first < end) {
-        if (it->second.exAtTime > worldTime) {
-            waiting = std::min(waiting, it->second.exAtTime);
-            ++it;
+    // What is due now, taken before any of it runs: a task added by a running one waits for a
+    // later update, whatever its time.
+    // Taken out while it runs, so an update called from a task cannot overwrite it.
+    std::vector<int> running;
+    running.swap(m_running);
+    running.clear();
+    while (!m_dueHeap.empty() && (all || m_dueHeap.front().time <= worldTime)) {
+        running.push_back(m_dueHeap.front().id);
+        std::pop_heap(m_dueHeap.begin(), m_dueHeap.end(), laterThan);
+        m_dueHeap.pop_back();
+    }
+    // Due tasks run in the order they were added, whatever their times.
+    std::sort(running.begin(), running.end());
+    for (const int id : running) {
+        auto it = m_scheduledTasks.find(id);
+        // A task may have cleaned the schedule: what it removed does not run.
+        if (it == m_scheduledTasks.end())
             continue;
-        }
-        const int id = it->first;
         Task task = std::move(it->second);
         m_scheduledTasks.erase(it);
         if (task.exFunc)
             task.exFunc(norva::Args(task.params.data(), task.params.size()));
-        // A task may have cleaned the schedule: go on from what is left after this id.
-        it = m_scheduledTasks.upper_bound(id);
     }
-    // Tasks past the end of the walk were added by it and lowered m_nextDue already.
-    m_nextDue = std::min(m_nextDue, waiting);
+    m_running.swap(running);
 }
 
 void Schedule::removeFromWorld()
 {
     if (m_world)
         m_world->removeObject(*this);
-    m_scheduledTasks.clear();
+    clearTasks();
 }
 
 void Schedule::recycle()
 {
-    m_scheduledTasks.clear();
+    clearTasks();
     m_world = nullptr;
 }
 

@@ -32,7 +32,7 @@ public:
     // Root update: arguments (world time, step).
     void update(norva::Args args = {}) override;
     void updateAt(double worldTime);
-    void cleanTask() { m_scheduledTasks.clear(); }
+    void cleanTask() { clearTasks(); }
     void removeFromWorld();
     void recycle() override;
 
@@ -41,11 +41,24 @@ public:
     World* world() const { return m_world; }
 
 private:
+    // A task's place in the due-time heap: earliest time first, then the earlier id.
+    struct Due {
+        double time;
+        int id;
+    };
+    static bool laterThan(const Due& a, const Due& b)
+    {
+        return a.time > b.time || (a.time == b.time && a.id > b.id);
+    }
+    void clearTasks();
+
     int m_nextID = 0;
     std::map<int, Task> m_scheduledTasks;
-    // No task is due before this time (a bound: a cleaned or removed task may leave it early),
-    // so an update with nothing due skips the walk.
-    double m_nextDue = std::numeric_limits<double>::infinity();
+    // One entry per task held (a time that is not a number is kept as due at once), so an update
+    // touches only what is due, however many tasks wait.
+    std::vector<Due> m_dueHeap;
+    // The ids an update runs, in adding order; kept for its capacity.
+    std::vector<int> m_running;
     World* m_world = nullptr;
 };
 

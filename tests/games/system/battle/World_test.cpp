@@ -3,6 +3,9 @@
 #include "games/system/battle/World.h"
 #include "norva/display/Layer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace velkin;
@@ -142,6 +145,65 @@ TEST_F(WorldObjectsTest, ScheduleRunsDueTasksInAddingOrderAndNothingAfterRemoval
     tick(1);
     EXPECT_EQ(ran.size(), 4u);
     EXPECT_EQ(world->heldCount(), 0u);
+}
+
+TEST(ScheduleTest, ManyTasksRunAsTheAddingOrderWalkRunsThem)
+{
+    // Against the plain model: each update runs, in adding order, every task added before it
+    // whose time has come (a time that is not a number at once); a task that cleans the schedule
+    // stops the rest, and a task added while one runs waits for a later update.
+    struct Held {
+        int id;
+        double time;
+    };
+    std::vector<Held> model;
+    std::vector<int> want, got;
+    int modelNext = 0;
+    Schedule schedule;
+    std::uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    std::vector<int> cleaners;
+    std::function<void(double, bool)> add = [&](double time, bool cleans) {
+        const int id = modelNext++;
+        model.push_back({id, time});
+        if (cleans)
+            cleaners.push_back(id);
+        const bool spawns = id % 13 == 3;
+        schedule.addTask(time, [&, id, cleans, spawns, time](norva::Args) {
+            got.push_back(id);
+            if (cleans)
+                schedule.cleanTask();
+            if (spawns)
+                schedule.addTask(time, [&got](norva::Args) { got.push_back(-1); });
+        });
+    };
+    // One cleaner, late, when most tasks have run.
+    for (int i = 0; i < 2000; ++i)
+        add(i == 1200 ? 45 : i % 211 == 7 ? std::nan("") : static_cast<double>(next() % 5000) / 100.0, i == 1200);
+    for (double t = 0; t <= 60; t += static_cast<double>(next() % 300) / 100.0) {
+        if (next() % 4 == 0)
+            add(t + static_cast<double>(next() % 400) / 100.0, false);
+        const auto ran = got.size();
+        schedule.updateAt(t);
+        // The model's run of this update.
+        std::vector<Held> keep;
+        bool cleaned = false;
+        for (const Held& h : model) {
+            if (cleaned)
+                break;
+            if (!(h.time > t)) {
+                want.push_back(h.id);
+                cleaned = std::find(cleaners.begin(), cleaners.end(), h.id) != cleaners.end();
+            } else {
+                keep.push_back(h);
+            }
+        }
+        model = cleaned ? std::vector<Held>{} : keep;
+        // Tasks spawned by running ones are not in the model: drop their ids to compare.
+        std::erase(got, -1);
+        ASSERT_EQ(got, want) << "at time " << t << " after " << ran << " runs";
+    }
+    EXPECT_GT(got.size(), 1000u);
 }
 
 TEST_F(WorldObjectsTest, TheLayersAndBoundsOfTheMap)
