@@ -11,6 +11,7 @@
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,20 @@ namespace velkin {
 // A class built from no arguments.
 struct NoWindowArgs {
     template <class F> void forEachField(F&&) const {}
+};
+
+// A class name as a template argument, so that each class without arguments still has a struct
+// of its own: `using wHelpArgs = NoWindowArgsOf<"wHelp">;`.
+template <std::size_t N> struct WindowClassName {
+    char text[N];
+    constexpr WindowClassName(const char (&name)[N])
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            text[i] = name[i];
+    }
+};
+template <WindowClassName Name> struct NoWindowArgsOf : NoWindowArgs {
+    static constexpr const char* windowClass = Name.text;
 };
 
 // Title, hub and settings.
@@ -35,18 +50,10 @@ struct wLoginArgs {
     template <class F> void forEachField(F&& f) const { f("login", login); }
 };
 
-struct wCreateAccountArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wCreateAccount";
-};
-struct wConnectTestArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wConnectTest";
-};
-struct wMainMenuArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wMainMenu";
-};
-struct wMainHudArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wMainHud";
-};
+using wCreateAccountArgs = NoWindowArgsOf<"wCreateAccount">;
+using wConnectTestArgs = NoWindowArgsOf<"wConnectTest">;
+using wMainMenuArgs = NoWindowArgsOf<"wMainMenu">;
+using wMainHudArgs = NoWindowArgsOf<"wMainHud">;
 
 struct wSettingArgs {
     static constexpr const char* windowClass = "wSetting";
@@ -54,15 +61,9 @@ struct wSettingArgs {
     template <class F> void forEachField(F&& f) const { f("rows", rows); }
 };
 
-struct wHelpArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wHelp";
-};
-struct wLoadingArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wLoading";
-};
-struct wTipArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wTip";
-};
+using wHelpArgs = NoWindowArgsOf<"wHelp">;
+using wLoadingArgs = NoWindowArgsOf<"wLoading">;
+using wTipArgs = NoWindowArgsOf<"wTip">;
 
 struct wToastArgs {
     static constexpr const char* windowClass = "wToast";
@@ -79,9 +80,7 @@ struct wToastArgs {
     }
 };
 
-struct wUpdateArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wUpdate";
-};
+using wUpdateArgs = NoWindowArgsOf<"wUpdate">;
 
 // Levels, battle and tutorial.
 
@@ -153,9 +152,7 @@ struct wGameHudArgs {
     }
 };
 
-struct wBattleReadyArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wBattleReady";
-};
+using wBattleReadyArgs = NoWindowArgsOf<"wBattleReady">;
 
 struct wReadHudArgs {
     static constexpr const char* windowClass = "wReadHud";
@@ -163,9 +160,7 @@ struct wReadHudArgs {
     template <class F> void forEachField(F&& f) const { f("baseInfo", baseInfo); }
 };
 
-struct wGamePauseArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wGamePause";
-};
+using wGamePauseArgs = NoWindowArgsOf<"wGamePause">;
 
 struct wGameWinArgs {
     static constexpr const char* windowClass = "wGameWin";
@@ -186,9 +181,7 @@ struct wGameAnimArgs {
     template <class F> void forEachField(F&& f) const { f("win", win); }
 };
 
-struct wGameLoseArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wGameLose";
-};
+using wGameLoseArgs = NoWindowArgsOf<"wGameLose">;
 
 struct wGameFireModeOverArgs {
     static constexpr const char* windowClass = "wGameFireModeOver";
@@ -234,12 +227,8 @@ struct wCombinedArgs {
     }
 };
 
-struct wUpgradeTowerNewArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wUpgradeTowerNew";
-};
-struct wUpgradeSkillNewArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wUpgradeSkillNew";
-};
+using wUpgradeTowerNewArgs = NoWindowArgsOf<"wUpgradeTowerNew">;
+using wUpgradeSkillNewArgs = NoWindowArgsOf<"wUpgradeSkillNew">;
 
 struct wSkillArgs {
     static constexpr const char* windowClass = "wSkill";
@@ -266,21 +255,11 @@ struct wMallArgs {
     template <class F> void forEachField(F&& f) const { f("page", page); }
 };
 
-struct wWelfareArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wWelfare";
-};
-struct wBonusArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wBonus";
-};
-struct wDiamondShopArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wDiamondShop";
-};
-struct wFirstRewardArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wFirstReward";
-};
-struct wTimeRewardArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wTimeReward";
-};
+using wWelfareArgs = NoWindowArgsOf<"wWelfare">;
+using wBonusArgs = NoWindowArgsOf<"wBonus">;
+using wDiamondShopArgs = NoWindowArgsOf<"wDiamondShop">;
+using wFirstRewardArgs = NoWindowArgsOf<"wFirstReward">;
+using wTimeRewardArgs = NoWindowArgsOf<"wTimeReward">;
 
 struct wComboLotterArgs {
     static constexpr const char* windowClass = "wComboLotter";
@@ -308,9 +287,7 @@ struct wMsgBoxConvertArgs {
     template <class F> void forEachField(F&& f) const { f("buyInfo", buyInfo); }
 };
 
-struct wMailArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wMail";
-};
+using wMailArgs = NoWindowArgsOf<"wMail">;
 
 struct wMailInfoArgs {
     static constexpr const char* windowClass = "wMailInfo";
@@ -318,9 +295,7 @@ struct wMailInfoArgs {
     template <class F> void forEachField(F&& f) const { f("mail", mail); }
 };
 
-struct wMsgBoxNetArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wMsgBoxNet";
-};
+using wMsgBoxNetArgs = NoWindowArgsOf<"wMsgBoxNet">;
 
 // A message box: its size fields are copied into the window's windowW and windowH before the
 // base step. Each button is {themeName, contentTexture, msgId}; a pressed one posts its msgId.

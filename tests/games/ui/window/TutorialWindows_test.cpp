@@ -21,6 +21,7 @@
 #include "norva/manager/SceneManager.h"
 #include "norva/util/MsgManager.h"
 #include "support/GuideFixtures.h"
+#include "support/InvalidSetters.h"
 #include "support/NetKit.h"
 #include "support/StandInWindows.h"
 #include "support/WidgetFixtures.h"
@@ -36,9 +37,7 @@ using norva::Value;
 namespace {
 
 // A window with a tutorial identity.
-struct wProbeArgs : NoWindowArgs {
-    static constexpr const char* windowClass = "wProbe";
-};
+using wProbeArgs = NoWindowArgsOf<"wProbe">;
 
 class wProbe : public wBase {
 public:
@@ -95,6 +94,8 @@ protected:
     }
     ~TutorialWindows() override
     {
+        for (const auto& line : log.lines())
+            EXPECT_FALSE(testing_support::isUnlistedInvalidSetter(line.text)) << "a key without a setter: " << line.text;
         unregisterWindowClass("wGuide");
         unregisterWindowClass("wStoryNew");
         unregisterWindowClass("wProbe");
