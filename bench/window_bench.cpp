@@ -5,6 +5,7 @@
 #include "games/ui/window/wGuide.h"
 #include "norva/display/Scene.h"
 #include "norva/manager/SceneManager.h"
+#include "norvaExt/norvaExtenders.h"
 #include "support/AllocCounter.h"
 #include "support/WindowWorld.h"
 
@@ -21,6 +22,8 @@ namespace {
 void BM_WindowOpenDispose(benchmark::State& state)
 {
     bench::setUpWindowWorld(VELKIN_RES_DIR);
+    // The skin's themes, as the extension step of the boot reads them.
+    norva::gfExtendNorvaFramework();
     installFSMRoots();
     if (bootSteps().makeFSMRoots)
         bootSteps().makeFSMRoots();
