@@ -18,6 +18,7 @@
 #include "norva/manager/TextureManager.h"
 #include "platform/Action.h"
 #include "support/AllocCounter.h"
+#include "support/WindowWorld.h"
 #include "util/JsonParser.h"
 
 #include <benchmark/benchmark.h>
@@ -122,21 +123,7 @@ BENCHMARK(BM_GuideParseGenerated);
 
 void BM_GuideOverlayFrame(benchmark::State& state)
 {
-    toResRoot();
-    norva::Application& app = norva::Application::get();
-    app.screenWidth = app.viewWidth = 960;
-    app.screenHeight = app.viewHeight = 640;
-    VIEW_W = 960;
-    VIEW_H = 640;
-    norva::Animation::installDispose();
-    norva::LayoutManager::get().start();
-    // No pictures: the cost measured is the overlay's own, not texture decoding.
-    norva::TextureManager::setFileLoader(
-        [](const std::string&, norva::TextureManager::BytesCallback done) { done(std::nullopt, true); });
-    auto c = GamePoolConfig::create()->getConfig();
-    norva::PoolManager::get().init(c.limits, c.registration);
-    installAnimationHooks();
-    gfInitAllDataTable();
+    bench::setUpWindowWorld(VELKIN_RES_DIR);
     auto scene = norva::Scene::create();
     norva::SceneManager::get().openScene("bench", scene);
     gMgrUI() = mgrUI::create();
@@ -157,7 +144,7 @@ void BM_GuideOverlayFrame(benchmark::State& state)
     auto script = GuideScriptData::create(Value(1), Value(rows));
     gfGetData(Value(DATA_KEY_GUIDE_SCRIPT)).asTable()->set(Value(777), Value(std::static_pointer_cast<plat::Object>(script)));
     std::shared_ptr<wGuide> overlay;
-    registerWindowClass("wGuide", [&overlay](const norva::Params& p) {
+    registerWindowClass([&overlay](const norva::Params& p) {
         overlay = wGuide::create(p);
         return overlay;
     });

@@ -1,5 +1,6 @@
 #include "entry.h"
 #include "games/scenes/ScenePlay.h"
+#include "games/ui/window/WindowTree.h"
 #include "norva/core/Application.h"
 #include "norva/core/Services.h"
 #include "norva/manager/InputManager.h"
@@ -32,6 +33,8 @@ struct Options {
     std::optional<std::string> screenshot;
     // Frames to capture on the way, in frame order, each into its own file.
     std::vector<std::pair<std::uint64_t, std::string>> shotsAt;
+    // Frames whose open windows' widget trees are written, in frame order, each as JSON.
+    std::vector<std::pair<std::uint64_t, std::string>> dumpsAt;
     std::optional<std::uint64_t> seed;
     std::optional<std::pair<int, int>> window;
     std::optional<std::string> input;
@@ -43,10 +46,12 @@ struct Options {
 void usage(FILE* out)
 {
     std::fputs("usage: velkin [--frames N] [--screenshot FILE.png] [--screenshot-at FRAME:FILE.png]...\n"
-               "              [--seed N] [--window WxH] [--launch KEY=VALUE]... [--input FILE] [--battle ID [--fire]] [--probe-gl]\n"
+               "              [--dump-ui-at FRAME:FILE.json]... [--seed N] [--window WxH] [--launch KEY=VALUE]...\n"
+               "              [--input FILE] [--battle ID [--fire]] [--probe-gl]\n"
                "  --frames N          run N fixed steps of 1/60 s without waiting, then exit 0\n"
                "  --screenshot FILE   write the last frame as a PNG file\n"
                "  --screenshot-at FRAME:FILE  write frame FRAME as a PNG file (repeatable)\n"
+               "  --dump-ui-at FRAME:FILE     write the open windows' widget trees at frame FRAME as JSON (repeatable)\n"
                "  --seed N            seed the random generator\n"
                "  --window WxH        report a device resolution of W x H pixels\n"
                "  --launch KEY=VALUE  set a launch value of the host\n"
@@ -77,6 +82,17 @@ bool parseWindow(std::string_view s, std::pair<int, int>& out)
     return true;
 }
 
+// "FRAME:FILE" with a frame from 1 and a file name.
+std::optional<std::pair<std::uint64_t, std::string>> frameAndFile(std::optional<std::string_view> v)
+{
+    const auto colon = v ? v->find(':') : std::string_view::npos;
+    std::uint64_t frame = 0;
+    if (colon == std::string_view::npos || !parseUnsigned(v->substr(0, colon), frame) || frame == 0 ||
+        colon + 1 >= v->size())
+        return std::nullopt;
+    return std::pair{frame, std::string(v->substr(colon + 1))};
+}
+
 std::optional<Options> parse(int argc, char** argv)
 {
     Options o;
@@ -98,14 +114,11 @@ std::optional<Options> parse(int argc, char** argv)
             if (!v || v->empty())
                 return std::nullopt;
             o.screenshot = std::string(*v);
-        } else if (a == "--screenshot-at") {
-            auto v = value();
-            const auto colon = v ? v->find(':') : std::string_view::npos;
-            std::uint64_t frame = 0;
-            if (colon == std::string_view::npos || !parseUnsigned(v->substr(0, colon), frame) || frame == 0 ||
-                colon + 1 >= v->size())
+        } else if (a == "--screenshot-at" || a == "--dump-ui-at") {
+            auto at = frameAndFile(value());
+            if (!at)
                 return std::nullopt;
-            o.shotsAt.emplace_back(frame, std::string(v->substr(colon + 1)));
+            (a == "--screenshot-at" ? o.shotsAt : o.dumpsAt).push_back(std::move(*at));
         } else if (a == "--seed") {
             auto v = value();
             std::uint64_t n = 0;
@@ -257,9 +270,21 @@ int main(int argc, char** argv)
     // process-cpu-seconds drawn" line each, into a file.
     std::vector<std::pair<std::uint64_t, plat::App::PassTiming>> frameTimes;
     const auto frameTimesFile = plat::Env::launchValue("__frame_times__");
-    if (frameTimesFile)
-        app.setFrameTimeRecorder([&frameTimes](std::uint64_t frame, const plat::App::PassTiming& timing) {
-            frameTimes.emplace_back(frame, timing);
+    // Test tooling: the widget trees of the frames asked for, written after the frame is drawn.
+    std::sort(options->dumpsAt.begin(), options->dumpsAt.end());
+    std::size_t nextDump = 0;
+    bool dumpFailed = false;
+    if (frameTimesFile || !options->dumpsAt.empty())
+        app.setFrameTimeRecorder([&](std::uint64_t frame, const plat::App::PassTiming& timing) {
+            if (frameTimesFile)
+                frameTimes.emplace_back(frame, timing);
+            for (; nextDump < options->dumpsAt.size() && options->dumpsAt[nextDump].first <= frame; ++nextDump) {
+                const std::string& file = options->dumpsAt[nextDump].second;
+                if (!plat::fs::writeFileAtomic(file, velkin::openWindowsJson() + "\n")) {
+                    std::fprintf(stderr, "velkin: the widget trees could not be written to %s\n", file.c_str());
+                    dumpFailed = true;
+                }
+            }
         });
     int code = app.run(options->frames, !options->frames.has_value());
     // A run that ended by its frame count or by the window's close button still ends the
@@ -267,6 +292,13 @@ int main(int argc, char** argv)
     if (!norva::Application::get().hasExited())
         norva::Application::get().exit(code);
     app.setCaptureHooks(nullptr, nullptr);
+    app.setFrameTimeRecorder(nullptr);
+    if (dumpFailed || nextDump < options->dumpsAt.size()) {
+        if (nextDump < options->dumpsAt.size())
+            std::fprintf(stderr, "velkin: the run ended before frame %llu of --dump-ui-at\n",
+                         static_cast<unsigned long long>(options->dumpsAt[nextDump].first));
+        code = code ? code : 1;
+    }
     if (shotFailed || nextShot < options->shotsAt.size()) {
         if (nextShot < options->shotsAt.size())
             std::fprintf(stderr, "velkin: the run ended before frame %llu of --screenshot-at\n",

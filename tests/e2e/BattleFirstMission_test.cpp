@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -160,14 +161,14 @@ TEST(BattleFirstMission, ANewPlayerWinsAfterTheStoryAMovedHeroAndTheFirstDropHol
     const auto hold = at(out, "holdTower Velkin_", pause);
     const auto overlay = at(out, "wGuide hole: frame " + std::to_string(hole->frame), hold);
     const auto win = at(out, "battle over: win", overlay);
-    const auto window = at(out, "mgrUI: showWin wGameWin 3 ", win);
+    const auto window = at(out, "mgrUI: showWin wGameWin star=3 ", win);
     EXPECT_NE(countDown, std::string::npos) << "the story was tapped through: " << out;
     EXPECT_NE(pause, std::string::npos) << out;
     EXPECT_NE(hold, std::string::npos) << out;
     EXPECT_NE(overlay, std::string::npos) << "the same overlay on the same frame: " << out;
     EXPECT_NE(win, std::string::npos) << "the battle resumed after the hole and was won: " << out;
     EXPECT_NE(window, std::string::npos) << out;
-    EXPECT_NE(at(out, "mgrUI: showWin wGameAnim true", window), std::string::npos) << out;
+    EXPECT_NE(at(out, "mgrUI: showWin wGameAnim win=true", window), std::string::npos) << out;
     EXPECT_EQ(at(out, "failed:"), std::string::npos) << out;
 
     // The server's stars and the award's gold are saved; the swapped formation too.
@@ -210,7 +211,7 @@ TEST(BattleFirstMission, EveryHeroSentBackLosesWithPowerSpentAndNoMissionEnd)
             << "holdTower of base " << base << ": " << out;
     const auto loss = at(out, "mgrUI: showLose wGameLose");
     EXPECT_NE(loss, std::string::npos) << out;
-    EXPECT_NE(at(out, "mgrUI: showLose wGameAnim false", loss), std::string::npos) << out;
+    EXPECT_NE(at(out, "mgrUI: showLose wGameAnim win=false", loss), std::string::npos) << out;
     EXPECT_NE(at(out, "battle over: loss"), std::string::npos) << out;
     EXPECT_EQ(at(out, "gameWin"), std::string::npos) << out;
 
@@ -244,8 +245,8 @@ TEST(BattleFirstMission, TheSimulatorPlaysTheSameBattleToTheSameResultAwardsAndE
     ASSERT_EQ(json["result"], "win");
     const std::string winLine = after(game.result.output, "mgrUI: showWin wGameWin ");
     ASSERT_FALSE(winLine.empty()) << game.result.output;
-    EXPECT_EQ(winLine.rfind(std::to_string(json["stars"].get<int>()) + " " + json["awards"].dump() + " " +
-                                json["firstAwards"].dump(),
+    EXPECT_EQ(winLine.rfind("star=" + std::to_string(json["stars"].get<int>()) + " awards=" + json["awards"].dump() +
+                                " firstAwards=" + json["firstAwards"].dump(),
                             0),
               0u)
         << winLine << "\nagainst the simulator's " << summary;
@@ -270,10 +271,12 @@ TEST(BattleFirstMission, TheSimulatorPlaysTheSameBattleToTheSameResultAwardsAndE
 TEST(BattleFirstMission, TheOpeningStoryWindowShowsOverTheBattleField)
 {
     TempDir dir;
-    auto shotAt = [&dir](int frames) -> std::optional<plat::Image> {
+    const std::string trees = dir.file("trees.json");
+    auto shotAt = [&dir, &trees](int frames) -> std::optional<plat::Image> {
         const std::string shot = dir.file("f" + std::to_string(frames) + ".png");
-        RunResult r = runVelkin({"--battle", "70001", "--seed", "7", "--frames", std::to_string(frames), "--screenshot",
-                                 shot},
+        const std::string frame = std::to_string(frames);
+        RunResult r = runVelkin({"--battle", "70001", "--seed", "7", "--frames", frame, "--screenshot", shot,
+                                 "--dump-ui-at", frame + ":" + trees},
                                 "VELKIN_DOCUMENTS_DIR=" + dir.file("docs" + std::to_string(frames)));
         EXPECT_EQ(r.exitCode, 0) << r.output;
         auto bytes = plat::fs::readFile(shot);
@@ -290,4 +293,24 @@ TEST(BattleFirstMission, TheOpeningStoryWindowShowsOverTheBattleField)
     EXPECT_GT(p[1], 150);
     EXPECT_LT(p[2], 140);
     EXPECT_TRUE(p[0] != q[0] || p[1] != q[1] || p[2] != q[2]) << "the field alone looked otherwise";
+
+    // The widget trees of that frame: the story window, its left speaker in place, its line.
+    const auto text = plat::fs::readFile(trees);
+    ASSERT_TRUE(text);
+    const auto json = nlohmann::json::parse(*text, nullptr, false);
+    ASSERT_TRUE(json.is_array() && json.size() == 1) << *text;
+    EXPECT_EQ(json[0]["class"], "wStoryNew");
+    std::vector<std::string> speakers, lines;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
+        if (n["class"] == "cStory")
+            speakers.push_back(n["rect"].dump());
+        if (n.contains("text") && n["text"].get<std::string>().find("<story>") == 0)
+            lines.push_back(n["text"]);
+        for (const auto& c : n["children"])
+            walk(c);
+    };
+    walk(json[0]);
+    ASSERT_EQ(speakers.size(), 2u) << *text;
+    EXPECT_EQ(speakers[0], "[90.0,280.0,180.0,180.0]");
+    EXPECT_EQ(lines.size(), 1u) << *text;
 }

@@ -128,7 +128,7 @@ TEST_F(HttpMessaging, AServerErrorOpensTheTipBoxAndAnEmptyBodyOnlyWarns)
     reqMsgFunc_getBaseInfo();
     pumpUntilRequests(1);
     ASSERT_EQ(windows.opened().size(), 1u);
-    auto record = windows.opened()[0]->args.at(0).asTable();
+    auto record = windows.opened()[0]->fields;
     EXPECT_EQ(record->string("content"), "server error");
     EXPECT_EQ(record->table("buttons")->at(1).asTable()->string("msgId"), "backMain");
     EXPECT_TRUE(gMgrNet()->closeFlag) << "the network manager was cleaned";
@@ -156,7 +156,7 @@ TEST_F(HttpMessaging, AStoppedServerGivesText102)
     while (windows.opened().empty() && std::chrono::steady_clock::now() < end)
         plat::curlHttp::poll(10);
     ASSERT_EQ(windows.opened().size(), 1u);
-    auto record = windows.opened()[0]->args.at(0).asTable();
+    auto record = windows.opened()[0]->fields;
     EXPECT_EQ(record->string("content"), "server stopped");
     EXPECT_EQ(record->table("buttons")->at(1).asTable()->string("msgId"), "backMain");
 }

@@ -120,7 +120,7 @@ protected:
     {
         std::vector<std::shared_ptr<OpenedWindow>> out;
         for (const auto& w : windows.openedOf("wMsgBox"))
-            if (!w->args.empty() && w->args[0].isTable() && w->args[0].asTable()->string("content") == EXIT_TEXT)
+            if (w->fields->string("content") == EXIT_TEXT)
                 out.push_back(w);
         return out;
     }
@@ -211,8 +211,7 @@ TEST_F(ShellFlow, FromTheTitlesStartThroughTwoHubsToTheExit)
                                                     "wMall@-1"}));
     auto mall = windows.openedOf("wMall");
     ASSERT_EQ(mall.size(), 1u);
-    ASSERT_EQ(mall[0]->args.size(), 1u);
-    EXPECT_EQ(mall[0]->args[0].asNumber(), 3);
+    EXPECT_EQ(mall[0]->field("page").asNumber(), 3);
     EXPECT_EQ(windows.openedOf("wLoading").size(), 2u) << "the loading window twice in a row";
     EXPECT_EQ(bus->ids(), std::vector<std::string>{MSG_CLOSE_LOADING});
 
@@ -245,7 +244,7 @@ TEST_F(ShellFlow, FromTheTitlesStartThroughTwoHubsToTheExit)
     pressBack();
     ASSERT_EQ(exitBoxes().size(), 1u);
     EXPECT_TRUE(SHOW_EXIT_GAME);
-    auto buttons = exitBoxes()[0]->args[0].asTable()->table("buttons")->listPart();
+    auto buttons = exitBoxes()[0]->fields->table("buttons")->listPart();
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0].asTable()->string("msgId"), "exitGame");
     norva::MsgManager::get().postMsg(buttons[1].asTable()->string("msgId"));

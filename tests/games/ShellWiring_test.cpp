@@ -154,7 +154,7 @@ TEST_F(ShellWiringTest, TutorialKeysFromThePublicListeners)
 TEST_F(ShellWiringTest, TheModuleStepBindsTheOfferedWindowClassesInTheirOrder)
 {
     clearWindowClasses();
-    auto nothing = [](const norva::Params&) { return std::shared_ptr<GameWindow>(); };
+    auto nothing = [](const norva::Params&) { return std::shared_ptr<FieldWindow>(); };
     for (const char* cls : {"wStoryNew", "wSetting", "wMain", "wGuide", "wBattleReady"})
         offerWindowClass(cls, nothing);
     EXPECT_FALSE(hasWindowClass("wMain")) << "offering is not binding";
@@ -229,7 +229,7 @@ TEST_F(ShellWiringTest, TheExitBackButton)
         EXPECT_TRUE(onExitBackButton());
         EXPECT_TRUE(onExitBackButton());
         ASSERT_EQ(boxes.opened().size(), 1u);
-        EXPECT_EQ(boxes.opened()[0]->args.at(0).asTable()->string("content"), EXIT_QUESTION);
+        EXPECT_EQ(boxes.opened()[0]->fields->string("content"), EXIT_QUESTION);
         EXPECT_TRUE(SHOW_EXIT_GAME);
     }
     EXPECT_TRUE(exits.empty());

@@ -105,7 +105,7 @@ protected:
         gMgrText() = mgrText::create();
         gMgrUI() = mgrUI::create();
         registerGuideWindows();
-        registerWindowClass("wGuide", [this](const norva::Params& p) {
+        registerWindowClass([this](const norva::Params& p) {
             overlay = wGuide::create(p);
             return overlay;
         });

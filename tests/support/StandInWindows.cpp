@@ -1,10 +1,7 @@
 #include "support/StandInWindows.h"
 
-#include "games/globals/GlobalVars.h"
-#include "games/globals/UserData.h"
 #include "games/manager/mgrUI.h"
-#include "games/scenes/SceneLevelSelect.h"
-#include "games/system/netmsg/MessageFuncs.h"
+#include "games/ui/window/TitleStart.h"
 #include "norva/display/Graphics.h"
 #include "norva/display/Scene.h"
 #include "norva/gui/Button.h"
@@ -38,13 +35,13 @@ std::shared_ptr<norva::View> drawnRect(const norva::Params& params, int x, int y
     return view;
 }
 
-class StandIn : public velkin::GameWindow {
+class StandIn : public velkin::FieldWindow {
 public:
     StandIn(std::shared_ptr<OpenedWindow> rec, std::shared_ptr<norva::View> view)
         : m_rec(std::move(rec)), m_view(std::move(view))
     {
     }
-    void buildUI(const std::vector<norva::Value>& args) override { m_rec->args = args; }
+    void buildUI(const norva::TablePtr& fields) override { m_rec->fields = fields; }
     void setPriority(double p) override
     {
         m_rec->priority = p;
@@ -59,7 +56,7 @@ private:
     std::shared_ptr<norva::View> m_view;
 };
 
-class Title : public velkin::GameWindow {
+class Title : public velkin::FieldWindow {
 public:
     Title(std::shared_ptr<norva::View> view, std::shared_ptr<int> starts, std::shared_ptr<std::function<void()>> after)
         : m_view(std::move(view))
@@ -73,12 +70,12 @@ public:
              {"text", "Start"}}));
         button->addEventListener("click", norva::EventCallback([starts, after](norva::Event&) {
                                      ++*starts;
-                                     StandInTitle::localStart();
+                                     velkin::titleStart();
                                      if (*after)
                                          (*after)();
                                  }));
     }
-    void buildUI(const std::vector<norva::Value>&) override {}
+    void buildUI(const norva::TablePtr&) override {}
     void setPriority(double p) override
     {
         if (m_view)
@@ -170,20 +167,6 @@ StandInTitle::StandInTitle()
 StandInTitle::~StandInTitle()
 {
     velkin::unregisterWindowClass("wMain");
-}
-
-void StandInTitle::localStart()
-{
-    velkin::gfInitLevelData();
-    if (velkin::IS_CONN_SERVER) {
-        if (velkin::gMgrUI())
-            velkin::gMgrUI()->showLogin();
-        return;
-    }
-    velkin::reqMsgFunc_getBaseInfo();
-    velkin::reqMsgFunc_getVelkinList();
-    velkin::reqMsgFunc_getMission();
-    velkin::openLevelSelect();
 }
 
 } // namespace testing_support

@@ -23,7 +23,10 @@ struct OpenedWindow {
     std::string windowClass;
     std::weak_ptr<plat::Object> scene;
     std::optional<double> priority;
-    std::vector<norva::Value> args;
+    // The fields of the argument struct the opener filled, by name in their order; absent
+    // fields are left out.
+    norva::TablePtr fields = norva::Table::make();
+    norva::Value field(const char* name) const { return fields->get(name); }
     bool hidden = false;
     bool slidIn = false;
     // What the recorder's stamp gave when the window was made (a loading step, a frame).
@@ -63,8 +66,7 @@ private:
     std::shared_ptr<std::function<int()>> m_stamp = std::make_shared<std::function<int()>>();
 };
 
-// A stand-in title window ("wMain") whose one button does the title's Start in the local mode:
-// the level data reset, the base info, hero list and mission list requests, then the hub.
+// A stand-in title window ("wMain") whose one button runs the title's Start (`titleStart`).
 class StandInTitle {
 public:
     static constexpr int BUTTON_X = 380;
@@ -82,9 +84,6 @@ public:
     // Runs right after each Start, inside the button's click.
     void setAfterStart(std::function<void()> fn) { *m_afterStart = std::move(fn); }
     std::pair<int, int> startCentre() const { return {BUTTON_X + BUTTON_W / 2, BUTTON_Y + BUTTON_H / 2}; }
-
-    // What the title's Start does in the local mode.
-    static void localStart();
 
 private:
     std::shared_ptr<int> m_opened = std::make_shared<int>(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/globals/GameMessages.h"
 #include "norva/core/Value.h"
 #include "platform/Timer.h"
 
@@ -47,38 +48,7 @@ enum : int {
     ST_UI_STANDBY,
     ST_UI_LEAVE,
 };
-// Bus message names shared between the game's modules.
-inline constexpr const char* MSG_CLEAN_SCRIPT = "clean_script";
-inline constexpr const char* MSG_CLOSE_WINDOWS = "close_windows";
-inline constexpr const char* MSG_MISSION_STORY = "mission_story";
-inline constexpr const char* MSG_NEXT_STORY = "next_story";
-inline constexpr const char* MSG_MISSION_START = "mission_start";
-inline constexpr const char* MSG_MISSION_END = "mission_end";
-inline constexpr const char* MSG_SKILL_CLICK = "skill_click";
-inline constexpr const char* MSG_REVIVE = "revive";
-inline constexpr const char* MSG_CONTINUE_GAME = "continue_game";
-inline constexpr const char* MSG_MISSION_HP = "setMissionHP";
-inline constexpr const char* MSG_MISSION_MONSTER = "setMissionMonster";
-inline constexpr const char* MSG_MISSION_BO = "setMissionBo";
-inline constexpr const char* MSG_AUTO_BUILD_TOWER = "autoBuildTower";
-inline constexpr const char* MSG_DISPOSE_BATTLE_READY = "disposeBattleReady";
-inline constexpr const char* MSG_UPDATE_TOWER = "updateTower";
-inline constexpr const char* MSG_REWARD_SKILL = "reward_skill";
-inline constexpr const char* MSG_CLOSE_LOADING = "closeLoading";
-inline constexpr const char* MSG_LOADING_STEP = "loadStep";
-inline constexpr const char* MSG_LOTTERY_END = "lotteryEnd";
-inline constexpr const char* MSG_ADD_TIP = "addTip";
-inline constexpr const char* MSG_BACK_LEVEL = "backLevel";
-inline constexpr const char* MSG_CHANGE_TOWER_BASE = "changeTowerBase";
-inline constexpr const char* MSG_BUY_BB_CLICK = "buyBianBianClick";
-inline constexpr const char* MSG_FIRST_REWARD_CONFIRM = "firstRewarConfirm";
-inline constexpr const char* MSG_TIME_REWARD_BUY = "timeRewardBuy";
-inline constexpr const char* MSG_RMB_PAY_SUC = "rmbPaySuccess";
-inline constexpr const char* MSG_RMB_PAY_FAL = "rmbPayFail";
-inline constexpr const char* MSG_PAY_SUC = "paySuccess";
-inline constexpr const char* MSG_UPDATE_SINGLE_MISSION = "updateSingleMission";
-inline constexpr const char* MSG_GET_CDKEY_SUC = "getCDKeySuc";
-inline constexpr const char* MSG_USE_CDKEY_OVER = "useCDKeyOver";
+// The bus and scene message names are in the catalogue, games/globals/GameMessages.h.
 
 // Item type letters, the keys of award maps. A hero uses the box's letter: an award entry "B"
 // is a hero.

@@ -326,7 +326,7 @@ void gfUpdateMapInfo()
             }
             entry->set("tax", Value(tax));
         });
-    norva::MsgManager::get().postMsg("updateLevelButton");
+    norva::MsgManager::get().postMsg(MSG_UPDATE_LEVEL_BUTTON);
 }
 
 TablePtr gfGetLevelConfig()

@@ -95,7 +95,7 @@ void mgrMail::procRenderMsg()
     if (!updateMailFlag)
         return;
     updateMailFlag = false;
-    norva::MsgManager::get().postMsg("updateMailList");
+    norva::MsgManager::get().postMsg(MSG_UPDATE_MAIL_LIST);
 }
 
 } // namespace velkin

@@ -30,14 +30,14 @@ void mgrNet::procRenderMsg()
             closeFlag = false;
             isShowWindow = false;
             waitServer = false;
-            norva::MsgManager::get().postMsg("closeConnNetWindow");
+            norva::MsgManager::get().postMsg(MSG_CLOSE_CONN_NET_WINDOW);
         }
     }
     if (waitServer) {
         ++waitCount;
         if (!isShowWindow && waitCount >= SHOW_DELAY_TICKS) {
             isShowWindow = true;
-            norva::MsgManager::get().postMsg("showConnNet");
+            norva::MsgManager::get().postMsg(MSG_SHOW_CONN_NET);
         }
         if (waitCount >= GIVE_UP_TICKS)
             clean();

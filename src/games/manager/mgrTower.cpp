@@ -234,7 +234,7 @@ void mgrTower::procRenderMsg()
     if (updateListFlag) {
         updateListFlag = false;
         updateTowerFlag = false;
-        norva::MsgManager::get().postMsg("updateList");
+        norva::MsgManager::get().postMsg(MSG_UPDATE_LIST);
     }
     if (updateTowerFlag) {
         updateTowerFlag = false;

@@ -23,18 +23,6 @@ std::string gSkinPath = "games/r/ui/skins/default/";
 
 namespace {
 
-std::map<std::string, WindowFactory>& windowClasses()
-{
-    static std::map<std::string, WindowFactory> classes;
-    return classes;
-}
-
-std::map<std::string, WindowFactory>& offeredWindowClasses()
-{
-    static std::map<std::string, WindowFactory> classes;
-    return classes;
-}
-
 // A value as the seam line shows it: data as JSON, anything else in its text form. The login
 // record's password never reaches the log.
 std::string argText(const norva::Value& v)
@@ -70,63 +58,18 @@ norva::Value tableArg(norva::TablePtr t)
     return norva::Value(std::move(t));
 }
 
+// A value the caller may have left out.
+std::optional<norva::Value> present(const norva::Value& v)
+{
+    return v.isNil() ? std::nullopt : std::optional<norva::Value>(v);
+}
+
+wStoryNewArgs storyArgs(const norva::Value& missionId, const norva::Value& state, const norva::Value& callback)
+{
+    return wStoryNewArgs{missionId, state, present(callback)};
+}
+
 } // namespace
-
-void registerWindowClass(const std::string& className, WindowFactory factory)
-{
-    windowClasses()[className] = std::move(factory);
-}
-
-void unregisterWindowClass(const std::string& className)
-{
-    windowClasses().erase(className);
-}
-
-bool hasWindowClass(const std::string& className)
-{
-    return windowClasses().count(className) > 0;
-}
-
-void clearWindowClasses()
-{
-    windowClasses().clear();
-    offeredWindowClasses().clear();
-}
-
-const std::vector<std::string>& boundWindowClasses()
-{
-    static const std::vector<std::string> order = {
-        "wBase",      "wFrame",   "wFull",    "wDialog", "wMsgBoxBase",    "wBattleReady", "wCombined",
-        "wGameAnim",  "wGameHud", "wGameLose", "wGameWin", "wMain",         "wMainHud",     "wMsgBox",
-        "wMsgBoxConvert", "wMsgBoxItem", "wPush", "wReadHud", "wReward",    "wSetting",     "wWorldMap",
-        "wGuide"};
-    return order;
-}
-
-void offerWindowClass(const std::string& className, WindowFactory factory)
-{
-    offeredWindowClasses()[className] = std::move(factory);
-}
-
-std::vector<std::string> bindWindowClasses()
-{
-    std::vector<std::string> bound;
-    auto& offered = offeredWindowClasses();
-    auto bind = [&](const std::string& name) {
-        auto it = offered.find(name);
-        if (it == offered.end() || !it->second || hasWindowClass(name))
-            return;
-        registerWindowClass(name, it->second);
-        bound.push_back(name);
-    };
-    for (const auto& name : boundWindowClasses())
-        bind(name);
-    // The rest are reached by their openers; binding them now, after the ordered ones, only
-    // defines them earlier.
-    for (const auto& entry : offered)
-        bind(entry.first);
-    return bound;
-}
 
 std::shared_ptr<mgrUI>& gMgrUI()
 {
@@ -139,12 +82,12 @@ std::shared_ptr<mgrUI> mgrUI::create()
     auto ui = std::make_shared<mgrUI>();
     std::weak_ptr<mgrUI> weak = ui;
     ui->setListeners({
-        {"exitGame", norva::Function([weak](norva::Args) -> norva::Value {
+        {MSG_EXIT_GAME, norva::Function([weak](norva::Args) -> norva::Value {
              if (auto self = weak.lock())
                  self->exitGame();
              return norva::Value();
          })},
-        {"cancelExitGame", norva::Function([weak](norva::Args) -> norva::Value {
+        {MSG_CANCEL_EXIT_GAME, norva::Function([weak](norva::Args) -> norva::Value {
              if (auto self = weak.lock())
                  self->cancelExitGame();
              return norva::Value();
@@ -175,31 +118,35 @@ mgrUI::ScenePtr mgrUI::sceneOr(const ScenePtr& scene) const
     return norva::SceneManager::get().getCurrentScene();
 }
 
-mgrUI::WindowPtr mgrUI::open(const char* opener, const char* windowClass, const ScenePtr& scene, const Values& args,
-                             std::optional<double> priority)
+mgrUI::WindowPtr mgrUI::openEntry(const char* opener, const char* windowClass, const std::type_index& argsType,
+                                  const ScenePtr& scene, const void* args, norva::TablePtr (*fields)(const void*),
+                                  std::optional<double> priority)
 {
-    auto it = windowClasses().find(windowClass);
-    if (it == windowClasses().end() || !it->second) {
+    const WindowClassEntry* entry = findWindowClass(windowClass);
+    if (!entry) {
         std::vector<norva::Value> line{norva::Value("mgrUI:"), norva::Value(opener), norva::Value(windowClass)};
-        for (const auto& a : args)
-            line.emplace_back(argText(a));
+        fields(args)->forEachKeyed([&line](const norva::Value& key, const norva::Value& value) {
+            line.emplace_back(norva::toText(key) + "=" + argText(value));
+        });
         norva::Logger::infov(std::span<const norva::Value>(line));
         return nullptr;
     }
-    auto params = norva::Table::make();
-    if (scene)
-        params->set("scene", norva::Value(std::dynamic_pointer_cast<plat::Object>(scene)));
-    WindowPtr window = it->second(params);
-    if (!window) {
-        norva::Log::e("mgrUI: window class made nothing:", windowClass);
+    WindowPtr window = buildWindow(*entry, windowClass, argsType, scene, args, fields, priority);
+    if (!window)
         return nullptr;
-    }
-    if (priority)
-        window->setPriority(*priority);
-    window->buildUI(args);
     pruneHeldWindows();
     m_heldWindows.push_back({std::dynamic_pointer_cast<plat::Object>(scene), window});
     return window;
+}
+
+std::vector<mgrUI::WindowPtr> mgrUI::openWindows()
+{
+    pruneHeldWindows();
+    std::vector<WindowPtr> out;
+    out.reserve(m_heldWindows.size());
+    for (const auto& held : m_heldWindows)
+        out.push_back(held.window);
+    return out;
 }
 
 void mgrUI::pruneHeldWindows()
@@ -213,32 +160,32 @@ void mgrUI::pruneHeldWindows()
 
 mgrUI::WindowPtr mgrUI::showMain(ScenePtr scene)
 {
-    return open("showMain", "wMain", sceneOr(scene), {tableArg(gfGetDataLogin())});
+    return open("showMain", sceneOr(scene), wMainArgs{gfGetDataLogin()});
 }
 
 mgrUI::WindowPtr mgrUI::showLogin(ScenePtr scene)
 {
-    return open("showLogin", "wLogin", sceneOr(scene), {tableArg(gfGetDataLogin())});
+    return open("showLogin", sceneOr(scene), wLoginArgs{gfGetDataLogin()});
 }
 
 mgrUI::WindowPtr mgrUI::showCreateAccount(ScenePtr scene)
 {
-    return open("showCreateAccount", "wCreateAccount", sceneOr(scene), {});
+    return open("showCreateAccount", sceneOr(scene), wCreateAccountArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showConnectTest(ScenePtr scene)
 {
-    return open("showConnectTest", "wConnectTest", sceneOr(scene), {});
+    return open("showConnectTest", sceneOr(scene), wConnectTestArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showMainMenu(ScenePtr scene)
 {
-    return open("showMainMenu", "wMainMenu", sceneOr(scene), {});
+    return open("showMainMenu", sceneOr(scene), wMainMenuArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showMainHud(ScenePtr scene)
 {
-    return open("showMainHud", "wMainHud", sceneOr(scene), {});
+    return open("showMainHud", sceneOr(scene), wMainHudArgs{});
 }
 
 norva::TablePtr mgrUI::settingRows()
@@ -264,75 +211,74 @@ norva::TablePtr mgrUI::settingRows()
 
 mgrUI::WindowPtr mgrUI::showSetting(ScenePtr scene)
 {
-    return open("showSetting", "wSetting", sceneOr(scene), {tableArg(settingRows())});
+    return open("showSetting", sceneOr(scene), wSettingArgs{settingRows()});
 }
 
 mgrUI::WindowPtr mgrUI::showHelp(ScenePtr scene)
 {
-    return open("showHelp", "wHelp", sceneOr(scene), {});
+    return open("showHelp", sceneOr(scene), wHelpArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showLoading(ScenePtr)
 {
-    return open("showLoading", "wLoading", sceneOr(nullptr), {});
+    return open("showLoading", sceneOr(nullptr), wLoadingArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showTip(ScenePtr scene)
 {
-    return open("showTip", "wTip", sceneOr(scene), {}, TIP_PRIORITY);
+    return open("showTip", sceneOr(scene), wTipArgs{}, TIP_PRIORITY);
 }
 
 mgrUI::WindowPtr mgrUI::showToast(double x, double y, const norva::Value& text, double seconds)
 {
-    return open("showToast", "wToast", sceneOr(nullptr),
-                {norva::Value(x), norva::Value(y), text, norva::Value(seconds)});
+    return open("showToast", sceneOr(nullptr), wToastArgs{x, y, text, seconds});
 }
 
 mgrUI::WindowPtr mgrUI::showUpdate(ScenePtr scene)
 {
-    return open("showUpdate", "wUpdate", sceneOr(scene), {});
+    return open("showUpdate", sceneOr(scene), wUpdateArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showModeChoose(ScenePtr scene)
 {
-    return open("showModeChoose", "wModeChoose", sceneOr(scene), {tableArg(gfGetLevelConfig())});
+    return open("showModeChoose", sceneOr(scene), wModeChooseArgs{gfGetLevelConfig()});
 }
 
 mgrUI::WindowPtr mgrUI::showLevelChoose(ScenePtr scene)
 {
-    return open("showLevelChoose", "wLevelChooseNew", sceneOr(scene), {tableArg(gfGetLevelConfig())});
+    return open("showLevelChoose", sceneOr(scene), wLevelChooseNewArgs{gfGetLevelConfig()});
 }
 
 mgrUI::WindowPtr mgrUI::showFireMode(bool enabled)
 {
-    return open("showFireMode", "wFireMode", sceneOr(nullptr), {norva::Value(enabled)});
+    return open("showFireMode", sceneOr(nullptr), wFireModeArgs{enabled});
 }
 
 mgrUI::WindowPtr mgrUI::showUnlockLevel(const norva::Value& missionId)
 {
-    return open("showUnlockLevel", "wUnlockLevel", sceneOr(nullptr), {missionId});
+    return open("showUnlockLevel", sceneOr(nullptr), wUnlockLevelArgs{missionId});
 }
 
 mgrUI::WindowPtr mgrUI::showMap(ScenePtr scene)
 {
-    return open("showMap", "wWorldMap", sceneOr(scene), {tableArg(gfGetMapInfo())});
+    return open("showMap", sceneOr(scene), wWorldMapArgs{gfGetMapInfo()});
 }
 
 mgrUI::WindowPtr mgrUI::showStory(const norva::Value& missionId, const norva::Value& state,
                                   const norva::Value& callback)
 {
-    return open("showStory", "wStoryNew", sceneOr(nullptr), {missionId, state, callback});
+    return open("showStory", sceneOr(nullptr), storyArgs(missionId, state, callback));
 }
 
 mgrUI::WindowPtr mgrUI::showStoryNew(ScenePtr scene, const norva::Value& missionId, const norva::Value& state,
                                      const norva::Value& callback)
 {
-    return open("showStoryNew", "wStoryNew", sceneOr(scene), {missionId, state, callback});
+    return open("showStoryNew", sceneOr(scene), storyArgs(missionId, state, callback));
 }
 
 mgrUI::WindowPtr mgrUI::showGuide(const norva::Value& step)
 {
-    return open("showGuide", "wGuide", sceneOr(nullptr), {step}, GUIDE_PRIORITY);
+    return open("showGuide", sceneOr(nullptr), wGuideArgs{step}, GUIDE_PRIORITY);
 }
 
 mgrUI::WindowPtr mgrUI::startBattleUI(const norva::Value& gameMode)
@@ -344,14 +290,10 @@ mgrUI::WindowPtr mgrUI::startBattleUI(const norva::Value& gameMode)
 mgrUI::WindowPtr mgrUI::showGameHud(const norva::Value& gameMode)
 {
     const auto& mission = gCurGameData().mission;
-    norva::Value maxEnergy = mission.isTable() ? mission.asTable()->get("maxEnergy") : norva::Value();
-    auto hud = norva::Table::record({{"box", norva::Value(0)},
-                                   {"diamond", norva::Value(0)},
-                                   {"energy", norva::Value(0)},
-                                   {"gold", norva::Value(0)},
-                                   {"maxEnergy", maxEnergy},
-                                   {"gameMode", gameMode}});
-    WindowPtr window = open("showGameHud", "wGameHud", sceneOr(nullptr), {tableArg(hud)});
+    wGameHudArgs hud;
+    hud.maxEnergy = mission.isTable() ? mission.asTable()->get("maxEnergy") : norva::Value();
+    hud.gameMode = gameMode;
+    WindowPtr window = open("showGameHud", sceneOr(nullptr), hud);
     if (window) {
         window->hide();
         std::weak_ptr<GameWindow> weak = window;
@@ -365,7 +307,7 @@ mgrUI::WindowPtr mgrUI::showGameHud(const norva::Value& gameMode)
 
 void mgrUI::startBattleReadyUI(ScenePtr scene)
 {
-    norva::MsgManager::get().postMsg("disposeBattle");
+    norva::MsgManager::get().postMsg(MSG_DISPOSE_BATTLE);
     std::weak_ptr<norva::SceneContract> weakScene = sceneOr(scene);
     std::weak_ptr<mgrUI> self = std::static_pointer_cast<mgrUI>(shared_from_this());
     norva::Executors::callLaterTime(HUD_SLIDE_DELAY, [self, weakScene] {
@@ -382,41 +324,41 @@ void mgrUI::startBattleReadyUI(ScenePtr scene)
 
 mgrUI::WindowPtr mgrUI::showBattleReady(ScenePtr scene)
 {
-    return open("showBattleReady", "wBattleReady", sceneOr(scene), {});
+    return open("showBattleReady", sceneOr(scene), wBattleReadyArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showReadHud(ScenePtr scene)
 {
-    return open("showReadHud", "wReadHud", sceneOr(scene), {tableArg(gfGetBaseInfo())});
+    return open("showReadHud", sceneOr(scene), wReadHudArgs{gfGetBaseInfo()});
 }
 
 mgrUI::WindowPtr mgrUI::showGamePause(ScenePtr scene)
 {
-    return open("showGamePause", "wGamePause", sceneOr(scene), {});
+    return open("showGamePause", sceneOr(scene), wGamePauseArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showWin(ScenePtr scene, const norva::Value& star, const norva::Value& awards,
                                 const norva::Value& firstAwards)
 {
     ScenePtr s = sceneOr(scene);
-    WindowPtr win = open("showWin", "wGameWin", s, {star, awards, firstAwards});
-    open("showWin", "wGameAnim", s, {norva::Value(true)});
+    WindowPtr win = open("showWin", s, wGameWinArgs{star, awards, firstAwards});
+    open("showWin", s, wGameAnimArgs{true});
     return win;
 }
 
 mgrUI::WindowPtr mgrUI::showLose(ScenePtr scene)
 {
     ScenePtr s = sceneOr(scene);
-    WindowPtr lose = open("showLose", "wGameLose", s, {});
-    open("showLose", "wGameAnim", s, {norva::Value(false)});
+    WindowPtr lose = open("showLose", s, wGameLoseArgs{});
+    open("showLose", s, wGameAnimArgs{false});
     return lose;
 }
 
 mgrUI::WindowPtr mgrUI::showGameOver(const norva::Value& waves)
 {
     ScenePtr s = sceneOr(nullptr);
-    WindowPtr over = open("showGameOver", "wGameFireModeOver", s, {waves});
-    open("showGameOver", "wGameAnim", s, {norva::Value(true)});
+    WindowPtr over = open("showGameOver", s, wGameFireModeOverArgs{waves});
+    open("showGameOver", s, wGameAnimArgs{true});
     return over;
 }
 
@@ -434,105 +376,103 @@ mgrUI::WindowPtr mgrUI::showLevelRaids(ScenePtr scene, const norva::Value& award
                     gMgrTower()->updateTower(hero);
                 items->push(hero);
             }
-    auto args = norva::Table::list({norva::Value(gold), norva::Value(diamond)});
-    args->set("items", norva::Value(items));
-    WindowPtr window = open("showLevelRaids", "wLevelRaids", sceneOr(scene), {tableArg(args)});
-    norva::Executors::callLaterFrame(1, [] { norva::MsgManager::get().postMsg("rspRadisMsg"); });
+    WindowPtr window = open("showLevelRaids", sceneOr(scene), wLevelRaidsArgs{gold, diamond, items});
+    norva::Executors::callLaterFrame(1, [] { norva::MsgManager::get().postMsg(MSG_RSP_RADIS); });
     return window;
 }
 
 mgrUI::WindowPtr mgrUI::showTowerNew(ScenePtr scene, const norva::Value& status)
 {
-    return open("showTowerNew", "wTowerNew", sceneOr(scene), {status});
+    return open("showTowerNew", sceneOr(scene), wTowerNewArgs{status});
 }
 
 mgrUI::WindowPtr mgrUI::showTowerInfo(ScenePtr scene, const norva::Value& heroId)
 {
-    return open("showTowerInfo", "wTowerInfo", sceneOr(scene), {heroId});
+    return open("showTowerInfo", sceneOr(scene), wTowerInfoArgs{heroId});
 }
 
 mgrUI::WindowPtr mgrUI::showCombined(const norva::Value& groupId, const norva::Value& star)
 {
-    return open("showCombined", "wCombined", sceneOr(nullptr),
-                {gfGetData(norva::Value(DATA_KEY_TOWER_GROUP), groupId), star});
+    return open("showCombined", sceneOr(nullptr),
+                wCombinedArgs{gfGetData(norva::Value(DATA_KEY_TOWER_GROUP), groupId), star});
 }
 
 mgrUI::WindowPtr mgrUI::showUpgrade(ScenePtr scene)
 {
-    return open("showUpgrade", "wUpgradeTowerNew", sceneOr(scene), {});
+    return open("showUpgrade", sceneOr(scene), wUpgradeTowerNewArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showSkill(ScenePtr scene, const norva::Value& skillId)
 {
     if (skillId.isNil())
-        return open("showSkill", "wUpgradeSkillNew", sceneOr(scene), {});
-    return open("showSkill", "wSkill", sceneOr(scene), {skillId});
+        return open("showSkill", sceneOr(scene), wUpgradeSkillNewArgs{});
+    return open("showSkill", sceneOr(scene), wSkillArgs{skillId});
 }
 
 mgrUI::WindowPtr mgrUI::showSelectTower(ScenePtr scene, const norva::Value& upgradeType,
                                         const norva::Value& selectionType, const norva::Value& group)
 {
-    return open("showSelectTower", "wSelectTower", sceneOr(scene), {upgradeType, selectionType, group});
+    return open("showSelectTower", sceneOr(scene), wSelectTowerArgs{upgradeType, selectionType, group});
 }
 
 mgrUI::WindowPtr mgrUI::showMall(ScenePtr scene, const norva::Value& page)
 {
-    return open("showMall", "wMall", sceneOr(scene), {page.isNil() ? norva::Value(1) : page});
+    return open("showMall", sceneOr(scene), page.isNil() ? wMallArgs{} : wMallArgs{page});
 }
 
 mgrUI::WindowPtr mgrUI::showWelfare(ScenePtr scene)
 {
-    return open("showWelfare", "wWelfare", sceneOr(scene), {});
+    return open("showWelfare", sceneOr(scene), wWelfareArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showBonus(ScenePtr scene)
 {
-    return open("showBonus", "wBonus", sceneOr(scene), {});
+    return open("showBonus", sceneOr(scene), wBonusArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showDiamondShop(ScenePtr scene)
 {
-    return open("showDiamondShop", "wDiamondShop", sceneOr(scene), {});
+    return open("showDiamondShop", sceneOr(scene), wDiamondShopArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showFirstReward()
 {
-    return open("showFirstReward", "wFirstReward", sceneOr(nullptr), {});
+    return open("showFirstReward", sceneOr(nullptr), wFirstRewardArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showTimeReward()
 {
-    return open("showTimeReward", "wTimeReward", sceneOr(nullptr), {});
+    return open("showTimeReward", sceneOr(nullptr), wTimeRewardArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showComboLottery(ScenePtr scene, const norva::Value& heroes)
 {
-    return open("showComboLottery", "wComboLotter", sceneOr(scene), {heroes});
+    return open("showComboLottery", sceneOr(scene), wComboLotterArgs{heroes});
 }
 
 mgrUI::WindowPtr mgrUI::showCDKey(const norva::Value& code)
 {
-    return open("showCDKey", "wCDKey", sceneOr(nullptr), {code});
+    return open("showCDKey", sceneOr(nullptr), wCDKeyArgs{code});
 }
 
 mgrUI::WindowPtr mgrUI::showMsgBoxItem(const norva::Value& heroId)
 {
-    return open("showMsgBoxItem", "wMsgBoxItem", sceneOr(nullptr), {heroId});
+    return open("showMsgBoxItem", sceneOr(nullptr), wMsgBoxItemArgs{heroId});
 }
 
 mgrUI::WindowPtr mgrUI::showMsgBoxConvert(const norva::Value& buyInfo)
 {
-    return open("showMsgBoxConvert", "wMsgBoxConvert", sceneOr(nullptr), {buyInfo});
+    return open("showMsgBoxConvert", sceneOr(nullptr), wMsgBoxConvertArgs{present(buyInfo)});
 }
 
 mgrUI::WindowPtr mgrUI::showMail(ScenePtr scene)
 {
-    return open("showMail", "wMail", sceneOr(scene), {});
+    return open("showMail", sceneOr(scene), wMailArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showMailInfo(ScenePtr scene, const norva::Value& mail)
 {
-    return open("showMailInfo", "wMailInfo", sceneOr(scene), {mail});
+    return open("showMailInfo", sceneOr(scene), wMailInfoArgs{mail});
 }
 
 mgrUI::WindowPtr mgrUI::showChallenge(ScenePtr)
@@ -542,7 +482,7 @@ mgrUI::WindowPtr mgrUI::showChallenge(ScenePtr)
 
 mgrUI::WindowPtr mgrUI::showConnNetMsgBox()
 {
-    return open("showConnNetMsgBox", "wMsgBoxNet", sceneOr(nullptr), {});
+    return open("showConnNetMsgBox", sceneOr(nullptr), wMsgBoxNetArgs{});
 }
 
 mgrUI::WindowPtr mgrUI::showMenuWindow(const std::string& key, const norva::Value& page)
@@ -586,13 +526,7 @@ mgrUI::WindowPtr mgrUI::showMsgBox(ScenePtr scene, double width, double height, 
                                    const norva::Value& titleText, const norva::Value& content,
                                    const norva::TablePtr& buttons)
 {
-    auto record = norva::Table::record({{"windowW", norva::Value(width)},
-                                      {"windowH", norva::Value(height)},
-                                      {"titleType", norva::Value(titleType)},
-                                      {"titleText", titleText},
-                                      {"content", content},
-                                      {"buttons", norva::Value(buttons)}});
-    return open("showMsgBox", "wMsgBox", sceneOr(scene), {tableArg(record)});
+    return open("showMsgBox", sceneOr(scene), wMsgBoxArgs{width, height, titleType, titleText, content, buttons});
 }
 
 mgrUI::WindowPtr mgrUI::showConfirmMsgBox(const norva::Value& okId, const norva::Value& content,
@@ -612,14 +546,14 @@ mgrUI::WindowPtr mgrUI::showTipMsgBox(const norva::Value& okId, const norva::Val
 mgrUI::WindowPtr mgrUI::showNotEnoughMsgBox(const norva::Value& itemType)
 {
     double textId = 108;
-    const char* msgId = "gold";
+    const char* msgId = MSG_GOLD;
     const norva::Value power = constValue("ITEM_TYPE_POWER");
     if (itemType.isString() && itemType.asString() == ITEM_TYPE_DIAMOND) {
         textId = 109;
-        msgId = "diamond";
+        msgId = MSG_DIAMOND;
     } else if (!power.isNil() && itemType == power) {
         textId = 110;
-        msgId = "power";
+        msgId = MSG_POWER;
     }
     std::string content = gMgrText() ? gMgrText()->getText(textId) : std::string();
     auto buttons = norva::Table::list({tableArg(button("Button5", "t_convert.png", norva::Value(msgId))),
@@ -635,13 +569,13 @@ mgrUI::WindowPtr mgrUI::showLotteryMsgBox(const norva::Value& okId, const norva:
     std::string content = norva::lstring::format(fmt, {value}).value_or(fmt);
     auto buttons = norva::Table::list({tableArg(button("Button", "t_confirm.png", okId)),
                                        tableArg(button("Button2", "t_cancel.png", norva::Value()))});
-    auto record = norva::Table::record({{"windowW", norva::Value(510)},
-                                      {"windowH", norva::Value(260)},
-                                      {"titleType", norva::Value(0)},
-                                      {"titleText", norva::Value("")},
-                                      {"content", norva::Value(content)},
-                                      {"buttons", norva::Value(buttons)}});
-    return open("showLotteryMsgBox", "wMsgBoxCheck", sceneOr(nullptr), {tableArg(record)});
+    wMsgBoxCheckArgs box;
+    box.windowW = 510;
+    box.windowH = 260;
+    box.titleText = norva::Value("");
+    box.content = norva::Value(content);
+    box.buttons = buttons;
+    return open("showLotteryMsgBox", sceneOr(nullptr), box);
 }
 
 } // namespace velkin

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "games/manager/Manager.h"
+#include "games/manager/WindowArgs.h"
+#include "games/manager/WindowClasses.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/display/Scene.h"
@@ -14,40 +16,13 @@
 
 namespace velkin {
 
-// What an opener needs of a window: it is made with {scene}, may get a draw priority, and is
-// then built with the window's own arguments.
-class GameWindow {
-public:
-    virtual ~GameWindow() = default;
-    virtual void buildUI(const std::vector<norva::Value>& args) = 0;
-    virtual void setPriority(double priority) = 0;
-    // The battle HUD is built hidden and slides in later.
-    virtual void hide() {}
-    virtual void setInAnim() {}
-};
-using WindowFactory = std::function<std::shared_ptr<GameWindow>(const norva::Params& params)>;
-
-// The window classes by name ("wMain", ...): the windows' modules register themselves here.
-void registerWindowClass(const std::string& className, WindowFactory factory);
-void unregisterWindowClass(const std::string& className);
-bool hasWindowClass(const std::string& className);
-void clearWindowClasses();
-
-// The classes the bootstrap binds first, in its binding order. The window modules of the hub,
-// battle, hero and shop screens and the tutorial's overlay ("wGuide") and story window
-// ("wStoryNew") offer their classes from their wiring; the bootstrap's module step binds them.
-const std::vector<std::string>& boundWindowClasses();
-void offerWindowClass(const std::string& className, WindowFactory factory);
-// Registers every offered class not registered yet: those of the binding order in that order,
-// then the others; answers the names registered, in order.
-std::vector<std::string> bindWindowClasses();
-
 // The folder of every skin texture of the windows and components.
 extern std::string gSkinPath;
 
-// The window openers and the message-box helpers. An opener whose window class is not
-// registered yet logs one "mgrUI:" line with its arguments, returns nothing and still runs its
-// steps that do not act on the window.
+// The window openers and the message-box helpers. Each opener fills its class's argument
+// struct (WindowArgs.h). An opener whose window class is not registered yet logs one "mgrUI:"
+// line with the struct's fields by name, returns nothing and still runs its steps that do not
+// act on the window.
 class mgrUI : public Manager, public norva::MsgHandler {
 public:
     using WindowPtr = std::shared_ptr<GameWindow>;
@@ -142,6 +117,9 @@ public:
     WindowPtr showLotteryMsgBox(const norva::Value& okId, const norva::Value& value,
                                 const norva::Value& textId = norva::Value());
 
+    // The windows open on live scenes, in opening order.
+    std::vector<WindowPtr> openWindows();
+
     // Drops the windows held for scenes that are gone and the windows that were disposed.
     void procRenderMsg() override { pruneHeldWindows(); }
 
@@ -156,10 +134,17 @@ private:
     void pruneHeldWindows();
 
     ScenePtr sceneOr(const ScenePtr& scene) const;
-    // Makes the window of the class on the scene, sets the priority and builds it; logs the
-    // "mgrUI:" seam line and gives nothing while the class is not registered.
-    WindowPtr open(const char* opener, const char* windowClass, const ScenePtr& scene, const Values& args,
-                   std::optional<double> priority = std::nullopt);
+    // Makes the window of the struct's class on the scene, sets the priority and builds it from
+    // the struct; logs the "mgrUI:" seam line and gives nothing while the class is not registered.
+    template <class A>
+    WindowPtr open(const char* opener, const ScenePtr& scene, const A& args,
+                   std::optional<double> priority = std::nullopt)
+    {
+        return openEntry(opener, A::windowClass, typeid(A), scene, &args, &windowFieldsOf<A>, priority);
+    }
+    WindowPtr openEntry(const char* opener, const char* windowClass, const std::type_index& argsType,
+                        const ScenePtr& scene, const void* args, norva::TablePtr (*fields)(const void*),
+                        std::optional<double> priority);
     static norva::TablePtr button(const char* theme, const char* texture, const norva::Value& msgId);
 };
 

@@ -1,5 +1,6 @@
 #include "games/manager/mgrUpdate.h"
 
+#include "games/globals/GameMessages.h"
 #include "norva/util/MsgManager.h"
 
 namespace velkin {
@@ -23,7 +24,7 @@ void mgrUpdate::procRenderMsg()
     if (!refreshFlag)
         return;
     refreshFlag = false;
-    norva::MsgManager::get().postMsg("refreshUpdate");
+    norva::MsgManager::get().postMsg(MSG_REFRESH_UPDATE);
 }
 
 } // namespace velkin

@@ -78,17 +78,17 @@ void SceneLevelSelect::onLoading()
 
 void registerShortageMessages(SceneBase_& scene)
 {
-    scene.registerMsgHandler("gold", [](SceneBase_& s, const SceneMessage&) {
+    scene.registerMsgHandler(MSG_GOLD, [](SceneBase_& s, const SceneMessage&) {
         if (gMgrUI())
             gMgrUI()->showMall(std::dynamic_pointer_cast<norva::SceneContract>(s.shared_from_this()), norva::Value(3));
         return norva::Value();
     });
-    scene.registerMsgHandler("diamond", [](SceneBase_& s, const SceneMessage&) {
+    scene.registerMsgHandler(MSG_DIAMOND, [](SceneBase_& s, const SceneMessage&) {
         if (gMgrUI())
             gMgrUI()->showMall(std::dynamic_pointer_cast<norva::SceneContract>(s.shared_from_this()));
         return norva::Value();
     });
-    scene.registerMsgHandler("power", [](SceneBase_&, const SceneMessage&) {
+    scene.registerMsgHandler(MSG_POWER, [](SceneBase_&, const SceneMessage&) {
         reqMsgFunc_getBuyInfo(buy_TYPE_POWER);
         return norva::Value();
     });

@@ -214,19 +214,19 @@ void ScenePlay::registerPlayMessages()
 {
     registerShortageMessages(*this);
     auto play = [](SceneBase_& s) -> ScenePlay& { return static_cast<ScenePlay&>(s); };
-    registerMsgHandler("battle", [play](SceneBase_& s, const SceneMessage&) {
+    registerMsgHandler(MSG_BATTLE, [play](SceneBase_& s, const SceneMessage&) {
         play(s).onBattle();
         return norva::Value();
     });
-    registerMsgHandler("buildSaveBattleTower", [play](SceneBase_& s, const SceneMessage&) {
+    registerMsgHandler(MSG_BUILD_SAVE_BATTLE_TOWER, [play](SceneBase_& s, const SceneMessage&) {
         play(s).buildSaveBattleTower();
         return norva::Value();
     });
-    registerMsgHandler("auto", [play](SceneBase_& s, const SceneMessage&) {
+    registerMsgHandler(MSG_AUTO, [play](SceneBase_& s, const SceneMessage&) {
         play(s).autoSetTower();
         return norva::Value();
     });
-    registerMsgHandler("createTower", [play](SceneBase_& s, const SceneMessage& m) {
+    registerMsgHandler(MSG_CREATE_TOWER, [play](SceneBase_& s, const SceneMessage& m) {
         play(s).onCreateTower(m);
         return norva::Value();
     });
@@ -234,27 +234,27 @@ void ScenePlay::registerPlayMessages()
         openLevelSelect();
         return norva::Value();
     });
-    registerMsgHandler("againMission", [play](SceneBase_& s, const SceneMessage&) {
-        norva::MsgManager::get().postMsg("disposeBattle");
+    registerMsgHandler(MSG_AGAIN_MISSION, [play](SceneBase_& s, const SceneMessage&) {
+        norva::MsgManager::get().postMsg(MSG_DISPOSE_BATTLE);
         play(s).reloadMission(play(s).levelId);
         return norva::Value();
     });
-    registerMsgHandler("nextMission", [play](SceneBase_& s, const SceneMessage&) {
-        norva::MsgManager::get().postMsg("disposeBattle");
+    registerMsgHandler(MSG_NEXT_MISSION, [play](SceneBase_& s, const SceneMessage&) {
+        norva::MsgManager::get().postMsg(MSG_DISPOSE_BATTLE);
         ScenePlay& p = play(s);
         p.levelId = std::min<long long>(p.levelId + 1, MISSION_ID_MAX);
         p.reloadMission(p.levelId);
         return norva::Value();
     });
-    registerMsgHandler("pauseGame", [play](SceneBase_& s, const SceneMessage&) {
+    registerMsgHandler(MSG_PAUSE_GAME, [play](SceneBase_& s, const SceneMessage&) {
         play(s).onPause();
         return norva::Value();
     });
-    registerMsgHandler("resumeGame", [play](SceneBase_& s, const SceneMessage&) {
+    registerMsgHandler(MSG_RESUME_GAME, [play](SceneBase_& s, const SceneMessage&) {
         play(s).onResume();
         return norva::Value();
     });
-    registerMsgHandler("setSpeed", [play](SceneBase_& s, const SceneMessage& m) {
+    registerMsgHandler(MSG_SET_SPEED, [play](SceneBase_& s, const SceneMessage& m) {
         ScenePlay& p = play(s);
         const norva::Value speed = m.data ? m.data->get("speed") : norva::Value();
         if (!speed.isNumber()) {

@@ -1,5 +1,6 @@
 #include "games/scenes/SceneSplash.h"
 
+#include "games/globals/GameMessages.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/manager/mgrUI.h"
@@ -26,8 +27,8 @@ bool onExitBackButton()
         SHOW_EXIT_GAME = true;
         // Without a box nothing would ever clear the flag, and the button would be dead.
         if (!gMgrUI() ||
-            !gMgrUI()->showConfirmMsgBox(norva::Value("exitGame"), norva::Value(EXIT_QUESTION),
-                                         norva::Value("cancelExitGame")))
+            !gMgrUI()->showConfirmMsgBox(norva::Value(MSG_EXIT_GAME), norva::Value(EXIT_QUESTION),
+                                         norva::Value(MSG_CANCEL_EXIT_GAME)))
             SHOW_EXIT_GAME = false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "norva/core/Guard.h"
 #include "norva/util/Logger.h"
+#include "platform/Object.h"
 
 #include <exception>
 #include <limits>
@@ -95,6 +96,13 @@ std::string prefixed(const char* prefix, std::string_view key)
     return out;
 }
 
+// The warning of a key without a setter, naming the class of the object it was meant for.
+void warnInvalidSetter(const PropertyHost& object, const std::string& name)
+{
+    const auto* o = dynamic_cast<const plat::Object*>(&object);
+    Logger::warn("calling invalid setter: " + name + " (class " + (o ? o->className() : std::string("?")) + ")");
+}
+
 Value call(PropertyHost& object, const std::string& name, const PropertyTable::Fn& fn, Args args)
 {
     return guard([&] { return "PropertyUtil " + name; }, [&] { return fn(object, SetterArgs(args)); });
@@ -117,7 +125,7 @@ Value setProperty(PropertyHost& object, std::string_view key, const Value& value
     const std::string name = getSetterName(key);
     const PropertyTable::Fn* fn = object.propertyTable().find(name);
     if (!fn) {
-        Logger::warn("calling invalid setter: " + name);
+        warnInvalidSetter(object, name);
         return Value();
     }
     if (spread && value.isTable()) {
@@ -131,7 +139,7 @@ Value setProperty(PropertyHost& object, const Value& key, const Value& value, bo
 {
     if (key.isString())
         return setProperty(object, key.asStringView(), value, spread);
-    Logger::warn("calling invalid setter: " + getSetterName(toText(key)));
+    warnInvalidSetter(object, getSetterName(toText(key)));
     return Value();
 }
 

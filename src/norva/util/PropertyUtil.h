@@ -116,8 +116,8 @@ std::string getGetterName(std::string_view key);
 
 // Calls the setter of the key with the value: spread over its arguments when spread is on and
 // the value is a plain table (its list part, holes as nil; a map without list elements gives
-// no arguments), whole otherwise. A missing setter logs "calling invalid setter: " and the
-// setter's name; a setter that fails (a wrong kind of argument) is logged and skipped.
+// no arguments), whole otherwise. A missing setter logs "calling invalid setter: ", the
+// setter's name and " (class <className>)"; a setter that fails (a wrong kind of argument) is logged and skipped.
 Value setProperty(PropertyHost& object, std::string_view key, const Value& value, bool spread = true);
 Value setProperty(PropertyHost& object, const Value& key, const Value& value, bool spread = true);
 inline Value setProperty(PropertyHost& object, const char* key, const Value& value, bool spread = true)

@@ -28,13 +28,15 @@ const std::vector<std::string> ALL_CLASSES = {
     "wDiamondShop", "wFirstReward", "wTimeReward", "wComboLotter", "wCDKey", "wMsgBoxItem", "wMsgBoxConvert",
     "wMail", "wMailInfo", "wMsgBoxNet", "wMsgBox", "wMsgBoxCheck"};
 
-std::string argsJson(const OpenedWindow& w)
+// The fields the opener filled, as JSON by name.
+std::string fieldsJson(const OpenedWindow& w)
 {
-    auto list = norva::Table::make();
-    list->setArrayHint(true);
-    for (const auto& a : w.args)
-        list->push(a.isFunction() ? norva::Value("fn") : a);
-    return norva::toJson(norva::Value(list)).value_or("?");
+    auto shown = w.fields->copy();
+    shown->forEachKeyed([&shown](const norva::Value& key, const norva::Value& v) {
+        if (v.isFunction())
+            shown->set(key, norva::Value("fn"));
+    });
+    return norva::toJson(norva::Value(shown)).value_or("?");
 }
 
 class MgrUITest : public ::testing::Test {
@@ -71,34 +73,67 @@ TEST_F(MgrUITest, EveryOpenerRow)
         std::function<void(mgrUI&)> open;
         std::vector<std::string> classes;
         std::optional<double> priority;
-        std::string firstArgs;
+        std::string firstArgs; // the first window's fields
     };
     const std::vector<Case> cases = {
-        {"showMall without a page is page 1", [](mgrUI& u) { u.showMall(); }, {"wMall"}, {}, "[1]"},
-        {"showMall page 2", [](mgrUI& u) { u.showMall(nullptr, norva::Value(2)); }, {"wMall"}, {}, "[2]"},
-        {"menu key lottery is page 4", [](mgrUI& u) { u.showMenuWindow("lottery"); }, {"wMall"}, {}, "[4]"},
+        {"showMall without a page is page 1", [](mgrUI& u) { u.showMall(); }, {"wMall"}, {}, R"({"page":1})"},
+        {"showMall page 2", [](mgrUI& u) { u.showMall(nullptr, norva::Value(2)); }, {"wMall"}, {}, R"({"page":2})"},
+        {"menu key lottery is page 4", [](mgrUI& u) { u.showMenuWindow("lottery"); }, {"wMall"}, {}, R"({"page":4})"},
         {"menu key mall keeps its page", [](mgrUI& u) { u.showMenuWindow("mall", norva::Value(2)); }, {"wMall"}, {},
-         "[2]"},
-        {"menu key velkin", [](mgrUI& u) { u.showMenuWindow("velkin"); }, {"wTowerNew"}, {}, "[3]"},
+         R"({"page":2})"},
+        {"menu key velkin", [](mgrUI& u) { u.showMenuWindow("velkin"); }, {"wTowerNew"}, {}, R"({"status":3})"},
         {"menu key skill: the upgrade window", [](mgrUI& u) { u.showMenuWindow("skill"); }, {"wUpgradeSkillNew"}, {},
-         "[]"},
+         "{}"},
         {"skill with an id: the information window", [](mgrUI& u) { u.showSkill(nullptr, norva::Value(10001)); },
-         {"wSkill"}, {}, "[10001]"},
+         {"wSkill"}, {}, R"({"skillId":10001})"},
         {"unknown menu key", [](mgrUI& u) { u.showMenuWindow("nothing"); }, {}, {}, ""},
         {"challenge opens nothing", [](mgrUI& u) { u.showMenuWindow("challenge"); }, {}, {}, ""},
-        {"tip strip", [](mgrUI& u) { u.showTip(); }, {"wTip"}, 999, "[]"},
-        {"guide", [](mgrUI& u) { u.showGuide(norva::Value("step")); }, {"wGuide"}, 990, R"(["step"])"},
-        {"toast", [](mgrUI& u) { u.showToast(10, 20, norva::Value("hi"), 2); }, {"wToast"}, {}, R"([10,20,"hi",2])"},
+        {"tip strip", [](mgrUI& u) { u.showTip(); }, {"wTip"}, 999, "{}"},
+        {"guide", [](mgrUI& u) { u.showGuide(norva::Value("step")); }, {"wGuide"}, 990, R"({"step":"step"})"},
+        {"toast", [](mgrUI& u) { u.showToast(10, 20, norva::Value("hi"), 2); }, {"wToast"}, {}, R"({"x":10,"y":20,"text":"hi","seconds":2})"},
         {"win then the animation", [](mgrUI& u) { u.showWin(nullptr, norva::Value(3), norva::Value(), norva::Value()); },
-         {"wGameWin", "wGameAnim"}, {}, "[3,null,null]"},
-        {"lose then the animation", [](mgrUI& u) { u.showLose(); }, {"wGameLose", "wGameAnim"}, {}, "[]"},
+         {"wGameWin", "wGameAnim"}, {}, R"({"star":3})"},
+        {"lose then the animation", [](mgrUI& u) { u.showLose(); }, {"wGameLose", "wGameAnim"}, {}, "{}"},
         {"fire mode over", [](mgrUI& u) { u.showGameOver(norva::Value(12)); }, {"wGameFireModeOver", "wGameAnim"}, {},
-         "[12]"},
+         R"({"waves":12})"},
         {"story", [](mgrUI& u) { u.showStory(norva::Value(70001), norva::Value(0)); }, {"wStoryNew"}, {},
-         "[70001,0,null]"},
-        {"fire mode flag", [](mgrUI& u) { u.showFireMode(true); }, {"wFireMode"}, {}, "[true]"},
+         R"({"missionId":70001,"state":0})"},
+        {"fire mode flag", [](mgrUI& u) { u.showFireMode(true); }, {"wFireMode"}, {}, R"({"enabled":true})"},
         {"convert box", [](mgrUI& u) { u.showMsgBoxConvert(norva::Value("info")); }, {"wMsgBoxConvert"}, {},
-         R"(["info"])"},
+         R"({"buyInfo":"info"})"},
+        {"convert box without its record", [](mgrUI& u) { u.showMsgBoxConvert(norva::Value()); },
+         {"wMsgBoxConvert"}, {}, "{}"},
+        {"story on a scene with a callback",
+         [](mgrUI& u) {
+             u.showStoryNew(nullptr, norva::Value(70002), norva::Value(1),
+                            norva::Value(norva::makeFunction([](norva::Args) { return norva::Value(); })));
+         },
+         {"wStoryNew"}, {}, R"({"missionId":70002,"state":1,"callback":"fn"})"},
+        {"hud record", [](mgrUI& u) { u.showGameHud(norva::Value(2)); }, {"wGameHud"}, {},
+         R"({"box":0,"diamond":0,"energy":0,"gold":0,"gameMode":2})"},
+        {"sweep totals", [](mgrUI& u) { u.showLevelRaids(nullptr, norva::parseJson(R"({"G":[10,20],"D":[3]})").value()); },
+         {"wLevelRaids"}, {}, R"({"gold":30,"diamond":3,"items":[]})"},
+        {"hero picker", [](mgrUI& u) { u.showSelectTower(nullptr, norva::Value(1), norva::Value(2), norva::Value(3)); },
+         {"wSelectTower"}, {}, R"({"upgradeType":1,"selectionType":2,"group":3})"},
+        {"hero info", [](mgrUI& u) { u.showTowerInfo(nullptr, norva::Value(5)); }, {"wTowerInfo"}, {},
+         R"({"heroId":5})"},
+        {"unlock", [](mgrUI& u) { u.showUnlockLevel(norva::Value(70004)); }, {"wUnlockLevel"}, {},
+         R"({"missionId":70004})"},
+        {"gift code", [](mgrUI& u) { u.showCDKey(norva::Value("abc")); }, {"wCDKey"}, {}, R"({"code":"abc"})"},
+        {"ten-draw", [](mgrUI& u) { u.showComboLottery(nullptr, norva::parseJson("[1,2]").value()); },
+         {"wComboLotter"}, {}, R"({"heroes":[1,2]})"},
+        {"mail", [](mgrUI& u) { u.showMailInfo(nullptr, norva::parseJson(R"({"id":1})").value()); }, {"wMailInfo"},
+         {}, R"({"mail":{"id":1}})"},
+        {"item box", [](mgrUI& u) { u.showMsgBoxItem(norva::Value(10001)); }, {"wMsgBoxItem"}, {},
+         R"({"heroId":10001})"},
+        {"combination without its row", [](mgrUI& u) { u.showCombined(norva::Value(4), norva::Value(2)); },
+         {"wCombined"}, {}, R"({"star":2})"},
+        {"calling an opener twice opens two windows",
+         [](mgrUI& u) {
+             u.showHelp();
+             u.showHelp();
+         },
+         {"wHelp", "wHelp"}, {}, "{}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +147,7 @@ TEST_F(MgrUITest, EveryOpenerRow)
             continue;
         const auto& first = *windows.opened()[before];
         EXPECT_EQ(first.priority, c.priority);
-        EXPECT_EQ(argsJson(first), c.firstArgs);
+        EXPECT_EQ(fieldsJson(first), c.firstArgs);
     }
 }
 
@@ -120,14 +155,61 @@ TEST_F(MgrUITest, AnUnregisteredClassLogsOneLineAndTheOtherStepsStillRun)
 {
     BusRecorder bus({MSG_DISPOSE_BATTLE_READY, "rspRadisMsg"});
     EXPECT_EQ(ui->showMall(nullptr, norva::Value(2)), nullptr);
-    EXPECT_TRUE(log.contains("mgrUI: showMall wMall 2"));
+    EXPECT_TRUE(log.contains("mgrUI: showMall wMall page=2"));
     EXPECT_EQ(ui->startBattleUI(norva::Value(2)), nullptr);
     EXPECT_TRUE(log.contains("mgrUI: showGameHud wGameHud"));
     ui->showLevelRaids(nullptr, norva::parseJson(R"({"G":[10,20],"D":[3]})").value());
-    EXPECT_TRUE(log.contains(R"(mgrUI: showLevelRaids wLevelRaids {"1":30,"2":3,"items":[]})"));
+    EXPECT_TRUE(log.contains("mgrUI: showLevelRaids wLevelRaids gold=30 diamond=3 items=[]"));
     root.frames(3);
     norva::MsgManager::get().enterFrame();
     EXPECT_EQ(bus.ids(), (std::vector<std::string>{MSG_DISPOSE_BATTLE_READY, "rspRadisMsg"}));
+}
+
+namespace {
+
+// A class of the test's own, and a struct that names the class of another by mistake.
+struct wProbeArgs {
+    static constexpr const char* windowClass = "wProbeUI";
+    double n = 0;
+    template <class F> void forEachField(F&& f) const { f("n", n); }
+};
+struct wMisnamedArgs : NoWindowArgs {
+    static constexpr const char* windowClass = "wProbeUI";
+};
+
+class ProbeWindow : public plat::Object, public GameWindow {
+public:
+    using Args = wProbeArgs;
+    static std::shared_ptr<ProbeWindow> create(const norva::Params&) { return std::make_shared<ProbeWindow>(); }
+    void setPriority(double) override {}
+    void buildUI(const Args& a) { built.push_back(a.n); }
+    std::vector<double> built;
+};
+
+} // namespace
+
+TEST_F(MgrUITest, ARegistrationIsTypedByItsArgumentStruct)
+{
+    registerWindowClass<ProbeWindow>();
+    auto scene = norva::DisplayObject::make<norva::Scene>();
+    const WindowClassEntry* entry = findWindowClass("wProbeUI");
+    ASSERT_TRUE(entry);
+    auto w = std::dynamic_pointer_cast<ProbeWindow>(buildWindow(*entry, scene, wProbeArgs{7}));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->built, (std::vector<double>{7}));
+
+    // A struct bound to the same name by mistake is refused at run time, in one line.
+    EXPECT_EQ(buildWindow(*entry, scene, wMisnamedArgs{}), nullptr);
+    EXPECT_TRUE(log.contains("mgrUI: window class registered for other arguments, not opened: wProbeUI"));
+
+    // A second registration replaces the first, with a warning naming it.
+    registerWindowClass("wProbeUI", [](const norva::Params&) { return std::shared_ptr<FieldWindow>(); });
+    EXPECT_TRUE(log.contains("mgrUI: window class registered again, replacing the first: wProbeUI"));
+    EXPECT_EQ(buildWindow(*findWindowClass("wProbeUI"), scene, wProbeArgs{8}), nullptr);
+    EXPECT_TRUE(log.contains("window class made nothing: wProbeUI"));
+    unregisterWindowClass("wProbeUI");
+    EXPECT_FALSE(findWindowClass("wProbeUI"));
+    scene->dispose();
 }
 
 TEST_F(MgrUITest, TheLoginRecordsPasswordNeverReachesTheSeamLine)
@@ -193,7 +275,7 @@ TEST_F(MgrUITest, MessageBoxHelpers)
         ASSERT_EQ(windows.opened().size(), before + 1);
         const auto& w = *windows.opened().back();
         EXPECT_EQ(w.windowClass, c.cls);
-        auto rec = w.args.at(0).asTable();
+        const auto& rec = w.fields;
         EXPECT_EQ(rec->number("windowW"), c.width);
         EXPECT_EQ(rec->number("windowH"), 260);
         EXPECT_EQ(rec->number("titleType"), 0);
@@ -232,7 +314,7 @@ TEST_F(MgrUITest, BadInputIsLoggedAndOpensNothingOrTheCurrentScene)
     EXPECT_EQ(ui->showMenuWindow("nowhere"), nullptr);
     EXPECT_TRUE(log.contains("no window for the menu key nowhere"));
 
-    registerWindowClass("wHelp", [](const norva::Params&) { return std::shared_ptr<GameWindow>(); });
+    registerWindowClass("wHelp", [](const norva::Params&) { return std::shared_ptr<FieldWindow>(); });
     EXPECT_EQ(ui->showHelp(), nullptr);
     EXPECT_TRUE(log.contains("window class made nothing: wHelp"));
     unregisterWindowClass("wHelp");

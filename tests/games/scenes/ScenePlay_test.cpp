@@ -488,7 +488,7 @@ TEST_F(ScenePlayTest, TheWorldsCallsOpenTheResultWindowsAndHandTheHeroBack)
     scene->gameWin(star, awards, first);
     scene->gameLose();
     ASSERT_EQ(windows.openedOf("wGameWin").size(), 1u);
-    EXPECT_EQ(windows.openedOf("wGameWin")[0]->args.at(0), star);
+    EXPECT_EQ(windows.openedOf("wGameWin")[0]->field("star"), star);
     EXPECT_EQ(windows.openedOf("wGameLose").size(), 1u);
     EXPECT_EQ(windows.openedOf("wGameAnim").size(), 2u);
     EXPECT_EQ(scene->renderScene(), std::static_pointer_cast<norva::Scene>(scene));
@@ -529,8 +529,9 @@ namespace {
 
 class HeldWindow : public plat::Object, public GameWindow {
 public:
+    using Args = wStoryNewArgs;
     std::string className() const override { return "HeldWindow"; }
-    void buildUI(const std::vector<Value>&) override {}
+    void buildUI(const Args&) {}
     void setPriority(double) override {}
 };
 
@@ -539,7 +540,7 @@ public:
 TEST_F(ScenePlayTest, AWindowWhoseOpenerDropsItLivesWithTheBattleSceneAndGoesWithIt)
 {
     std::weak_ptr<HeldWindow> made;
-    registerWindowClass("wStoryNew", [&made](const norva::Params&) {
+    registerWindowClass([&made](const norva::Params&) {
         auto w = std::make_shared<HeldWindow>();
         made = w;
         return w;

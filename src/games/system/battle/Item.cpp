@@ -1,6 +1,7 @@
 #include "games/system/battle/Item.h"
 
 #include "games/ShellWiring.h"
+#include "games/globals/GameMessages.h"
 #include "games/globals/UserData.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/ViewHandler.h"
@@ -21,7 +22,6 @@ constexpr const char* VIEW_ITEM_CREATE = "Create";
 constexpr const char* VIEW_ITEM_MOVE = "ItemMove";
 constexpr const char* VIEW_ITEM_OPEN = "ItemOpen";
 constexpr const char* VIEW_ITEM_STAND = "ItemStand";
-constexpr const char* MSG_ADD_ITEM = "addItem";
 constexpr const char* GUIDE_ITEM_DROP = "GAME_ITEM_drop";
 } // namespace
 

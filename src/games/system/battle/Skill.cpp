@@ -1,5 +1,6 @@
 #include "games/system/battle/Skill.h"
 
+#include "games/globals/GameMessages.h"
 #include "games/globals/UserData.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/Schedule.h"
@@ -24,7 +25,6 @@ double stepOf(norva::Args a)
 {
     return a.size() > 1 ? a[1].asNumber() : 0;
 }
-constexpr const char* MSG_SET_ENERGY = "setEnergy";
 } // namespace
 
 void Skill::registerSkillStates()

@@ -48,7 +48,6 @@ constexpr double WHOLE_MAP_RADIUS = 2000;
 // A fire-mode id range wider than this is a broken row, not a mission.
 constexpr long long MAX_GROUP_RANGE = 10000;
 constexpr int WARM_UP_ANIMS[] = {901263, 901266, 901269, 901053};
-constexpr const char* MSG_SET_GOLD = "setGold";
 
 void reportRequest(std::string_view name)
 {
@@ -750,7 +749,7 @@ norva::Value World::onMissionStartResp(norva::Args args)
     rebuildPendingLoots(dropList);
     resetReward();
     if (auto s = scene.lock())
-        s->postMsg(SceneMessage{"battle", norva::Value(), norva::Table::make()});
+        s->postMsg(SceneMessage{MSG_BATTLE, norva::Value(), norva::Table::make()});
     else
         norva::Log::w("onMissionStartResp: no scene to start the battle");
     return {};

@@ -378,7 +378,7 @@ GuideParseResult parseAddAward(const Table& row)
 
 GuideDoerResult doAddAward(GuideScriptMachine&, const GuideCommand& c)
 {
-    norva::MsgManager::get().postMsg("reward_" + c.record->string("awardType"), c.record->get("itemID"));
+    norva::MsgManager::get().postMsg(MSG_REWARD_PREFIX + c.record->string("awardType"), c.record->get("itemID"));
     return next();
 }
 

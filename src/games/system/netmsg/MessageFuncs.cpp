@@ -166,7 +166,7 @@ void onHttpReceiveError(const norva::Value&, int status)
         gMgrNet()->clean();
     std::string text = gMgrText() ? gMgrText()->getText(status == 0 ? 102 : 103) : std::string();
     if (gMgrUI())
-        gMgrUI()->showTipMsgBox(norva::Value("backMain"), norva::Value(text));
+        gMgrUI()->showTipMsgBox(norva::Value(MSG_BACK_MAIN), norva::Value(text));
 }
 
 void onFakeServerReceiveError(const norva::Value& body, int status)

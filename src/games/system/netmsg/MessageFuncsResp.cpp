@@ -155,7 +155,7 @@ void onBaseInfo(ConnInfoHandler&, const MsgRecord& m)
             gfSaveDataCustom();
         }
     }
-    post("updateBaseInfo");
+    post(MSG_UPDATE_BASE_INFO);
 }
 
 void onPowerRestore(ConnInfoHandler&, const MsgRecord& m)
@@ -164,7 +164,7 @@ void onPowerRestore(ConnInfoHandler&, const MsgRecord& m)
     if (!r)
         return;
     gfSetPowerRestore(Value(r));
-    post("updateBaseInfo");
+    post(MSG_UPDATE_BASE_INFO);
 }
 
 void onVelkinList(ConnInfoHandler&, const MsgRecord& m)
@@ -286,12 +286,12 @@ void lottery(const MsgRecord& m, bool combo)
             if (combo)
                 ids->push(dbId);
             else
-                post("lotteryVelKin", dbId);
+                post(MSG_LOTTERY_VELKIN, dbId);
             updateTower(hero);
             map->set("tower" + std::to_string(i), dbId);
         }
         if (combo)
-            post("lotteryComboVelKin", Value(ids));
+            post(MSG_LOTTERY_COMBO_VELKIN, Value(ids));
     }
     if (gHaveSdk)
         gfSdkReq_EventMore(combo ? "连续扭蛋数据" : "单个扭蛋数据", Value(map));
@@ -371,7 +371,7 @@ void onMailDetail(ConnInfoHandler&, const MsgRecord& m)
     hook();
     if (gMgrMail())
         gMgrMail()->updateMailList(Value(norva::Table::list({Value(r)})));
-    post("updateMail", Value(r));
+    post(MSG_UPDATE_MAIL, Value(r));
 }
 
 void onMailAction(ConnInfoHandler&, const MsgRecord& m)
@@ -393,8 +393,8 @@ void onSign(ConnInfoHandler&, const MsgRecord& m)
     if (!r)
         return;
     if (r->has("Datas")) {
-        post("updateSignList");
-        post("setMainMenuTip");
+        post(MSG_UPDATE_SIGN_LIST);
+        post(MSG_SET_MAIN_MENU_TIP);
     }
     if (!desc(r).empty())
         tipBox("<black>" + desc(r) + "</>");

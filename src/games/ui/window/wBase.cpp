@@ -49,7 +49,7 @@ void wBase::raiseTrigger(const char* suffix) const
         mgr->runGuide(*m_UID + suffix);
 }
 
-void wBase::buildUI(const std::vector<Value>&)
+void wBase::buildUI()
 {
     raiseTrigger("_open");
 }

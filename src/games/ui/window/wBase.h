@@ -16,17 +16,21 @@ namespace velkin {
 
 // The base of every game window: a view (one render layer in one scene) that is also a state
 // machine in gUIFSMRoot while it lives. Openers make it with {scene}, may set its layer
-// priority and then call buildUI with the window's arguments. A window with a UID raises the
-// tutorial keys UID + "_open" when it is built and UID + "_close" when it closes. It is
-// disposed by its closing path or with its scene; a second dispose does nothing.
+// priority and then call the class's `buildUI(const Args&)` with its argument struct
+// (games/manager/WindowArgs.h), which runs the base step `wBase::buildUI()` first. A window
+// with a UID raises the tutorial keys UID + "_open" in that base step and UID + "_close" when
+// it closes. It is disposed by its closing path or with its scene; a second dispose does
+// nothing.
 class wBase : public norva::View, public FSMObject, public GameWindow, public TutorialIdentity {
 public:
     using Done = std::function<void()>;
 
     std::string className() const override { return "wBase"; }
 
-    // GameWindow: the base step raises the open trigger; subclasses call it first.
-    void buildUI(const std::vector<norva::Value>& args) override;
+    // The base step of every class's buildUI: raises the open trigger before the content
+    // exists. A class that must store its arguments first (the message boxes' size) does so,
+    // then calls it.
+    void buildUI();
     void setPriority(double priority) override { setLayerPriority(priority); }
     using norva::View::setPriority;
     void hide() override { norva::View::hide(); }

@@ -45,11 +45,11 @@ void place(norva::Panel& p, double x, double y, double w, double h)
 
 } // namespace
 
-void wGuide::buildUI(const std::vector<Value>& args)
+void wGuide::buildUI(const Args& args)
 {
-    wBase::buildUI(args);
+    wBase::buildUI();
     // The overlay works on its own copy: the parsed command serves every later run of the script.
-    const TablePtr given = args.empty() ? nullptr : args[0].asTable();
+    const TablePtr given = args.step.asTable();
     const TablePtr record = given ? given->deepCopy() : Table::make();
     if (TablePtr points = record->table("checkPoints"))
         checkPoints = points;
@@ -275,8 +275,8 @@ void wGuide::dispose()
 
 void registerGuideWindows()
 {
-    registerWindowClass("wGuide", [](const norva::Params& params) { return wGuide::create(params); });
-    registerWindowClass("wStoryNew", [](const norva::Params& params) { return wStoryNew::create(params); });
+    registerWindowClass<wGuide>();
+    registerWindowClass<wStoryNew>();
 }
 
 } // namespace velkin

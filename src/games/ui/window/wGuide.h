@@ -33,8 +33,8 @@ public:
     std::string className() const override { return "wGuide"; }
     static std::shared_ptr<wGuide> create(const norva::Params& params = nullptr) { return make<wGuide>(params); }
 
-    // args[1]: the command record of "showArrow".
-    void buildUI(const std::vector<norva::Value>& args) override;
+    using Args = wGuideArgs;
+    void buildUI(const Args& args);
     void updatePanelPos(double x, double y, double w, double h);
     // One touch against the current check point; true once the sequence is complete.
     bool hammerFunc(const std::string& kind, double x, double y);

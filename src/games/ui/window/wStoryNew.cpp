@@ -29,12 +29,12 @@ void wStoryNew::init(const norva::Params& params)
     startProcMsg();
 }
 
-void wStoryNew::buildUI(const std::vector<Value>& args)
+void wStoryNew::buildUI(const Args& args)
 {
-    wBase::buildUI(args);
-    missionID = args.size() > 0 ? args[0] : Value();
-    storyState = args.size() > 1 ? args[1] : Value();
-    callback = args.size() > 2 ? args[2] : Value();
+    wBase::buildUI();
+    missionID = args.missionId;
+    storyState = args.state;
+    callback = args.callback.value_or(Value());
 
     panelBg = norva::Panel::create(Table::record({{"themeName", Value(bgThemeName)}}));
     addChild(panelBg);
@@ -69,8 +69,13 @@ Value wStoryNew::nextMsg(norva::Args args)
 {
     if (isClose)
         return Value();
-    waitServer = false;
     const Value line = args.size() > 0 ? args[0] : Value();
+    // Only a line or nothing (the end) is a story step; anything else would end the story early.
+    if (!line.isNil() && !line.isTable()) {
+        Log::w("wStoryNew:", MSG_NEXT_STORY, "with a payload that is no story line, dropped:", norva::toText(line));
+        return Value();
+    }
+    waitServer = false;
     if (const norva::TablePtr& t = line.asTable()) {
         if (t->string("cmd") == "reward") {
             if (auto ui = gMgrUI())
@@ -80,7 +85,7 @@ Value wStoryNew::nextMsg(norva::Args args)
         setHead(textOf(t->get("p1")), textOf(t->get("p2")), textOf(t->get("p3")), textOf(t->get("p4")));
         return Value();
     }
-    norva::MsgManager::get().postMsg("storyEnd");
+    norva::MsgManager::get().postMsg(MSG_STORY_END);
     if (callback.isFunction())
         callback();
     closeView();

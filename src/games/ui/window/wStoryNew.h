@@ -31,8 +31,8 @@ public:
         return make<wStoryNew>(params);
     }
 
-    // (mission id, story state, callback).
-    void buildUI(const std::vector<norva::Value>& args) override;
+    using Args = wStoryNewArgs;
+    void buildUI(const Args& args);
     // A story line {cmd, p1, p2, p3, p4}, or nothing at the end of the story.
     norva::Value nextMsg(norva::Args args);
     void setHead(const std::string& side, const std::string& picture, const std::string& name,

@@ -276,7 +276,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& w : windows.openedOf("wToast"))
-            out.push_back(w->args.at(2).asString());
+            out.push_back(w->field("text").asString());
         return out;
     }
 
@@ -545,7 +545,7 @@ TEST_F(WorldItemsTest, ALevelSkillIsBoughtOnASecondClickWithinFiveSecondsAndToas
     EXPECT_FALSE(world->buySkill("skill4"));
     EXPECT_TRUE(requests.pump().empty());
     ASSERT_EQ(windows.openedOf("wMsgBoxConvert").size(), 1u);
-    EXPECT_EQ(windows.openedOf("wMsgBoxConvert")[0]->args.at(0), BUY_DIAMOND_INFO());
+    EXPECT_EQ(windows.openedOf("wMsgBoxConvert")[0]->field("buyInfo"), BUY_DIAMOND_INFO());
     EXPECT_FALSE(world->buySkill("skill9"));
     EXPECT_TRUE(log.contains("name is nothing"));
 }

@@ -563,7 +563,7 @@ TEST_F(GuideTest, TheDataSetsItemDropTutorialShowsOncePerPlayer)
     const Value landed(Table::record({{"x", Value(310)}, {"y", Value(250)}, {"z", Value(0)}}));
     gGuideMgr()->runGuide("GAME_ITEM_drop", landed);
     ASSERT_EQ(windows.opened().size(), 1u);
-    const TablePtr step = windows.opened()[0]->args[0].asTable();
+    const TablePtr step = windows.opened()[0]->field("step").asTable();
     ASSERT_TRUE(step);
     EXPECT_FALSE(step->table("pos")->at(1).isNumber()) << "the hole's place comes from the trigger's data";
     EXPECT_EQ(gGuideMgr()->curGuideScriptData, landed);

@@ -158,7 +158,7 @@ TEST_F(ResponseTest, SignRefusalTipUsesTheBlackStyle)
 {
     reply(CMD_SIGN_RESP, R"({"Code":10,"Desc":"again tomorrow"})");
     ASSERT_EQ(windows.opened().size(), 1u);
-    auto record = windows.opened()[0]->args.at(0).asTable();
+    auto record = windows.opened()[0]->fields;
     EXPECT_EQ(record->string("content"), "<black>again tomorrow</>");
     EXPECT_EQ(record->number("windowW"), 510);
 }

@@ -21,6 +21,7 @@
 #include "norva/manager/SceneManager.h"
 #include "norva/util/MsgManager.h"
 #include "support/GuideFixtures.h"
+#include "support/InvalidSetters.h"
 #include "support/NetKit.h"
 #include "support/StandInWindows.h"
 #include "support/WidgetFixtures.h"
@@ -36,10 +37,14 @@ using norva::Value;
 namespace {
 
 // A window with a tutorial identity.
+using wProbeArgs = NoWindowArgsOf<"wProbe">;
+
 class wProbe : public wBase {
 public:
+    using Args = wProbeArgs;
     std::string className() const override { return "wProbe"; }
     static std::shared_ptr<wProbe> create(const norva::Params& p) { return make<wProbe>(p); }
+    void buildUI(const Args&) { wBase::buildUI(); }
 
 protected:
     void initInternal() override
@@ -78,17 +83,19 @@ protected:
                 addImage(path, 8, 8);
         gMgrUI() = mgrUI::create();
         registerGuideWindows();
-        registerWindowClass("wGuide", [this](const norva::Params& p) {
+        registerWindowClass([this](const norva::Params& p) {
             auto g = wGuide::create(p);
             overlays.push_back(g);
             return g;
         });
-        registerWindowClass("wProbe", [](const norva::Params& p) { return wProbe::create(p); });
+        registerWindowClass<wProbe>();
         scripts = Table::make();
         triggers = Table::make();
     }
     ~TutorialWindows() override
     {
+        for (const auto& line : log.lines())
+            EXPECT_FALSE(testing_support::isUnlistedInvalidSetter(line.text)) << "a key without a setter: " << line.text;
         unregisterWindowClass("wGuide");
         unregisterWindowClass("wStoryNew");
         unregisterWindowClass("wProbe");
@@ -414,7 +421,7 @@ TEST_F(StoryWindow, SpeakersSlideInTapsCompleteThenAskAndTheEmptyStepCloses)
     tap(1, 480, 100);
     step(Value(Table::record({{"cmd", Value("reward")}, {"p1", Value(10001)}})));
     ASSERT_EQ(items.opened().size(), 1u);
-    EXPECT_EQ(items.opened()[0]->args[0], Value(10001));
+    EXPECT_EQ(items.opened()[0]->field("heroId"), Value(10001));
     step(line("middle", "head2.png", "?"));
     tap(1, 480, 100);
     EXPECT_EQ(storyRequests(), 0);
@@ -446,6 +453,12 @@ TEST_F(StoryWindow, SpeakersSlideInTapsCompleteThenAskAndTheEmptyStepCloses)
     tap(1, 480, 100);
     frames(2);
     EXPECT_EQ(w->storyRight->getPos(), (std::pair<double, double>{690, 280}));
+
+    // A step of the wrong shape is dropped with its message name; it does not end the story.
+    step(Value(7));
+    EXPECT_FALSE(w->isClose);
+    EXPECT_EQ(called, 0);
+    EXPECT_TRUE(log.contains("wStoryNew: next_story with a payload that is no story line, dropped: 7"));
 
     step(Value());
     EXPECT_EQ(called, 1);

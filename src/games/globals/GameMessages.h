@@ -1,0 +1,180 @@
+#pragma once
+
+// The catalogue of the game's messages: every bus message (norva::MsgManager) and scene message
+// (SceneBase_::postMsg / registerMsgHandler) the game posts, sends or handles is named here once,
+// and code uses the constant, never the text. Each line says the payload, then who posts it and
+// who handles it. tests/games/globals/GameMessages_test.cpp reads this file and every post and
+// handler of the game's sources and fails on a message posted that nothing handles, handled
+// that nothing posts, or written as a text where it is used, except the entries of the three
+// lists at the end, each with its reason.
+
+namespace velkin {
+
+// Replies of the game server and the story.
+inline constexpr const char* MSG_MISSION_STORY = "mission_story"; // (story line or nil); story reply -> World
+inline constexpr const char* MSG_NEXT_STORY = "next_story";       // (story line or nil); World -> wStoryNew
+inline constexpr const char* MSG_STORY_END = "storyEnd";          // (); wStoryNew at the story's end
+inline constexpr const char* MSG_MISSION_START = "mission_start"; // (reply record); start reply -> World
+inline constexpr const char* MSG_MISSION_END = "mission_end";     // (reply record); end reply -> World
+inline constexpr const char* MSG_CONTINUE_GAME = "continue_game"; // (); paid relive reply -> World, wGameLose
+inline constexpr const char* MSG_UPDATE_BASE_INFO = "updateBaseInfo"; // (); base info stored -> World, hub windows
+inline constexpr const char* MSG_UPDATE_SINGLE_MISSION = "updateSingleMission"; // (); mission push -> level grid
+inline constexpr const char* MSG_PAY_SUC = "paySuccess";   // (store id); purchase reply -> World, shop windows
+inline constexpr const char* MSG_LOTTERY_END = "lotteryEnd"; // (); draw reply -> the lottery page
+inline constexpr const char* MSG_LOTTERY_VELKIN = "lotteryVelKin"; // (hero data id); draw reply -> the lottery page
+inline constexpr const char* MSG_LOTTERY_COMBO_VELKIN = "lotteryComboVelKin"; // (hero ids); ten-draw reply -> page
+inline constexpr const char* MSG_UPDATE_MAIL = "updateMail";         // (reply record); mail reply -> mail windows
+inline constexpr const char* MSG_UPDATE_SIGN_LIST = "updateSignList"; // (); sign-in reply -> the sign-in page
+inline constexpr const char* MSG_SET_MAIN_MENU_TIP = "setMainMenuTip"; // (); sign-in reply -> wMainMenu
+inline constexpr const char* MSG_ADD_TIP = "addTip"; // (markup text); replies, platform, battle -> wTip
+
+// The managers' per-tick notices and the shell.
+inline constexpr const char* MSG_UPDATE_LIST = "updateList";   // (); mgrTower, the roster changed -> hero windows
+inline constexpr const char* MSG_UPDATE_TOWER = "updateTower"; // (position, hero); mgrTower -> hero windows
+inline constexpr const char* MSG_UPDATE_MAIL_LIST = "updateMailList"; // (); mgrMail -> wMail
+inline constexpr const char* MSG_REFRESH_UPDATE = "refreshUpdate";    // (); mgrUpdate -> wUpdate
+inline constexpr const char* MSG_SHOW_CONN_NET = "showConnNet";       // (); mgrNet -> wMsgBoxNet
+inline constexpr const char* MSG_CLOSE_CONN_NET_WINDOW = "closeConnNetWindow"; // (); mgrNet -> wMsgBoxNet
+inline constexpr const char* MSG_UPDATE_LEVEL_BUTTON = "updateLevelButton"; // (); chapter info set -> wWorldMap
+inline constexpr const char* MSG_CLOSE_LOADING = "closeLoading"; // (); the hub and battle loading -> wLoading
+inline constexpr const char* MSG_LOADING_STEP = "loadStep";      // (step); for wLoading; nothing posts it
+inline constexpr const char* MSG_EXIT_GAME = "exitGame";         // (); the exit box's confirm button -> mgrUI
+inline constexpr const char* MSG_CANCEL_EXIT_GAME = "cancelExitGame"; // (); the exit box's back button -> mgrUI
+inline constexpr const char* MSG_BACK_MAIN = "backMain"; // (); the HTTP error box's button
+inline constexpr const char* MSG_RSP_RADIS = "rspRadisMsg"; // (); showLevelRaids, one frame after opening
+
+// The platform bridge.
+inline constexpr const char* MSG_RMB_PAY_SUC = "rmbPaySuccess"; // (store id) -> shop windows
+inline constexpr const char* MSG_RMB_PAY_FAL = "rmbPayFail";    // (store id) -> shop windows
+inline constexpr const char* MSG_GET_CDKEY_SUC = "getCDKeySuc"; // (gift code) -> the lottery page
+inline constexpr const char* MSG_USE_CDKEY_OVER = "useCDKeyOver"; // () -> wCDKey
+
+// The tutorial.
+inline constexpr const char* MSG_CLEAN_SCRIPT = "clean_script"; // (); "cleanScript" command -> GuideManager
+inline constexpr const char* MSG_AUTO_BUILD_TOWER = "autoBuildTower"; // (hero id, base); "moveTower" -> the hub
+inline constexpr const char* MSG_CHANGE_TOWER_BASE = "changeTowerBase"; // (base, base); its command -> the hub
+// "reward_" + an award type: the "reward" command's award message, (item id).
+inline constexpr const char* MSG_REWARD_PREFIX = "reward_";
+inline constexpr const char* MSG_REWARD_SKILL = "reward_skill"; // (skill id, amount); tutorial, World -> World
+
+// The battle and its windows.
+inline constexpr const char* MSG_SKILL_CLICK = "skill_click"; // (name, button, count, id); HUD skills -> World
+inline constexpr const char* MSG_BUY_BB_CLICK = "buyBianBianClick"; // (); endless HUD's buy button -> World
+inline constexpr const char* MSG_REVIVE = "revive";                 // (); World's relive -> EndObject
+inline constexpr const char* MSG_MISSION_HP = "setMissionHP";       // (life, max); EndObject -> wGameHud
+inline constexpr const char* MSG_MISSION_MONSTER = "setMissionMonster"; // (count); World -> wGameHud
+inline constexpr const char* MSG_MISSION_BO = "setMissionBo";       // (wave); World -> wGameHud
+inline constexpr const char* MSG_SET_ENERGY = "setEnergy";          // (energy); Skill -> wGameHud
+inline constexpr const char* MSG_SET_GOLD = "setGold";              // (beans); World -> wGameHud
+inline constexpr const char* MSG_SET_SKILL = "setSkill";            // (counts of the four skills); World -> wGameHud
+inline constexpr const char* MSG_SET_COMBINED_SKILL = "setCombinedSkill"; // (ids, stars); World -> HUDs
+inline constexpr const char* MSG_ADD_ITEM = "addItem"; // (type, amount, view id, x, y); Item -> wGameHud
+inline constexpr const char* MSG_CLOSE_WINDOWS = "close_windows"; // (); World granted skills -> wMsgBoxConvert
+inline constexpr const char* MSG_DISPOSE_BATTLE = "disposeBattle"; // (); battle reload, ready UI -> battle windows
+inline constexpr const char* MSG_DISPOSE_BATTLE_READY = "disposeBattleReady"; // (); startBattleUI -> ready windows
+// Also a bus message: ScenePlay posts it outside a run, where an open pause window resumes.
+inline constexpr const char* MSG_BACK_LEVEL = "backLevel"; // scene (); result and pause windows -> ScenePlay
+inline constexpr const char* MSG_BATTLE = "battle";        // scene (); World's count-down, wBattleReady -> ScenePlay
+inline constexpr const char* MSG_BUILD_SAVE_BATTLE_TOWER = "buildSaveBattleTower"; // scene (); wBattleReady
+inline constexpr const char* MSG_AUTO = "auto";                // scene (); wBattleReady's Auto -> ScenePlay
+inline constexpr const char* MSG_CREATE_TOWER = "createTower"; // scene (hero, point); wBattleReady -> ScenePlay
+inline constexpr const char* MSG_AGAIN_MISSION = "againMission"; // scene (); wGameLose -> ScenePlay
+inline constexpr const char* MSG_NEXT_MISSION = "nextMission";   // scene (); result windows -> ScenePlay
+inline constexpr const char* MSG_PAUSE_GAME = "pauseGame";       // scene (); wGameHud -> ScenePlay
+inline constexpr const char* MSG_RESUME_GAME = "resumeGame";     // scene (); wGamePause -> ScenePlay
+inline constexpr const char* MSG_SET_SPEED = "setSpeed";         // scene (speed); wGameHud -> ScenePlay
+
+// Resource boxes and the shortage box's convert button, on the bus and as scene messages to
+// the hub and the battle.
+inline constexpr const char* MSG_GOLD = "gold";       // scene (); -> SceneLevelSelect: the mall's page 3
+inline constexpr const char* MSG_DIAMOND = "diamond"; // scene (); -> SceneLevelSelect: the mall's page 1
+inline constexpr const char* MSG_POWER = "power";     // scene (); -> SceneLevelSelect
+inline constexpr const char* MSG_BUY_DIAMOND = "buyDiamond"; // the resource box's buy button
+
+// Offers.
+inline constexpr const char* MSG_FIRST_REWARD_CONFIRM = "firstRewarConfirm"; // (); wFirstReward's claim
+inline constexpr const char* MSG_TIME_REWARD_BUY = "timeRewardBuy";          // (); wTimeReward's buy rows
+
+// Where a message travels.
+enum class MsgRoute { Bus, Scene };
+
+struct MsgException {
+    const char* name;
+    MsgRoute route;
+    const char* reason;
+};
+
+// (a) Reaching outside the code or carried as data: the tutorial scripts and data tables name
+// them, widgets are handed them as values (message-box buttons' and resource boxes' msgIds), or
+// the platform bridge delivers them.
+inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
+    {MSG_EXIT_GAME, MsgRoute::Bus, "the exit box's confirm button's msgId (SceneSplash)"},
+    {MSG_CANCEL_EXIT_GAME, MsgRoute::Bus, "the exit box's back button's msgId (SceneSplash)"},
+    {MSG_GOLD, MsgRoute::Scene, "the shortage box's convert button's and the gold box's msgId"},
+    {MSG_DIAMOND, MsgRoute::Scene, "the shortage box's convert button's and the diamond box's msgId"},
+    {MSG_POWER, MsgRoute::Scene, "the shortage box's convert button's msgId"},
+    {MSG_BUY_DIAMOND, MsgRoute::Scene, "the resource box's buy button's msgId"},
+    {MSG_REWARD_PREFIX, MsgRoute::Bus, "a prefix: the tutorial script's award type completes the name"},
+};
+
+// (b) Posted with no listener, as the game has it.
+inline constexpr MsgException MSG_UNHEARD[] = {
+    {MSG_RSP_RADIS, MsgRoute::Bus, "the sweep's notice; nothing listens"},
+    {MSG_STORY_END, MsgRoute::Bus, "the story's end; nothing listens"},
+    {MSG_BACK_MAIN, MsgRoute::Bus, "the HTTP error box's button; nothing listens"},
+};
+
+// (c) Awaiting a window still to be built, named with the window class. Each window's change
+// takes its entries off; the list is empty once every window has landed.
+inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
+    {MSG_UPDATE_SINGLE_MISSION, MsgRoute::Bus, "wLevelChooseNew refreshes on it"},
+    {MSG_LOTTERY_END, MsgRoute::Bus, "the mall's lottery page"},
+    {MSG_LOTTERY_VELKIN, MsgRoute::Bus, "the mall's lottery page"},
+    {MSG_LOTTERY_COMBO_VELKIN, MsgRoute::Bus, "the mall's lottery page, then wComboLotter"},
+    {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
+    {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
+    {MSG_SET_MAIN_MENU_TIP, MsgRoute::Bus, "wMainMenu's badges"},
+    {MSG_ADD_TIP, MsgRoute::Bus, "wTip"},
+    {MSG_UPDATE_LIST, MsgRoute::Bus, "wTowerNew, wBattleReady, wSelectTower"},
+    {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
+    {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
+    {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
+    {MSG_SHOW_CONN_NET, MsgRoute::Bus, "wMsgBoxNet"},
+    {MSG_CLOSE_CONN_NET_WINDOW, MsgRoute::Bus, "wMsgBoxNet"},
+    {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
+    {MSG_CLOSE_LOADING, MsgRoute::Bus, "wLoading closes on it"},
+    {MSG_LOADING_STEP, MsgRoute::Bus, "wLoading; nothing posts it"},
+    {MSG_RMB_PAY_SUC, MsgRoute::Bus, "the mall's pages and wFirstReward"},
+    {MSG_RMB_PAY_FAL, MsgRoute::Bus, "the mall's pages and wFirstReward"},
+    {MSG_GET_CDKEY_SUC, MsgRoute::Bus, "the mall's lottery page opens wCDKey"},
+    {MSG_USE_CDKEY_OVER, MsgRoute::Bus, "wCDKey"},
+    {MSG_AUTO_BUILD_TOWER, MsgRoute::Bus, "wMainMenu places the hero"},
+    {MSG_CHANGE_TOWER_BASE, MsgRoute::Bus, "wMainMenu swaps the bases"},
+    {MSG_SKILL_CLICK, MsgRoute::Bus, "wGameHud's skill buttons post it"},
+    {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
+    {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
+    {MSG_MISSION_MONSTER, MsgRoute::Bus, "wGameHud"},
+    {MSG_MISSION_BO, MsgRoute::Bus, "wGameHud"},
+    {MSG_SET_ENERGY, MsgRoute::Bus, "wGameHud"},
+    {MSG_SET_GOLD, MsgRoute::Bus, "wGameHud"},
+    {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
+    {MSG_SET_COMBINED_SKILL, MsgRoute::Bus, "wGameHud and wReadHud"},
+    {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
+    {MSG_CLOSE_WINDOWS, MsgRoute::Bus, "wMsgBoxConvert closes on it"},
+    {MSG_DISPOSE_BATTLE, MsgRoute::Bus, "wGameHud, wGameWin, wGameLose, wGameFireModeOver, wGameAnim, wFirstReward"},
+    {MSG_DISPOSE_BATTLE_READY, MsgRoute::Bus, "wBattleReady and wReadHud close on it"},
+    {MSG_BACK_LEVEL, MsgRoute::Bus, "wGamePause resumes on it"},
+    {MSG_BACK_LEVEL, MsgRoute::Scene, "wGameWin, wGameLose, wGameFireModeOver, wGamePause and wReadHud post it"},
+    {MSG_BUILD_SAVE_BATTLE_TOWER, MsgRoute::Scene, "wBattleReady posts it"},
+    {MSG_AUTO, MsgRoute::Scene, "wBattleReady's Auto posts it"},
+    {MSG_CREATE_TOWER, MsgRoute::Scene, "wBattleReady's drag posts it"},
+    {MSG_AGAIN_MISSION, MsgRoute::Scene, "wGameLose's again posts it"},
+    {MSG_NEXT_MISSION, MsgRoute::Scene, "the result windows post it"},
+    {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
+    {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
+    {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
+    {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward"},
+    {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
+};
+
+} // namespace velkin

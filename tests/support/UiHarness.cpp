@@ -1,0 +1,131 @@
+#include "support/UiHarness.h"
+
+#include "games/DisplayWiring.h"
+#include "games/SceneInit.h"
+#include "games/ShellWiring.h"
+#include "games/data/DataWiring.h"
+#include "games/factory/AnimationWiring.h"
+#include "games/globals/GlobalVars.h"
+#include "games/globals/_GVar.h"
+#include "games/manager/mgrUI.h"
+#include "games/server/ServerWiring.h"
+#include "games/system/netmsg/MessageFuncsResp.h"
+#include "games/system/netmsg/NetWiring.h"
+#include "games/ui/window/WindowTree.h"
+#include "network/ConnInfoHandlerManager.h"
+#include "norva/manager/SceneManager.h"
+#include "norva/util/MsgManager.h"
+#include "platform/Clock.h"
+#include "platform/Window.h"
+#include "support/InvalidSetters.h"
+
+#include <cstdlib>
+
+namespace testing_support {
+
+void HarnessScene::onEnterFrame()
+{
+    // Seen before the pass handles (and drops) them.
+    posted.insert(posted.end(), m_msgQueue.begin(), m_msgQueue.end());
+    SceneBase_::onEnterFrame();
+}
+
+void UiHarness::SetUp()
+{
+    setUpWorld();
+    if (HasFatalFailure())
+        return;
+    setenv("VELKIN_DOCUMENTS_DIR", docs.file("docs").c_str(), 1);
+    m_logFilter = plat::logFilter();
+    // The entry's wiring, then the bootstrap's creation steps in their order, then the second
+    // half of its start step: everything the title would find, without the splash and title.
+    velkin::wireFilesAndData();
+    velkin::wireDisplay();
+    velkin::wireAnimation();
+    velkin::wireNetwork();
+    velkin::wireShell();
+    velkin::wireServer();
+    norva::DisplayObject::make<velkin::SceneInit>()->onCreate(norva::Params());
+    if (velkin::bootSteps().startLocalServer && !velkin::IS_CONN_SERVER)
+        velkin::bootSteps().startLocalServer();
+    if (auto* conn = velkin::gConnMgr())
+        m_tap = std::make_unique<battlekit::RequestTap>(conn->get(velkin::CONN_HANDLER_NAME_GAME),
+                                                        [] { return plat::Clock::frame(); });
+    else
+        m_tap = std::make_unique<battlekit::RequestTap>(nullptr);
+    // The bus's delivery timer, as the application's start gives it.
+    norva::MsgManager::get().initialize();
+    auto posts = m_busPosts;
+    norva::MsgManager::get().setDeliveryObserver([posts](std::string_view msgId, norva::Args args, bool) {
+        posts->push_back({std::string(msgId), std::vector<norva::Value>(args.begin(), args.end())});
+    });
+    scene = norva::DisplayObject::make<HarnessScene>();
+    openScene("ui_harness", scene);
+}
+
+void UiHarness::TearDown()
+{
+    for (const auto& line : invalidSetterLines())
+        ADD_FAILURE() << "a parameter key without a setter: " << line;
+    norva::MsgManager::get().setDeliveryObserver(nullptr);
+    m_tap.reset();
+    m_windows.clear();
+    scene.reset();
+    velkin::bootSteps() = {};
+    velkin::respSeams() = {};
+    velkin::dataTableSeams() = {};
+    velkin::tutorialSeams() = {};
+    plat::setLogFilter(m_logFilter);
+    unsetenv("VELKIN_DOCUMENTS_DIR");
+    tearDownWorld();
+}
+
+norva::ScenePtr UiHarness::scenePtr() const
+{
+    return scene;
+}
+
+std::string UiHarness::capture(const std::string& fileName)
+{
+    const std::string path = drawFrame(fileName);
+    plat::Window& w = plat::Window::get();
+    EXPECT_TRUE(w.capture(path)) << path;
+    EXPECT_TRUE(w.readPixels(m_pixels));
+    return path;
+}
+
+std::vector<std::string> UiHarness::busIds() const
+{
+    std::vector<std::string> out;
+    for (const auto& p : *m_busPosts)
+        out.push_back(p.msgId);
+    return out;
+}
+
+void UiHarness::clearPosts()
+{
+    m_busPosts->clear();
+    if (scene)
+        scene->posted.clear();
+    m_tap->clear();
+}
+
+std::vector<std::string> UiHarness::invalidSetterLines() const
+{
+    std::vector<std::string> out;
+    for (const auto& line : log.lines())
+        if (isUnlistedInvalidSetter(line.text))
+            out.push_back(line.text);
+    return out;
+}
+
+std::string UiHarness::windowTrees() const
+{
+    auto windows = m_windows;
+    if (auto& ui = velkin::gMgrUI())
+        for (const auto& w : ui->openWindows())
+            windows.push_back(w);
+    return velkin::windowTreesJson(windows);
+}
+
+} // namespace testing_support
