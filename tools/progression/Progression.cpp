@@ -145,8 +145,11 @@ public:
             r.ok = false;
             r.error = std::string("unexpected: ") + e.what();
         }
+        const double saveMs = r.ok ? saveCost() : 0;
         closeProbe();
         r.report = report(r);
+        if (saveMs > 0)
+            r.report["saveMilliseconds"] = saveMs;
         r.simulatorSeconds = m_simSeconds;
         r.serverSeconds = m_serverSeconds;
         r.requests = m_requests;
@@ -205,8 +208,10 @@ private:
         }
         if (!replied) {
             std::string got;
-            for (const auto& f : frames)
-                got += " " + velkin::ProbeSession::frameLine(f);
+            for (const auto& f : frames) {
+                got += ' ';
+                got += velkin::ProbeSession::frameLine(f);
+            }
             fail(step, cmd, data, got.empty() ? "no reply" : got);
         }
         return frames;
@@ -251,7 +256,8 @@ private:
             });
     }
 
-    void refresh()
+    // The player and the roster; with the missions unless only the roster changed.
+    void refresh(bool missionsToo = true)
     {
         call("base info", velkin::CMD_GET_BASE_INFO, velkin::CMD_GET_BASE_INFO_RESP);
         auto heroes = call("hero list", velkin::CMD_GET_VELKIN_LIST, velkin::CMD_GET_VELKIN_LIST_RESP);
@@ -284,6 +290,8 @@ private:
                 return a.strength > b.strength;
             return a.index < b.index;
         });
+        if (!missionsToo)
+            return;
         auto missions = call("mission list", velkin::CMD_MISSION_LIST, velkin::CMD_MISSION_LIST_RESP);
         TablePtr ml = reply(missions, velkin::CMD_MISSION_LIST_RESP);
         TablePtr logs = ml ? ml->table("Missions") : nullptr;
@@ -300,6 +308,24 @@ private:
                 mi.open = true;
                 m_s.missions[mi.id] = mi;
             }
+    }
+
+    // The wall time of one save of the record as it stands at the end, as the server saves after
+    // every request that changed it (the mean of twenty).
+    double saveCost()
+    {
+        probe();
+        auto store = velkin::gameRecordStore();
+        const Value record = store ? store->read(Value(velkin::VelkinUser::RECORD_KEY)) : Value();
+        if (!record.isTable())
+            return 0;
+        const auto t0 = std::chrono::steady_clock::now();
+        constexpr int SAVES = 20;
+        for (int i = 0; i < SAVES; ++i) {
+            store->write(record, Value(velkin::VelkinUser::RECORD_KEY));
+            store->saveAllData();
+        }
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / SAVES;
     }
 
     // ---- The run ----
@@ -473,7 +499,7 @@ private:
         expectCode0(gold ? "gold draw" : "diamond draw", cmd, data, frames, replyCmd);
         ++m_c.draws;
         (gold ? m_c.goldSpent : m_c.diamondSpent) += price;
-        refresh();
+        refresh(false);
     }
 
     // Feeds the weakest heroes outside the team into the strongest hero that can still level,
@@ -514,7 +540,7 @@ private:
             auto frames = call("upgrade", velkin::CMD_VELKIN_UPGRADE, velkin::CMD_VELKIN_UPGRADE_RESP, data);
             expectCode0("upgrade", velkin::CMD_VELKIN_UPGRADE, data, frames, velkin::CMD_VELKIN_UPGRADE_RESP);
             m_c.goldSpent += before - m_s.gold;
-            refresh();
+            refresh(false);
         }
     }
 

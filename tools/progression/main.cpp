@@ -113,8 +113,10 @@ int main(int argc, char** argv)
     r.report["simulatorSeconds"] = r.simulatorSeconds;
     r.report["serverSeconds"] = r.serverSeconds;
     std::fputs(progression::chapterLines(r).c_str(), stdout);
-    std::printf("%d battles, %lld requests in %.1f s (simulator %.1f s, server %.1f s)\n",
-                r.report.value("battles", 0), r.requests, wall, r.simulatorSeconds, r.serverSeconds);
+    std::printf("%d battles, %lld requests in %.1f s (simulator %.1f s, server %.1f s); record %lld bytes, "
+                "%.2f ms a save\n",
+                r.report.value("battles", 0), r.requests, wall, r.simulatorSeconds, r.serverSeconds,
+                r.report.value("recordBytes", 0LL), r.report.value("saveMilliseconds", 0.0));
     if (!reportFile.empty())
         std::ofstream(reportFile) << r.report.dump(1) << "\n";
     norva::Services::shutdown();
