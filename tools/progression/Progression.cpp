@@ -64,10 +64,11 @@ struct Hero {
     long long carryExp = 0;
 };
 
+// A mission the record holds a log of is open (its "Open" says that the missions after it were
+// opened).
 struct Mission {
     long long id = 0;
     int star = 0;
-    bool open = false;
 };
 
 // The player's state as the last replies showed it.
@@ -303,9 +304,6 @@ private:
                 Mission mi;
                 mi.id = static_cast<long long>(m->number("Id", 0));
                 mi.star = static_cast<int>(m->number("Star", 0));
-                // A mission the record holds a log of is playable ("Open" says that its next
-                // missions were opened).
-                mi.open = true;
                 m_s.missions[mi.id] = mi;
             }
     }
@@ -397,7 +395,7 @@ private:
         // The lowest open mission not yet won.
         std::optional<long long> next;
         for (const auto& [id, m] : m_s.missions)
-            if (m.open && m.star == 0 && id != FIRE_MISSION && chapterOf(id) <= CHAPTERS) {
+            if (m.star == 0 && id != FIRE_MISSION && chapterOf(id) <= CHAPTERS) {
                 next = id;
                 break;
             }
@@ -406,9 +404,9 @@ private:
             // replayed for.
             long long last = 0;
             for (const auto& [id, m] : m_s.missions)
-                if (m.open && id != FIRE_MISSION)
+                if (id != FIRE_MISSION)
                     last = std::max(last, id);
-            // A new player holds no log yet: the level choice opens the first mission.
+            // A record without a mission log: the level choice opens the first mission.
             const long long first = last == 0 ? FIRST_MISSION : last + 1;
             const int chapter = chapterOf(first);
             if (chapter > CHAPTERS || chapter > m_o.untilChapter)
@@ -421,7 +419,7 @@ private:
                 return first;
             }
             for (const auto& [id, m] : m_s.missions)
-                if (m.open && m.star < 3 && id != FIRE_MISSION)
+                if (m.star < 3 && id != FIRE_MISSION)
                     return id;
             throw Failure{"step \"chapter unlock\": chapter " + std::to_string(chapter) + " needs " +
                           std::to_string(need) + " stars, every mission has three and the total is " +
@@ -431,7 +429,7 @@ private:
         if (m_lastLost == *next) {
             long long best = 0;
             for (const auto& [id, m] : m_s.missions)
-                if (m.open && m.star > 0 && id != FIRE_MISSION)
+                if (m.star > 0 && id != FIRE_MISSION)
                     best = std::max(best, id);
             if (best) {
                 m_lastLost = 0;
@@ -473,24 +471,20 @@ private:
             feed();
         }
         feed();
-        // Gold beyond what the materials in the bag cost to feed: draws for more materials.
+        // The gold the feed left: draws for more materials.
         while (true) {
             const long long free = m_s.bagMax - static_cast<long long>(m_s.heroes.size());
             const long long combo = velkin::constInt("lotteryPayComboGold", 0);
             const long long single = velkin::constInt("lotteryPayGold", 0);
-            const long long keep = feedReserve();
-            if (free >= velkin::constInt("COMBO_LOTTERY", 10) && combo > 0 && m_s.gold >= combo + keep)
+            if (free >= velkin::constInt("COMBO_LOTTERY", 10) && combo > 0 && m_s.gold >= combo)
                 draw(velkin::CMD_LOTTERY_COMBO, velkin::CMD_LOTTERY_COMBO_RESP, 1, combo, true);
-            else if (free >= 1 && single > 0 && m_s.gold >= single + keep)
+            else if (free >= 1 && single > 0 && m_s.gold >= single)
                 draw(velkin::CMD_LOTTERY, velkin::CMD_LOTTERY_RESP, 1, single, true);
             else
                 break;
             feed();
         }
     }
-
-    // The gold that feeding the materials of a full bag would cost.
-    long long feedReserve() const { return 0; }
 
     void draw(int cmd, int replyCmd, int type, long long price, bool gold)
     {
@@ -520,7 +514,7 @@ private:
                 return;
             TablePtr row = velkin::gfGetTower(Value(main->id)).asTable();
             // The experience the main hero can still take: the rest of its level chain.
-            long long room = -static_cast<long long>(0);
+            long long room = 0;
             for (TablePtr r = row; r && r->number("nextID", 0) > 0;
                  r = velkin::gfGetTower(Value(r->number("nextID", 0))).asTable())
                 room += static_cast<long long>(r->number("nextExp", 0));
@@ -686,7 +680,7 @@ private:
 
     void playMission(long long mission)
     {
-        if (!m_s.missions.count(mission) || !m_s.missions[mission].open)
+        if (!m_s.missions.count(mission))
             throw Failure{"step \"battle\": mission " + std::to_string(mission) + " is not open"};
         powerFor(mission);
         const long long gold = m_s.gold, diamond = m_s.diamond;

@@ -46,7 +46,6 @@ struct ChapterResult {
     int totalDays = 0;
     int stars = 0;
     std::optional<int> endlessWave;
-    std::vector<std::string> roster; // "heroId" of the heroes on the bases at the first win
 };
 
 struct Result {
