@@ -210,12 +210,14 @@ void Lint::texts()
     }
     // Client texts (the texts manager's own table) and the values the windows format into them.
     std::map<int, int> client;
-    for (int id : {1, 2, 3, 12, 14, 16, 25, 26, 36, 39, 40, 41, 42, 43, 44, 45, 47, 48, 49, 52, 53, 54, 56, 57, 100,
-                   102, 103, 104, 106, 107, 108, 109, 110, 111, 116, 117, 118, 119})
+    for (int id : {1, 2, 3, 12, 14, 16, 36, 40, 41, 42, 43, 44, 45, 47, 48, 49, 52, 53, 54, 56, 57, 100, 102, 103,
+                   104, 106, 107, 108, 109, 110, 111, 116, 117, 118, 119})
         client[id] = 0;
-    for (int id : {7, 8, 9, 10, 11, 13, 17, 18, 19, 20, 22, 23, 24, 33, 34, 38, 51, 55, 101, 120})
+    // 15: the skill's name and its description, one each; 25 and 26: the mail's title and text;
+    // 39: a combination card's hero name.
+    for (int id : {7, 8, 9, 10, 11, 13, 15, 17, 18, 19, 20, 22, 23, 24, 25, 26, 33, 34, 38, 39, 51, 55, 101, 120})
         client[id] = 1;
-    for (int id : {15, 35, 50})
+    for (int id : {35, 50})
         client[id] = 2;
     Value texts = velkin::JsonParser::parseJsonFile("games/r/cfg/text_data.json", velkin::JsonParser::parseTwoDimension);
     for (const auto& [id, arity] : client) {

@@ -57,9 +57,6 @@ using velkin::World;
 
 namespace {
 
-// The calendar day every run plays on: no wall-clock value reaches the record or the output.
-constexpr std::int64_t SIM_NOW = 1767225600;
-
 std::optional<double> numberOf(std::string_view s)
 {
     double v = 0;
@@ -111,7 +108,8 @@ std::string usage()
     return "usage: battlesim --mission ID [--fire] [--seed N] [--speed 1|2] [--view timed|real]\n"
            "                 [--server local|canned] [--pick-items] [--skill frame:name:x:y]...\n"
            "                 [--formation base:heroId,...] [--log FILE] [--enemy-scale K]\n"
-           "                 [--max-frames N] [--pack FILE] [--res DIR]\n";
+           "                 [--max-frames N] [--pack FILE] [--store DIR] [--now EPOCH]\n"
+           "                 [--res DIR]\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error)
@@ -193,6 +191,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.packFile = v;
         } else if (a == "--store") {
             o.storeDir = v;
+        } else if (a == "--now") {
+            auto n = wholeOf(v);
+            if (!n || *n < 0)
+                return bad("not a calendar time");
+            o.now = *n;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
@@ -384,7 +387,8 @@ void BattleSim::bootServices()
     // them) are the same numbers in every run, in one process or many.
     plat::Clock::reset();
     plat::useSimulationDeviceClock();
-    plat::setCalendarClock([] { return SIM_NOW; });
+    // A fixed calendar clock: no wall-clock value reaches the record or the output.
+    plat::setCalendarClock([now = m_options.now] { return now; });
     plat::random::seed(m_options.seed);
     velkin::VIEW_W = 960;
     velkin::VIEW_H = 640;
@@ -660,17 +664,19 @@ void BattleSim::pickItems()
 
 void BattleSim::useSkills()
 {
-    while (m_nextSkill < m_options.skills.size() && m_options.skills[m_nextSkill].frame <= frame()) {
-        const SkillUse& s = m_options.skills[m_nextSkill++];
-        if (!m_world)
-            continue;
-        const Value id = m_world->getSkillIdByName(s.name);
-        auto data = Table::record({{"name", Value(s.name)}, {"id", id}});
-        norva::MsgManager::get().sendMsg(velkin::MSG_SKILL_CLICK, Value(data));
-        m_world->onTouchUp(s.x, s.y);
-        note("skillUse", ",\"name\":" + nlohmann::json(s.name).dump() + ",\"x\":" + num(s.x) +
-                                       ",\"y\":" + num(s.y));
-    }
+    while (m_nextSkill < m_options.skills.size() && m_options.skills[m_nextSkill].frame <= frame())
+        useSkill(m_options.skills[m_nextSkill++]);
+}
+
+void BattleSim::useSkill(const SkillUse& s)
+{
+    if (!m_world)
+        return;
+    const Value id = m_world->getSkillIdByName(s.name);
+    auto data = Table::record({{"name", Value(s.name)}, {"id", id}});
+    norva::MsgManager::get().sendMsg(velkin::MSG_SKILL_CLICK, Value(data));
+    m_world->onTouchUp(s.x, s.y);
+    note("skillUse", ",\"name\":" + nlohmann::json(s.name).dump() + ",\"x\":" + num(s.x) + ",\"y\":" + num(s.y));
 }
 
 void BattleSim::stepFrame()

@@ -52,6 +52,8 @@ struct Options {
     bool events = true;
     // The record store's folder; a fresh temporary folder (removed afterwards) when empty.
     std::string storeDir;
+    // The calendar clock of the run (whole Unix seconds): the server's power, days and dates.
+    std::int64_t now = 1767225600; // 2026-01-01 00:00 UTC
 };
 
 // The options of the command line (without the program name); nothing, with the reason, for
@@ -69,6 +71,8 @@ public:
     // Boots and loads the mission; false (logged) when it cannot be played.
     [[nodiscard]] bool start();
     void stepFrame();
+    // A user skill thrown now, as the HUD's button and a touch of the field do.
+    void useSkill(const SkillUse& use);
     // A result was reached (win, loss, or the end of a run that no reply follows).
     bool finished() const;
     // start, then frames until finished or the frame cap; false when the start failed.

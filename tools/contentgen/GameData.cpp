@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "Drawings.h"
+#include "Music.h"
 #include "norva/core/Value.h"
 #include "platform/FileSystem.h"
 
@@ -999,11 +1000,21 @@ bool GameData::soundSources()
         const std::string origin = "sounds.json sources[" + std::to_string(i++) + "]";
         const long long id = src.at("id").get<long long>();
         const std::string path = "games/r/sound/" + src.at("file").get<std::string>() + ".wav";
-        SoundSource out{path, {}, src.value("say", std::string())};
+        SoundSource out{path, {}, src.value("say", std::string()), {}};
         if (src.contains("sox"))
             out.sox = src.at("sox").get<std::vector<std::string>>();
-        if (out.sox.empty() == out.say.empty())
-            return fail(origin + ": a source gives either \"sox\" or \"say\"");
+        if (src.contains("music")) {
+            const std::string piece = src.at("music").get<std::string>();
+            if (!s.contains("music") || !s.at("music").contains(piece))
+                return fail(origin + ": no piece \"" + piece + "\" in the music");
+            std::string why;
+            auto samples = renderMusic(s.at("music").at(piece), why);
+            if (!samples)
+                return fail("sounds.json music." + piece + ": " + why);
+            out.music = std::move(*samples);
+        }
+        if (int(!out.sox.empty()) + int(!out.say.empty()) + int(!out.music.empty()) != 1)
+            return fail(origin + ": a source gives one of \"sox\", \"say\" and \"music\"");
         m_sounds.push_back(out);
         if (!add("SoundSrcData.json", id, {num(id), path}, origin))
             return false;
@@ -1222,6 +1233,15 @@ bool GameData::checkReferences()
             if (page >= 1 && page <= 3)
                 return fail(where + ": this row stays off the mall pages");
         }
+        // The mall lists page 1 the common goods, 2 the heroes, 3 the packs; what it lists has a
+        // price.
+        if (page >= 1 && page <= 3) {
+            const long long want = type == velkin ? 2 : type == award ? 3 : 1;
+            if (page != want)
+                return fail(where + ": Page " + num(page) + ", the mall lists this row's kind on page " + num(want));
+            if (c("Price") <= 0)
+                return fail(where + ": a mall row is never free");
+        }
     }
     // Awards, drops and hero drops.
     for (const DataTable::Row& r : find("StaticAward.json")->rows())
@@ -1279,11 +1299,13 @@ bool GameData::checkReferences()
 
 bool GameData::balance()
 {
-    // Damage capacity of the newbie heroes at level 1 against each wave of chapter-1 missions:
+    // Damage capacity of a roster against each wave of a mission:
     //   per hero: formula(atk) x atkModify / shotInterval x min(t + (n - 1) gap, n t), with t the
     //   seconds an enemy of the wave spends within the hero's range along its path (the length of
     //   path within range over the enemy's speed) and the formula the hero bullet's dmg_90009
     //   (max(1, floor(p2 atk + p3)); it reads no defence value, so an enemy's def changes nothing).
+    // Two rosters are held to it: the new player's heroes at level 1, and a chapter's "played"
+    // roster, what a player who played on holds at its first win (the progression run's figures).
     const Json& w = m_files.at("world");
     std::map<long long, std::vector<std::vector<Point>>> paths;
     std::map<long long, std::vector<Point>> bases;
@@ -1302,9 +1324,7 @@ bool GameData::balance()
         long long id;
         double dps, range;
     };
-    std::vector<Hero> heroes;
-    for (const Json& id : *constant("newbie_velkins")) {
-        const long long hid = id.get<long long>();
+    auto heroOf = [&](long long hid) {
         const Json params = Json::parse("[" + [&] {
             const std::string bl = towers.cell(hid, "bulletGroup");
             const long long b = std::stoll(bl.substr(1));
@@ -1314,29 +1334,32 @@ bool GameData::balance()
         const double atk = std::stod(towers.cell(hid, "atk"));
         const double shot = std::max(1.0, std::floor(params[1].get<double>() * atk + params[2].get<double>())) *
                             std::stod(towers.cell(hid, "atkModify"));
-        heroes.push_back({hid, shot / std::stod(towers.cell(hid, "shotInterval")), std::stod(towers.cell(hid, "atkRange"))});
-    }
-    m_report.push_back("balance: capacity = damage per shot x shots per second x min(seconds in range + spawn spread, "
-                       "enemies x seconds in range), summed over the newbie heroes on bases 1..n");
-    for (const DataTable::Row& m : missions.rows()) {
-        if (m.id == FIRE_MISSION)
-            continue;
-        const long long chapter = (m.id - 70001) / 10 + 1;
+        return Hero{hid, shot / std::stod(towers.cell(hid, "shotInterval")), std::stod(towers.cell(hid, "atkRange"))};
+    };
+    std::vector<Hero> heroes;
+    for (const Json& id : *constant("newbie_velkins"))
+        heroes.push_back(heroOf(id.get<long long>()));
+    struct Estimate {
+        double worst = 1e18, leak = 0;
+        std::size_t far = 0;
+        std::string waves;
+    };
+    // The roster on bases 1..n of the mission; the leak is one hero's on the base farthest from
+    // every path.
+    auto estimate = [&](const DataTable::Row& m, const std::vector<Hero>& roster) {
+        Estimate e;
         const std::string mapName = m.cells[missions.column("mapName")];
         const long long layout = std::stoll(mapName.substr(mapName.rfind('_') + 1));
         const std::vector<Point>& bs = bases.at(layout);
-        const Json gl = Json::parse("[" + m.cells[missions.column("enemyGroups")].substr(1, m.cells[missions.column("enemyGroups")].size() - 2) + "]");
-        double worstRatio = 1e18, leak = 0;
-        std::string line = "mission " + num(m.id) + ":";
-        // The base farthest from every path, for the one-hero leak.
-        std::size_t far = 0;
+        const std::string cell = m.cells[missions.column("enemyGroups")];
+        const Json gl = Json::parse("[" + cell.substr(1, cell.size() - 2) + "]");
         double farD = -1;
         for (std::size_t b = 0; b < bs.size(); ++b) {
             double d = 1e18;
             for (const auto& p : paths.at(layout))
                 d = std::min(d, distanceToPath(p, bs[b]));
             if (d > farD)
-                farD = d, far = b;
+                farD = d, e.far = b;
         }
         for (const Json& g : gl) {
             const long long gid = g.get<long long>();
@@ -1351,26 +1374,102 @@ bool GameData::balance()
                 return h.dps * std::min(t + (n - 1) * gap, n * t);
             };
             double cap = 0;
-            for (std::size_t i = 0; i < heroes.size() && i < bs.size(); ++i)
-                cap += capacity(heroes[i], bs[i]);
+            for (std::size_t i = 0; i < roster.size() && i < bs.size(); ++i)
+                cap += capacity(roster[i], bs[i]);
             const double waveHP = hp * n;
-            worstRatio = std::min(worstRatio, cap / waveHP);
+            e.worst = std::min(e.worst, cap / waveHP);
             double farCap = 0;
-            for (const Hero& h : heroes)
-                farCap = std::max(farCap, capacity(h, bs[far]));
-            leak += dmg * std::max(0.0, n - std::floor(farCap / hp));
-            line += " " + num(std::round(cap)) + "/" + num(waveHP);
+            for (const Hero& h : roster)
+                farCap = std::max(farCap, capacity(h, bs[e.far]));
+            e.leak += dmg * std::max(0.0, n - std::floor(farCap / hp));
+            e.waves += " " + num(std::round(cap)) + "/" + num(waveHP);
         }
+        return e;
+    };
+    auto rounded = [](double v) { return num(std::round(v * 100) / 100); };
+    m_report.push_back("balance: capacity = damage per shot x shots per second x min(seconds in range + spawn spread, "
+                       "enemies x seconds in range), summed over the newbie heroes on bases 1..n");
+    for (const DataTable::Row& m : missions.rows()) {
+        if (m.id == FIRE_MISSION)
+            continue;
+        const long long chapter = (m.id - 70001) / 10 + 1;
+        const Estimate e = estimate(m, heroes);
         const double missionHP = std::stod(m.cells[missions.column("missionHP")]);
-        line += " worst " + num(std::round(worstRatio * 100) / 100) + ", one hero on base " + num(static_cast<long long>(far) + 1) +
-                " leaks " + num(leak) + " of " + num(missionHP);
+        const std::string line = "mission " + num(m.id) + ":" + e.waves + " worst " + rounded(e.worst) +
+                                 ", one hero on base " + num(static_cast<long long>(e.far) + 1) + " leaks " +
+                                 num(e.leak) + " of " + num(missionHP);
         m_report.push_back(line);
-        if (chapter == 1 && worstRatio < 1.5)
+        if (chapter == 1 && e.worst < 1.5)
             return fail("balance: " + line + ": the newbie heroes must reach 1.5 x every wave's hit points in chapter 1");
-        if (chapter == 1 && leak < missionHP)
+        if (chapter == 1 && e.leak < missionHP)
             return fail("balance: " + line + ": one newbie hero on the farthest base must lose chapter 1's missions");
-        if (chapter >= 3 && worstRatio >= 0.7)
+        if (chapter >= 3 && e.worst >= 0.7)
             return fail("balance: " + line + ": from chapter 3 on some wave must exceed the newbie heroes (0.7)");
+    }
+
+    // A chapter's played roster: its first mission in reach of it, its price in reach of the
+    // chapters before, and the last chapter out of reach of the new player's heroes.
+    const Json& chapters = w.at("chapters");
+    const Json& drops = m_files.at("economy").at("drops");
+    const Json& curves = m_files.at("heroes").at("curves");
+    const double played = w.at("balance").at("playedReach").get<double>();
+    const double newbieLast = w.at("balance").at("newbieLastReach").get<double>();
+    const double payShare = w.at("balance").at("goldShare").get<double>();
+    m_report.push_back("balance: a chapter's played roster (heroes x star x level of the newbie towers in turn) must "
+                       "reach " + rounded(played) + " x every wave of its first mission, its experience cost at most " +
+                       rounded(payShare) + " of the first-clear and star gold of the chapters before; the newbie "
+                       "heroes below " + rounded(newbieLast) + " in the last chapter");
+    double goldBefore = 0;
+    int lastStar = 1, lastLevel = 1;
+    for (std::size_t ci = 0; ci < chapters.size(); ++ci) {
+        const long long c = static_cast<long long>(ci) + 1;
+        const DataTable::Row* first = missions.find(70001 + 10 * (c - 1));
+        const std::string where = "balance: chapter " + num(c) + " (mission " + num(70001 + 10 * (c - 1)) + ")";
+        if (!first)
+            return fail(where + ": no first mission");
+        if (c == static_cast<long long>(chapters.size())) {
+            const Estimate e = estimate(*first, heroes);
+            m_report.push_back(where + ": the newbie heroes reach " + rounded(e.worst));
+            if (e.worst >= newbieLast)
+                return fail(where + ": the newbie heroes reach " + rounded(e.worst) + " of a wave's hit points; the last "
+                            "chapter must need more than them (below " + rounded(newbieLast) + ")");
+        }
+        if (chapters[ci].contains("played")) {
+            const Json& p = chapters[ci].at("played");
+            const long long n = p.at("heroes").get<long long>(), star = p.at("star").get<long long>(),
+                            level = p.at("level").get<long long>();
+            if (star < lastStar || (star == lastStar && level < lastLevel))
+                return fail(where + ": the played roster shrinks from the chapter before");
+            lastStar = static_cast<int>(star);
+            lastLevel = static_cast<int>(level);
+            std::vector<Hero> roster;
+            const auto& newbies = *constant("newbie_velkins");
+            for (long long i = 0; i < n; ++i) {
+                const long long tower = (newbies[static_cast<std::size_t>(i) % newbies.size()].get<long long>() - 1000000) / 10000;
+                if (!towers.find(towerID(tower, star, level)))
+                    return fail(where + ": the played roster names no hero " + num(towerID(tower, star, level)));
+                roster.push_back(heroOf(towerID(tower, star, level)));
+            }
+            const Estimate e = estimate(*first, roster);
+            // The experience the roster's levels took: sum of nextExp below the level, per hero.
+            double exp = 0;
+            for (long long l = 1; l < level; ++l)
+                exp += curves.at("expBase").get<double>() * static_cast<double>(l * star);
+            exp *= static_cast<double>(n);
+            const std::string line = where + ": the played roster (" + num(n) + " heroes, star " + num(star) +
+                                     ", level " + num(level) + ") reaches " + rounded(e.worst) + " of a wave's hit points"
+                                     ", its levels cost " + num(std::round(exp)) + " gold of " +
+                                     num(std::round(goldBefore)) + " earned before";
+            m_report.push_back(line);
+            if (e.worst < played)
+                return fail(line + ": a player who played on must reach " + rounded(played));
+            if (exp > payShare * goldBefore)
+                return fail(line + ": the levels must cost at most " + rounded(payShare) + " of it");
+        }
+        // Ten missions: a three-star first clear pays the first-clear gold of one, two and three
+        // stars and the three-star award.
+        goldBefore += 10 * static_cast<double>(c) *
+                      (6 * drops.at("firstGold").get<double>() + 3 * drops.at("starGold").get<double>());
     }
     return true;
 }

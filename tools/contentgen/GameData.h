@@ -25,6 +25,7 @@ public:
         std::string path;            // under the run-time root
         std::vector<std::string> sox; // the arguments after "synth", or empty
         std::string say;             // a Mandarin text for the speech synthesiser, or empty
+        std::vector<std::int16_t> music; // the rendered samples of a composition, or empty
     };
     // One planned animation id: the unit it draws and the view it serves ("" for a fixed id the
     // code names), from the id plan of ids.json. `set` is the unit's view set ("fixed" for a fixed id).

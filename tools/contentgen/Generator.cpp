@@ -1,4 +1,6 @@
 #include "Generator.h"
+
+#include "Music.h"
 #include "PatcherPictures.h"
 
 #include "Atlas.h"
@@ -813,8 +815,10 @@ bool Generator::gameData(const std::string& folder)
     if (!bindPlan(data.plan(), bound))
         return false;
     bool sox = false, speech = false;
-    for (const GameData::SoundSource& s : data.sounds())
-        (s.sox.empty() ? speech : sox) = true;
+    for (const GameData::SoundSource& s : data.sounds()) {
+        sox = sox || !s.sox.empty();
+        speech = speech || !s.say.empty();
+    }
     if (sox && !haveCommand("sox"))
         return fail("sox is missing: the sounds are synthesised with it (Debian package sox, scripts/install-deps)");
     if (speech && !haveCommand("espeak-ng"))
@@ -827,9 +831,10 @@ bool Generator::gameData(const std::string& folder)
     for (const GameData::Picture& p : data.pictures())
         if (!writeImage(p.path, p.width, p.height, p.rgba))
             return false;
-    for (const GameData::SoundSource& s : data.sounds())
-        if (!synthesise(s.path, s.sox, s.say))
+    for (const GameData::SoundSource& s : data.sounds()) {
+        if (!s.music.empty() ? !writeText(s.path, wavBytes(s.music)) : !synthesise(s.path, s.sox, s.say))
             return false;
+    }
     for (const GameData::Placeholder& p : data.placeholders()) {
         if (bound.count(p.id))
             continue;
