@@ -8,7 +8,7 @@
 #include "games/globals/GlobalVars.h"
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrUI.h"
-#include "games/server/ServerWiring.h"
+#include "games/ServerWiring.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/system/netmsg/NetWiring.h"
 #include "games/ui/window/WindowTree.h"
