@@ -203,6 +203,20 @@ void thousandFiles()
     const double t = median(runs);
     std::printf("apply %d files of 2 KiB to disk: %8.1f ms   %6.1f us a file\n", FILES, t * 1e3,
                 t * 1e6 / FILES);
+
+    // The link check alone, over the folders the last run left (five on each file's way).
+    static_cast<void>(plat::fs::setWorkingDirectory("work"));
+    constexpr int ROUNDS = 20;
+    bool inside = true;
+    const double t0 = now();
+    for (int r = 0; r < ROUNDS; ++r)
+        for (int i = 0; i < FILES; ++i)
+            inside = plat::fs::foldersStayInside("./src/games/lv" + std::to_string(i % 10) + "/part" +
+                                                 std::to_string(i % 7) + "/f" + std::to_string(i) + ".dat") &&
+                     inside;
+    const double check = (now() - t0) / (ROUNDS * FILES);
+    static_cast<void>(plat::fs::setWorkingDirectory(".."));
+    std::printf("  the link check of a file's folders: %5.2f us%s\n", check * 1e6, inside ? "" : " (refused!)");
 }
 
 } // namespace
