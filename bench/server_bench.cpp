@@ -28,7 +28,8 @@ namespace {
 
 std::string tempStore()
 {
-    std::string dir = "/tmp/velkin-server-bench-" + std::to_string(::getpid());
+    std::string dir =
+        (std::filesystem::temp_directory_path() / ("velkin-server-bench-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(dir);
     return dir;
 }

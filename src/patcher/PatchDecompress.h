@@ -43,7 +43,8 @@ public:
     // Applies the downloaded patch file DECOMPRESS_ROOT/path once its SHA-256 matches the
     // entry's digest; a file that fails the check is deleted, a file applied whole too.
     [[nodiscard]] bool decompress(const PatchListEntry& entry, std::uint64_t size, FailCallback onFail = nullptr);
-    // Applies a stream (packaged patches need no digest). The size is only logged.
+    // Applies a stream (packaged patches need no digest). The size is not used: the records
+    // find the stream's end.
     [[nodiscard]] bool decompressStream(std::unique_ptr<std::istream> stream, std::uint64_t size,
                                         FailCallback onFail = nullptr);
     // The same inside a coroutine: yields to the next frame where the job yields.
