@@ -18,7 +18,7 @@
 #include "games/system/battle/Tower.h"
 #include "games/system/battle/ViewDriver.h"
 #include "games/system/battle/World.h"
-#include "games/system/battle/WorldScene.h"
+#include "games/scenes/BattleViews.h"
 #include "games/system/netmsg/MessageFuncs.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/core/Application.h"
@@ -205,7 +205,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 
 // The battle scene's part that the world calls, as the scene does it: the saved or given
 // formation, the automatic placement and the count-down on "battle", the results recorded.
-struct BattleSim::Scene : velkin::WorldScene {
+struct BattleSim::Scene : velkin::BattleViews {
     std::weak_ptr<World> world;
     std::vector<std::pair<int, long long>> formation;
     // The HUD's speed button, pressed as the count-down starts.
@@ -351,7 +351,7 @@ BattleSim::~BattleSim()
         m_net->tap.reset();
         m_net->canned.reset();
     }
-    velkin::VelkinServer::stopForTests();
+    static_cast<void>(norva::Services::renewOne("local game server"));
     velkin::setConnMgr(nullptr);
     m_net.reset();
     m_pump.reset();
@@ -681,9 +681,8 @@ bool BattleSim::finished() const
         return true;
     if (m_scene->lost || (m_scene->star && m_world->getState() == velkin::ST_GAME_OVER))
         return true;
-    for (bool win : m_world->seamCalls().onGameOver)
-        if (!win && m_world->getState() == velkin::ST_GAME_PAUSE)
-            return true;
+    if (m_world->reportedOutcome() == false && m_world->getState() == velkin::ST_GAME_PAUSE)
+        return true;
     return m_world->getState() == velkin::ST_GAME_OVER;
 }
 
@@ -713,10 +712,8 @@ std::string BattleSim::summaryJson() const
         result = "win";
     else if (m_scene && m_scene->lost)
         result = "lose";
-    else if (w)
-        for (bool win : w->seamCalls().onGameOver)
-            if (!win)
-                result = "lose";
+    else if (w && w->reportedOutcome() == false)
+        result = "lose";
     j["mission"] = m_options.mission;
     j["mode"] = m_options.fire ? "fire" : "level";
     j["seed"] = m_options.seed;

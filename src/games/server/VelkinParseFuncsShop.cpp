@@ -32,7 +32,6 @@ using utilStruct::wholeInt32;
 
 namespace {
 
-const char* const NO_DATA = "get msg.Data failed";
 constexpr int lottery_PAY_GOLD = 1;
 constexpr int lottery_PAY_DIAMOND = 2;
 
@@ -149,18 +148,16 @@ HandlerOutcome respMsgLotteryCombo(FakeServer& server, std::int32_t lotteryType)
 
 HandlerOutcome parseLottery(FakeServer& server, const MsgRecord& message)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    return respMsgLottery(server, req.number("LotteryType").value_or(0));
+    return withRequest(message, [&](const RequestReader& req) {
+        return respMsgLottery(server, req.number("LotteryType").value_or(0));
+    });
 }
 
 HandlerOutcome parseLotteryCombo(FakeServer& server, const MsgRecord& message)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    return respMsgLotteryCombo(server, req.number("LotteryType").value_or(0));
+    return withRequest(message, [&](const RequestReader& req) {
+        return respMsgLotteryCombo(server, req.number("LotteryType").value_or(0));
+    });
 }
 
 HandlerOutcome respMsgLotteryReceive(FakeServer& server)
@@ -402,13 +399,12 @@ HandlerOutcome storeGrant(FakeServer& server, std::int32_t storeId, bool charged
 
 HandlerOutcome readStoreRequest(FakeServer& server, const MsgRecord& message, bool charged)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    auto id = req.number("StoreID");
-    if (!id)
-        return HandlerOutcome::error("msg.Data.StoreID is nil");
-    return charged ? respBuyItem(server, *id) : respRmbBuyItem(server, *id);
+    return withRequest(message, [&](const RequestReader& req) {
+        auto id = req.number("StoreID");
+        if (!id)
+            return HandlerOutcome::error("msg.Data.StoreID is nil");
+        return charged ? respBuyItem(server, *id) : respRmbBuyItem(server, *id);
+    });
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <vector>
 
 namespace norva {
+class Component;
 class DisplayObject;
 class Scene;
 } // namespace norva
@@ -32,7 +33,6 @@ class Item;
 class Schedule;
 class Tower;
 class WorldScene;
-class cBuildNum;
 class AniDriver;
 
 // One wave group: a copy of its EnemyGroupData row with the load's own fields.
@@ -54,7 +54,8 @@ struct BuildLoc {
     double x = 0, y = 0, z = 0;
     // The marker (animation 901253), played on layer -2 only while markers are shown.
     std::shared_ptr<AniDriver> signAnim;
-    std::shared_ptr<cBuildNum> buildNum;
+    // The location's number badge, made by the scene.
+    std::shared_ptr<norva::Component> buildNum;
     std::shared_ptr<Tower> unit;
 };
 
@@ -172,6 +173,7 @@ public:
     norva::Value getSkillIdByName(const std::string& name) const;
     PhysicsObjectPtr createUserSkill(long long bulletId, double x, double y, double z);
     // Window coordinates; converted on layer 0 (taken as they are while it has no scene).
+    std::pair<double, double> toWorld(double windowX, double windowY) const;
     void onTouchDown(double windowX, double windowY);
     void onTouchMove(double windowX, double windowY);
     void onTouchUp(double windowX, double windowY);
@@ -221,17 +223,12 @@ public:
     // True when an item under the point was picked.
     bool pickItem(double x, double y, double z = 0);
 
-    // The entities' calls into the battle, recorded as well as carried out, so the entities can
-    // be checked on their own.
-    struct SeamCalls {
-        std::vector<std::int64_t> dropItem; // the enemy's objID
-        std::vector<std::pair<std::string, norva::Value>> addReward;
-        std::vector<bool> onGameOver;
-    };
+    // The entities' calls into the battle; each is reported to the battle observer first.
     virtual void dropItem(Enemy& enemy);
     virtual void addReward(const std::string& itemType, const norva::Value& value);
     virtual void onGameOver(bool isWin);
-    const SeamCalls& seamCalls() const { return m_seamCalls; }
+    // The outcome of the last game over reported to this world (none before the first).
+    std::optional<bool> reportedOutcome() const { return m_reportedOutcome; }
     // The world's state as its own machine has it (ST_GAME_RUN …).
     void setWorldState(int state) { m_currentStateID = state; }
     // The shared mission hit points reached 0 or an end object died: the battle is lost once,
@@ -306,7 +303,7 @@ protected:
     std::map<int, PickFunc> m_pickFuncList;
     bool m_disposed = false;
     bool m_lossReported = false;
-    SeamCalls m_seamCalls;
+    std::optional<bool> m_reportedOutcome;
     std::uint64_t m_loadNumber = 0;
 
     // ---- Private state of WorldStates.cpp ----
@@ -341,7 +338,6 @@ protected:
 
     // ---- Private state of WorldItems.cpp ----
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
-    std::pair<double, double> toWorld(double windowX, double windowY) const;
     void dropLevelLoot(Enemy& enemy);
     void dropAmounts(const std::string& letter, const norva::TablePtr& amounts, Enemy& enemy);
     std::shared_ptr<Item> addDrop(Enemy& enemy, const std::string& itemType, double amount);

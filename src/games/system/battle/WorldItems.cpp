@@ -5,8 +5,7 @@
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
-#include "games/manager/mgrUI.h"
-#include "games/server/VelkinServer.h"
+#include "games/manager/mgrText.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/Enemy.h"
 #include "games/system/battle/Item.h"
@@ -15,9 +14,9 @@
 #include "games/system/battle/TowerGroup.h"
 #include "games/system/battle/WorldScene.h"
 #include "games/system/netmsg/MessageFuncs.h"
-#include "games/ui/component/cBuildNum.h"
 #include "norva/core/Table.h"
 #include "norva/display/Layer.h"
+#include "norva/gui/Component.h"
 #include "norva/lang/string.h"
 #include "norva/util/MsgManager.h"
 #include "norvaExt/norvaExtenders.h"
@@ -93,12 +92,12 @@ void post(std::string_view msgId, norva::Value a = norva::Value())
     norva::MsgManager::get().postMsg(msgId, std::move(a));
 }
 
-void toast(double x, double y, const std::string& text)
+void toast(const std::weak_ptr<WorldScene>& scene, double x, double y, const std::string& text)
 {
-    if (auto& ui = gMgrUI())
-        ui->showToast(x, y, norva::Value(text), TOAST_SECONDS);
+    if (auto s = scene.lock())
+        s->showToast(x, y, text, TOAST_SECONDS);
     else
-        norva::Log::i("toast without a window manager:", text);
+        norva::Log::i("toast without a scene:", text);
 }
 
 void selectButton(const norva::Value& data, bool flag)
@@ -175,11 +174,10 @@ void World::createBuildLoc(const norva::Value& list)
                 if (buildLocShowEnable)
                     showBuildMarker(loc);
             }
-            loc.buildNum = cBuildNum::create(norva::Table::record(
-                {{"layer", norva::Value(layer(1))},
-                 {"loc", norva::Value(norva::Table::list({loc.x + BADGE_DX, loc.y + BADGE_DY}))}}));
+            if (auto driver = scene.lock())
+                loc.buildNum = driver->makeBuildBadge(layer(1), loc.x + BADGE_DX, loc.y + BADGE_DY,
+                                                      static_cast<int>(buildLoc.size() + 1));
             buildLoc.push_back(std::move(loc));
-            buildLoc.back().buildNum->setNum(static_cast<double>(buildLoc.size()));
         }
     }
     if (auto& group = gTowerGroup())
@@ -385,8 +383,8 @@ std::shared_ptr<Item> World::addDrop(Enemy& enemy, const std::string& itemType, 
 
 void World::dropItem(Enemy& enemy)
 {
-    if (enemy.objID())
-        m_seamCalls.dropItem.push_back(*enemy.objID());
+    if (BattleObserver* o = battleObserver())
+        o->dropItem(enemy);
     if (gameMode == GAME_MODE_FIRE) {
         if (gfGetRandom(1, FireModeData.DROP_RATE) >= FireModeData.DROP_RATE)
             addDrop(enemy, ITEM_TYPE_BIANBIAN, FireModeData.DROP_AMOUNT);
@@ -444,7 +442,8 @@ void World::dropAmounts(const std::string& letter, const norva::TablePtr& amount
 
 void World::addReward(const std::string& itemType, const norva::Value& value)
 {
-    m_seamCalls.addReward.emplace_back(itemType, value);
+    if (BattleObserver* o = battleObserver())
+        o->addReward(itemType, value);
     if (itemType == ITEM_TYPE_VELKIN) {
         gameReward.B.push_back(value);
         return;
@@ -581,7 +580,7 @@ void World::checkBuy(const std::string& name)
     }
     ++selectCount;
     if (selectCount == 1)
-        toast(VIEW_W / 2.0, VIEW_H - 200.0, TOAST_BUY_AGAIN);
+        toast(scene, VIEW_W / 2.0, VIEW_H - 200.0, TOAST_BUY_AGAIN);
     else
         static_cast<void>(buySkill(name));
 }
@@ -623,8 +622,8 @@ bool World::buySkill(const std::string& name)
     }
     auto [enough, convert] = checkMoneyEnough(row);
     if (!enough) {
-        if (auto& ui = gMgrUI())
-            ui->showMsgBoxConvert(convert);
+        if (auto driver = scene.lock())
+            driver->showMsgBoxConvert(convert);
         return false;
     }
     sendPurchase(s->storeId);
@@ -638,13 +637,13 @@ void World::buySkillCostBianBian(const std::string& name)
         return;
     const FireModeSkillItem& offer = FireModeData.SKILL_ITEM[static_cast<std::size_t>(userSkillIndex(*s))];
     if (gameReward.bianbian < offer.price) {
-        toast(VIEW_W / 2.0, VIEW_H - 200.0, TOAST_NO_BEANS);
+        toast(scene, VIEW_W / 2.0, VIEW_H - 200.0, TOAST_NO_BEANS);
         return;
     }
     gameReward.bianbian -= offer.price;
     norva::MsgManager::get().postMsg(MSG_REWARD_SKILL, constValue(s->kind), static_cast<double>(offer.amount));
     post(MSG_SET_GOLD, norva::Value(gameReward.bianbian));
-    post(MSG_ADD_TIP, gfGetServerText(norva::Value(169), gLangIndex));
+    post(MSG_ADD_TIP, gfGetServerText(norva::Value(169), mgrText::LANGUAGE));
 }
 
 norva::Value World::buyBianBian(norva::Args)
@@ -660,8 +659,8 @@ norva::Value World::buyBianBian(norva::Args)
     }
     auto [enough, convert] = checkMoneyEnough(row);
     if (!enough) {
-        if (auto& ui = gMgrUI())
-            ui->showMsgBoxConvert(convert);
+        if (auto driver = scene.lock())
+            driver->showMsgBoxConvert(convert);
         return {};
     }
     sendPurchase(ID_STORE_BIANBIAN);
@@ -690,7 +689,7 @@ norva::Value World::onPaySuccess(norva::Args args)
         post(MSG_SET_GOLD, norva::Value(gameReward.bianbian));
     }
     const auto text = norva::lstring::format(TOAST_BOUGHT, {norva::Value(count), norva::Value(price)});
-    toast(VIEW_W / 2.0, VIEW_H - 240.0, text.value_or(TOAST_BOUGHT));
+    toast(scene, VIEW_W / 2.0, VIEW_H - 240.0, text.value_or(TOAST_BOUGHT));
     return {};
 }
 

@@ -1,19 +1,18 @@
 #include "games/system/battle/World.h"
 
-#include "games/ShellWiring.h"
 #include "games/factory/AniDriver.h"
 #include "games/globals/GameConst.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrTower.h"
-#include "games/manager/mgrUI.h"
 #include "games/model/Sound.h"
 #include "games/sdk/SdkBridge.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/Enemy.h"
 #include "games/system/battle/Tower.h"
 #include "games/system/battle/WorldScene.h"
+#include "games/system/guide/TutorialSeams.h"
 #include "games/system/netmsg/MessageFuncs.h"
 #include "norva/core/Table.h"
 #include "norva/display/DisplayObject.h"
@@ -461,8 +460,8 @@ void World::countDownComplete(const ViewDriver* driver, std::uint64_t load)
     }
     if (isDestroy || load != m_loadNumber)
         return;
-    if (auto& ui = gMgrUI())
-        ui->startBattleUI(modeValue(gameMode));
+    if (auto s = scene.lock())
+        s->startBattleUI(modeValue(gameMode));
     setNextState(ST_GAME_RUN);
     auto& bus = norva::MsgManager::get();
     if (gameMode == GAME_MODE_FIRE) {
@@ -596,7 +595,9 @@ void World::executeOver(norva::Args)
 
 void World::onGameOver(bool isWin)
 {
-    m_seamCalls.onGameOver.push_back(isWin);
+    m_reportedOutcome = isWin;
+    if (BattleObserver* o = battleObserver())
+        o->gameOver(isWin);
     if (isDestroy) {
         norva::Log::w("onGameOver: the world is disposed");
         return;
@@ -636,8 +637,8 @@ void World::onGameOver(bool isWin)
             custom->set("maxLevel", norva::Value(static_cast<double>(boCount)));
             gfSaveDataCustom();
         }
-        if (auto& ui = gMgrUI())
-            ui->showGameOver(norva::Value(static_cast<double>(boCount)));
+        if (auto driver = scene.lock())
+            driver->showGameOver(norva::Value(static_cast<double>(boCount)));
     } else if (auto s = scene.lock()) {
         s->gameLose();
     } else {
@@ -729,8 +730,8 @@ norva::Value World::onMissionStoryResp(norva::Args args)
         return {};
     }
     storyShow = true;
-    if (auto& ui = gMgrUI())
-        ui->showStory(norva::Value(static_cast<double>(missionID)), norva::Value(static_cast<double>(storyState)));
+    if (auto s = scene.lock())
+        s->showStory(norva::Value(static_cast<double>(missionID)), norva::Value(static_cast<double>(storyState)));
     laterThisLoad(1, [line](World&) { norva::MsgManager::get().sendMsg(MSG_NEXT_STORY, line); });
     return {};
 }

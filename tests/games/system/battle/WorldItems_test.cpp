@@ -52,9 +52,7 @@ Value row(std::initializer_list<std::pair<std::string_view, Value>> fields)
 }
 
 // Every item the world adds, as it is once the drop is done.
-struct DropLog : BattleObserver {
-    DropLog() : previous(battleObserver()) { battleObserver() = this; }
-    ~DropLog() override { battleObserver() = previous; }
+struct DropLog : testing_support::SeamRecorder {
     void spawn(const PhysicsObject& obj) override
     {
         if (auto item = std::dynamic_pointer_cast<Item>(const_cast<PhysicsObject&>(obj).shared_from_this()))
@@ -77,7 +75,6 @@ struct DropLog : BattleObserver {
     }
     std::vector<std::shared_ptr<Item>> items;
     std::vector<std::string> requests;
-    BattleObserver* previous;
 };
 
 // A skill button of the HUD, as far as the world sees it.
@@ -292,8 +289,9 @@ TEST_F(WorldItemsTest, BuildLocationsAreNumberedTriplesFoundWithinEightyPoints)
     EXPECT_TRUE(log.contains("is not three numbers"));
     for (std::size_t i = 0; i < world->buildLoc.size(); ++i) {
         const BuildLoc& loc = world->buildLoc[i];
-        ASSERT_TRUE(loc.buildNum);
-        EXPECT_EQ(loc.buildNum->number->getText(), std::to_string(i + 1));
+        auto badge = std::dynamic_pointer_cast<cBuildNum>(loc.buildNum);
+        ASSERT_TRUE(badge) << "the scene's badge";
+        EXPECT_EQ(badge->number->getText(), std::to_string(i + 1));
         EXPECT_EQ(loc.buildNum->getLayer(), world->layer(1));
         EXPECT_EQ(loc.buildNum->getLoc()[0], loc.x - 20);
         EXPECT_EQ(loc.buildNum->getLoc()[1], loc.y + 10);
@@ -488,7 +486,7 @@ TEST_F(WorldItemsTest, TheTallyAddsNumbersAndKeepsHeroesInPickUpOrder)
     ASSERT_EQ(world->gameReward.B.size(), 2u);
     EXPECT_EQ(world->gameReward.B[0].get("Index").asNumber(), 3);
     EXPECT_TRUE(log.contains("an item type the tally does not keep"));
-    EXPECT_EQ(world->seamCalls().addReward.size(), 8u);
+    EXPECT_EQ(seams.rewards.size(), 8u);
 }
 
 TEST_F(WorldItemsTest, ALevelSkillIsBoughtOnASecondClickWithinFiveSecondsAndToastedOnItsSuccess)
