@@ -728,14 +728,14 @@ std::string BattleSim::summaryJson() const
         j["missionHP"] = w->missionHP;
         j["missionMaxHP"] = w->missionMaxHP;
         nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
-        for (const Value& h : w->gameReward.B)
+        for (const Value& h : w->drops().tally().B)
             if (TablePtr t = h.asTable())
                 heroes.push_back(jsonOf(t->get("Index")));
-        j["tally"] = {{"G", w->gameReward.G},
-                      {"D", w->gameReward.D},
-                      {"E", w->gameReward.E},
+        j["tally"] = {{"G", w->drops().tally().G},
+                      {"D", w->drops().tally().D},
+                      {"E", w->drops().tally().E},
                       {"B", heroes},
-                      {"bianbian", w->gameReward.bianbian}};
+                      {"bianbian", w->drops().tally().bianbian}};
         j["waves"] = {{"started", m_groupsStarted},
                       {"pending", w->pendingEnemyGroups.size()},
                       {"active", w->activeEnemyGroups.size()},

@@ -6,6 +6,7 @@
 #include "games/system/battle/PhysicsDistribution.h"
 #include "games/system/battle/PhysicsObject.h"
 #include "games/system/battle/ViewDriver.h"
+#include "games/system/battle/WorldDrops.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/util/MsgHandler.h"
@@ -73,16 +74,10 @@ struct BuildLocHit {
     int number = 0;
 };
 
-// What was picked up in this run.
-struct GameReward {
-    double G = 0, D = 0, E = 0;
-    std::vector<norva::Value> B; // hero records in pick-up order
-    double bianbian = 0;
-};
-
 // The battle of one mission: its states, clock and waves (WorldStates.cpp), its objects, grid
-// and searches (World.cpp), and its build locations, drops, tally, user skills and touches
-// (WorldItems.cpp). The scene that drives it is reached through `WorldScene` only.
+// and searches (World.cpp), its build locations, user skills and touches (WorldItems.cpp), and
+// the drops and the tally as a part of their own (WorldDrops). The scene that drives it is
+// reached through `WorldScene` only.
 //
 // The root holds its members weakly; the world keeps every object and schedule it adds
 // strongly until the root has recycled it.
@@ -147,12 +142,12 @@ public:
     void refreshTowerGroup();
     // The combination registry's buffs for the placed towers (count-down start).
     void applyCombinationBuffs();
+    // The drops and the tally (WorldDrops): an empty tally; the mission start reply's drop table
+    // for the groups this mission has.
     void resetReward();
-    // From the mission start reply's DropList record ({List, BossList} of {EnemyGroupId,
-    // EnemyIndex, Datas}): group id → enemy index → drop map, List first, a later entry replacing
-    // an earlier one. Entries naming a group the mission lacks, letters other than G, D, E and B
-    // and amounts that are not numbers are logged and left out.
     void rebuildPendingLoots(const norva::Value& dropList);
+    WorldDrops& drops() { return m_drops; }
+    const WorldDrops& drops() const { return m_drops; }
     void getSkillPoints();
     void refreshSkills();
     void updateSkillCount();
@@ -264,9 +259,6 @@ public:
     std::shared_ptr<Tower> showRangeTower;
     std::vector<WaveGroup> pendingEnemyGroups;
     std::vector<WaveGroup> activeEnemyGroups;
-    // Enemy group id → enemy index → that enemy's drop map.
-    std::map<long long, std::map<long long, norva::Value>> gamePendingLoots;
-    GameReward gameReward;
     // Skill item id → count.
     std::map<long long, double> skills;
     norva::Value selectSkillData;
@@ -304,6 +296,8 @@ protected:
     bool m_disposed = false;
     bool m_lossReported = false;
     std::optional<bool> m_reportedOutcome;
+    WorldDrops m_drops{[this](long long itemId, double x, double y, double z, const std::string& itemType,
+                              double amount) { return addItem(itemId, x, y, z, itemType, amount); }};
     std::uint64_t m_loadNumber = 0;
 
     // ---- Private state of WorldStates.cpp ----
@@ -338,9 +332,6 @@ protected:
 
     // ---- Private state of WorldItems.cpp ----
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
-    void dropLevelLoot(Enemy& enemy);
-    void dropAmounts(const std::string& letter, const norva::TablePtr& amounts, Enemy& enemy);
-    std::shared_ptr<Item> addDrop(Enemy& enemy, const std::string& itemType, double amount);
     void showBuildMarker(BuildLoc& loc);
     void hideBuildMarker(BuildLoc& loc);
     // The tower whose range is shown, while it is still the life that showed it.

@@ -74,19 +74,6 @@ int userSkillIndex(const UserSkill& s)
 }
 
 // The letters the world drops, in the order it drops them.
-constexpr const char* DROP_LETTERS[] = {ITEM_TYPE_GOLD, ITEM_TYPE_DIAMOND, ITEM_TYPE_ENERGY, ITEM_TYPE_VELKIN};
-
-long long itemIdOf(const std::string& letter)
-{
-    if (letter == ITEM_TYPE_GOLD)
-        return ID_ITEM_GOLD;
-    if (letter == ITEM_TYPE_DIAMOND)
-        return ID_ITEM_DIAMOND;
-    if (letter == ITEM_TYPE_ENERGY)
-        return ID_ITEM_ENERGY;
-    return ID_ITEM_VELKIN;
-}
-
 void post(std::string_view msgId, norva::Value a = norva::Value())
 {
     norva::MsgManager::get().postMsg(msgId, std::move(a));
@@ -294,171 +281,35 @@ void World::applyCombinationBuffs()
         group->processCurSkills(this);
 }
 
-// ---- Drops and tally ----
+// ---- Drops and tally (WorldDrops) ----
 
 void World::resetReward()
 {
-    gameReward = GameReward{};
-    gameReward.bianbian = FireModeData.BIANBIAN_DEFAULT_COUNT;
+    m_drops.resetTally();
 }
 
 void World::rebuildPendingLoots(const norva::Value& dropList)
 {
-    gamePendingLoots.clear();
-    const norva::TablePtr& lists = dropList.asTable();
-    if (!lists) {
-        norva::Log::e("rebuildPendingLoots: the DropList is not a record; nothing drops:", dropList);
-        return;
-    }
     std::set<long long> known;
     for (const WaveGroup& g : pendingEnemyGroups)
         known.insert(g.groupID);
     for (const WaveGroup& g : activeEnemyGroups)
         known.insert(g.groupID);
-    for (const char* part : {"List", "BossList"}) {
-        const norva::Value& v = lists->get(part);
-        if (v.isNil())
-            continue;
-        const norva::TablePtr& entries = v.asTable();
-        if (!entries) {
-            norva::Log::e("rebuildPendingLoots:", part, "is not a list:", v);
-            continue;
-        }
-        for (const norva::Value& entry : entries->listPart()) {
-            const norva::TablePtr& e = entry.asTable();
-            const auto group = e ? e->get("EnemyGroupId").optInteger() : std::nullopt;
-            const auto index = e ? e->get("EnemyIndex").optInteger() : std::nullopt;
-            const norva::TablePtr& datas = e ? e->table("Datas") : nullptr;
-            if (!group || !index || !datas) {
-                norva::Log::e("rebuildPendingLoots: an entry without EnemyGroupId, EnemyIndex or Datas:", entry);
-                continue;
-            }
-            if (!known.count(*group)) {
-                norva::Log::e("rebuildPendingLoots: the DropList names group", static_cast<double>(*group),
-                              "which the mission lacks; skipped");
-                continue;
-            }
-            auto drops = norva::Table::make();
-            datas->forEach([&](const norva::Value& letter, const norva::Value& list) {
-                const bool knownLetter =
-                    letter.isString() && std::any_of(std::begin(DROP_LETTERS), std::end(DROP_LETTERS),
-                                                     [&](const char* l) { return letter.asString() == l; });
-                if (!knownLetter) {
-                    norva::Log::e("rebuildPendingLoots: unknown drop letter", letter, "of group",
-                                  static_cast<double>(*group), "enemy", static_cast<double>(*index), "; skipped");
-                    return;
-                }
-                const norva::TablePtr& items = list.asTable();
-                if (!items) {
-                    norva::Log::e("rebuildPendingLoots: the", letter, "drops are not a list:", list);
-                    return;
-                }
-                const bool hero = letter.asString() == ITEM_TYPE_VELKIN;
-                auto kept = norva::Table::make();
-                for (const norva::Value& item : items->listPart()) {
-                    const bool good = hero ? item.isTable() : item.isNumber() && std::isfinite(item.asNumber());
-                    if (!good) {
-                        norva::Log::e("rebuildPendingLoots: a", letter,
-                                      hero ? "drop that is not a hero record:" : "amount that is not a number:", item);
-                        continue;
-                    }
-                    kept->push(item);
-                }
-                drops->set(letter, norva::Value(kept));
-            });
-            gamePendingLoots[*group][*index] = norva::Value(drops);
-        }
-    }
-}
-
-std::shared_ptr<Item> World::addDrop(Enemy& enemy, const std::string& itemType, double amount)
-{
-    const long long itemId = itemType == ITEM_TYPE_BIANBIAN ? ID_ITEM_BIANBIAN : itemIdOf(itemType);
-    auto item = addItem(itemId, enemy.x(), enemy.y(), enemy.z(), itemType, amount);
-    if (item)
-        if (BattleObserver* o = battleObserver())
-            o->drop(enemy, itemType, amount);
-    return item;
+    m_drops.rebuild(dropList, known);
 }
 
 void World::dropItem(Enemy& enemy)
 {
     if (BattleObserver* o = battleObserver())
         o->dropItem(enemy);
-    if (gameMode == GAME_MODE_FIRE) {
-        if (gfGetRandom(1, FireModeData.DROP_RATE) >= FireModeData.DROP_RATE)
-            addDrop(enemy, ITEM_TYPE_BIANBIAN, FireModeData.DROP_AMOUNT);
-        return;
-    }
-    dropLevelLoot(enemy);
-}
-
-void World::dropLevelLoot(Enemy& enemy)
-{
-    auto group = gamePendingLoots.find(enemy.enemyGroupID);
-    if (group == gamePendingLoots.end())
-        return;
-    auto entry = group->second.find(enemy.createIndex);
-    if (entry == group->second.end())
-        return;
-    // Taken out first: an enemy's drops fall once, whatever its death calls.
-    const norva::Value drops = std::move(entry->second);
-    group->second.erase(entry);
-    const norva::TablePtr& map = drops.asTable();
-    if (!map)
-        return;
-    for (const char* letter : DROP_LETTERS)
-        if (const norva::TablePtr& list = map->table(letter))
-            dropAmounts(letter, list, enemy);
-}
-
-void World::dropAmounts(const std::string& letter, const norva::TablePtr& amounts, Enemy& enemy)
-{
-    for (const norva::Value& v : amounts->listPart()) {
-        if (letter == ITEM_TYPE_VELKIN) {
-            if (auto item = addDrop(enemy, letter, 1))
-                item->data = v;
-            continue;
-        }
-        const double amount = v.asNumber();
-        if (enemy.isBoss && letter == ITEM_TYPE_DIAMOND) {
-            for (double n = 0; n < std::floor(amount); ++n)
-                addDrop(enemy, letter, 1);
-            continue;
-        }
-        if (enemy.isBoss && letter == ITEM_TYPE_GOLD) {
-            const long long k = gfGetRandom(8, 10) - 1;
-            if (static_cast<double>(k) < amount) {
-                const double pile = std::floor(amount / static_cast<double>(k + 1));
-                for (long long n = 0; n < k; ++n)
-                    addDrop(enemy, letter, pile);
-                addDrop(enemy, letter, amount - static_cast<double>(k) * pile);
-                continue;
-            }
-        }
-        addDrop(enemy, letter, amount);
-    }
+    m_drops.drop(enemy, gameMode == GAME_MODE_FIRE);
 }
 
 void World::addReward(const std::string& itemType, const norva::Value& value)
 {
     if (BattleObserver* o = battleObserver())
         o->addReward(itemType, value);
-    if (itemType == ITEM_TYPE_VELKIN) {
-        gameReward.B.push_back(value);
-        return;
-    }
-    const double amount = value.asNumber();
-    if (itemType == ITEM_TYPE_GOLD)
-        gameReward.G += amount;
-    else if (itemType == ITEM_TYPE_DIAMOND)
-        gameReward.D += amount;
-    else if (itemType == ITEM_TYPE_ENERGY)
-        gameReward.E += amount;
-    else if (itemType == ITEM_TYPE_BIANBIAN)
-        gameReward.bianbian += amount;
-    else
-        norva::Log::w("addReward: an item type the tally does not keep:", itemType);
+    m_drops.addToTally(itemType, value);
 }
 
 // ---- User skill counts ----
@@ -636,13 +487,13 @@ void World::buySkillCostBianBian(const std::string& name)
     if (!s)
         return;
     const FireModeSkillItem& offer = FireModeData.SKILL_ITEM[static_cast<std::size_t>(userSkillIndex(*s))];
-    if (gameReward.bianbian < offer.price) {
+    if (m_drops.tally().bianbian < offer.price) {
         toast(scene, VIEW_W / 2.0, VIEW_H - 200.0, TOAST_NO_BEANS);
         return;
     }
-    gameReward.bianbian -= offer.price;
+    m_drops.tally().bianbian -= offer.price;
     norva::MsgManager::get().postMsg(MSG_REWARD_SKILL, constValue(s->kind), static_cast<double>(offer.amount));
-    post(MSG_SET_GOLD, norva::Value(gameReward.bianbian));
+    post(MSG_SET_GOLD, norva::Value(m_drops.tally().bianbian));
     post(MSG_ADD_TIP, gfGetServerText(norva::Value(169), mgrText::LANGUAGE));
 }
 
@@ -685,8 +536,8 @@ norva::Value World::onPaySuccess(norva::Args args)
     }
     const double count = row.asTable()->number("Count"), price = row.asTable()->number("Price");
     if (*storeId == ID_STORE_BIANBIAN) {
-        gameReward.bianbian += count;
-        post(MSG_SET_GOLD, norva::Value(gameReward.bianbian));
+        m_drops.tally().bianbian += count;
+        post(MSG_SET_GOLD, norva::Value(m_drops.tally().bianbian));
     }
     const auto text = norva::lstring::format(TOAST_BOUGHT, {norva::Value(count), norva::Value(price)});
     toast(scene, VIEW_W / 2.0, VIEW_H - 240.0, text.value_or(TOAST_BOUGHT));

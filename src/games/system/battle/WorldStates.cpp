@@ -760,11 +760,11 @@ norva::Value World::onMissionStartResp(norva::Args args)
 void World::missionEndReq()
 {
     std::vector<std::string> indexes;
-    indexes.reserve(gameReward.B.size());
-    for (const norva::Value& hero : gameReward.B)
+    indexes.reserve(m_drops.tally().B.size());
+    for (const norva::Value& hero : m_drops.tally().B)
         indexes.push_back(norva::toText(hero.get("Index")));
-    reqMsgFunc_missionEnd(static_cast<double>(missionID), missionHP, win, gameEndTime - gameStartTime, gameReward.G,
-                          gameReward.E, gameReward.D, indexes);
+    reqMsgFunc_missionEnd(static_cast<double>(missionID), missionHP, win, gameEndTime - gameStartTime, m_drops.tally().G,
+                          m_drops.tally().E, m_drops.tally().D, indexes);
     reportRequest("missionEnd");
 }
 

@@ -445,12 +445,12 @@ TEST_F(WorldItemsTest, BadDropListsAreLoggedAndLeftOut)
     EXPECT_TRUE(log.contains("amount that is not a number"));
     EXPECT_TRUE(log.contains("drops are not a list"));
     EXPECT_TRUE(log.contains("without EnemyGroupId"));
-    EXPECT_EQ(world->gamePendingLoots.count(999), 0u);
+    EXPECT_EQ(world->drops().pending().count(999), 0u);
     DropLog drops;
     world->dropItem(*enemy(801, 0));
     EXPECT_EQ(drops.amounts(), (std::vector<double>{10, 4}));
     world->rebuildPendingLoots(Value("nothing"));
-    EXPECT_TRUE(world->gamePendingLoots.empty());
+    EXPECT_TRUE(world->drops().pending().empty());
 }
 
 TEST_F(WorldItemsTest, TheEndlessModeDropsTenBeansOnAboutOneEnemyInFifteen)
@@ -472,19 +472,19 @@ TEST_F(WorldItemsTest, TheEndlessModeDropsTenBeansOnAboutOneEnemyInFifteen)
 TEST_F(WorldItemsTest, TheTallyAddsNumbersAndKeepsHeroesInPickUpOrder)
 {
     world->resetReward();
-    EXPECT_EQ(world->gameReward.bianbian, 50);
+    EXPECT_EQ(world->drops().tally().bianbian, 50);
     const std::pair<const char*, Value> picks[] = {
         {"G", Value(30)},  {"G", Value(12)}, {"D", Value(1)}, {"E", Value(20)}, {"B", row({{"Index", 3}})},
         {"bianbian", Value(10)}, {"B", row({{"Index", 1}})}, {"Q", Value(5)},
     };
     for (const auto& [type, value] : picks)
         world->addReward(type, value);
-    EXPECT_EQ(world->gameReward.G, 42);
-    EXPECT_EQ(world->gameReward.D, 1);
-    EXPECT_EQ(world->gameReward.E, 20);
-    EXPECT_EQ(world->gameReward.bianbian, 60);
-    ASSERT_EQ(world->gameReward.B.size(), 2u);
-    EXPECT_EQ(world->gameReward.B[0].get("Index").asNumber(), 3);
+    EXPECT_EQ(world->drops().tally().G, 42);
+    EXPECT_EQ(world->drops().tally().D, 1);
+    EXPECT_EQ(world->drops().tally().E, 20);
+    EXPECT_EQ(world->drops().tally().bianbian, 60);
+    ASSERT_EQ(world->drops().tally().B.size(), 2u);
+    EXPECT_EQ(world->drops().tally().B[0].get("Index").asNumber(), 3);
     EXPECT_TRUE(log.contains("an item type the tally does not keep"));
     EXPECT_EQ(seams.rewards.size(), 8u);
 }
@@ -558,11 +558,11 @@ TEST_F(WorldItemsTest, TheEndlessModeExchangesBeansForSkillsAndBuysBeansThroughT
     EXPECT_EQ(world->skillCount(Value(SK_FIRE)), 1) << "the endless mode's default";
     world->skills[static_cast<long long>(SK_FIRE)] = 0;
     world->resetReward();
-    world->gameReward.bianbian = 120;
+    world->drops().tally().bianbian = 120;
     auto button = std::make_shared<Button>();
 
     click("skill2", button);
-    EXPECT_EQ(world->gameReward.bianbian, 20);
+    EXPECT_EQ(world->drops().tally().bianbian, 20);
     deliver();
     EXPECT_EQ(world->skillCount(Value(SK_FIRE)), 5) << "five uses for 100 beans";
     ASSERT_EQ(bus.of("setGold").size(), 1u);
@@ -572,7 +572,7 @@ TEST_F(WorldItemsTest, TheEndlessModeExchangesBeansForSkillsAndBuysBeansThroughT
     EXPECT_EQ(bus.of(MSG_CLOSE_WINDOWS).size(), 1u) << "the reward closes the conversion box";
     world->skills[static_cast<long long>(SK_FIRE)] = 0;
     click("skill2", button);
-    EXPECT_EQ(world->gameReward.bianbian, 20);
+    EXPECT_EQ(world->drops().tally().bianbian, 20);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"请购买豆子后兑换技能"});
     EXPECT_TRUE(requests.pump().empty()) << "the exchange never asks the server";
 
@@ -583,13 +583,13 @@ TEST_F(WorldItemsTest, TheEndlessModeExchangesBeansForSkillsAndBuysBeansThroughT
     const auto frames = requests.pump();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(norva::parseJson(frames[0].second)->get("StoreID").asNumber(), World::ID_STORE_BIANBIAN);
-    EXPECT_EQ(world->gameReward.bianbian, 20);
+    EXPECT_EQ(world->drops().tally().bianbian, 20);
     const Value id[] = {Value(World::ID_STORE_BIANBIAN)};
     world->onPaySuccess(id);
-    EXPECT_EQ(world->gameReward.bianbian, 120);
+    EXPECT_EQ(world->drops().tally().bianbian, 120);
     EXPECT_EQ(toastTexts().back(), "成功购买100个，花费10钻石");
     world->onPaySuccess(id);
-    EXPECT_EQ(world->gameReward.bianbian, 120) << "a second success of one purchase adds nothing";
+    EXPECT_EQ(world->drops().tally().bianbian, 120) << "a second success of one purchase adds nothing";
     gfGetBaseInfo()->set("diamond", Value(9));
     world->buyBianBian(std::span<const Value>(none, 0));
     EXPECT_TRUE(requests.pump().empty());
