@@ -660,7 +660,7 @@ void BattleSim::useSkills()
         const SkillUse& s = m_options.skills[m_nextSkill++];
         if (!m_world)
             continue;
-        const Value id = m_world->getSkillIdByName(s.name);
+        const Value id = m_world->userSkills().getSkillIdByName(s.name);
         auto data = Table::record({{"name", Value(s.name)}, {"id", id}});
         norva::MsgManager::get().sendMsg(velkin::MSG_SKILL_CLICK, Value(data));
         m_world->onTouchUp(s.x, s.y);

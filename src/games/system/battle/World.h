@@ -7,6 +7,7 @@
 #include "games/system/battle/PhysicsObject.h"
 #include "games/system/battle/ViewDriver.h"
 #include "games/system/battle/WorldDrops.h"
+#include "games/system/battle/WorldSkills.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/util/MsgHandler.h"
@@ -60,14 +61,6 @@ struct BuildLoc {
     std::shared_ptr<Tower> unit;
 };
 
-// What the world asks of a skill button (the skill-click data's `btn`): to show itself selected
-// or not.
-class SkillButton {
-public:
-    virtual ~SkillButton() = default;
-    virtual void setSelected(bool flag) = 0;
-};
-
 // findBuildLoc's answer: the location's point and its 1-based number.
 struct BuildLocHit {
     double x = 0, y = 0, z = 0;
@@ -81,7 +74,7 @@ struct BuildLocHit {
 //
 // The root holds its members weakly; the world keeps every object and schedule it adds
 // strongly until the root has recycled it.
-class World : public plat::Object, public FSMObject, public norva::MsgHandler {
+class World : public plat::Object, public FSMObject, public norva::MsgHandler, private WorldSkills::Host {
 public:
     using PickFunc = void (World::*)(std::vector<PhysicsObjectPtr>& list, long long count);
     // A bound on the removal passes after one root update: a recycle that keeps marking
@@ -119,11 +112,7 @@ public:
     std::uint64_t loadNumber() const { return m_loadNumber; }
 
     // ---- Build locations, drops, tally, user skills, touches (WorldItems.cpp) ----
-    // The store row of the endless mode's bean offer (grants nothing itself: the beans come with
-    // the purchase's success).
-    static constexpr int ID_STORE_BIANBIAN = 1020;
-    // The user skills' button names, in the order of the "setSkill" counts.
-    static constexpr std::array<const char*, 4> SKILL_NAMES{"skill1", "skill2", "skill3", "skill4"};
+    static constexpr int ID_STORE_BIANBIAN = WorldSkills::ID_STORE_BIANBIAN;
 
     // Releases the previous locations, then makes a marker and a badge for each [x, y, z] entry
     // (an entry that is not three numbers is logged and skipped) and empties the combination
@@ -148,32 +137,20 @@ public:
     void rebuildPendingLoots(const norva::Value& dropList);
     WorldDrops& drops() { return m_drops; }
     const WorldDrops& drops() const { return m_drops; }
-    void getSkillPoints();
-    void refreshSkills();
-    void updateSkillCount();
+    // The user skills and the bean offer (WorldSkills); the bus reaches them through these.
+    WorldSkills& userSkills() { return m_userSkills; }
+    const WorldSkills& userSkills() const { return m_userSkills; }
     norva::Value onSkillClick(norva::Args args);
     norva::Value rewardSkill(norva::Args args);
     norva::Value buyBianBian(norva::Args args);
-    // A successful store purchase (the store id): the toast of a skill the battle bought, the
-    // beans of the bean offer. Ids the battle did not buy are logged and ignored.
     norva::Value onPaySuccess(norva::Args args);
     norva::Value onUpdateBaseInfo(norva::Args args);
-    bool checkSelectable(const std::string& name) const;
-    void checkBuy(const std::string& name);
-    bool buySkill(const std::string& name);
-    void buySkillCostBianBian(const std::string& name);
-    // Whether the player's base info pays the offer ({PriceType, Price}); else the conversion
-    // offer to open.
-    std::pair<bool, norva::Value> checkMoneyEnough(const norva::Value& offer) const;
-    norva::Value getSkillIdByName(const std::string& name) const;
     PhysicsObjectPtr createUserSkill(long long bulletId, double x, double y, double z);
     // Window coordinates; converted on layer 0 (taken as they are while it has no scene).
     std::pair<double, double> toWorld(double windowX, double windowY) const;
     void onTouchDown(double windowX, double windowY);
     void onTouchMove(double windowX, double windowY);
     void onTouchUp(double windowX, double windowY);
-    // The count of a skill item id (0 without one).
-    double skillCount(const norva::Value& skillId) const;
 
     // The mission load's first step: the root and the grid (once), then the bounds, a camera
     // and the five layers on the scene (once).
@@ -259,11 +236,6 @@ public:
     std::shared_ptr<Tower> showRangeTower;
     std::vector<WaveGroup> pendingEnemyGroups;
     std::vector<WaveGroup> activeEnemyGroups;
-    // Skill item id → count.
-    std::map<long long, double> skills;
-    norva::Value selectSkillData;
-    int selectCount = 0;
-    double selectTime = 0;
     // skill1 … skill4 use counts of this mission (and missionId on a reported win).
     norva::TablePtr useSkillData = norva::Table::make();
 
@@ -296,6 +268,7 @@ protected:
     bool m_disposed = false;
     bool m_lossReported = false;
     std::optional<bool> m_reportedOutcome;
+    WorldSkills m_userSkills{*this};
     WorldDrops m_drops{[this](long long itemId, double x, double y, double z, const std::string& itemType,
                               double amount) { return addItem(itemId, x, y, z, itemType, amount); }};
     std::uint64_t m_loadNumber = 0;
@@ -331,15 +304,18 @@ protected:
     std::vector<std::unique_ptr<ViewDriver>> m_retiredDrivers;
 
     // ---- Private state of WorldItems.cpp ----
+    // What the user skills ask of the world.
+    bool endlessMode() const override;
+    bool countingDown() const override;
+    double worldClock() const override;
+    double& beans() override;
+    void toast(double x, double y, const std::string& text) override;
+    void offerConversion(const norva::Value& offer) override;
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
     void showBuildMarker(BuildLoc& loc);
     void hideBuildMarker(BuildLoc& loc);
     // The tower whose range is shown, while it is still the life that showed it.
     std::shared_ptr<Tower> rangeTower();
-    void clearSelection();
-    void sendPurchase(long long storeId);
-    // Store id → purchases sent and not yet answered with a success.
-    std::map<long long, int> m_pendingBuys;
     std::optional<std::int64_t> m_showRangeObjID;
 };
 

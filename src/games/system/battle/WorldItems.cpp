@@ -34,72 +34,10 @@ constexpr int ID_ANIM_BUILD_LOC = 901253;
 constexpr double BUILD_LOC_REACH = 80;
 constexpr double BADGE_DX = -20;
 constexpr double BADGE_DY = 10;
-constexpr double BUY_WINDOW = 5;
 constexpr double TOAST_SECONDS = 3;
 constexpr double USER_SKILL_DX = -10;
-constexpr const char* MSG_SET_SKILL = "setSkill";
-constexpr const char* MSG_SET_GOLD = "setGold";
 constexpr const char* MSG_SET_COMBINED_SKILL = "setCombinedSkill";
 constexpr const char* MSG_UPDATE_BASE_INFO = "updateBaseInfo";
-constexpr const char* TOAST_BUY_AGAIN = "再次点击购买";
-constexpr const char* TOAST_NO_BEANS = "请购买豆子后兑换技能";
-constexpr const char* TOAST_BOUGHT = "成功购买%d个，花费%d钻石";
-
-// The user skills by button: the skill item id's constant, the level mode's store row and, for
-// the first three, the bullet fired at the touch.
-struct UserSkill {
-    const char* name;
-    const char* kind;
-    long long storeId;
-    long long bulletId;
-};
-constexpr UserSkill USER_SKILLS[] = {
-    {"skill1", "drop_ITEM_SK_ELE", 7, ID_SKILL1},
-    {"skill2", "drop_ITEM_SK_FIRE", 5, ID_SKILL2},
-    {"skill3", "drop_ITEM_SK_ICE", 6, ID_SKILL3},
-    {"skill4", "drop_ITEM_SK_TRANCE", 8, 0},
-};
-
-const UserSkill* userSkill(const std::string& name)
-{
-    for (const UserSkill& s : USER_SKILLS)
-        if (name == s.name)
-            return &s;
-    return nullptr;
-}
-
-int userSkillIndex(const UserSkill& s)
-{
-    return static_cast<int>(&s - USER_SKILLS);
-}
-
-// The letters the world drops, in the order it drops them.
-void post(std::string_view msgId, norva::Value a = norva::Value())
-{
-    norva::MsgManager::get().postMsg(msgId, std::move(a));
-}
-
-void toast(const std::weak_ptr<WorldScene>& scene, double x, double y, const std::string& text)
-{
-    if (auto s = scene.lock())
-        s->showToast(x, y, text, TOAST_SECONDS);
-    else
-        norva::Log::i("toast without a scene:", text);
-}
-
-void selectButton(const norva::Value& data, bool flag)
-{
-    if (!data.isTable())
-        return;
-    const norva::Value& btn = data.asTable()->get("btn");
-    if (auto button = std::dynamic_pointer_cast<SkillButton>(btn.isObject() ? btn.asObject() : nullptr))
-        button->setSelected(flag);
-}
-
-std::string nameOf(const norva::Value& data)
-{
-    return data.isTable() ? data.asTable()->string("name") : std::string();
-}
 
 } // namespace
 
@@ -312,236 +250,66 @@ void World::addReward(const std::string& itemType, const norva::Value& value)
     m_drops.addToTally(itemType, value);
 }
 
-// ---- User skill counts ----
+// ---- User skills (WorldSkills) ----
 
-norva::Value World::getSkillIdByName(const std::string& name) const
+norva::Value World::onSkillClick(norva::Args args)
 {
-    const UserSkill* s = userSkill(name);
-    return s ? constValue(s->kind) : norva::Value();
-}
-
-double World::skillCount(const norva::Value& skillId) const
-{
-    const auto id = skillId.optInteger();
-    if (!id)
-        return 0;
-    auto it = skills.find(*id);
-    return it == skills.end() ? 0 : it->second;
-}
-
-void World::getSkillPoints()
-{
-    if (gameMode == GAME_MODE_FIRE) {
-        for (const UserSkill& s : USER_SKILLS) {
-            const auto id = constValue(s.kind).optInteger();
-            if (id && !skills.count(*id))
-                skills[*id] = FireModeData.SKILL_DEFUALT_COUNT[static_cast<std::size_t>(userSkillIndex(s))];
-        }
-        return;
-    }
-    skills.clear();
-    const norva::TablePtr points = gfGetSkillPoints();
-    points->forEach([this](const norva::Value& key, const norva::Value& count) {
-        if (const auto id = key.optInteger())
-            skills[*id] = count.asNumber(0);
-    });
-}
-
-void World::refreshSkills()
-{
-    norva::MsgManager::get().postMsg(MSG_SET_SKILL, skillCount(getSkillIdByName("skill1")),
-                                     skillCount(getSkillIdByName("skill2")), skillCount(getSkillIdByName("skill3")),
-                                     skillCount(getSkillIdByName("skill4")));
-}
-
-void World::updateSkillCount()
-{
-    getSkillPoints();
-    refreshSkills();
-}
-
-norva::Value World::onUpdateBaseInfo(norva::Args)
-{
-    updateSkillCount();
-    return {};
+    return m_userSkills.onSkillClick(args);
 }
 
 norva::Value World::rewardSkill(norva::Args args)
 {
-    const auto id = args.empty() ? std::nullopt : args[0].optInteger();
-    if (!id) {
-        norva::Log::e("rewardSkill: the skill item id is not a whole number:", args.empty() ? norva::Value() : args[0]);
-        return {};
-    }
-    const double amount = args.size() > 1 && args[1].isNumber() ? args[1].asNumber() : 1;
-    skills[*id] += amount;
-    refreshSkills();
-    post(MSG_CLOSE_WINDOWS);
-    return {};
+    return m_userSkills.rewardSkill(args);
 }
 
-bool World::checkSelectable(const std::string& name) const
+norva::Value World::buyBianBian(norva::Args args)
 {
-    const norva::Value id = getSkillIdByName(name);
-    return !id.isNil() && skillCount(id) >= 1;
-}
-
-// ---- Choosing and buying ----
-
-void World::clearSelection()
-{
-    selectSkillData = norva::Value();
-}
-
-norva::Value World::onSkillClick(norva::Args args)
-{
-    if (getState() == ST_GAME_START)
-        return {};
-    const norva::Value data = args.empty() ? norva::Value() : args[0];
-    if (!data.isTable()) {
-        norva::Log::e("onSkillClick: the click carries no record:", data);
-        return {};
-    }
-    const std::string name = nameOf(data);
-    if (!selectSkillData.isNil()) {
-        const bool same = nameOf(selectSkillData) == name;
-        selectButton(selectSkillData, false);
-        clearSelection();
-        if (same)
-            return {};
-    }
-    if (checkSelectable(name)) {
-        selectSkillData = data;
-        selectButton(data, true);
-    } else {
-        checkBuy(name);
-    }
-    return {};
-}
-
-void World::checkBuy(const std::string& name)
-{
-    if (gameMode == GAME_MODE_FIRE) {
-        buySkillCostBianBian(name);
-        return;
-    }
-    if (worldTime - selectTime > BUY_WINDOW) {
-        selectCount = 0;
-        selectTime = worldTime;
-    }
-    ++selectCount;
-    if (selectCount == 1)
-        toast(scene, VIEW_W / 2.0, VIEW_H - 200.0, TOAST_BUY_AGAIN);
-    else
-        static_cast<void>(buySkill(name));
-}
-
-std::pair<bool, norva::Value> World::checkMoneyEnough(const norva::Value& offer) const
-{
-    const norva::TablePtr& o = offer.asTable();
-    const double priceType = o ? o->number("PriceType") : 0;
-    const double price = o ? o->number("Price") : 0;
-    const norva::TablePtr info = gfGetBaseInfo();
-    if (priceType == 1)
-        return info->number("gold") >= price ? std::make_pair(true, norva::Value())
-                                             : std::make_pair(false, BUY_GOLD_INFO());
-    if (priceType == 2)
-        return info->number("diamond") >= price ? std::make_pair(true, norva::Value())
-                                                : std::make_pair(false, BUY_DIAMOND_INFO());
-    return {false, BUY_DIAMOND_INFO()};
-}
-
-void World::sendPurchase(long long storeId)
-{
-    ++m_pendingBuys[storeId];
-    reqMsgFunc_buyItem(static_cast<double>(storeId));
-    if (BattleObserver* o = battleObserver())
-        o->request("reqMsgFunc_buyItem");
-}
-
-bool World::buySkill(const std::string& name)
-{
-    const UserSkill* s = userSkill(name);
-    if (!s) {
-        norva::Log::d("name is nothing", name);
-        return false;
-    }
-    const norva::Value row = gfGetStoreData(norva::Value(static_cast<double>(s->storeId)));
-    if (!row.isTable()) {
-        norva::Log::e("buySkill: no store row", static_cast<double>(s->storeId), "for", name);
-        return false;
-    }
-    auto [enough, convert] = checkMoneyEnough(row);
-    if (!enough) {
-        if (auto driver = scene.lock())
-            driver->showMsgBoxConvert(convert);
-        return false;
-    }
-    sendPurchase(s->storeId);
-    return true;
-}
-
-void World::buySkillCostBianBian(const std::string& name)
-{
-    const UserSkill* s = userSkill(name);
-    if (!s)
-        return;
-    const FireModeSkillItem& offer = FireModeData.SKILL_ITEM[static_cast<std::size_t>(userSkillIndex(*s))];
-    if (m_drops.tally().bianbian < offer.price) {
-        toast(scene, VIEW_W / 2.0, VIEW_H - 200.0, TOAST_NO_BEANS);
-        return;
-    }
-    m_drops.tally().bianbian -= offer.price;
-    norva::MsgManager::get().postMsg(MSG_REWARD_SKILL, constValue(s->kind), static_cast<double>(offer.amount));
-    post(MSG_SET_GOLD, norva::Value(m_drops.tally().bianbian));
-    post(MSG_ADD_TIP, gfGetServerText(norva::Value(169), mgrText::LANGUAGE));
-}
-
-norva::Value World::buyBianBian(norva::Args)
-{
-    if (gameMode != GAME_MODE_FIRE) {
-        norva::Log::w("buyBianBian: beans are bought in the endless mode only");
-        return {};
-    }
-    const norva::Value row = gfGetStoreData(norva::Value(ID_STORE_BIANBIAN));
-    if (!row.isTable()) {
-        norva::Log::e("buyBianBian: no store row for the bean offer:", ID_STORE_BIANBIAN);
-        return {};
-    }
-    auto [enough, convert] = checkMoneyEnough(row);
-    if (!enough) {
-        if (auto driver = scene.lock())
-            driver->showMsgBoxConvert(convert);
-        return {};
-    }
-    sendPurchase(ID_STORE_BIANBIAN);
-    return {};
+    return m_userSkills.buyBianBian(args);
 }
 
 norva::Value World::onPaySuccess(norva::Args args)
 {
-    const norva::Value arg = args.empty() ? norva::Value() : args[0];
-    const auto storeId = arg.optInteger();
-    auto pending = storeId ? m_pendingBuys.find(*storeId) : m_pendingBuys.end();
-    if (pending == m_pendingBuys.end()) {
-        norva::Log::w("paySuccess: a store id the battle did not buy, ignored:", arg);
-        return {};
-    }
-    if (--pending->second == 0)
-        m_pendingBuys.erase(pending);
-    const norva::Value row = gfGetStoreData(norva::Value(static_cast<double>(*storeId)));
-    if (!row.isTable()) {
-        norva::Log::e("paySuccess: no store row", static_cast<double>(*storeId));
-        return {};
-    }
-    const double count = row.asTable()->number("Count"), price = row.asTable()->number("Price");
-    if (*storeId == ID_STORE_BIANBIAN) {
-        m_drops.tally().bianbian += count;
-        post(MSG_SET_GOLD, norva::Value(m_drops.tally().bianbian));
-    }
-    const auto text = norva::lstring::format(TOAST_BOUGHT, {norva::Value(count), norva::Value(price)});
-    toast(scene, VIEW_W / 2.0, VIEW_H - 240.0, text.value_or(TOAST_BOUGHT));
+    return m_userSkills.onPaySuccess(args);
+}
+
+norva::Value World::onUpdateBaseInfo(norva::Args)
+{
+    m_userSkills.updateSkillCount();
     return {};
+}
+
+bool World::endlessMode() const
+{
+    return gameMode == GAME_MODE_FIRE;
+}
+
+bool World::countingDown() const
+{
+    return getState() == ST_GAME_START;
+}
+
+double World::worldClock() const
+{
+    return worldTime;
+}
+
+double& World::beans()
+{
+    return m_drops.tally().bianbian;
+}
+
+void World::toast(double x, double y, const std::string& text)
+{
+    if (auto s = scene.lock())
+        s->showToast(x, y, text, TOAST_SECONDS);
+    else
+        norva::Log::i("toast without a scene:", text);
+}
+
+void World::offerConversion(const norva::Value& offer)
+{
+    if (auto driver = scene.lock())
+        driver->showMsgBoxConvert(offer);
 }
 
 // ---- Using a skill ----
@@ -609,13 +377,13 @@ void World::onTouchMove(double windowX, double windowY)
 
 void World::onTouchUp(double windowX, double windowY)
 {
-    if (selectSkillData.isNil())
+    if (m_userSkills.selected().isNil())
         return;
     const auto [x, y] = toWorld(windowX, windowY);
-    const norva::Value selected = selectSkillData;
-    const std::string name = nameOf(selected);
-    selectButton(selected, false);
-    const UserSkill* s = userSkill(name);
+    const norva::Value selected = m_userSkills.selected();
+    const std::string name = WorldSkills::nameOf(selected);
+    WorldSkills::showSelected(selected, false);
+    const WorldSkills::UserSkill* s = WorldSkills::find(name);
     norva::Value used;
     if (s && s->bulletId != 0) {
         createUserSkill(s->bulletId, x, y, 0);
@@ -632,6 +400,7 @@ void World::onTouchUp(double windowX, double windowY)
         }
     }
     if (const auto id = used.optInteger()) {
+        auto& skills = m_userSkills.counts();
         skills[*id] -= 1;
         if (gameMode != GAME_MODE_FIRE) {
             reqMsgFunc_useSkill(static_cast<double>(*id));
@@ -644,8 +413,8 @@ void World::onTouchUp(double windowX, double windowY)
         }
     }
     useSkillData->set(name, norva::Value(useSkillData->number(name) + 1));
-    refreshSkills();
-    clearSelection();
+    m_userSkills.refreshSkills();
+    m_userSkills.clearSelection();
 }
 
 } // namespace velkin

@@ -201,8 +201,8 @@ void World::loadMission(const std::weak_ptr<WorldScene>& s, long long missionId,
 
     game.guide_once_event_.waitTime = false;
     releaseStartObj();
-    skills.clear();
-    getSkillPoints();
+    m_userSkills.counts().clear();
+    m_userSkills.getSkillPoints();
 
     const norva::Value mapValue = mission.get("mapName");
     createMap(mapValue.isString() ? mapValue.asString() : std::string());
@@ -418,7 +418,7 @@ void World::enterShow(norva::Args)
 
 void World::enterStart(norva::Args)
 {
-    refreshSkills();
+    m_userSkills.refreshSkills();
     applyCombinationBuffs();
     hideBuildLoc();
     gamePaused = false;
@@ -474,7 +474,7 @@ void World::countDownComplete(const ViewDriver* driver, std::uint64_t load)
         reportHud(MSG_MISSION_MONSTER);
     }
     hideBuildNum();
-    updateSkillCount();
+    m_userSkills.updateSkillCount();
     startGame = true;
 }
 

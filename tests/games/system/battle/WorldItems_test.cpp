@@ -264,8 +264,8 @@ protected:
     {
         const Value data = row({{"name", name},
                                 {"btn", Value(std::static_pointer_cast<plat::Object>(button))},
-                                {"count", world->skillCount(world->getSkillIdByName(name))},
-                                {"id", world->getSkillIdByName(name)}});
+                                {"count", world->userSkills().skillCount(world->userSkills().getSkillIdByName(name))},
+                                {"id", world->userSkills().getSkillIdByName(name)}});
         const Value args[] = {data};
         return world->onSkillClick(args);
     }
@@ -496,19 +496,18 @@ TEST_F(WorldItemsTest, ALevelSkillIsBoughtOnASecondClickWithinFiveSecondsAndToas
     gfGetBaseInfo()->set("diamond", Value(100));
     auto button = std::make_shared<Button>();
     struct Case {
+        double firstClickAt; // far enough after the case before for its window to have closed
         double secondClickAt;
         bool buys;
     };
-    for (const Case& c : {Case{5, true}, Case{5.1, false}}) {
+    for (const Case& c : {Case{100, 5, true}, Case{200, 5.1, false}}) {
         SCOPED_TRACE(c.secondClickAt);
-        world->worldTime = 100;
-        world->selectCount = 0;
-        world->selectTime = 0;
+        world->worldTime = c.firstClickAt;
         const auto toastsBefore = toastTexts().size();
         click("skill1", button);
         ASSERT_EQ(toastTexts().size(), toastsBefore + 1);
         EXPECT_EQ(toastTexts().back(), "再次点击购买");
-        world->worldTime = 100 + c.secondClickAt;
+        world->worldTime = c.firstClickAt + c.secondClickAt;
         click("skill1", button);
         const auto frames = requests.pump();
         if (c.buys) {
@@ -540,11 +539,11 @@ TEST_F(WorldItemsTest, ALevelSkillIsBoughtOnASecondClickWithinFiveSecondsAndToas
 
     // Too few diamonds: the conversion box, no request.
     gfGetBaseInfo()->set("diamond", Value(5));
-    EXPECT_FALSE(world->buySkill("skill4"));
+    EXPECT_FALSE(world->userSkills().buySkill("skill4"));
     EXPECT_TRUE(requests.pump().empty());
     ASSERT_EQ(windows.openedOf("wMsgBoxConvert").size(), 1u);
     EXPECT_EQ(windows.openedOf("wMsgBoxConvert")[0]->args.at(0), BUY_DIAMOND_INFO());
-    EXPECT_FALSE(world->buySkill("skill9"));
+    EXPECT_FALSE(world->userSkills().buySkill("skill9"));
     EXPECT_TRUE(log.contains("name is nothing"));
 }
 
@@ -553,10 +552,10 @@ TEST_F(WorldItemsTest, TheEndlessModeExchangesBeansForSkillsAndBuysBeansThroughT
     RequestTap requests;
     battlekit::BusSpy bus;
     world->gameMode = GAME_MODE_FIRE;
-    world->skills.clear();
-    world->getSkillPoints();
-    EXPECT_EQ(world->skillCount(Value(SK_FIRE)), 1) << "the endless mode's default";
-    world->skills[static_cast<long long>(SK_FIRE)] = 0;
+    world->userSkills().counts().clear();
+    world->userSkills().getSkillPoints();
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_FIRE)), 1) << "the endless mode's default";
+    world->userSkills().counts()[static_cast<long long>(SK_FIRE)] = 0;
     world->resetReward();
     world->drops().tally().bianbian = 120;
     auto button = std::make_shared<Button>();
@@ -564,13 +563,13 @@ TEST_F(WorldItemsTest, TheEndlessModeExchangesBeansForSkillsAndBuysBeansThroughT
     click("skill2", button);
     EXPECT_EQ(world->drops().tally().bianbian, 20);
     deliver();
-    EXPECT_EQ(world->skillCount(Value(SK_FIRE)), 5) << "five uses for 100 beans";
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_FIRE)), 5) << "five uses for 100 beans";
     ASSERT_EQ(bus.of("setGold").size(), 1u);
     EXPECT_EQ(bus.of("setGold")[0].args.at(0).asNumber(), 20);
     EXPECT_EQ(bus.of(MSG_ADD_TIP).size(), 1u);
     deliver();
     EXPECT_EQ(bus.of(MSG_CLOSE_WINDOWS).size(), 1u) << "the reward closes the conversion box";
-    world->skills[static_cast<long long>(SK_FIRE)] = 0;
+    world->userSkills().counts()[static_cast<long long>(SK_FIRE)] = 0;
     click("skill2", button);
     EXPECT_EQ(world->drops().tally().bianbian, 20);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"请购买豆子后兑换技能"});
@@ -601,14 +600,14 @@ TEST_F(WorldItemsTest, ASecondClickDeselectsAndAReleaseUsesTheSelectedSkill)
     RequestTap requests;
     battlekit::BusSpy bus;
     gfGetBaseInfo()->set("skillPoints", row({}));
-    world->skills = {{static_cast<long long>(SK_ELE), 2}, {static_cast<long long>(SK_ICE), 1},
+    world->userSkills().counts() = {{static_cast<long long>(SK_ELE), 2}, {static_cast<long long>(SK_ICE), 1},
                      {static_cast<long long>(SK_TRANCE), 1}};
     auto b1 = std::make_shared<Button>(), b3 = std::make_shared<Button>(), b4 = std::make_shared<Button>();
 
     click("skill1", b1);
     click("skill1", b1);
     EXPECT_EQ(b1->marks, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(world->selectSkillData.isNil());
+    EXPECT_TRUE(world->userSkills().selected().isNil());
     click("skill1", b1);
     click("skill3", b3);
     EXPECT_EQ(b1->marks, (std::vector<bool>{true, false, true, false}));
@@ -621,9 +620,9 @@ TEST_F(WorldItemsTest, ASecondClickDeselectsAndAReleaseUsesTheSelectedSkill)
     // skill3 released at a point: its bullet starts 10 points to the left, one use is spent.
     world->onTouchUp(400, 300);
     EXPECT_EQ(b3->marks, (std::vector<bool>{true, false}));
-    EXPECT_EQ(world->skillCount(Value(SK_ICE)), 0);
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_ICE)), 0);
     EXPECT_EQ(world->useSkillData->number("skill3"), 1);
-    EXPECT_TRUE(world->selectSkillData.isNil());
+    EXPECT_TRUE(world->userSkills().selected().isNil());
     auto frames = requests.pump();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].first, CMD_USE_SKILL);
@@ -633,7 +632,7 @@ TEST_F(WorldItemsTest, ASecondClickDeselectsAndAReleaseUsesTheSelectedSkill)
     // skill4 released while no range is shown: free, but counted.
     click("skill4", b4);
     world->onTouchUp(400, 300);
-    EXPECT_EQ(world->skillCount(Value(SK_TRANCE)), 1);
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), 1);
     EXPECT_EQ(world->useSkillData->number("skill4"), 1);
     EXPECT_TRUE(requests.pump().empty());
     deliver();
@@ -687,7 +686,7 @@ TEST_F(WorldItemsTest, TheTranceSkillActivatesASkillOfTheTowerWhoseRangeIsShown)
     auto tower = world->createTower(TOWER_ID, 300, 300);
     ASSERT_TRUE(tower);
     worldFrames(8);
-    world->skills = {{static_cast<long long>(SK_TRANCE), 3}};
+    world->userSkills().counts() = {{static_cast<long long>(SK_TRANCE), 3}};
     auto button = std::make_shared<Button>();
     struct Case {
         double energy;
@@ -701,7 +700,7 @@ TEST_F(WorldItemsTest, TheTranceSkillActivatesASkillOfTheTowerWhoseRangeIsShown)
         ASSERT_EQ(world->showRangeTower, tower);
         click("skill4", button);
         world->onTouchUp(300, 300);
-        EXPECT_EQ(world->skillCount(Value(SK_TRANCE)), c.countAfter);
+        EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), c.countAfter);
     }
     EXPECT_EQ(gCurGameData().curEnergy, 0);
     EXPECT_EQ(world->useSkillData->number("skill4"), 2);
@@ -714,7 +713,7 @@ TEST_F(WorldItemsTest, TheTranceSkillActivatesASkillOfTheTowerWhoseRangeIsShown)
     worldFrames(1);
     click("skill4", button);
     world->onTouchUp(300, 300);
-    EXPECT_EQ(world->skillCount(Value(SK_TRANCE)), 2);
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), 2);
     EXPECT_FALSE(world->showRangeTower);
 }
 
