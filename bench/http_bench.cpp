@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -71,7 +72,8 @@ void BM_CurlCommandLine(benchmark::State& state)
         state.SkipWithError("the curl command-line client is not installed");
         return;
     }
-    char path[] = "/tmp/velkin_http_bench_XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkin_http_bench_XXXXXX").string();
+    char* path = pattern.data();
     int fd = mkstemp(path);
     if (fd < 0) {
         state.SkipWithError("no temporary file");

@@ -31,7 +31,7 @@ namespace {
 // Every record folder of the run lives under this one, removed when the run ends.
 std::string tempRoot()
 {
-    return "/tmp/velkin-server-bench-" + std::to_string(::getpid());
+    return (std::filesystem::temp_directory_path() / ("velkin-server-bench-" + std::to_string(::getpid()))).string();
 }
 
 // A fresh record folder per session: the benchmarks' records never meet.

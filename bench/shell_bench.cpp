@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -142,7 +143,8 @@ int childHub()
 // Runs this program in a child mode with a fresh documents folder; the numbers of its result line.
 std::vector<double> runChild(const char* self, const std::string& mode)
 {
-    char docs[] = "/tmp/velkin-shell-bench-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkin-shell-bench-XXXXXX").string();
+    char* docs = pattern.data();
     if (!mkdtemp(docs))
         return {};
     const std::string cmd = "VELKIN_DOCUMENTS_DIR=" + std::string(docs) + "/docs " + self + " --child " + mode +

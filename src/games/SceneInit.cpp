@@ -33,18 +33,6 @@ std::string ResourcePaths::getPath(const std::string& name) const
     return "games/assets/" + name;
 }
 
-GlobalTickSlots& globalTickSlots()
-{
-    static GlobalTickSlots s;
-    return s;
-}
-
-BootSteps& bootSteps()
-{
-    static BootSteps s;
-    return s;
-}
-
 int globalTickPeriod()
 {
     return g_tickPeriod;

@@ -21,12 +21,6 @@
 
 namespace velkin {
 
-TutorialSeams& tutorialSeams()
-{
-    static TutorialSeams seams;
-    return seams;
-}
-
 void installTutorialHooks()
 {
     for (const char* type : {"click", "open", "close", "cancel"}) {

@@ -1,19 +1,8 @@
 #pragma once
 
-#include "norva/core/Value.h"
-
-#include <functional>
-#include <string>
+#include "games/system/guide/TutorialSeams.h"
 
 namespace velkin {
-
-// The tutorial manager's entry for trigger keys, with the data a trigger gives (the landed
-// item's place); empty until the tutorial manager exists, and the public listeners then raise
-// nothing.
-struct TutorialSeams {
-    std::function<void(const std::string& key, const norva::Value& data)> runGuide;
-};
-TutorialSeams& tutorialSeams();
 
 // The four public listeners ("click", "open", "close", "cancel") that raise tutorial keys.
 void installTutorialHooks();

@@ -23,6 +23,7 @@
 #include "games/system/battle/ViewDriver.h"
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/TouchEmulator.h"
+#include "games/system/guide/TutorialSeams.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/core/Services.h"
 #include "norva/util/Profiler.h"
@@ -58,7 +59,7 @@ void declareGameServices()
                     ServiceEntry::state("Sound", [] { gSound().reset(); }),
                     ServiceEntry::state("reward configuration", [] { resetRewardConfig(); }),
                     ServiceEntry::state("server index counter", [] { resetAutoId(); }),
-                    ServiceEntry::state("local game server", [] { VelkinServer::stopForTests(); }),
+                    ServiceEntry::state("local game server", [] { VelkinServer::resetState(); }),
                     ServiceEntry::state("connection manager", [] { setConnMgr(nullptr); }),
                     ServiceEntry::state("window classes", [] { clearWindowClasses(); }),
                     ServiceEntry::state("mgrUI", [] { gMgrUI().reset(); }),
@@ -69,6 +70,7 @@ void declareGameServices()
                     ServiceEntry::state("mgrText", [] { gMgrText().reset(); }),
                     ServiceEntry::state("mgrNet", [] { gMgrNet().reset(); }),
                     ServiceEntry::state("tutorial manager", [] { gGuideMgr().reset(); }),
+                    ServiceEntry::state("tutorial seams", [] { tutorialSeams() = {}; }),
                     ServiceEntry::state("touch emulator", [] { TouchEmulator::resetState(); }),
                     ServiceEntry::state("configuration", [] { static_cast<void>(config::reload()); }),
                     ServiceEntry::state("patch settings", [] { static_cast<void>(patch_config::reset()); }),

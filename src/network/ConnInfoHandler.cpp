@@ -3,6 +3,7 @@
 #include "norva/core/Guard.h"
 #include "norva/network/Http.h"
 #include "norvaExt/norvaExtenders.h"
+#include "platform/Hex.h"
 
 #include <algorithm>
 
@@ -31,18 +32,6 @@ std::int32_t readInt32(const char* p)
 namespace {
 
 std::int32_t g_maxMsgLen = ConnInfoHandler::DEFAULT_MAX_MSG_LEN;
-
-std::string hexBytes(std::string_view bytes)
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 0xF];
-    }
-    return out;
-}
 
 } // namespace
 
@@ -222,7 +211,7 @@ void ConnInfoHandler::dropHeld()
 void ConnInfoHandler::logInvalidLength(std::int32_t len, std::size_t chunksJoined, std::string_view head) const
 {
     norva::Log::e("invalid msg len = ", len, chunksJoined, "  ,key=", m_name, "  ,ip=", m_ip, "  ,port", m_port,
-                  "tmp:", hexBytes(head), ", subtmp:", hexBytes(head.substr(0, frame::MSG_HEAD_LEN)));
+                  "tmp:", plat::hexText(head), ", subtmp:", plat::hexText(head.substr(0, frame::MSG_HEAD_LEN)));
 }
 
 bool ConnInfoHandler::pushInputData(std::optional<std::string_view> data)

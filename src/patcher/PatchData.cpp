@@ -1,7 +1,6 @@
 #include "patcher/PatchData.h"
 
 #include "config.h"
-#include "games/services.h"
 #include "norva/core/Services.h"
 #include "norva/util/Logger.h"
 
@@ -9,7 +8,6 @@ namespace velkin {
 
 PatchData& PatchData::get()
 {
-    declareGameServices();
     return norva::Services::get<PatchData>();
 }
 

@@ -1,7 +1,6 @@
 #include "patcher/PatchDecompress.h"
 
 #include "config.h"
-#include "games/services.h"
 #include "norva/core/Services.h"
 #include "norva/manager/ResourceManager.h"
 #include "norva/modules.h"
@@ -274,7 +273,6 @@ private:
 
 PatchDecompress& PatchDecompress::get()
 {
-    declareGameServices();
     return norva::Services::get<PatchDecompress>();
 }
 

@@ -50,7 +50,8 @@ public:
     // whose stream fails stays, and the patch record keeps it as failed: later runs pass it
     // over (a logged failure) instead of applying it again.
     [[nodiscard]] bool decompress(const PatchListEntry& entry, std::uint64_t size, FailCallback onFail = nullptr);
-    // Applies a stream (packaged patches need no digest). The size is only logged.
+    // Applies a stream (packaged patches need no digest). The size is not used: the records
+    // find the stream's end.
     [[nodiscard]] bool decompressStream(std::unique_ptr<std::istream> stream, std::uint64_t size,
                                         FailCallback onFail = nullptr);
     // The same inside a coroutine: yields to the next frame where the job yields.

@@ -1,7 +1,6 @@
 #include "patcher/PatchDownloadUtils.h"
 
 #include "config.h"
-#include "games/services.h"
 #include "norva/core/Guard.h"
 #include "norva/core/Json.h"
 #include "norva/core/Services.h"
@@ -356,7 +355,6 @@ struct PatchDownloadUtils::ServerChoice : std::enable_shared_from_this<ServerCho
 
 PatchDownloadUtils& PatchDownloadUtils::get()
 {
-    declareGameServices();
     return norva::Services::get<PatchDownloadUtils>();
 }
 

@@ -1,4 +1,5 @@
 #include "patcher/PatchSigning.h"
+#include "platform/Hex.h"
 
 #include <fstream>
 #include <memory>
@@ -21,17 +22,6 @@ struct MdCtxFree {
 using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
 using MdCtxPtr = std::unique_ptr<EVP_MD_CTX, MdCtxFree>;
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 bool isHex(std::string_view text, std::size_t hexDigits)
@@ -39,7 +29,7 @@ bool isHex(std::string_view text, std::size_t hexDigits)
     if (text.size() != hexDigits)
         return false;
     for (char c : text)
-        if (hexValue(c) < 0)
+        if (plat::hexDigit(c) < 0)
             return false;
     return true;
 }
@@ -50,8 +40,8 @@ std::optional<std::string> fromHex(std::string_view text)
         return std::nullopt;
     std::string out(text.size() / 2, '\0');
     for (std::size_t i = 0; i < out.size(); ++i) {
-        int hi = hexValue(text[2 * i]);
-        int lo = hexValue(text[2 * i + 1]);
+        int hi = plat::hexDigit(text[2 * i]);
+        int lo = plat::hexDigit(text[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out[i] = static_cast<char>(hi * 16 + lo);
@@ -61,14 +51,7 @@ std::optional<std::string> fromHex(std::string_view text)
 
 std::string toHex(std::string_view bytes)
 {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
+    return plat::hexText(bytes);
 }
 
 std::string sha256Hex(std::string_view bytes)

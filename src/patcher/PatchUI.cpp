@@ -1,7 +1,6 @@
 #include "patcher/PatchUI.h"
 
 #include "config.h"
-#include "games/services.h"
 #include "norva/core/Application.h"
 #include "norva/core/Guard.h"
 #include "norva/core/Services.h"
@@ -49,7 +48,6 @@ constexpr StyleRow STYLES[] = {
 
 PatchUI& PatchUI::get()
 {
-    declareGameServices();
     return norva::Services::get<PatchUI>();
 }
 

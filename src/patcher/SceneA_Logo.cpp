@@ -10,6 +10,7 @@
 #include "norva/util/Logger.h"
 #include "patcher/SceneB_ReleasePatch.h"
 #include "platform/Ease.h"
+#include "platform/Hex.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,7 +28,7 @@ std::optional<std::array<double, 3>> hexColour(const std::string& text)
         int v = 0;
         for (int k = 1; k <= 2; ++k) {
             const char c = text[static_cast<std::size_t>(i * 2 + k)];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            const int d = plat::hexDigit(c);
             if (d < 0)
                 return std::nullopt;
             v = v * 16 + d;

@@ -111,9 +111,6 @@ struct SystemFonts {
     std::shared_ptr<Font> latin;
     bool systemTried = false;
     bool latinTried = false;
-    bool overridden = false;
-    std::optional<std::string> systemFile;
-    std::optional<std::string> latinFile;
 };
 
 SystemFonts& systemFonts()
@@ -124,13 +121,12 @@ SystemFonts& systemFonts()
 
 // A system font from the file the tests named (when they overrode the lookup) or the one
 // fontconfig or the Debian path gives; nothing when there is no such file or it does not load.
-std::shared_ptr<Font> loadSystemFile(bool overridden, const std::optional<std::string>& overrideFile,
-                                     const char* family, const char* debianPath)
+std::shared_ptr<Font> loadSystemFile(const char* family, const char* debianPath)
 {
     std::optional<FoundFile> file;
-    if (overridden) {
-        if (overrideFile && fs::isFile(*overrideFile))
-            file = FoundFile{*overrideFile, 0};
+    if (const Font::FileLocator& locate = Font::fileLocator()) {
+        if (auto path = locate(family); path && fs::isFile(*path))
+            file = FoundFile{*path, 0};
     } else {
         file = findFontFile(family, debianPath);
     }
@@ -804,7 +800,7 @@ std::shared_ptr<Font> Font::latinFallbackFont()
     if (s.latinTried)
         return s.latin;
     s.latinTried = true;
-    s.latin = loadSystemFile(s.overridden, s.latinFile, LATIN_FAMILY, LATIN_DEBIAN_PATH);
+    s.latin = loadSystemFile(LATIN_FAMILY, LATIN_DEBIAN_PATH);
     if (!s.latin)
         logWarn(std::string("font: the Latin fallback ") + LATIN_FAMILY + " was not found (fontconfig, " +
                 LATIN_DEBIAN_PATH + "); install the package fonts-dejavu-core");
@@ -817,7 +813,7 @@ std::shared_ptr<Font> Font::systemFont()
     if (s.systemTried)
         return s.system;
     s.systemTried = true;
-    s.system = loadSystemFile(s.overridden, s.systemFile, SYSTEM_FAMILY, SYSTEM_DEBIAN_PATH);
+    s.system = loadSystemFile(SYSTEM_FAMILY, SYSTEM_DEBIAN_PATH);
     if (s.system)
         return s.system;
     logError(std::string("font: the system font ") + SYSTEM_FAMILY + " was not found (fontconfig, " +
@@ -831,13 +827,10 @@ std::shared_ptr<Font> Font::systemFont()
     return s.system;
 }
 
-void Font::setSystemFontFilesForTests(std::optional<std::string> system, std::optional<std::string> latin)
+Font::FileLocator& Font::fileLocator()
 {
-    resetSystemFonts();
-    SystemFonts& s = systemFonts();
-    s.overridden = system.has_value() || latin.has_value();
-    s.systemFile = std::move(system);
-    s.latinFile = std::move(latin);
+    static FileLocator locator;
+    return locator;
 }
 
 void Font::resetSystemFonts()

@@ -4,6 +4,7 @@
 #include "platform/Object.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -119,10 +120,12 @@ public:
     static std::shared_ptr<Font> systemFont();
     // DejaVu Sans, for what the system font lacks.
     static std::shared_ptr<Font> latinFallbackFont();
-    // Tests: the files the two fonts are read from (nothing: the normal search), and forgetting
-    // the fonts made so far.
-    static void setSystemFontFilesForTests(std::optional<std::string> system,
-                                           std::optional<std::string> latin);
+    // Where a system font's file is found: the file of the family ("WenQuanYi Micro Hei",
+    // "DejaVu Sans"), or nothing when it is missing. Empty, as the game leaves it: fontconfig,
+    // then the family's Debian path. A host (or a test) installs its own, then forgets the fonts
+    // made so far with resetSystemFonts.
+    using FileLocator = std::function<std::optional<std::string>(std::string_view family)>;
+    static FileLocator& fileLocator();
     static void resetSystemFonts();
     // Logs that a font file could not be read (the font loaders' one message for it).
     static void logUnreadable(const std::string& path);

@@ -1,6 +1,7 @@
 #include "platform/TextBox.h"
 
 #include "platform/Action.h"
+#include "platform/Hex.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
@@ -291,10 +292,7 @@ void TextBox::parse() const
                 int v = 0;
                 for (std::size_t d = 0; d < 2; ++d) {
                     const char c = s[i + 3 + k + d];
-                    const int h = c >= '0' && c <= '9' ? c - '0'
-                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                         : -1;
+                    const int h = hexDigit(c);
                     if (h < 0)
                         ok = false;
                     v = v * 16 + h;

@@ -1,13 +1,11 @@
 #include "util/ProfilerManager.h"
 
-#include "games/services.h"
 #include "norva/core/Services.h"
 
 namespace velkin {
 
 ProfilerManager& ProfilerManager::get()
 {
-    declareGameServices();
     return norva::Services::get<ProfilerManager>();
 }
 

@@ -78,7 +78,10 @@ TEST_F(FontTest, MissingSystemFontIsAClearErrorAndLatinStandsIn)
 {
     {
         PlatLogCapture log;
-        Font::setSystemFontFilesForTests("/nonexistent/wqy.ttc", DEJAVU);
+        Font::fileLocator() = [](std::string_view family) -> std::optional<std::string> {
+            return family == "DejaVu Sans" ? std::string(DEJAVU) : "/nonexistent/wqy.ttc";
+        };
+        Font::resetSystemFonts();
         auto sys = Font::systemFont();
         EXPECT_TRUE(logged(log, "install the package fonts-wqy-microhei"))
             << (log.lines().empty() ? "" : log.lines()[0]);
@@ -90,7 +93,10 @@ TEST_F(FontTest, MissingSystemFontIsAClearErrorAndLatinStandsIn)
     }
     {
         PlatLogCapture log;
-        Font::setSystemFontFilesForTests("/nonexistent/wqy.ttc", "/nonexistent/dejavu.ttf");
+        Font::fileLocator() = [](std::string_view family) -> std::optional<std::string> {
+            return family == "DejaVu Sans" ? "/nonexistent/dejavu.ttf" : "/nonexistent/wqy.ttc";
+        };
+        Font::resetSystemFonts();
         auto sys = Font::systemFont();
         ASSERT_TRUE(sys);
         EXPECT_FALSE(sys->isLoaded());

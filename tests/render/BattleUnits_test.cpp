@@ -129,7 +129,7 @@ TEST_F(BattleUnitsRender, ThreeEnemiesWalkALoopedPathWithShadowsAndOneShowsItsBa
         // The hurt one's bar above its head, filled to 40 of 60 from the left while shown.
         auto& hurt = units[0];
         if (hurt->hpBarShow()) {
-            const auto [bx, by] = hurt->hpBar()->getPos();
+            const auto [bx, by] = hurt->hpBar()->widget()->getPos();
             // It follows the unit in the unit's update, before the unit's move of that update.
             EXPECT_NEAR(bx, hurt->x() - 35, 2);
             EXPECT_NEAR(by, hurt->y() - 70 - 14, 2);

@@ -1,7 +1,4 @@
 // The demo scene drawn by the GL back end on the offscreen driver, checked by sampled pixels.
-// It builds once the platform offers the GL renderer and its render-test fixture; until then the
-// test reports itself skipped.
-#if __has_include("platform/GLRenderer.h") && __has_include("support/RenderFixture.h")
 
 #include "norva/core/Application.h"
 #include "norva/manager/SceneManager.h"
@@ -76,13 +73,3 @@ TEST_F(DisplaySceneRender, SpritesANinePatchAndAClippedGroup)
     EXPECT_TRUE(near(at(30, 65), Pixel{138, 10, 10, 255})) << "half red over the half-faded background";
 }
 
-#else
-
-#include <gtest/gtest.h>
-
-TEST(DisplaySceneRender, SpritesANinePatchAndAClippedGroup)
-{
-    GTEST_SKIP() << "the GL renderer is not part of this build yet";
-}
-
-#endif

@@ -11,7 +11,7 @@
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrText.h"
 #include "games/manager/mgrUI.h"
-#include "games/scenes/WorldPausing.h"
+#include "games/system/guide/WorldPausing.h"
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/GuideScriptData.h"
 #include "games/system/guide/GuideScriptMachine.h"

@@ -36,7 +36,10 @@ void BattleRenderFixture::setUpBattle(const std::map<std::string, plat::Image>& 
     velkin::VIEW_H = H;
     scene = norva::Scene::create();
     openScene("battle", scene);
+    worldScene = std::make_shared<StandInWorldScene>();
+    worldScene->scene = scene;
     world = velkin::World::create();
+    world->scene = worldScene;
     world->createWorldObjects();
     world->createMapLayers(scene);
 }
@@ -46,6 +49,7 @@ void BattleRenderFixture::TearDown()
     if (world)
         world->dispose();
     world.reset();
+    worldScene.reset();
     scene.reset();
     releaseGamePools();
     norva::TextureManager::setFileLoader(nullptr);

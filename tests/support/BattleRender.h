@@ -4,6 +4,7 @@
 #include "norva/display/Scene.h"
 #include "platform/Image.h"
 #include "support/GalleryRun.h"
+#include "support/StandInWorldScene.h"
 #include "support/TempDir.h"
 
 #include <map>
@@ -23,6 +24,8 @@ protected:
     void TearDown() override;
 
     std::shared_ptr<norva::Scene> scene;
+    // What the world asks of its scene (its windows and widgets), on the open battle scene.
+    std::shared_ptr<StandInWorldScene> worldScene;
     std::shared_ptr<velkin::World> world;
     TempDir dir;
 };

@@ -287,6 +287,9 @@ std::vector<std::string> lintContentSources()
             problem("unknown pType " + pType);
         }
     });
+    // A table with no rows would pass every rule above while the content is missing.
+    if (byFile.empty())
+        problems.push_back("PlayerSrcData: no rows");
     return problems;
 }
 

@@ -1,6 +1,7 @@
 #include "support/LogCapture.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -67,7 +68,8 @@ bool LogCapture::contains(std::string_view fragment) const
 
 StdoutCapture::StdoutCapture()
 {
-    char name[] = "/tmp/velkin-stdout-XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkin-stdout-XXXXXX").string();
+    char* name = pattern.data();
     m_file = mkstemp(name);
     m_path = name;
     std::fflush(stdout);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "games/system/battle/WorldScene.h"
+#include "games/scenes/BattleViews.h"
 #include "norva/core/Value.h"
 
 #include <memory>
@@ -11,7 +11,7 @@ namespace testing_support {
 
 // The battle world's scene, recording every call: what the battle scene would do is checked
 // elsewhere; here the order and the arguments of the world's calls are what counts.
-class StandInWorldScene : public velkin::WorldScene {
+class StandInWorldScene : public velkin::BattleViews {
 public:
     struct Win {
         norva::Value star, awards, firstAwards;

@@ -74,7 +74,8 @@ TextScope::~TextScope()
 {
     norva::TextLabel::DEFAULT_TEXT_STYLE.reset();
     plat::StyleRegistry::get().clear();
-    plat::Font::setSystemFontFilesForTests(std::nullopt, std::nullopt);
+    plat::Font::fileLocator() = nullptr;
+    plat::Font::resetSystemFonts();
     plat::GlyphAtlas::get().reset();
 }
 

@@ -18,7 +18,7 @@
 #include "games/system/battle/Tower.h"
 #include "games/system/battle/ViewDriver.h"
 #include "games/system/battle/World.h"
-#include "games/system/battle/WorldScene.h"
+#include "games/scenes/BattleViews.h"
 #include "games/system/netmsg/MessageFuncs.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/core/Application.h"
@@ -208,7 +208,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
 
 // The battle scene's part that the world calls, as the scene does it: the saved or given
 // formation, the automatic placement and the count-down on "battle", the results recorded.
-struct BattleSim::Scene : velkin::WorldScene {
+struct BattleSim::Scene : velkin::BattleViews {
     std::weak_ptr<World> world;
     std::vector<std::pair<int, long long>> formation;
     // The HUD's speed button, pressed as the count-down starts.
@@ -354,7 +354,7 @@ BattleSim::~BattleSim()
         m_net->tap.reset();
         m_net->canned.reset();
     }
-    velkin::VelkinServer::stopForTests();
+    static_cast<void>(norva::Services::renewOne("local game server"));
     velkin::setConnMgr(nullptr);
     m_net.reset();
     m_pump.reset();
@@ -672,7 +672,7 @@ void BattleSim::useSkill(const SkillUse& s)
 {
     if (!m_world)
         return;
-    const Value id = m_world->getSkillIdByName(s.name);
+    const Value id = m_world->userSkills().getSkillIdByName(s.name);
     auto data = Table::record({{"name", Value(s.name)}, {"id", id}});
     norva::MsgManager::get().sendMsg(velkin::MSG_SKILL_CLICK, Value(data));
     m_world->onTouchUp(s.x, s.y);
@@ -691,9 +691,8 @@ bool BattleSim::finished() const
         return true;
     if (m_scene->lost || (m_scene->star && m_world->getState() == velkin::ST_GAME_OVER))
         return true;
-    for (bool win : m_world->seamCalls().onGameOver)
-        if (!win && m_world->getState() == velkin::ST_GAME_PAUSE)
-            return true;
+    if (m_world->reportedOutcome() == false && m_world->getState() == velkin::ST_GAME_PAUSE)
+        return true;
     return m_world->getState() == velkin::ST_GAME_OVER;
 }
 
@@ -723,10 +722,8 @@ std::string BattleSim::summaryJson() const
         result = "win";
     else if (m_scene && m_scene->lost)
         result = "lose";
-    else if (w)
-        for (bool win : w->seamCalls().onGameOver)
-            if (!win)
-                result = "lose";
+    else if (w && w->reportedOutcome() == false)
+        result = "lose";
     j["mission"] = m_options.mission;
     j["mode"] = m_options.fire ? "fire" : "level";
     j["seed"] = m_options.seed;
@@ -741,14 +738,14 @@ std::string BattleSim::summaryJson() const
         j["missionHP"] = w->missionHP;
         j["missionMaxHP"] = w->missionMaxHP;
         nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
-        for (const Value& h : w->gameReward.B)
+        for (const Value& h : w->drops().tally().B)
             if (TablePtr t = h.asTable())
                 heroes.push_back(jsonOf(t->get("Index")));
-        j["tally"] = {{"G", w->gameReward.G},
-                      {"D", w->gameReward.D},
-                      {"E", w->gameReward.E},
+        j["tally"] = {{"G", w->drops().tally().G},
+                      {"D", w->drops().tally().D},
+                      {"E", w->drops().tally().E},
                       {"B", heroes},
-                      {"bianbian", w->gameReward.bianbian}};
+                      {"bianbian", w->drops().tally().bianbian}};
         j["waves"] = {{"started", m_groupsStarted},
                       {"pending", w->pendingEnemyGroups.size()},
                       {"active", w->activeEnemyGroups.size()},

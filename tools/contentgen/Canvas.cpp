@@ -1,23 +1,12 @@
 #include "Canvas.h"
 
+#include "platform/Hex.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace contentgen {
-
-namespace {
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-} // namespace
 
 Colour parseColour(const std::string& text)
 {
@@ -25,7 +14,7 @@ Colour parseColour(const std::string& text)
         return {};
     double ch[4] = {0, 0, 0, 1};
     for (std::size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        int hi = hexDigit(text[1 + 2 * i]), lo = hexDigit(text[2 + 2 * i]);
+        int hi = plat::hexDigit(text[1 + 2 * i]), lo = plat::hexDigit(text[2 + 2 * i]);
         if (hi < 0 || lo < 0)
             return {};
         ch[i] = (hi * 16 + lo) / 255.0;

@@ -8,6 +8,7 @@
 //   patchtool fetch WORK_ROOT SERVER_HOST PUBLIC_KEY_HEX [RECORD_PATCH [PATCH_VER]]
 
 #include "config.h"
+#include "games/services.h"
 #include "norva/core/Application.h"
 #include "norva/core/Table.h"
 #include "norva/manager/ResourceManager.h"
@@ -258,6 +259,8 @@ int fetch(const std::string& root, const std::string& host, const std::string& k
 
 int main(int argc, char** argv)
 {
+    // The tool is its own composition root: it declares the game's services as the entry does.
+    velkin::declareGameServices();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return usage();

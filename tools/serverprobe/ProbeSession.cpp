@@ -10,6 +10,7 @@
 #include "network/ConnInfoHandlerManager.h"
 #include "network/MsgCodec.h"
 #include "norva/core/Json.h"
+#include "norva/core/Services.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "util/RecordStore.h"
@@ -33,7 +34,7 @@ ProbeSession::~ProbeSession()
 {
     if (auto store = gameRecordStore(); store && store->isSavePending())
         store->saveAllData();
-    VelkinServer::stopForTests();
+    static_cast<void>(norva::Services::renewOne("local game server"));
     setConnMgr(nullptr);
     m_root.clear();
     plat::setCalendarClock(nullptr);
@@ -112,7 +113,7 @@ void ProbeSession::restart()
     stepFrames(1);
     if (auto store = gameRecordStore(); store && store->isSavePending())
         store->saveAllData();
-    VelkinServer::stopForTests();
+    static_cast<void>(norva::Services::renewOne("local game server"));
     setConnMgr(nullptr);
     start();
 }

@@ -4,6 +4,7 @@
 #include "ProbeSession.h"
 
 #include "games/server/VelkinServer.h"
+#include "games/services.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/core/Value.h"
 #include "norva/util/Logger.h"
@@ -75,6 +76,8 @@ void printNew(velkin::ProbeSession& s, std::vector<int>& unmatched)
 
 int main(int argc, char** argv)
 {
+    // The probe is its own composition root: it declares the game's services as the entry does.
+    velkin::declareGameServices();
     std::string res = ".";
     std::string script;
     bool rawMode = false;

@@ -1,6 +1,6 @@
 #include "games/model/FSMRoot.h"
 
-#include "games/SceneInit.h"
+#include "games/globals/BootSlots.h"
 #include "norvaExt/norvaExtenders.h"
 
 namespace velkin {

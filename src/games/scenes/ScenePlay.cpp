@@ -327,9 +327,9 @@ void ScenePlay::onEnterFrame()
         world->update(plat::Clock::elapsed());
         drive.worldSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++drive.updates;
-        if (world && !world->seamCalls().onGameOver.empty() && !m_overLogged) {
+        if (world && world->reportedOutcome() && !m_overLogged) {
             m_overLogged = true;
-            norva::Logger::debug("battle over:", world->seamCalls().onGameOver.back() ? "win" : "loss", "world time",
+            norva::Logger::debug("battle over:", *world->reportedOutcome() ? "win" : "loss", "world time",
                                  world->worldTime, "wave", static_cast<double>(world->boCount), "world updates",
                                  static_cast<double>(drive.updates), "world seconds", drive.worldSeconds);
         }
@@ -534,13 +534,6 @@ void ScenePlay::onCreateTower(const SceneMessage& message)
 
 namespace {
 
-std::pair<double, double> toWorld(const World& world, double windowX, double windowY)
-{
-    if (auto layer = world.layer(0))
-        return layer->wndToWorld(windowX, windowY);
-    return {windowX, windowY};
-}
-
 // A hero shows itself through its current skill (it has no view of its own).
 const PhysicsObject& towerLook(const Tower& tower)
 {
@@ -590,7 +583,7 @@ void ScenePlay::holdAt(double windowX, double windowY)
 {
     if (!world || world->getState() == ST_GAME_RUN || selectTower)
         return;
-    const auto [x, y] = toWorld(*world, windowX, windowY);
+    const auto [x, y] = world->toWorld(windowX, windowY);
     std::shared_ptr<Tower> hit;
     std::optional<int> number;
     for (std::size_t i = 0; i < world->buildLoc.size(); ++i) {
@@ -614,7 +607,7 @@ void ScenePlay::dragAt(double windowX, double windowY)
 {
     if (!world || !selectTower)
         return;
-    const auto [x, y] = toWorld(*world, windowX, windowY);
+    const auto [x, y] = world->toWorld(windowX, windowY);
     if (auto loc = world->findBuildLoc(x, y))
         selectTower->setCenterLoc(loc->x, loc->y, loc->z);
     else
@@ -625,7 +618,7 @@ void ScenePlay::releaseAt(double windowX, double windowY)
 {
     if (!world || !selectTower)
         return;
-    const auto [x, y] = toWorld(*world, windowX, windowY);
+    const auto [x, y] = world->toWorld(windowX, windowY);
     std::shared_ptr<Tower> tower = std::move(selectTower);
     const std::optional<int> from = std::exchange(fromLoc, std::nullopt);
     if (auto loc = world->findBuildLoc(x, y)) {

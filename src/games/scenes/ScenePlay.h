@@ -1,8 +1,8 @@
 #pragma once
 
 #include "games/_SceneBase.h"
-#include "games/scenes/WorldPausing.h"
-#include "games/system/battle/WorldScene.h"
+#include "games/scenes/BattleViews.h"
+#include "games/system/guide/WorldPausing.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +22,7 @@ class World;
 // driven on every second frame, heroes moved between build bases by hold, drag and release, the
 // saved or an automatic formation placed when the battle starts, and the battle windows' scene
 // messages. It owns its world and gives it up when it goes.
-class ScenePlay : public SceneBase_, public WorldScene, public WorldPausing {
+class ScenePlay : public SceneBase_, public BattleViews, public WorldPausing {
 public:
     // A drop this close to a build base lands on it.
     static constexpr double BUILD_LOC_RANGE = 80;

@@ -24,6 +24,18 @@ std::string serverText(int id, std::initializer_list<norva::Value> values = {});
 
 // What a handler ends with when the server holds no player record.
 HandlerOutcome noPlayerRecord();
+// What a handler ends with when its message carries no data.
+inline constexpr const char* NO_DATA = "get msg.Data failed";
+// The reading step of a handler over the message's data; a message without data is refused with
+// NO_DATA before the step runs.
+template <class Read>
+HandlerOutcome withRequest(const MsgRecord& message, Read&& read)
+{
+    const utilStruct::RequestReader req(message.Data);
+    if (!req.hasData())
+        return HandlerOutcome::error(NO_DATA);
+    return read(req);
+}
 // Data of an array of tables or values, written as a JSON list even when empty.
 norva::TablePtr listOf(std::vector<norva::Value> items = {});
 

@@ -27,8 +27,6 @@ using utilStruct::wholeInt32;
 
 namespace {
 
-const char* const NO_DATA = "get msg.Data failed";
-
 std::int32_t listInt(const TablePtr& row, const char* key, std::size_t position, std::int32_t def = 0)
 {
     auto list = row ? row->table(key) : nullptr;
@@ -139,10 +137,9 @@ HandlerOutcome respMissionStroy(FakeServer& server, std::optional<std::int32_t> 
 
 HandlerOutcome parseMissionStory(FakeServer& server, const MsgRecord& message)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    return respMissionStroy(server, req.number("MissionId"), req.number("State"));
+    return withRequest(message, [&](const RequestReader& req) {
+        return respMissionStroy(server, req.number("MissionId"), req.number("State"));
+    });
 }
 
 // ---- Mission start ----
@@ -184,10 +181,8 @@ HandlerOutcome respMissionStart(FakeServer& server, std::optional<std::int32_t> 
 
 HandlerOutcome parseMissionStart(FakeServer& server, const MsgRecord& message)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    return respMissionStart(server, req.number("MissionId"));
+    return withRequest(
+        message, [&](const RequestReader& req) { return respMissionStart(server, req.number("MissionId")); });
 }
 
 // ---- Mission end ----
@@ -365,10 +360,7 @@ HandlerOutcome respMissionEnd(FakeServer& server, const RequestReader& req)
 
 HandlerOutcome parseMissionEnd(FakeServer& server, const MsgRecord& message)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    return respMissionEnd(server, req);
+    return withRequest(message, [&](const RequestReader& req) { return respMissionEnd(server, req); });
 }
 
 // ---- Unlock and list ----
@@ -392,10 +384,9 @@ HandlerOutcome respMissionUnlock(FakeServer& server, std::optional<std::int32_t>
 
 HandlerOutcome parseMissionUnlock(FakeServer& server, const MsgRecord& message)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    return respMissionUnlock(server, req.number("missionId"));
+    return withRequest(message, [&](const RequestReader& req) {
+        return respMissionUnlock(server, req.number("missionId"));
+    });
 }
 
 HandlerOutcome respMissionList(FakeServer& server)

@@ -30,7 +30,6 @@ using utilStruct::wholeInt32;
 
 namespace {
 
-const char* const NO_DATA = "get msg.Data failed";
 constexpr int lottery_PAY_GOLD = 1;
 constexpr int lottery_PAY_DIAMOND = 2;
 
@@ -147,18 +146,16 @@ HandlerOutcome respMsgLotteryCombo(FakeServer& server, std::int32_t lotteryType)
 
 HandlerOutcome parseLottery(FakeServer& server, const MsgRecord& message)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    return respMsgLottery(server, req.number("LotteryType").value_or(0));
+    return withRequest(message, [&](const RequestReader& req) {
+        return respMsgLottery(server, req.number("LotteryType").value_or(0));
+    });
 }
 
 HandlerOutcome parseLotteryCombo(FakeServer& server, const MsgRecord& message)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    return respMsgLotteryCombo(server, req.number("LotteryType").value_or(0));
+    return withRequest(message, [&](const RequestReader& req) {
+        return respMsgLotteryCombo(server, req.number("LotteryType").value_or(0));
+    });
 }
 
 HandlerOutcome respMsgLotteryReceive(FakeServer& server)
@@ -502,30 +499,29 @@ HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool char
 
 HandlerOutcome readStoreRequest(FakeServer& server, const MsgRecord& message, bool charged)
 {
-    RequestReader req(message.Data);
-    if (!req.hasData())
-        return HandlerOutcome::error(NO_DATA);
-    auto id = req.number(FIELD_STORE_ID);
-    if (!id)
-        return HandlerOutcome::error("msg.Data.StoreID is nil");
-    StoreRequest store;
-    store.storeId = *id;
-    if (req.present(FIELD_COUNT)) {
-        store.count = req.number(FIELD_COUNT);
-        if (!store.count)
-            store.bad = FIELD_COUNT;
-    }
-    if (req.present(FIELD_TIP)) {
-        store.tip = req.text(FIELD_TIP, TIP_MAX_BYTES);
-        if (!store.tip)
-            store.bad = FIELD_TIP;
-    }
-    if (req.present(FIELD_MISSION_ID)) {
-        store.missionId = req.number(FIELD_MISSION_ID);
-        if (!store.missionId)
-            store.bad = FIELD_MISSION_ID;
-    }
-    return storeGrant(server, store, charged);
+    return withRequest(message, [&](const RequestReader& req) {
+        auto id = req.number(FIELD_STORE_ID);
+        if (!id)
+            return HandlerOutcome::error("msg.Data.StoreID is nil");
+        StoreRequest store;
+        store.storeId = *id;
+        if (req.present(FIELD_COUNT)) {
+            store.count = req.number(FIELD_COUNT);
+            if (!store.count)
+                store.bad = FIELD_COUNT;
+        }
+        if (req.present(FIELD_TIP)) {
+            store.tip = req.text(FIELD_TIP, TIP_MAX_BYTES);
+            if (!store.tip)
+                store.bad = FIELD_TIP;
+        }
+        if (req.present(FIELD_MISSION_ID)) {
+            store.missionId = req.number(FIELD_MISSION_ID);
+            if (!store.missionId)
+                store.bad = FIELD_MISSION_ID;
+        }
+        return storeGrant(server, store, charged);
+    });
 }
 
 } // namespace

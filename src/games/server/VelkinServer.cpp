@@ -103,7 +103,7 @@ void onDoMsg(FakeServer* server, const MsgRecord* message)
         user->RealToDB();
 }
 
-void stopForTests()
+void resetState()
 {
     if (gFakeServer())
         gFakeServer()->stop();

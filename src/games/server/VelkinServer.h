@@ -38,8 +38,9 @@ void onDoMsg(FakeServer* server, const MsgRecord* message);
 void onStart(FakeServer&);
 void onUpdate(FakeServer&);
 void onStop(FakeServer&);
-// Drops the record and the endpoint (the probe's restart, tests).
-void stopForTests();
+// The "local game server" service's reset: stops the endpoint and drops it, the record and the
+// handlers (renewing the service runs it).
+void resetState();
 
 } // namespace VelkinServer
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/globals/GameConst.h"
 #include "games/server/Velkin.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
@@ -19,11 +20,12 @@ constexpr int boxData_IDX_RATE = 1;
 constexpr int boxData_IDX_ID = 2;
 constexpr int boxData_IDX_P1 = 3;
 constexpr int boxData_IDX_P2 = 4;
-inline constexpr const char* DROP_CON_INDEX_GOLD = "G";
-inline constexpr const char* DROP_CON_INDEX_DIAMOND = "D";
-inline constexpr const char* DROP_CON_INDEX_ENEGY = "E";
-inline constexpr const char* DROP_CON_INDEX_VELKIN = "B";
-inline constexpr const char* DROP_CON_SKILL_POINT = "S";
+// The drop tables' letters are the item types' own.
+inline constexpr const char* DROP_CON_INDEX_GOLD = ITEM_TYPE_GOLD;
+inline constexpr const char* DROP_CON_INDEX_DIAMOND = ITEM_TYPE_DIAMOND;
+inline constexpr const char* DROP_CON_INDEX_ENEGY = ITEM_TYPE_ENERGY;
+inline constexpr const char* DROP_CON_INDEX_VELKIN = ITEM_TYPE_VELKIN;
+inline constexpr const char* DROP_CON_SKILL_POINT = ITEM_TYPE_SKILL;
 constexpr int RANDOM_METHOD_EACH = 1;
 constexpr int RANDOM_METHOD_ONE = 2;
 

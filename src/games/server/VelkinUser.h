@@ -63,6 +63,7 @@ public:
     // (update {Missions = [...]}, error text)
     std::pair<norva::TablePtr, std::optional<std::string>> OnMissionEnd(const norva::TablePtr& missionRow, int star);
     std::optional<Mission> unlockMission(std::int32_t missionId, bool force);
+    // The record's own sign step answers true; the daily sign-in is `respfSign`'s, so nothing calls it.
     bool Sign() { return true; }
 
     // Power comes back by power_RESTORE_VALUE every whole power_RESTORE_TIME seconds below the

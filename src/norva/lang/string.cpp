@@ -2,6 +2,7 @@
 
 #include "norva/core/Table.h"
 #include "norva/util/Logger.h"
+#include "platform/Hex.h"
 #include "platform/Log.h"
 
 #include <algorithm>
@@ -19,14 +20,6 @@ namespace {
 bool isSpace(unsigned char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int hexDigit(unsigned char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 std::string_view trimView(std::string_view s)
@@ -49,7 +42,7 @@ std::optional<double> parseHexInteger(std::string_view s)
     if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return std::nullopt;
     double out = 0;
     for (std::size_t i = 2; i < s.size(); ++i) {
-        int d = hexDigit(static_cast<unsigned char>(s[i]));
+        int d = plat::hexDigit(s[i]);
         if (d < 0) return std::nullopt;
         out = out * 16 + d;
     }
@@ -228,7 +221,7 @@ private:
             res = alpha || digit;
             break;
         case 'x':
-            res = hexDigit(c) >= 0;
+            res = plat::hexDigit(c) >= 0;
             break;
         default:
             return cl == c;
@@ -307,15 +300,15 @@ std::optional<RGB> hexToRGB(std::string_view text)
 {
     bool ok = text.size() >= 7 && text[0] == '#';
     for (std::size_t i = 1; ok && i < 7; ++i)
-        ok = hexDigit(static_cast<unsigned char>(text[i])) >= 0;
+        ok = plat::hexDigit(text[i]) >= 0;
     if (!ok) {
         Logger::error("string", "hexToRGB()", "not a colour of \"#\" and six hexadecimal digits:", text);
         return std::nullopt;
     }
     RGB out;
     for (int c = 0; c < 3; ++c) {
-        int hi = hexDigit(static_cast<unsigned char>(text[1 + c * 2]));
-        int lo = hexDigit(static_cast<unsigned char>(text[2 + c * 2]));
+        int hi = plat::hexDigit(text[1 + c * 2]);
+        int lo = plat::hexDigit(text[2 + c * 2]);
         out[c] = (hi * 16 + lo) / 255.0;
     }
     return out;
@@ -446,14 +439,7 @@ std::string consoleText(std::string text)
 
 std::string toHex(std::string_view bytes)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
+    return plat::hexText(bytes, true);
 }
 
 std::string dumpbuffer(std::string_view bytes)
@@ -520,13 +506,7 @@ std::string md5(std::string_view bytes)
         Logger::error("string", "md5()", "the hash writer failed");
         return "";
     }
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out += digits[digest[i] >> 4];
-        out += digits[digest[i] & 15];
-    }
-    return out;
+    return plat::hexText(std::string_view(reinterpret_cast<const char*>(digest), len));
 }
 
 } // namespace norva::lstring

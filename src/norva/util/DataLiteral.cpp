@@ -1,6 +1,7 @@
 #include "norva/util/DataLiteral.h"
 
 #include "norva/core/Table.h"
+#include "platform/Hex.h"
 
 #include <algorithm>
 #include <charconv>
@@ -51,14 +52,6 @@ inline bool isNameStart(char c)
 inline bool isNameChar(char c)
 {
     return isNameStart(c) || isDigit(c);
-}
-
-inline int hexDigit(char c)
-{
-    if (isDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
 }
 
 bool isKeyword(std::string_view w)
@@ -282,9 +275,9 @@ private:
             m_p += 2;
             std::uint64_t n = 0;
             const char* h = m_p;
-            while (m_p < m_end && hexDigit(*m_p) >= 0) {
+            while (m_p < m_end && plat::hexDigit(*m_p) >= 0) {
                 if (n >> 60) return fail("a hexadecimal number too large");
-                n = n * 16 + static_cast<std::uint64_t>(hexDigit(*m_p));
+                n = n * 16 + static_cast<std::uint64_t>(plat::hexDigit(*m_p));
                 ++m_p;
             }
             if (m_p == h || (m_p < m_end && (isNameChar(*m_p) || *m_p == '.')))

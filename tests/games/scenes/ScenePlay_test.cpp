@@ -518,11 +518,19 @@ TEST_F(ScenePlayTest, TheLiftedHerosAnimationRestoresItAndLeavesARecycledHeroAlo
     scene->releaseAt(x, y);
     // Lifted and gone before the 0.3 s are over: nothing is touched afterwards.
     scene->holdAt(x, y);
+    const auto lifted = scene->selectTower;
+    ASSERT_TRUE(lifted);
+    const auto life = lifted->objID();
+    std::weak_ptr<norva::DisplayObject> picture = lifted->curSkill()->viewHandler()->getCurPlayer();
     scene->world->removeObject(*scene->world->buildLoc[0].unit);
     scene->releaseAt(600, 600);
     scene->world->updateObjects();
     frames(30);
-    SUCCEED();
+    EXPECT_FALSE(scene->selectTower) << "the release let the hero go";
+    EXPECT_FALSE(lifted->checkID(life)) << "the hero's life ended with its recycle";
+    if (auto p = picture.lock()) {
+        EXPECT_EQ(p->getLayer(), nullptr) << "the recycled look left the battle";
+    }
 }
 
 namespace {

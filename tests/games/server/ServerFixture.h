@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "support/LogCapture.h"
+#include "support/Services.h"
 #include "support/TempDir.h"
 #include "util/RecordStore.h"
 
@@ -65,7 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        velkin::VelkinServer::stopForTests();
+        testing_support::renewService("local game server");
         plat::setCalendarClock(nullptr);
         for (auto it = m_savedConsts.rbegin(); it != m_savedConsts.rend(); ++it)
             norva::NamedValues::set(it->first, it->second);

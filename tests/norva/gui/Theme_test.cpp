@@ -141,13 +141,14 @@ TEST_F(ThemeTest, EveryWidgetBuildsOnABrokenThemeWithLogsAndADefaultLook)
     struct Case {
         const char* what;
         WidgetMaker make;
+        bool keepsGivenSize; // the page mark and the joystick size themselves by their parts
     };
     const Case cases[] = {
-        {"Button", maker<Button>()},           {"ButtonEx", maker<ButtonEx>()},
-        {"RadioButton", maker<RadioButton>()}, {"CheckBox", maker<CheckBox>()},
-        {"EditBox", maker<EditBox>()},         {"Panel", maker<Panel>()},
-        {"ProgressBar", maker<ProgressBar>()}, {"PageMark", maker<PageMark>()},
-        {"Slider", maker<Slider>()},           {"Joystick", maker<Joystick>()},
+        {"Button", maker<Button>(), true},           {"ButtonEx", maker<ButtonEx>(), true},
+        {"RadioButton", maker<RadioButton>(), true}, {"CheckBox", maker<CheckBox>(), true},
+        {"EditBox", maker<EditBox>(), true},         {"Panel", maker<Panel>(), true},
+        {"ProgressBar", maker<ProgressBar>(), true}, {"PageMark", maker<PageMark>(), false},
+        {"Slider", maker<Slider>(), true},           {"Joystick", maker<Joystick>(), false},
     };
     for (const Case& c : cases) {
         log.clear();
@@ -165,7 +166,11 @@ TEST_F(ThemeTest, EveryWidgetBuildsOnABrokenThemeWithLogsAndADefaultLook)
             p->setMaxPage(2);
         tap(1, 10, 10);
         pass();
-        EXPECT_FALSE(log.lines().empty()) << c.what << " logs what it could not use";
+        EXPECT_TRUE(log.contains("Broken")) << c.what << " names the theme it could not use";
+        if (c.keepsGivenSize) {
+            EXPECT_EQ(w->getSize(), (std::pair<double, double>{120, 40})) << c.what << " keeps the size it was given";
+        }
+        EXPECT_TRUE(w->getVisible()) << c.what << " still shows";
         w->dispose();
     }
 }

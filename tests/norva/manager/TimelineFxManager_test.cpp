@@ -42,7 +42,9 @@ TEST_F(TimelineFxManagerTest, UnknownNamesWarnAndSharedEffectsAreOnePerName)
     auto a = m.createEffectByName("stream"), b = m.createEffectByName("stream");
     ASSERT_TRUE(a && b);
     EXPECT_NE(a->native()->effect(), b->native()->effect());
-    EXPECT_EQ(m.getEffect("stream"), m.getEffect("stream"));
+    const auto shared = m.getEffect("stream");
+    ASSERT_TRUE(shared) << "a made effect is kept by its name";
+    EXPECT_EQ(m.getEffect("stream"), shared);
     EXPECT_EQ(TimelineFxManager::getTextureName("a\\b|c/d.png"), "d.png");
     a->dispose();
     b->dispose();

@@ -81,7 +81,10 @@ TEST_F(TMXMapViewTest, BuildsOneLayerPerShownTileLayerAndObjectGroupWithOneRende
             EXPECT_EQ(cell(*ra, x, y), wantA[y - 1][x - 1]) << x << "," << y;
             EXPECT_EQ(cell(*rb, x, y), wantB[y - 1][x - 1]) << x << "," << y;
         }
-    EXPECT_EQ(v->tmxMap->tilesets[0]->texture, v->tmxMap->tilesets[0]->texture);
+    ASSERT_TRUE(v->tmxMap->tilesets[0]->texture) << "the tileset loaded its image";
+    EXPECT_EQ(ra->getTexture(), v->tmxMap->tilesets[0]->texture) << "layer 0 draws with tileset 0's texture";
+    EXPECT_EQ(rb->getTexture(), v->tmxMap->tilesets[1]->texture);
+    EXPECT_NE(ra->getTexture(), rb->getTexture());
     EXPECT_EQ(v->layers[1]->tilesetRenderers.size(), 1u);
     EXPECT_EQ(v->layers[1]->tilesetRenderers[0]->getTexture(), v->tmxMap->tilesets[0]->texture)
         << "the layers share the tileset's texture";

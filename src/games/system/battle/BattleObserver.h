@@ -1,14 +1,16 @@
 #pragma once
 
+#include "norva/core/Value.h"
+
 #include <string_view>
 
 namespace velkin {
 
 class PhysicsObject;
 
-// What the battle reports to an observer (the test kit's event log). The battle calls the hook
-// only through battleObserver(), which is null unless a test or tool installs one, so an
-// unobserved battle pays one pointer test per report.
+// What the battle reports to an observer (the test kit's event log, the tests' recorders). The
+// battle calls the hook only through battleObserver(), which is null unless a test or tool
+// installs one (the game installs none), so an unobserved battle pays one pointer test per report.
 class BattleObserver {
 public:
     virtual ~BattleObserver() = default;
@@ -23,6 +25,10 @@ public:
     virtual void pick(const PhysicsObject& /*item*/) {}
     virtual void request(std::string_view /*name*/) {}
     virtual void hudMessage(std::string_view /*msgId*/) {}
+    // The entities' calls into the battle: an enemy's drops, a picked reward, a game over.
+    virtual void dropItem(const PhysicsObject& /*enemy*/) {}
+    virtual void addReward(std::string_view /*itemType*/, const norva::Value& /*value*/) {}
+    virtual void gameOver(bool /*isWin*/) {}
 };
 
 // The installed observer, or null.

@@ -3,8 +3,8 @@
 #include "games/globals/GameConst.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/World.h"
-#include "games/ui/component/cLifeBar.h"
-#include "norva/core/Table.h"
+#include "games/system/battle/WorldScene.h"
+#include "norva/gui/Component.h"
 #include "norva/display/Layer.h"
 #include "norvaExt/norvaExtenders.h"
 #include "util/Utils.h"
@@ -86,13 +86,11 @@ void Fighter::addHpBar(int kind)
         norva::Log::e("no such hp bar style:", kind);
         return;
     }
-    m_hpBar = cLifeBar::create(norva::Table::record(
-        {{"themeName", norva::Value(theme)}, {"size", norva::Table::list({m_hpBarWidth, m_hpBarHeight})}}));
-    m_hpBar->setVerticalMode(vertical);
-    m_hpBar->setClipMode(true);
-    m_hpBar->setValue(1, 1);
+    auto scene = world() ? world()->scene.lock() : nullptr;
+    m_hpBar = scene ? scene->makeLifeBar(theme, m_hpBarWidth, m_hpBarHeight, vertical) : nullptr;
     m_hpBarMax = m_hp;
-    m_hpBar->setPriority(BAR_PRIORITY);
+    if (m_hpBar)
+        m_hpBar->widget()->setPriority(BAR_PRIORITY);
     m_hpBarShow = false;
 }
 
@@ -112,8 +110,8 @@ void Fighter::showHpBar()
     if (!m_hpBar || m_hpBarShow)
         return;
     m_hpBarShow = true;
-    m_hpBar->setPos(m_x - m_hpBarWidth / 2, m_y - m_h - m_hpBarHeight);
-    m_hpBar->setLayer(layer(0));
+    m_hpBar->widget()->setPos(m_x - m_hpBarWidth / 2, m_y - m_h - m_hpBarHeight);
+    m_hpBar->widget()->setLayer(layer(0));
 }
 
 void Fighter::refreshHpBar(double step)
@@ -126,14 +124,14 @@ void Fighter::refreshHpBar(double step)
         return;
     }
     m_hpBar->setValue(m_hp, m_hpBarMax);
-    m_hpBar->setPos(m_x - m_hpBarWidth / 2, m_y - m_h - m_hpBarHeight);
+    m_hpBar->widget()->setPos(m_x - m_hpBarWidth / 2, m_y - m_h - m_hpBarHeight);
 }
 
 void Fighter::hideHpBar()
 {
     m_hpBarShow = false;
     if (m_hpBar)
-        m_hpBar->setLayer(nullptr);
+        m_hpBar->widget()->setLayer(nullptr);
 }
 
 PhysicsObjectPtr Fighter::fire(long long bulletId, const PhysicsObjectPtr& target)
@@ -258,7 +256,7 @@ void Fighter::recycle()
         auto bar = std::move(m_hpBar);
         m_hpBar = nullptr;
         m_hpBarShow = false;
-        bar->dispose();
+        bar->widget()->dispose();
     }
 }
 

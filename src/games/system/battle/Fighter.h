@@ -11,7 +11,7 @@
 
 namespace velkin {
 
-class cLifeBar;
+class LifeBar;
 
 // Combat on a moving battle object: hit points, attack and defence, a named damage formula,
 // taking damage and dying, a hit-point bar, firing bullets, area bursts and debuff tries.
@@ -66,7 +66,7 @@ public:
     const std::vector<double>& dmgParams() const { return m_dmgParams; }
     const DmgDataPtr& dmgData() const { return m_dmgData; }
     std::set<std::int64_t>& atkedList() { return m_atkedList; }
-    const std::shared_ptr<cLifeBar>& hpBar() const { return m_hpBar; }
+    const std::shared_ptr<LifeBar>& hpBar() const { return m_hpBar; }
     bool hpBarShow() const { return m_hpBarShow; }
     double hpBarFreeTime() const { return m_hpBarFreeTime; }
     double hpBarMax() const { return m_hpBarMax; }
@@ -83,7 +83,7 @@ protected:
     std::vector<double> m_dmgParams;
     DmgDataPtr m_dmgData;
     std::set<std::int64_t> m_atkedList;
-    std::shared_ptr<cLifeBar> m_hpBar;
+    std::shared_ptr<LifeBar> m_hpBar;
     bool m_hpBarShow = false;
     double m_hpBarFreeTime = 0;
     double m_hpBarWidth = 0, m_hpBarHeight = 0;

@@ -1,11 +1,11 @@
 #include "games/system/battle/Item.h"
 
-#include "games/ShellWiring.h"
 #include "games/globals/GameMessages.h"
 #include "games/globals/UserData.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/ViewHandler.h"
 #include "games/system/battle/World.h"
+#include "games/system/guide/TutorialSeams.h"
 #include "norva/core/Table.h"
 #include "norva/display/Animation.h"
 #include "norva/util/Executors.h"

@@ -6,6 +6,8 @@
 #include "games/system/battle/PhysicsDistribution.h"
 #include "games/system/battle/PhysicsObject.h"
 #include "games/system/battle/ViewDriver.h"
+#include "games/system/battle/WorldDrops.h"
+#include "games/system/battle/WorldSkills.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/util/MsgHandler.h"
@@ -21,6 +23,7 @@
 #include <vector>
 
 namespace norva {
+class Component;
 class DisplayObject;
 class Scene;
 } // namespace norva
@@ -32,7 +35,6 @@ class Item;
 class Schedule;
 class Tower;
 class WorldScene;
-class cBuildNum;
 class AniDriver;
 
 // One wave group: a copy of its EnemyGroupData row with the load's own fields.
@@ -54,16 +56,9 @@ struct BuildLoc {
     double x = 0, y = 0, z = 0;
     // The marker (animation 901253), played on layer -2 only while markers are shown.
     std::shared_ptr<AniDriver> signAnim;
-    std::shared_ptr<cBuildNum> buildNum;
+    // The location's number badge, made by the scene.
+    std::shared_ptr<norva::Component> buildNum;
     std::shared_ptr<Tower> unit;
-};
-
-// What the world asks of a skill button (the skill-click data's `btn`): to show itself selected
-// or not.
-class SkillButton {
-public:
-    virtual ~SkillButton() = default;
-    virtual void setSelected(bool flag) = 0;
 };
 
 // findBuildLoc's answer: the location's point and its 1-based number.
@@ -72,20 +67,14 @@ struct BuildLocHit {
     int number = 0;
 };
 
-// What was picked up in this run.
-struct GameReward {
-    double G = 0, D = 0, E = 0;
-    std::vector<norva::Value> B; // hero records in pick-up order
-    double bianbian = 0;
-};
-
 // The battle of one mission: its states, clock and waves (WorldStates.cpp), its objects, grid
-// and searches (World.cpp), and its build locations, drops, tally, user skills and touches
-// (WorldItems.cpp). The scene that drives it is reached through `WorldScene` only.
+// and searches (World.cpp), its build locations, user skills and touches (WorldItems.cpp), and
+// the drops and the tally as a part of their own (WorldDrops). The scene that drives it is
+// reached through `WorldScene` only.
 //
 // The root holds its members weakly; the world keeps every object and schedule it adds
 // strongly until the root has recycled it.
-class World : public plat::Object, public FSMObject, public norva::MsgHandler {
+class World : public plat::Object, public FSMObject, public norva::MsgHandler, private WorldSkills::Host {
 public:
     using PickFunc = void (World::*)(std::vector<PhysicsObjectPtr>& list, long long count);
     // A bound on the removal passes after one root update: a recycle that keeps marking
@@ -123,11 +112,7 @@ public:
     std::uint64_t loadNumber() const { return m_loadNumber; }
 
     // ---- Build locations, drops, tally, user skills, touches (WorldItems.cpp) ----
-    // The store row of the endless mode's bean offer (grants nothing itself: the beans come with
-    // the purchase's success).
-    static constexpr int ID_STORE_BIANBIAN = 1020;
-    // The user skills' button names, in the order of the "setSkill" counts.
-    static constexpr std::array<const char*, 4> SKILL_NAMES{"skill1", "skill2", "skill3", "skill4"};
+    static constexpr int ID_STORE_BIANBIAN = WorldSkills::ID_STORE_BIANBIAN;
 
     // Releases the previous locations, then makes a marker and a badge for each [x, y, z] entry
     // (an entry that is not three numbers is logged and skipped) and empties the combination
@@ -146,37 +131,26 @@ public:
     void refreshTowerGroup();
     // The combination registry's buffs for the placed towers (count-down start).
     void applyCombinationBuffs();
+    // The drops and the tally (WorldDrops): an empty tally; the mission start reply's drop table
+    // for the groups this mission has.
     void resetReward();
-    // From the mission start reply's DropList record ({List, BossList} of {EnemyGroupId,
-    // EnemyIndex, Datas}): group id → enemy index → drop map, List first, a later entry replacing
-    // an earlier one. Entries naming a group the mission lacks, letters other than G, D, E and B
-    // and amounts that are not numbers are logged and left out.
     void rebuildPendingLoots(const norva::Value& dropList);
-    void getSkillPoints();
-    void refreshSkills();
-    void updateSkillCount();
+    WorldDrops& drops() { return m_drops; }
+    const WorldDrops& drops() const { return m_drops; }
+    // The user skills and the bean offer (WorldSkills); the bus reaches them through these.
+    WorldSkills& userSkills() { return m_userSkills; }
+    const WorldSkills& userSkills() const { return m_userSkills; }
     norva::Value onSkillClick(norva::Args args);
     norva::Value rewardSkill(norva::Args args);
     norva::Value buyBianBian(norva::Args args);
-    // A successful store purchase (the store id): the toast of a skill the battle bought, the
-    // beans of the bean offer. Ids the battle did not buy are logged and ignored.
     norva::Value onPaySuccess(norva::Args args);
     norva::Value onUpdateBaseInfo(norva::Args args);
-    bool checkSelectable(const std::string& name) const;
-    void checkBuy(const std::string& name);
-    bool buySkill(const std::string& name);
-    void buySkillCostBianBian(const std::string& name);
-    // Whether the player's base info pays the offer ({PriceType, Price}); else the conversion
-    // offer to open.
-    std::pair<bool, norva::Value> checkMoneyEnough(const norva::Value& offer) const;
-    norva::Value getSkillIdByName(const std::string& name) const;
     PhysicsObjectPtr createUserSkill(long long bulletId, double x, double y, double z);
     // Window coordinates; converted on layer 0 (taken as they are while it has no scene).
+    std::pair<double, double> toWorld(double windowX, double windowY) const;
     void onTouchDown(double windowX, double windowY);
     void onTouchMove(double windowX, double windowY);
     void onTouchUp(double windowX, double windowY);
-    // The count of a skill item id (0 without one).
-    double skillCount(const norva::Value& skillId) const;
 
     // The mission load's first step: the root and the grid (once), then the bounds, a camera
     // and the five layers on the scene (once).
@@ -221,17 +195,12 @@ public:
     // True when an item under the point was picked.
     bool pickItem(double x, double y, double z = 0);
 
-    // The entities' calls into the battle, recorded as well as carried out, so the entities can
-    // be checked on their own.
-    struct SeamCalls {
-        std::vector<std::int64_t> dropItem; // the enemy's objID
-        std::vector<std::pair<std::string, norva::Value>> addReward;
-        std::vector<bool> onGameOver;
-    };
+    // The entities' calls into the battle; each is reported to the battle observer first.
     virtual void dropItem(Enemy& enemy);
     virtual void addReward(const std::string& itemType, const norva::Value& value);
     virtual void onGameOver(bool isWin);
-    const SeamCalls& seamCalls() const { return m_seamCalls; }
+    // The outcome of the last game over reported to this world (none before the first).
+    std::optional<bool> reportedOutcome() const { return m_reportedOutcome; }
     // The world's state as its own machine has it (ST_GAME_RUN …).
     void setWorldState(int state) { m_currentStateID = state; }
     // The shared mission hit points reached 0 or an end object died: the battle is lost once,
@@ -267,14 +236,6 @@ public:
     std::shared_ptr<Tower> showRangeTower;
     std::vector<WaveGroup> pendingEnemyGroups;
     std::vector<WaveGroup> activeEnemyGroups;
-    // Enemy group id → enemy index → that enemy's drop map.
-    std::map<long long, std::map<long long, norva::Value>> gamePendingLoots;
-    GameReward gameReward;
-    // Skill item id → count.
-    std::map<long long, double> skills;
-    norva::Value selectSkillData;
-    int selectCount = 0;
-    double selectTime = 0;
     // skill1 … skill4 use counts of this mission (and missionId on a reported win).
     norva::TablePtr useSkillData = norva::Table::make();
 
@@ -306,7 +267,10 @@ protected:
     std::map<int, PickFunc> m_pickFuncList;
     bool m_disposed = false;
     bool m_lossReported = false;
-    SeamCalls m_seamCalls;
+    std::optional<bool> m_reportedOutcome;
+    WorldSkills m_userSkills{*this};
+    WorldDrops m_drops{[this](long long itemId, double x, double y, double z, const std::string& itemType,
+                              double amount) { return addItem(itemId, x, y, z, itemType, amount); }};
     std::uint64_t m_loadNumber = 0;
 
     // ---- Private state of WorldStates.cpp ----
@@ -340,19 +304,18 @@ protected:
     std::vector<std::unique_ptr<ViewDriver>> m_retiredDrivers;
 
     // ---- Private state of WorldItems.cpp ----
+    // What the user skills ask of the world.
+    bool endlessMode() const override;
+    bool countingDown() const override;
+    double worldClock() const override;
+    double& beans() override;
+    void toast(double x, double y, const std::string& text) override;
+    void offerConversion(const norva::Value& offer) override;
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
-    std::pair<double, double> toWorld(double windowX, double windowY) const;
-    void dropLevelLoot(Enemy& enemy);
-    void dropAmounts(const std::string& letter, const norva::TablePtr& amounts, Enemy& enemy);
-    std::shared_ptr<Item> addDrop(Enemy& enemy, const std::string& itemType, double amount);
     void showBuildMarker(BuildLoc& loc);
     void hideBuildMarker(BuildLoc& loc);
     // The tower whose range is shown, while it is still the life that showed it.
     std::shared_ptr<Tower> rangeTower();
-    void clearSelection();
-    void sendPurchase(long long storeId);
-    // Store id → purchases sent and not yet answered with a success.
-    std::map<long long, int> m_pendingBuys;
     std::optional<std::int64_t> m_showRangeObjID;
 };
 

@@ -5,8 +5,7 @@
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
-#include "games/manager/mgrUI.h"
-#include "games/server/VelkinServer.h"
+#include "games/manager/mgrText.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/Enemy.h"
 #include "games/system/battle/Item.h"
@@ -15,9 +14,9 @@
 #include "games/system/battle/TowerGroup.h"
 #include "games/system/battle/WorldScene.h"
 #include "games/system/netmsg/MessageFuncs.h"
-#include "games/ui/component/cBuildNum.h"
 #include "norva/core/Table.h"
 #include "norva/display/Layer.h"
+#include "norva/gui/Component.h"
 #include "norva/lang/string.h"
 #include "norva/util/MsgManager.h"
 #include "norvaExt/norvaExtenders.h"
@@ -35,81 +34,8 @@ constexpr int ID_ANIM_BUILD_LOC = 901253;
 constexpr double BUILD_LOC_REACH = 80;
 constexpr double BADGE_DX = -20;
 constexpr double BADGE_DY = 10;
-constexpr double BUY_WINDOW = 5;
 constexpr double TOAST_SECONDS = 3;
 constexpr double USER_SKILL_DX = -10;
-constexpr const char* TOAST_BUY_AGAIN = "再次点击购买";
-constexpr const char* TOAST_NO_BEANS = "请购买豆子后兑换技能";
-constexpr const char* TOAST_BOUGHT = "成功购买%d个，花费%d钻石";
-
-// The user skills by button: the skill item id's constant, the level mode's store row and, for
-// the first three, the bullet fired at the touch.
-struct UserSkill {
-    const char* name;
-    const char* kind;
-    long long storeId;
-    long long bulletId;
-};
-constexpr UserSkill USER_SKILLS[] = {
-    {"skill1", "drop_ITEM_SK_ELE", 7, ID_SKILL1},
-    {"skill2", "drop_ITEM_SK_FIRE", 5, ID_SKILL2},
-    {"skill3", "drop_ITEM_SK_ICE", 6, ID_SKILL3},
-    {"skill4", "drop_ITEM_SK_TRANCE", 8, 0},
-};
-
-const UserSkill* userSkill(const std::string& name)
-{
-    for (const UserSkill& s : USER_SKILLS)
-        if (name == s.name)
-            return &s;
-    return nullptr;
-}
-
-int userSkillIndex(const UserSkill& s)
-{
-    return static_cast<int>(&s - USER_SKILLS);
-}
-
-// The letters the world drops, in the order it drops them.
-constexpr const char* DROP_LETTERS[] = {ITEM_TYPE_GOLD, ITEM_TYPE_DIAMOND, ITEM_TYPE_ENERGY, ITEM_TYPE_VELKIN};
-
-long long itemIdOf(const std::string& letter)
-{
-    if (letter == ITEM_TYPE_GOLD)
-        return ID_ITEM_GOLD;
-    if (letter == ITEM_TYPE_DIAMOND)
-        return ID_ITEM_DIAMOND;
-    if (letter == ITEM_TYPE_ENERGY)
-        return ID_ITEM_ENERGY;
-    return ID_ITEM_VELKIN;
-}
-
-void post(std::string_view msgId, norva::Value a = norva::Value())
-{
-    norva::MsgManager::get().postMsg(msgId, std::move(a));
-}
-
-void toast(double x, double y, const std::string& text)
-{
-    if (auto& ui = gMgrUI())
-        ui->showToast(x, y, norva::Value(text), TOAST_SECONDS);
-    else
-        norva::Log::i("toast without a window manager:", text);
-}
-
-void selectButton(const norva::Value& data, bool flag)
-{
-    if (!data.isTable())
-        return;
-    const norva::Value& btn = data.asTable()->get("btn");
-    if (auto button = std::dynamic_pointer_cast<SkillButton>(btn.isObject() ? btn.asObject() : nullptr))
-        button->setSelected(flag);
-}
-
-std::string nameOf(const norva::Value& data)
-{
-    return data.isTable() ? data.asTable()->string("name") : std::string();
-}
 
 } // namespace
 
@@ -171,11 +97,10 @@ void World::createBuildLoc(const norva::Value& list)
                 if (buildLocShowEnable)
                     showBuildMarker(loc);
             }
-            loc.buildNum = cBuildNum::create(norva::Table::record(
-                {{"layer", norva::Value(layer(1))},
-                 {"loc", norva::Value(norva::Table::list({loc.x + BADGE_DX, loc.y + BADGE_DY}))}}));
+            if (auto driver = scene.lock())
+                loc.buildNum = driver->makeBuildBadge(layer(1), loc.x + BADGE_DX, loc.y + BADGE_DY,
+                                                      static_cast<int>(buildLoc.size() + 1));
             buildLoc.push_back(std::move(loc));
-            buildLoc.back().buildNum->setNum(static_cast<double>(buildLoc.size()));
         }
     }
     if (auto& group = gTowerGroup())
@@ -292,402 +217,97 @@ void World::applyCombinationBuffs()
         group->processCurSkills(this);
 }
 
-// ---- Drops and tally ----
+// ---- Drops and tally (WorldDrops) ----
 
 void World::resetReward()
 {
-    gameReward = GameReward{};
-    gameReward.bianbian = FireModeData.BIANBIAN_DEFAULT_COUNT;
+    m_drops.resetTally();
 }
 
 void World::rebuildPendingLoots(const norva::Value& dropList)
 {
-    gamePendingLoots.clear();
-    const norva::TablePtr& lists = dropList.asTable();
-    if (!lists) {
-        norva::Log::e("rebuildPendingLoots: the DropList is not a record; nothing drops:", dropList);
-        return;
-    }
     std::set<long long> known;
     for (const WaveGroup& g : pendingEnemyGroups)
         known.insert(g.groupID);
     for (const WaveGroup& g : activeEnemyGroups)
         known.insert(g.groupID);
-    for (const char* part : {"List", "BossList"}) {
-        const norva::Value& v = lists->get(part);
-        if (v.isNil())
-            continue;
-        const norva::TablePtr& entries = v.asTable();
-        if (!entries) {
-            norva::Log::e("rebuildPendingLoots:", part, "is not a list:", v);
-            continue;
-        }
-        for (const norva::Value& entry : entries->listPart()) {
-            const norva::TablePtr& e = entry.asTable();
-            const auto group = e ? e->get("EnemyGroupId").optInteger() : std::nullopt;
-            const auto index = e ? e->get("EnemyIndex").optInteger() : std::nullopt;
-            const norva::TablePtr& datas = e ? e->table("Datas") : nullptr;
-            if (!group || !index || !datas) {
-                norva::Log::e("rebuildPendingLoots: an entry without EnemyGroupId, EnemyIndex or Datas:", entry);
-                continue;
-            }
-            if (!known.count(*group)) {
-                norva::Log::e("rebuildPendingLoots: the DropList names group", static_cast<double>(*group),
-                              "which the mission lacks; skipped");
-                continue;
-            }
-            auto drops = norva::Table::make();
-            datas->forEach([&](const norva::Value& letter, const norva::Value& list) {
-                const bool knownLetter =
-                    letter.isString() && std::any_of(std::begin(DROP_LETTERS), std::end(DROP_LETTERS),
-                                                     [&](const char* l) { return letter.asString() == l; });
-                if (!knownLetter) {
-                    norva::Log::e("rebuildPendingLoots: unknown drop letter", letter, "of group",
-                                  static_cast<double>(*group), "enemy", static_cast<double>(*index), "; skipped");
-                    return;
-                }
-                const norva::TablePtr& items = list.asTable();
-                if (!items) {
-                    norva::Log::e("rebuildPendingLoots: the", letter, "drops are not a list:", list);
-                    return;
-                }
-                const bool hero = letter.asString() == ITEM_TYPE_VELKIN;
-                auto kept = norva::Table::make();
-                for (const norva::Value& item : items->listPart()) {
-                    const bool good = hero ? item.isTable() : item.isNumber() && std::isfinite(item.asNumber());
-                    if (!good) {
-                        norva::Log::e("rebuildPendingLoots: a", letter,
-                                      hero ? "drop that is not a hero record:" : "amount that is not a number:", item);
-                        continue;
-                    }
-                    kept->push(item);
-                }
-                drops->set(letter, norva::Value(kept));
-            });
-            gamePendingLoots[*group][*index] = norva::Value(drops);
-        }
-    }
-}
-
-std::shared_ptr<Item> World::addDrop(Enemy& enemy, const std::string& itemType, double amount)
-{
-    const long long itemId = itemType == ITEM_TYPE_BIANBIAN ? ID_ITEM_BIANBIAN : itemIdOf(itemType);
-    auto item = addItem(itemId, enemy.x(), enemy.y(), enemy.z(), itemType, amount);
-    if (item)
-        if (BattleObserver* o = battleObserver())
-            o->drop(enemy, itemType, amount);
-    return item;
+    m_drops.rebuild(dropList, known);
 }
 
 void World::dropItem(Enemy& enemy)
 {
-    if (enemy.objID())
-        m_seamCalls.dropItem.push_back(*enemy.objID());
-    if (gameMode == GAME_MODE_FIRE) {
-        if (gfGetRandom(1, FireModeData.DROP_RATE) >= FireModeData.DROP_RATE)
-            addDrop(enemy, ITEM_TYPE_BIANBIAN, FireModeData.DROP_AMOUNT);
-        return;
-    }
-    dropLevelLoot(enemy);
-}
-
-void World::dropLevelLoot(Enemy& enemy)
-{
-    auto group = gamePendingLoots.find(enemy.enemyGroupID);
-    if (group == gamePendingLoots.end())
-        return;
-    auto entry = group->second.find(enemy.createIndex);
-    if (entry == group->second.end())
-        return;
-    // Taken out first: an enemy's drops fall once, whatever its death calls.
-    const norva::Value drops = std::move(entry->second);
-    group->second.erase(entry);
-    const norva::TablePtr& map = drops.asTable();
-    if (!map)
-        return;
-    for (const char* letter : DROP_LETTERS)
-        if (const norva::TablePtr& list = map->table(letter))
-            dropAmounts(letter, list, enemy);
-}
-
-void World::dropAmounts(const std::string& letter, const norva::TablePtr& amounts, Enemy& enemy)
-{
-    for (const norva::Value& v : amounts->listPart()) {
-        if (letter == ITEM_TYPE_VELKIN) {
-            if (auto item = addDrop(enemy, letter, 1))
-                item->data = v;
-            continue;
-        }
-        const double amount = v.asNumber();
-        if (enemy.isBoss && letter == ITEM_TYPE_DIAMOND) {
-            for (double n = 0; n < std::floor(amount); ++n)
-                addDrop(enemy, letter, 1);
-            continue;
-        }
-        if (enemy.isBoss && letter == ITEM_TYPE_GOLD) {
-            const long long k = gfGetRandom(8, 10) - 1;
-            if (static_cast<double>(k) < amount) {
-                const double pile = std::floor(amount / static_cast<double>(k + 1));
-                for (long long n = 0; n < k; ++n)
-                    addDrop(enemy, letter, pile);
-                addDrop(enemy, letter, amount - static_cast<double>(k) * pile);
-                continue;
-            }
-        }
-        addDrop(enemy, letter, amount);
-    }
+    if (BattleObserver* o = battleObserver())
+        o->dropItem(enemy);
+    m_drops.drop(enemy, gameMode == GAME_MODE_FIRE);
 }
 
 void World::addReward(const std::string& itemType, const norva::Value& value)
 {
-    m_seamCalls.addReward.emplace_back(itemType, value);
-    if (itemType == ITEM_TYPE_VELKIN) {
-        gameReward.B.push_back(value);
-        return;
-    }
-    const double amount = value.asNumber();
-    if (itemType == ITEM_TYPE_GOLD)
-        gameReward.G += amount;
-    else if (itemType == ITEM_TYPE_DIAMOND)
-        gameReward.D += amount;
-    else if (itemType == ITEM_TYPE_ENERGY)
-        gameReward.E += amount;
-    else if (itemType == ITEM_TYPE_BIANBIAN)
-        gameReward.bianbian += amount;
-    else
-        norva::Log::w("addReward: an item type the tally does not keep:", itemType);
+    if (BattleObserver* o = battleObserver())
+        o->addReward(itemType, value);
+    m_drops.addToTally(itemType, value);
 }
 
-// ---- User skill counts ----
+// ---- User skills (WorldSkills) ----
 
-norva::Value World::getSkillIdByName(const std::string& name) const
+norva::Value World::onSkillClick(norva::Args args)
 {
-    const UserSkill* s = userSkill(name);
-    return s ? constValue(s->kind) : norva::Value();
-}
-
-double World::skillCount(const norva::Value& skillId) const
-{
-    const auto id = skillId.optInteger();
-    if (!id)
-        return 0;
-    auto it = skills.find(*id);
-    return it == skills.end() ? 0 : it->second;
-}
-
-void World::getSkillPoints()
-{
-    if (gameMode == GAME_MODE_FIRE) {
-        for (const UserSkill& s : USER_SKILLS) {
-            const auto id = constValue(s.kind).optInteger();
-            if (id && !skills.count(*id))
-                skills[*id] = FireModeData.SKILL_DEFUALT_COUNT[static_cast<std::size_t>(userSkillIndex(s))];
-        }
-        return;
-    }
-    skills.clear();
-    const norva::TablePtr points = gfGetSkillPoints();
-    points->forEach([this](const norva::Value& key, const norva::Value& count) {
-        if (const auto id = key.optInteger())
-            skills[*id] = count.asNumber(0);
-    });
-}
-
-void World::refreshSkills()
-{
-    norva::MsgManager::get().postMsg(MSG_SET_SKILL, skillCount(getSkillIdByName("skill1")),
-                                     skillCount(getSkillIdByName("skill2")), skillCount(getSkillIdByName("skill3")),
-                                     skillCount(getSkillIdByName("skill4")));
-}
-
-void World::updateSkillCount()
-{
-    getSkillPoints();
-    refreshSkills();
-}
-
-norva::Value World::onUpdateBaseInfo(norva::Args)
-{
-    updateSkillCount();
-    return {};
+    return m_userSkills.onSkillClick(args);
 }
 
 norva::Value World::rewardSkill(norva::Args args)
 {
-    const auto id = args.empty() ? std::nullopt : args[0].optInteger();
-    if (!id) {
-        norva::Log::e("rewardSkill: the skill item id is not a whole number:", args.empty() ? norva::Value() : args[0]);
-        return {};
-    }
-    const double amount = args.size() > 1 && args[1].isNumber() ? args[1].asNumber() : 1;
-    skills[*id] += amount;
-    refreshSkills();
-    post(MSG_CLOSE_WINDOWS);
-    return {};
+    return m_userSkills.rewardSkill(args);
 }
 
-bool World::checkSelectable(const std::string& name) const
+norva::Value World::buyBianBian(norva::Args args)
 {
-    const norva::Value id = getSkillIdByName(name);
-    return !id.isNil() && skillCount(id) >= 1;
-}
-
-// ---- Choosing and buying ----
-
-void World::clearSelection()
-{
-    selectSkillData = norva::Value();
-}
-
-norva::Value World::onSkillClick(norva::Args args)
-{
-    if (getState() == ST_GAME_START)
-        return {};
-    const norva::Value data = args.empty() ? norva::Value() : args[0];
-    if (!data.isTable()) {
-        norva::Log::e("onSkillClick: the click carries no record:", data);
-        return {};
-    }
-    const std::string name = nameOf(data);
-    if (!selectSkillData.isNil()) {
-        const bool same = nameOf(selectSkillData) == name;
-        selectButton(selectSkillData, false);
-        clearSelection();
-        if (same)
-            return {};
-    }
-    if (checkSelectable(name)) {
-        selectSkillData = data;
-        selectButton(data, true);
-    } else {
-        checkBuy(name);
-    }
-    return {};
-}
-
-void World::checkBuy(const std::string& name)
-{
-    if (gameMode == GAME_MODE_FIRE) {
-        buySkillCostBianBian(name);
-        return;
-    }
-    if (worldTime - selectTime > BUY_WINDOW) {
-        selectCount = 0;
-        selectTime = worldTime;
-    }
-    ++selectCount;
-    if (selectCount == 1)
-        toast(VIEW_W / 2.0, VIEW_H - 200.0, TOAST_BUY_AGAIN);
-    else
-        static_cast<void>(buySkill(name));
-}
-
-std::pair<bool, norva::Value> World::checkMoneyEnough(const norva::Value& offer) const
-{
-    const norva::TablePtr& o = offer.asTable();
-    const double priceType = o ? o->number("PriceType") : 0;
-    const double price = o ? o->number("Price") : 0;
-    const norva::TablePtr info = gfGetBaseInfo();
-    if (priceType == 1)
-        return info->number("gold") >= price ? std::make_pair(true, norva::Value())
-                                             : std::make_pair(false, BUY_GOLD_INFO());
-    if (priceType == 2)
-        return info->number("diamond") >= price ? std::make_pair(true, norva::Value())
-                                                : std::make_pair(false, BUY_DIAMOND_INFO());
-    return {false, BUY_DIAMOND_INFO()};
-}
-
-void World::sendPurchase(long long storeId)
-{
-    ++m_pendingBuys[storeId];
-    reqMsgFunc_buyItem(static_cast<double>(storeId));
-    if (BattleObserver* o = battleObserver())
-        o->request("reqMsgFunc_buyItem");
-}
-
-bool World::buySkill(const std::string& name)
-{
-    const UserSkill* s = userSkill(name);
-    if (!s) {
-        norva::Log::d("name is nothing", name);
-        return false;
-    }
-    const norva::Value row = gfGetStoreData(norva::Value(static_cast<double>(s->storeId)));
-    if (!row.isTable()) {
-        norva::Log::e("buySkill: no store row", static_cast<double>(s->storeId), "for", name);
-        return false;
-    }
-    auto [enough, convert] = checkMoneyEnough(row);
-    if (!enough) {
-        if (auto& ui = gMgrUI())
-            ui->showMsgBoxConvert(convert);
-        return false;
-    }
-    sendPurchase(s->storeId);
-    return true;
-}
-
-void World::buySkillCostBianBian(const std::string& name)
-{
-    const UserSkill* s = userSkill(name);
-    if (!s)
-        return;
-    const FireModeSkillItem& offer = FireModeData.SKILL_ITEM[static_cast<std::size_t>(userSkillIndex(*s))];
-    if (gameReward.bianbian < offer.price) {
-        toast(VIEW_W / 2.0, VIEW_H - 200.0, TOAST_NO_BEANS);
-        return;
-    }
-    gameReward.bianbian -= offer.price;
-    norva::MsgManager::get().postMsg(MSG_REWARD_SKILL, constValue(s->kind), static_cast<double>(offer.amount));
-    post(MSG_SET_GOLD, norva::Value(gameReward.bianbian));
-    post(MSG_ADD_TIP, gfGetServerText(norva::Value(169), gLangIndex));
-}
-
-norva::Value World::buyBianBian(norva::Args)
-{
-    if (gameMode != GAME_MODE_FIRE) {
-        norva::Log::w("buyBianBian: beans are bought in the endless mode only");
-        return {};
-    }
-    const norva::Value row = gfGetStoreData(norva::Value(ID_STORE_BIANBIAN));
-    if (!row.isTable()) {
-        norva::Log::e("buyBianBian: no store row for the bean offer:", ID_STORE_BIANBIAN);
-        return {};
-    }
-    auto [enough, convert] = checkMoneyEnough(row);
-    if (!enough) {
-        if (auto& ui = gMgrUI())
-            ui->showMsgBoxConvert(convert);
-        return {};
-    }
-    sendPurchase(ID_STORE_BIANBIAN);
-    return {};
+    return m_userSkills.buyBianBian(args);
 }
 
 norva::Value World::onPaySuccess(norva::Args args)
 {
-    const norva::Value arg = args.empty() ? norva::Value() : args[0];
-    const auto storeId = arg.optInteger();
-    auto pending = storeId ? m_pendingBuys.find(*storeId) : m_pendingBuys.end();
-    if (pending == m_pendingBuys.end()) {
-        norva::Log::w("paySuccess: a store id the battle did not buy, ignored:", arg);
-        return {};
-    }
-    if (--pending->second == 0)
-        m_pendingBuys.erase(pending);
-    const norva::Value row = gfGetStoreData(norva::Value(static_cast<double>(*storeId)));
-    if (!row.isTable()) {
-        norva::Log::e("paySuccess: no store row", static_cast<double>(*storeId));
-        return {};
-    }
-    const double count = row.asTable()->number("Count"), price = row.asTable()->number("Price");
-    if (*storeId == ID_STORE_BIANBIAN) {
-        gameReward.bianbian += count;
-        post(MSG_SET_GOLD, norva::Value(gameReward.bianbian));
-    }
-    const auto text = norva::lstring::format(TOAST_BOUGHT, {norva::Value(count), norva::Value(price)});
-    toast(VIEW_W / 2.0, VIEW_H - 240.0, text.value_or(TOAST_BOUGHT));
+    return m_userSkills.onPaySuccess(args);
+}
+
+norva::Value World::onUpdateBaseInfo(norva::Args)
+{
+    m_userSkills.updateSkillCount();
     return {};
+}
+
+bool World::endlessMode() const
+{
+    return gameMode == GAME_MODE_FIRE;
+}
+
+bool World::countingDown() const
+{
+    return getState() == ST_GAME_START;
+}
+
+double World::worldClock() const
+{
+    return worldTime;
+}
+
+double& World::beans()
+{
+    return m_drops.tally().bianbian;
+}
+
+void World::toast(double x, double y, const std::string& text)
+{
+    if (auto s = scene.lock())
+        s->showToast(x, y, text, TOAST_SECONDS);
+    else
+        norva::Log::i("toast without a scene:", text);
+}
+
+void World::offerConversion(const norva::Value& offer)
+{
+    if (auto driver = scene.lock())
+        driver->showMsgBoxConvert(offer);
 }
 
 // ---- Using a skill ----
@@ -755,13 +375,13 @@ void World::onTouchMove(double windowX, double windowY)
 
 void World::onTouchUp(double windowX, double windowY)
 {
-    if (selectSkillData.isNil())
+    if (m_userSkills.selected().isNil())
         return;
     const auto [x, y] = toWorld(windowX, windowY);
-    const norva::Value selected = selectSkillData;
-    const std::string name = nameOf(selected);
-    selectButton(selected, false);
-    const UserSkill* s = userSkill(name);
+    const norva::Value selected = m_userSkills.selected();
+    const std::string name = WorldSkills::nameOf(selected);
+    WorldSkills::showSelected(selected, false);
+    const WorldSkills::UserSkill* s = WorldSkills::find(name);
     norva::Value used;
     if (s && s->bulletId != 0) {
         createUserSkill(s->bulletId, x, y, 0);
@@ -778,6 +398,7 @@ void World::onTouchUp(double windowX, double windowY)
         }
     }
     if (const auto id = used.optInteger()) {
+        auto& skills = m_userSkills.counts();
         skills[*id] -= 1;
         if (gameMode != GAME_MODE_FIRE) {
             reqMsgFunc_useSkill(static_cast<double>(*id));
@@ -790,8 +411,8 @@ void World::onTouchUp(double windowX, double windowY)
         }
     }
     useSkillData->set(name, norva::Value(useSkillData->number(name) + 1));
-    refreshSkills();
-    clearSelection();
+    m_userSkills.refreshSkills();
+    m_userSkills.clearSelection();
 }
 
 } // namespace velkin

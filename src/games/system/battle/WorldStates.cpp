@@ -1,19 +1,18 @@
 #include "games/system/battle/World.h"
 
-#include "games/ShellWiring.h"
 #include "games/factory/AniDriver.h"
 #include "games/globals/GameConst.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrTower.h"
-#include "games/manager/mgrUI.h"
 #include "games/model/Sound.h"
 #include "games/sdk/SdkBridge.h"
 #include "games/system/battle/BattleObserver.h"
 #include "games/system/battle/Enemy.h"
 #include "games/system/battle/Tower.h"
 #include "games/system/battle/WorldScene.h"
+#include "games/system/guide/TutorialSeams.h"
 #include "games/system/netmsg/MessageFuncs.h"
 #include "norva/core/Table.h"
 #include "norva/display/DisplayObject.h"
@@ -201,8 +200,8 @@ void World::loadMission(const std::weak_ptr<WorldScene>& s, long long missionId,
 
     game.guide_once_event_.waitTime = false;
     releaseStartObj();
-    skills.clear();
-    getSkillPoints();
+    m_userSkills.counts().clear();
+    m_userSkills.getSkillPoints();
 
     const norva::Value mapValue = mission.get("mapName");
     createMap(mapValue.isString() ? mapValue.asString() : std::string());
@@ -418,7 +417,7 @@ void World::enterShow(norva::Args)
 
 void World::enterStart(norva::Args)
 {
-    refreshSkills();
+    m_userSkills.refreshSkills();
     applyCombinationBuffs();
     hideBuildLoc();
     gamePaused = false;
@@ -460,8 +459,8 @@ void World::countDownComplete(const ViewDriver* driver, std::uint64_t load)
     }
     if (isDestroy || load != m_loadNumber)
         return;
-    if (auto& ui = gMgrUI())
-        ui->startBattleUI(modeValue(gameMode));
+    if (auto s = scene.lock())
+        s->startBattleUI(modeValue(gameMode));
     setNextState(ST_GAME_RUN);
     auto& bus = norva::MsgManager::get();
     if (gameMode == GAME_MODE_FIRE) {
@@ -474,7 +473,7 @@ void World::countDownComplete(const ViewDriver* driver, std::uint64_t load)
         reportHud(MSG_MISSION_MONSTER);
     }
     hideBuildNum();
-    updateSkillCount();
+    m_userSkills.updateSkillCount();
     startGame = true;
 }
 
@@ -595,7 +594,9 @@ void World::executeOver(norva::Args)
 
 void World::onGameOver(bool isWin)
 {
-    m_seamCalls.onGameOver.push_back(isWin);
+    m_reportedOutcome = isWin;
+    if (BattleObserver* o = battleObserver())
+        o->gameOver(isWin);
     if (isDestroy) {
         norva::Log::w("onGameOver: the world is disposed");
         return;
@@ -635,8 +636,8 @@ void World::onGameOver(bool isWin)
             custom->set("maxLevel", norva::Value(static_cast<double>(boCount)));
             gfSaveDataCustom();
         }
-        if (auto& ui = gMgrUI())
-            ui->showGameOver(norva::Value(static_cast<double>(boCount)));
+        if (auto driver = scene.lock())
+            driver->showGameOver(norva::Value(static_cast<double>(boCount)));
     } else if (auto s = scene.lock()) {
         s->gameLose();
     } else {
@@ -728,8 +729,8 @@ norva::Value World::onMissionStoryResp(norva::Args args)
         return {};
     }
     storyShow = true;
-    if (auto& ui = gMgrUI())
-        ui->showStory(norva::Value(static_cast<double>(missionID)), norva::Value(static_cast<double>(storyState)));
+    if (auto s = scene.lock())
+        s->showStory(norva::Value(static_cast<double>(missionID)), norva::Value(static_cast<double>(storyState)));
     laterThisLoad(1, [line](World&) { norva::MsgManager::get().sendMsg(MSG_NEXT_STORY, line); });
     return {};
 }
@@ -758,11 +759,11 @@ norva::Value World::onMissionStartResp(norva::Args args)
 void World::missionEndReq()
 {
     std::vector<std::string> indexes;
-    indexes.reserve(gameReward.B.size());
-    for (const norva::Value& hero : gameReward.B)
+    indexes.reserve(m_drops.tally().B.size());
+    for (const norva::Value& hero : m_drops.tally().B)
         indexes.push_back(norva::toText(hero.get("Index")));
-    reqMsgFunc_missionEnd(static_cast<double>(missionID), missionHP, win, gameEndTime - gameStartTime, gameReward.G,
-                          gameReward.E, gameReward.D, indexes);
+    reqMsgFunc_missionEnd(static_cast<double>(missionID), missionHP, win, gameEndTime - gameStartTime, m_drops.tally().G,
+                          m_drops.tally().E, m_drops.tally().D, indexes);
     reportRequest("missionEnd");
 }
 

@@ -1,7 +1,7 @@
 #include "games/system/guide/GuideWiring.h"
 
 #include "games/SceneInit.h"
-#include "games/ShellWiring.h"
+#include "games/system/guide/TutorialSeams.h"
 #include "games/globals/_GVar.h"
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/GuideScriptData.h"

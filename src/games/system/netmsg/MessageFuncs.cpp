@@ -6,9 +6,6 @@
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrMail.h"
 #include "games/manager/mgrNet.h"
-#include "games/manager/mgrText.h"
-#include "games/manager/mgrUI.h"
-#include "games/system/netmsg/MessageFuncsResp.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "network/FakeServer.h"
 #include "network/MsgCodec.h"
@@ -140,11 +137,6 @@ void httpSendMsg(ConnInfoHandler& handler, std::string bytes)
     http->perform();
 }
 
-void httpDoMsg(ConnInfoHandler& handler, const MsgRecord& message)
-{
-    runResponseFunc(handler, message);
-}
-
 void sendMsgToFakeServer(ConnInfoHandler& handler, std::string bytes)
 {
     auto server = attachedServer(handler);
@@ -153,25 +145,6 @@ void sendMsgToFakeServer(ConnInfoHandler& handler, std::string bytes)
         return;
     }
     server->receive(bytes);
-}
-
-void doMsgFromFakeServer(ConnInfoHandler& handler, const MsgRecord& message)
-{
-    runResponseFunc(handler, message);
-}
-
-void onHttpReceiveError(const norva::Value&, int status)
-{
-    if (gMgrNet())
-        gMgrNet()->clean();
-    std::string text = gMgrText() ? gMgrText()->getText(status == 0 ? 102 : 103) : std::string();
-    if (gMgrUI())
-        gMgrUI()->showTipMsgBox(norva::Value(MSG_BACK_MAIN), norva::Value(text));
-}
-
-void onFakeServerReceiveError(const norva::Value& body, int status)
-{
-    onHttpReceiveError(body, status);
 }
 
 ConnCallbacks httpCallbacks()

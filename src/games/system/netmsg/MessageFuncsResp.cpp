@@ -5,6 +5,7 @@
 #include "games/globals/UserData.h"
 #include "games/manager/mgrMail.h"
 #include "games/manager/mgrNet.h"
+#include "games/manager/mgrText.h"
 #include "games/manager/mgrTower.h"
 #include "games/manager/mgrUI.h"
 #include "games/sdk/SdkBridge.h"
@@ -484,6 +485,33 @@ void runResponseFunc(ConnInfoHandler& handler, const MsgRecord& message)
         return;
     }
     it->second(handler, message);
+}
+
+// The receiving half of the client's callback sets (MessageFuncs.h): replies go to their
+// handlers, a failed transfer to the failure box.
+
+void httpDoMsg(ConnInfoHandler& handler, const MsgRecord& message)
+{
+    runResponseFunc(handler, message);
+}
+
+void doMsgFromFakeServer(ConnInfoHandler& handler, const MsgRecord& message)
+{
+    runResponseFunc(handler, message);
+}
+
+void onHttpReceiveError(const norva::Value&, int status)
+{
+    if (gMgrNet())
+        gMgrNet()->clean();
+    std::string text = gMgrText() ? gMgrText()->getText(status == 0 ? 102 : 103) : std::string();
+    if (gMgrUI())
+        gMgrUI()->showTipMsgBox(norva::Value(MSG_BACK_MAIN), norva::Value(text));
+}
+
+void onFakeServerReceiveError(const norva::Value& body, int status)
+{
+    onHttpReceiveError(body, status);
 }
 
 } // namespace velkin

@@ -3,7 +3,7 @@
 #include "games/globals/GameConst.h"
 #include "games/globals/GlobalVars.h"
 #include "games/model/FSMRoot.h"
-#include "games/system/guide/GuideManager.h"
+#include "games/system/guide/TutorialSeams.h"
 #include "norva/display/Sprite.h"
 
 namespace velkin {
@@ -45,8 +45,8 @@ void wBase::raiseTrigger(const char* suffix) const
 {
     if (!m_UID)
         return;
-    if (auto mgr = gGuideMgr())
-        mgr->runGuide(*m_UID + suffix);
+    if (auto& run = tutorialSeams().runGuide)
+        run(*m_UID + suffix, norva::Value());
 }
 
 void wBase::buildUI()

@@ -16,6 +16,8 @@
 #include "support/GamePools.h"
 #include "support/DisplayFixture.h"
 #include "support/Services.h"
+#include "support/SeamRecorder.h"
+#include "support/StandInWorldScene.h"
 
 #include <memory>
 
@@ -66,6 +68,7 @@ protected:
         velkin::VIEW_W = 960;
         velkin::VIEW_H = 640;
         world = velkin::World::create();
+        world->scene = standInScene;
         world->createWorldObjects();
         world->createMapLayers(nullptr);
     }
@@ -102,8 +105,13 @@ protected:
         world->updateObjects();
     }
 
+    // The scene the world asks for its windows and widgets until a test loads a mission.
+    std::shared_ptr<testing_support::StandInWorldScene> standInScene =
+        std::make_shared<testing_support::StandInWorldScene>();
     std::shared_ptr<velkin::World> world;
     norva::TablePtr m_views;
+    // The world's drops, rewards and game overs, whatever observer a test adds.
+    testing_support::SeamRecorder seams;
 };
 
 } // namespace battle_test

@@ -35,9 +35,7 @@ constexpr long long SLOW_08 = 600202;
 constexpr double STEP = 2.0 / 60;
 
 // Hits and deaths as the battle reports them.
-struct HitLog : BattleObserver {
-    HitLog() : previous(battleObserver()) { battleObserver() = this; }
-    ~HitLog() override { battleObserver() = previous; }
+struct HitLog : testing_support::SeamRecorder {
     void hit(const PhysicsObject* from, const PhysicsObject& to, double dmg) override
     {
         hits.push_back({from ? from->objID().value_or(-1) : -1, to.objID().value_or(-1), dmg});
@@ -49,7 +47,6 @@ struct HitLog : BattleObserver {
     };
     std::vector<Hit> hits;
     std::vector<int> searches;
-    BattleObserver* previous;
 };
 
 norva::Value rows(std::initializer_list<std::pair<long long, norva::Value>> list)
@@ -269,7 +266,7 @@ TEST_F(EntityTest, AnArrivingEnemyHurtsTheEndObjectsInReach)
     ASSERT_EQ(hp.size(), 2u);
     EXPECT_EQ(hp.back().args[0].asNumber(), 10);
     EXPECT_EQ(hp.back().args[1].asNumber(), 20);
-    EXPECT_TRUE(world->seamCalls().onGameOver.empty());
+    EXPECT_TRUE(seams.gameOvers.empty());
 }
 
 TEST_F(EntityTest, TheSharedHitPointsReachingZeroLoseOnceUntilTheRevive)
@@ -282,11 +279,11 @@ TEST_F(EntityTest, TheSharedHitPointsReachingZeroLoseOnceUntilTheRevive)
     world->missionHP = 3;
     a->hurt(5);
     EXPECT_EQ(world->missionHP, 0);
-    EXPECT_EQ(world->seamCalls().onGameOver, std::vector<bool>{false});
+    EXPECT_EQ(seams.gameOvers, std::vector<bool>{false});
     b->hurt(5);
     a->hurt(5); // a's own hit points run out now: still one loss
     EXPECT_TRUE(a->dead());
-    EXPECT_EQ(world->seamCalls().onGameOver, std::vector<bool>{false});
+    EXPECT_EQ(seams.gameOvers, std::vector<bool>{false});
 
     battlekit::BusSpy bus;
     norva::MsgManager::get().postMsg(MSG_REVIVE);
@@ -303,7 +300,7 @@ TEST_F(EntityTest, TheSharedHitPointsReachingZeroLoseOnceUntilTheRevive)
     EXPECT_EQ(world->missionHP, 6) << "takes hits again at once";
     world->missionHP = 1;
     a->hurt(4);
-    EXPECT_EQ(world->seamCalls().onGameOver.size(), 2u) << "the revive cleared the once-mark";
+    EXPECT_EQ(seams.gameOvers.size(), 2u) << "the revive cleared the once-mark";
 }
 
 TEST_F(EntityTest, AVolleyAtTwoTargetsIsSpacedByTheShotDeltaTime)
@@ -533,8 +530,8 @@ TEST_F(EntityTest, AnEnergyItemIsCutToTheMissionMaximum)
     ASSERT_TRUE(item);
     item->onPickItem();
     EXPECT_EQ(gCurGameData().curEnergy, 200);
-    ASSERT_EQ(world->seamCalls().addReward.size(), 1u);
-    EXPECT_EQ(world->seamCalls().addReward[0].second.asNumber(), 20);
+    ASSERT_EQ(seams.rewards.size(), 1u);
+    EXPECT_EQ(seams.rewards[0].second.asNumber(), 20);
     norva::MsgManager::get().enterFrame();
     auto added = bus.of("addItem");
     ASSERT_EQ(added.size(), 1u);
@@ -544,7 +541,7 @@ TEST_F(EntityTest, AnEnergyItemIsCutToTheMissionMaximum)
     world->setWorldState(ST_GAME_OVER);
     auto late = world->addItem(10004, 400, 300, 0, ITEM_TYPE_GOLD, 30);
     late->onPickItem();
-    EXPECT_EQ(world->seamCalls().addReward.size(), 1u) << "picked after the battle: nothing";
+    EXPECT_EQ(seams.rewards.size(), 1u) << "picked after the battle: nothing";
 }
 
 TEST_F(EntityTest, TheFirstLandedItemRaisesTheDropTutorialOnce)
@@ -627,9 +624,8 @@ TEST_F(EntityTest, BadRowsAreLoggedWithASafeResult)
 }
 
 // What a skirmish must show, checked as it happens.
-struct SkirmishLog : BattleObserver {
-    SkirmishLog(const World& w) : world(w), previous(battleObserver()) { battleObserver() = this; }
-    ~SkirmishLog() override { battleObserver() = previous; }
+struct SkirmishLog : testing_support::SeamRecorder {
+    explicit SkirmishLog(const World& w) : world(w) {}
     void search(const PhysicsObject& skill, int) override
     {
         searches[skill.objID().value_or(-1)].push_back(world.worldTime);
@@ -658,7 +654,6 @@ struct SkirmishLog : BattleObserver {
     const World& world;
     std::map<std::int64_t, std::vector<double>> searches, fires;
     int badHits = 0, hits = 0, enemyDeaths = 0, arrivals = 0;
-    BattleObserver* previous;
 };
 
 TEST_F(EntityTest, ASkirmishOfOneTowerAndFiveEnemies)
@@ -724,15 +719,15 @@ TEST_F(EntityTest, ASkirmishOfOneTowerAndFiveEnemies)
     EXPECT_EQ(events.badHits, 0);
     EXPECT_GE(events.enemyDeaths, 1);
     EXPECT_GE(events.arrivals, 2);
-    EXPECT_EQ(static_cast<int>(world->seamCalls().dropItem.size()), events.enemyDeaths);
-    std::set<std::int64_t> dropped(world->seamCalls().dropItem.begin(), world->seamCalls().dropItem.end());
-    EXPECT_EQ(dropped.size(), world->seamCalls().dropItem.size()) << "one drop per killed enemy";
+    EXPECT_EQ(static_cast<int>(seams.drops.size()), events.enemyDeaths);
+    std::set<std::int64_t> dropped(seams.drops.begin(), seams.drops.end());
+    EXPECT_EQ(dropped.size(), seams.drops.size()) << "one drop per killed enemy";
     EXPECT_EQ(world->missionHP, std::max(0, 10 - 5 * events.arrivals));
     auto hp = bus.of(MSG_MISSION_HP);
     // Two arrivals use up the end object's own hit points; the grid finds no dead object after.
     ASSERT_EQ(static_cast<int>(hp.size()), std::min(events.arrivals, 2));
     EXPECT_EQ(hp[0].args[0].asNumber(), 5);
-    EXPECT_EQ(world->seamCalls().onGameOver, std::vector<bool>{false});
+    EXPECT_EQ(seams.gameOvers, std::vector<bool>{false});
 }
 
 TEST_F(EntityTest, TheTowerUnderAPointShowsItsRangeScaledToTheSkill)

@@ -48,6 +48,7 @@ protected:
         world->dispose();
         buffWorld = std::make_shared<BuffWorld>();
         world = buffWorld;
+        world->scene = standInScene;
         world->createWorldObjects();
         world->createMapLayers(nullptr);
     }
@@ -171,8 +172,8 @@ TEST_F(FighterTest, TheBarHidesTwoSecondsAfterTheLastHitAndWhenLifeRunsOut)
     EXPECT_FALSE(u->hpBarShow());
     u->hurt(10);
     EXPECT_TRUE(u->hpBarShow());
-    EXPECT_EQ(u->hpBar()->getLayer(), world->layer(0));
-    EXPECT_EQ(u->hpBar()->getPos(), (std::pair<double, double>{265, 246}));
+    EXPECT_EQ(u->hpBar()->widget()->getLayer(), world->layer(0));
+    EXPECT_EQ(u->hpBar()->widget()->getPos(), (std::pair<double, double>{265, 246}));
     const double step = 1.0 / 32;
     for (int i = 0; i < 32; ++i)
         tick(step);
@@ -182,7 +183,7 @@ TEST_F(FighterTest, TheBarHidesTwoSecondsAfterTheLastHitAndWhenLifeRunsOut)
     EXPECT_TRUE(u->hpBarShow());
     tick(step);
     EXPECT_FALSE(u->hpBarShow());
-    EXPECT_EQ(u->hpBar()->getLayer(), nullptr);
+    EXPECT_EQ(u->hpBar()->widget()->getLayer(), nullptr);
     u->hurt(79.5);
     EXPECT_TRUE(u->hpBarShow());
     tick(0);

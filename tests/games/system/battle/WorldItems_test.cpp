@@ -52,9 +52,7 @@ Value row(std::initializer_list<std::pair<std::string_view, Value>> fields)
 }
 
 // Every item the world adds, as it is once the drop is done.
-struct DropLog : BattleObserver {
-    DropLog() : previous(battleObserver()) { battleObserver() = this; }
-    ~DropLog() override { battleObserver() = previous; }
+struct DropLog : testing_support::SeamRecorder {
     void spawn(const PhysicsObject& obj) override
     {
         if (auto item = std::dynamic_pointer_cast<Item>(const_cast<PhysicsObject&>(obj).shared_from_this()))
@@ -77,7 +75,6 @@ struct DropLog : BattleObserver {
     }
     std::vector<std::shared_ptr<Item>> items;
     std::vector<std::string> requests;
-    BattleObserver* previous;
 };
 
 // A skill button of the HUD, as far as the world sees it.
@@ -267,8 +264,8 @@ protected:
     {
         const Value data = row({{"name", name},
                                 {"btn", Value(std::static_pointer_cast<plat::Object>(button))},
-                                {"count", world->skillCount(world->getSkillIdByName(name))},
-                                {"id", world->getSkillIdByName(name)}});
+                                {"count", world->userSkills().skillCount(world->userSkills().getSkillIdByName(name))},
+                                {"id", world->userSkills().getSkillIdByName(name)}});
         const Value args[] = {data};
         return world->onSkillClick(args);
     }
@@ -292,8 +289,9 @@ TEST_F(WorldItemsTest, BuildLocationsAreNumberedTriplesFoundWithinEightyPoints)
     EXPECT_TRUE(log.contains("is not three numbers"));
     for (std::size_t i = 0; i < world->buildLoc.size(); ++i) {
         const BuildLoc& loc = world->buildLoc[i];
-        ASSERT_TRUE(loc.buildNum);
-        EXPECT_EQ(loc.buildNum->number->getText(), std::to_string(i + 1));
+        auto badge = std::dynamic_pointer_cast<cBuildNum>(loc.buildNum);
+        ASSERT_TRUE(badge) << "the scene's badge";
+        EXPECT_EQ(badge->number->getText(), std::to_string(i + 1));
         EXPECT_EQ(loc.buildNum->getLayer(), world->layer(1));
         EXPECT_EQ(loc.buildNum->getLoc()[0], loc.x - 20);
         EXPECT_EQ(loc.buildNum->getLoc()[1], loc.y + 10);
@@ -447,12 +445,12 @@ TEST_F(WorldItemsTest, BadDropListsAreLoggedAndLeftOut)
     EXPECT_TRUE(log.contains("amount that is not a number"));
     EXPECT_TRUE(log.contains("drops are not a list"));
     EXPECT_TRUE(log.contains("without EnemyGroupId"));
-    EXPECT_EQ(world->gamePendingLoots.count(999), 0u);
+    EXPECT_EQ(world->drops().pending().count(999), 0u);
     DropLog drops;
     world->dropItem(*enemy(801, 0));
     EXPECT_EQ(drops.amounts(), (std::vector<double>{10, 4}));
     world->rebuildPendingLoots(Value("nothing"));
-    EXPECT_TRUE(world->gamePendingLoots.empty());
+    EXPECT_TRUE(world->drops().pending().empty());
 }
 
 TEST_F(WorldItemsTest, TheEndlessModeDropsTenBeansOnAboutOneEnemyInFifteen)
@@ -474,21 +472,21 @@ TEST_F(WorldItemsTest, TheEndlessModeDropsTenBeansOnAboutOneEnemyInFifteen)
 TEST_F(WorldItemsTest, TheTallyAddsNumbersAndKeepsHeroesInPickUpOrder)
 {
     world->resetReward();
-    EXPECT_EQ(world->gameReward.bianbian, 50);
+    EXPECT_EQ(world->drops().tally().bianbian, 50);
     const std::pair<const char*, Value> picks[] = {
         {"G", Value(30)},  {"G", Value(12)}, {"D", Value(1)}, {"E", Value(20)}, {"B", row({{"Index", 3}})},
         {"bianbian", Value(10)}, {"B", row({{"Index", 1}})}, {"Q", Value(5)},
     };
     for (const auto& [type, value] : picks)
         world->addReward(type, value);
-    EXPECT_EQ(world->gameReward.G, 42);
-    EXPECT_EQ(world->gameReward.D, 1);
-    EXPECT_EQ(world->gameReward.E, 20);
-    EXPECT_EQ(world->gameReward.bianbian, 60);
-    ASSERT_EQ(world->gameReward.B.size(), 2u);
-    EXPECT_EQ(world->gameReward.B[0].get("Index").asNumber(), 3);
+    EXPECT_EQ(world->drops().tally().G, 42);
+    EXPECT_EQ(world->drops().tally().D, 1);
+    EXPECT_EQ(world->drops().tally().E, 20);
+    EXPECT_EQ(world->drops().tally().bianbian, 60);
+    ASSERT_EQ(world->drops().tally().B.size(), 2u);
+    EXPECT_EQ(world->drops().tally().B[0].get("Index").asNumber(), 3);
     EXPECT_TRUE(log.contains("an item type the tally does not keep"));
-    EXPECT_EQ(world->seamCalls().addReward.size(), 8u);
+    EXPECT_EQ(seams.rewards.size(), 8u);
 }
 
 TEST_F(WorldItemsTest, ALevelSkillIsBoughtOnASecondClickWithinFiveSecondsAndToastedOnItsSuccess)
@@ -498,19 +496,18 @@ TEST_F(WorldItemsTest, ALevelSkillIsBoughtOnASecondClickWithinFiveSecondsAndToas
     gfGetBaseInfo()->set("diamond", Value(100));
     auto button = std::make_shared<Button>();
     struct Case {
+        double firstClickAt; // far enough after the case before for its window to have closed
         double secondClickAt;
         bool buys;
     };
-    for (const Case& c : {Case{5, true}, Case{5.1, false}}) {
+    for (const Case& c : {Case{100, 5, true}, Case{200, 5.1, false}}) {
         SCOPED_TRACE(c.secondClickAt);
-        world->worldTime = 100;
-        world->selectCount = 0;
-        world->selectTime = 0;
+        world->worldTime = c.firstClickAt;
         const auto toastsBefore = toastTexts().size();
         click("skill1", button);
         ASSERT_EQ(toastTexts().size(), toastsBefore + 1);
         EXPECT_EQ(toastTexts().back(), "再次点击购买");
-        world->worldTime = 100 + c.secondClickAt;
+        world->worldTime = c.firstClickAt + c.secondClickAt;
         click("skill1", button);
         const auto frames = requests.pump();
         if (c.buys) {
@@ -542,11 +539,11 @@ TEST_F(WorldItemsTest, ALevelSkillIsBoughtOnASecondClickWithinFiveSecondsAndToas
 
     // Too few diamonds: the conversion box, no request.
     gfGetBaseInfo()->set("diamond", Value(5));
-    EXPECT_FALSE(world->buySkill("skill4"));
+    EXPECT_FALSE(world->userSkills().buySkill("skill4"));
     EXPECT_TRUE(requests.pump().empty());
     ASSERT_EQ(windows.openedOf("wMsgBoxConvert").size(), 1u);
     EXPECT_EQ(windows.openedOf("wMsgBoxConvert")[0]->field("buyInfo"), BUY_DIAMOND_INFO());
-    EXPECT_FALSE(world->buySkill("skill9"));
+    EXPECT_FALSE(world->userSkills().buySkill("skill9"));
     EXPECT_TRUE(log.contains("name is nothing"));
 }
 
@@ -555,26 +552,26 @@ TEST_F(WorldItemsTest, TheEndlessModeExchangesBeansForSkillsAndBuysBeansThroughT
     RequestTap requests;
     battlekit::BusSpy bus;
     world->gameMode = GAME_MODE_FIRE;
-    world->skills.clear();
-    world->getSkillPoints();
-    EXPECT_EQ(world->skillCount(Value(SK_FIRE)), 1) << "the endless mode's default";
-    world->skills[static_cast<long long>(SK_FIRE)] = 0;
+    world->userSkills().counts().clear();
+    world->userSkills().getSkillPoints();
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_FIRE)), 1) << "the endless mode's default";
+    world->userSkills().counts()[static_cast<long long>(SK_FIRE)] = 0;
     world->resetReward();
-    world->gameReward.bianbian = 120;
+    world->drops().tally().bianbian = 120;
     auto button = std::make_shared<Button>();
 
     click("skill2", button);
-    EXPECT_EQ(world->gameReward.bianbian, 20);
+    EXPECT_EQ(world->drops().tally().bianbian, 20);
     deliver();
-    EXPECT_EQ(world->skillCount(Value(SK_FIRE)), 5) << "five uses for 100 beans";
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_FIRE)), 5) << "five uses for 100 beans";
     ASSERT_EQ(bus.of("setGold").size(), 1u);
     EXPECT_EQ(bus.of("setGold")[0].args.at(0).asNumber(), 20);
     EXPECT_EQ(bus.of(MSG_ADD_TIP).size(), 1u);
     deliver();
     EXPECT_EQ(bus.of(MSG_CLOSE_WINDOWS).size(), 1u) << "the reward closes the conversion box";
-    world->skills[static_cast<long long>(SK_FIRE)] = 0;
+    world->userSkills().counts()[static_cast<long long>(SK_FIRE)] = 0;
     click("skill2", button);
-    EXPECT_EQ(world->gameReward.bianbian, 20);
+    EXPECT_EQ(world->drops().tally().bianbian, 20);
     EXPECT_EQ(toastTexts(), std::vector<std::string>{"请购买豆子后兑换技能"});
     EXPECT_TRUE(requests.pump().empty()) << "the exchange never asks the server";
 
@@ -585,13 +582,13 @@ TEST_F(WorldItemsTest, TheEndlessModeExchangesBeansForSkillsAndBuysBeansThroughT
     const auto frames = requests.pump();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(norva::parseJson(frames[0].second)->get("StoreID").asNumber(), World::ID_STORE_BIANBIAN);
-    EXPECT_EQ(world->gameReward.bianbian, 20);
+    EXPECT_EQ(world->drops().tally().bianbian, 20);
     const Value id[] = {Value(World::ID_STORE_BIANBIAN)};
     world->onPaySuccess(id);
-    EXPECT_EQ(world->gameReward.bianbian, 120);
+    EXPECT_EQ(world->drops().tally().bianbian, 120);
     EXPECT_EQ(toastTexts().back(), "成功购买100个，花费10钻石");
     world->onPaySuccess(id);
-    EXPECT_EQ(world->gameReward.bianbian, 120) << "a second success of one purchase adds nothing";
+    EXPECT_EQ(world->drops().tally().bianbian, 120) << "a second success of one purchase adds nothing";
     gfGetBaseInfo()->set("diamond", Value(9));
     world->buyBianBian(std::span<const Value>(none, 0));
     EXPECT_TRUE(requests.pump().empty());
@@ -603,14 +600,14 @@ TEST_F(WorldItemsTest, ASecondClickDeselectsAndAReleaseUsesTheSelectedSkill)
     RequestTap requests;
     battlekit::BusSpy bus;
     gfGetBaseInfo()->set("skillPoints", row({}));
-    world->skills = {{static_cast<long long>(SK_ELE), 2}, {static_cast<long long>(SK_ICE), 1},
+    world->userSkills().counts() = {{static_cast<long long>(SK_ELE), 2}, {static_cast<long long>(SK_ICE), 1},
                      {static_cast<long long>(SK_TRANCE), 1}};
     auto b1 = std::make_shared<Button>(), b3 = std::make_shared<Button>(), b4 = std::make_shared<Button>();
 
     click("skill1", b1);
     click("skill1", b1);
     EXPECT_EQ(b1->marks, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(world->selectSkillData.isNil());
+    EXPECT_TRUE(world->userSkills().selected().isNil());
     click("skill1", b1);
     click("skill3", b3);
     EXPECT_EQ(b1->marks, (std::vector<bool>{true, false, true, false}));
@@ -623,9 +620,9 @@ TEST_F(WorldItemsTest, ASecondClickDeselectsAndAReleaseUsesTheSelectedSkill)
     // skill3 released at a point: its bullet starts 10 points to the left, one use is spent.
     world->onTouchUp(400, 300);
     EXPECT_EQ(b3->marks, (std::vector<bool>{true, false}));
-    EXPECT_EQ(world->skillCount(Value(SK_ICE)), 0);
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_ICE)), 0);
     EXPECT_EQ(world->useSkillData->number("skill3"), 1);
-    EXPECT_TRUE(world->selectSkillData.isNil());
+    EXPECT_TRUE(world->userSkills().selected().isNil());
     auto frames = requests.pump();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0].first, CMD_USE_SKILL);
@@ -635,7 +632,7 @@ TEST_F(WorldItemsTest, ASecondClickDeselectsAndAReleaseUsesTheSelectedSkill)
     // skill4 released while no range is shown: free, but counted.
     click("skill4", b4);
     world->onTouchUp(400, 300);
-    EXPECT_EQ(world->skillCount(Value(SK_TRANCE)), 1);
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), 1);
     EXPECT_EQ(world->useSkillData->number("skill4"), 1);
     EXPECT_TRUE(requests.pump().empty());
     deliver();
@@ -689,7 +686,7 @@ TEST_F(WorldItemsTest, TheTranceSkillActivatesASkillOfTheTowerWhoseRangeIsShown)
     auto tower = world->createTower(TOWER_ID, 300, 300);
     ASSERT_TRUE(tower);
     worldFrames(8);
-    world->skills = {{static_cast<long long>(SK_TRANCE), 3}};
+    world->userSkills().counts() = {{static_cast<long long>(SK_TRANCE), 3}};
     auto button = std::make_shared<Button>();
     struct Case {
         double energy;
@@ -703,7 +700,7 @@ TEST_F(WorldItemsTest, TheTranceSkillActivatesASkillOfTheTowerWhoseRangeIsShown)
         ASSERT_EQ(world->showRangeTower, tower);
         click("skill4", button);
         world->onTouchUp(300, 300);
-        EXPECT_EQ(world->skillCount(Value(SK_TRANCE)), c.countAfter);
+        EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), c.countAfter);
     }
     EXPECT_EQ(gCurGameData().curEnergy, 0);
     EXPECT_EQ(world->useSkillData->number("skill4"), 2);
@@ -716,7 +713,7 @@ TEST_F(WorldItemsTest, TheTranceSkillActivatesASkillOfTheTowerWhoseRangeIsShown)
     worldFrames(1);
     click("skill4", button);
     world->onTouchUp(300, 300);
-    EXPECT_EQ(world->skillCount(Value(SK_TRANCE)), 2);
+    EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), 2);
     EXPECT_FALSE(world->showRangeTower);
 }
 

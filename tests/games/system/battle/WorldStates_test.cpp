@@ -362,8 +362,8 @@ TEST_F(WorldStatesTest, AWinWaitsForTheItemsLyingOnTheMapThenEndsTheMission)
         killAll();
         until([&] { return world->gameOver; });
         const int detected = m_frame;
-        const std::size_t calls = world->seamCalls().onGameOver.size();
-        until([&] { return world->seamCalls().onGameOver.size() > calls; });
+        const std::size_t calls = seams.gameOvers.size();
+        until([&] { return seams.gameOvers.size() > calls; });
         // The delayed call's first step is the frame after the tick that scheduled it.
         EXPECT_EQ(m_frame - detected, c.delay + 1);
         EXPECT_EQ(world->getState(), ST_GAME_RUN) << "items can still be picked meanwhile";
@@ -548,7 +548,7 @@ TEST_F(WorldStatesTest, DelayedCallsAfterAReloadOrTheDisposeDoNothing)
     load(LEVEL);
     for (int i = 0; i < 100; ++i)
         frame();
-    EXPECT_TRUE(world->seamCalls().onGameOver.empty());
+    EXPECT_TRUE(seams.gameOvers.empty());
 
     // A count-down in flight when the world goes.
     world->setNextState(ST_GAME_START);

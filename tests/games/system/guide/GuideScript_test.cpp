@@ -4,7 +4,7 @@
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrUI.h"
-#include "games/scenes/WorldPausing.h"
+#include "games/system/guide/WorldPausing.h"
 #include "games/system/guide/GuideLog.h"
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/GuideScriptData.h"

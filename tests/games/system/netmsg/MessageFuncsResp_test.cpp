@@ -11,6 +11,7 @@
 #include "norva/core/Json.h"
 #include "norva/core/Table.h"
 #include "norva/util/MsgManager.h"
+#include "support/ActionRootScope.h"
 #include "support/LogCapture.h"
 #include "support/NetKit.h"
 #include "support/StandInWindows.h"
@@ -174,10 +175,21 @@ TEST_F(ResponseTest, RefusedStartsAndStoriesNeverReachTheBattle)
     EXPECT_EQ(windows.opened().size(), 1u) << "only the start refusal with a text opens a box";
 }
 
-TEST_F(ResponseTest, StoryReachesTheBattleOneFrameLater)
+TEST_F(ResponseTest, StartReachesTheBattleAtOnceAndTheStoryOneFrameLater)
 {
+    testing_support::ActionRootScope frames;
     reply(CMD_MISSION_START_RESP, R"({"Code":0,"Desc":"","Data":{"Data":{"MissionId":70001}}})");
     EXPECT_EQ(bus.ids(), std::vector<std::string>{MSG_MISSION_START}) << "sent, not posted";
+
+    bus.clear();
+    reply(CMD_MISSION_STORY_RESP, R"({"Code":0,"Desc":"","Data":{"Data":{"Index":3}}})");
+    deliver();
+    EXPECT_TRUE(bus.ids().empty()) << "not within the reply";
+    frames.frames(1);
+    EXPECT_TRUE(bus.ids().empty()) << "a delayed call's first step is the next frame";
+    frames.frames(1);
+    ASSERT_EQ(bus.ids(), std::vector<std::string>{MSG_MISSION_STORY});
+    EXPECT_EQ(bus.entries()[0].args.at(0).asTable()->number("Index"), 3) << "the story step itself";
 }
 
 TEST_F(ResponseTest, MissionListOpensTheHubOncePerReply)

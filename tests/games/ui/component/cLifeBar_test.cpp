@@ -60,6 +60,7 @@ TEST_F(LifeBarTest, APriorityReachesEveryChild)
 {
     auto bar = make(false, true);
     bar->setPriority(50000);
+    ASSERT_GE(bar->getChildren().size(), 2u) << "the bar has its background and its fill to reach";
     for (const auto& child : bar->getChildren())
         EXPECT_EQ(child->getPriority(), 50000);
 }

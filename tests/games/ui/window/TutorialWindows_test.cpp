@@ -11,6 +11,7 @@
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/GuideScriptData.h"
 #include "games/system/guide/GuideScriptMachine.h"
+#include "games/system/guide/GuideWiring.h"
 #include "games/system/netmsg/MessageFuncs.h"
 #include "games/ui/component/cStory.h"
 #include "games/ui/window/wBase.h"
@@ -71,6 +72,8 @@ protected:
         testing_support::renewService("state-machine roots");
         installFSMRoots();
         bootSteps().makeFSMRoots();
+        // The windows raise their keys through the tutorial's one route, as the game wires it.
+        wireGuide();
         testing_support::renewService("MsgManager");
         norva::MsgManager::get().initialize();
         VIEW_W = 960;
