@@ -653,7 +653,7 @@ private:
         static const char* names[] = {"skill1", "skill2", "skill3"};
         const char* name = nullptr;
         for (const char* n : names)
-            if (w->skillCount(w->getSkillIdByName(n)) > 0) {
+            if (w->userSkills().skillCount(w->userSkills().getSkillIdByName(n)) > 0) {
                 name = n;
                 break;
             }
