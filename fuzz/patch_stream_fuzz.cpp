@@ -7,6 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "config.h"
+#include "games/services.h"
 #include "norva/manager/ResourceManager.h"
 #include "patcher/PatchDecompress.h"
 #include "patcher/patch_config.h"
@@ -153,7 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     makeRoot();
     velkin::config::reload();
     velkin::patch_config::reset();
-    velkin::PatchDecompress& applier = velkin::PatchDecompress::get(); // declares the services
+    velkin::declareGameServices();
+    velkin::PatchDecompress& applier = velkin::PatchDecompress::get();
     norva::ResourceManager::get().initialize();
 
     fuzzing::Input in(data, size);
