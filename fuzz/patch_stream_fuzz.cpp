@@ -173,7 +173,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::check(!digest || digest == "92eb5ffee6ae2fec3ad71c777531578f", "a stored digest was forged");
     for (const auto& e : stdfs::recursive_directory_iterator(root() / "src")) {
         const std::string name = e.path().filename().string();
-        fuzzing::check(!name.ends_with(".md5") || e.path() == root() / "src" / "a" / "b.md5",
+        // A folder of such a name is no digest: the digest beside a file of its stem just
+        // cannot be stored.
+        fuzzing::check(!e.is_regular_file() || !name.ends_with(".md5") ||
+                           e.path() == root() / "src" / "a" / "b.md5",
                        "a patch wrote a digest's name", e.path().string());
     }
     if (!ok)
