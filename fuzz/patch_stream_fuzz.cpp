@@ -145,24 +145,27 @@ void makeRoot()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzzing::quiet();
-    static const bool entered = [] {
-        stdfs::create_directories(root());
-        return plat::fs::setWorkingDirectory(root().string());
-    }();
-    if (!entered)
-        return 0;
-    makeRoot();
-    velkin::config::reload();
-    velkin::patch_config::reset();
-    velkin::declareGameServices();
-    velkin::PatchDecompress& applier = velkin::PatchDecompress::get();
-    norva::ResourceManager::get().initialize();
-
     fuzzing::Input in(data, size);
     const std::uint8_t form = in.byte();
     const std::string rest(in.rest().substr(0, 1 << 16));
     const std::string stream = (form & 1) ? velkin::patch_stream::deflate(rest, 6, (form & 2) != 0) : rest;
-    const bool ok = applier.decompressStream(std::make_unique<std::istringstream>(stream), stream.size());
+    bool ok = false;
+    {
+        // The game root is the working directory while the stream is applied, and only then:
+        // the fuzzer reads its corpus and writes its findings by paths relative to its own (the
+        // checks below use whole paths).
+        const std::string before = plat::fs::workingDirectory();
+        makeRoot();
+        if (!plat::fs::setWorkingDirectory(root().string()))
+            return 0;
+        velkin::config::reload();
+        velkin::patch_config::reset();
+        velkin::declareGameServices();
+        velkin::PatchDecompress& applier = velkin::PatchDecompress::get();
+        norva::ResourceManager::get().initialize();
+        ok = applier.decompressStream(std::make_unique<std::istringstream>(stream), stream.size());
+        static_cast<void>(plat::fs::setWorkingDirectory(before));
+    }
 
     fuzzing::check(read(outside() / "victim.txt") == "keep", "a file outside the root changed");
     for (const auto& e : stdfs::directory_iterator(outside()))
@@ -172,7 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::check(!digest || digest == "92eb5ffee6ae2fec3ad71c777531578f", "a stored digest was forged");
     for (const auto& e : stdfs::recursive_directory_iterator(root() / "src")) {
         const std::string name = e.path().filename().string();
-        fuzzing::check(!name.ends_with(".md5") || e.path() == root() / "src" / "a" / "b.md5",
+        // A folder of such a name is no digest: the digest beside a file of its stem just
+        // cannot be stored.
+        fuzzing::check(!e.is_regular_file() || !name.ends_with(".md5") ||
+                           e.path() == root() / "src" / "a" / "b.md5",
                        "a patch wrote a digest's name", e.path().string());
     }
     if (!ok)
