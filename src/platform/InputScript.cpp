@@ -6,7 +6,9 @@
 #include "platform/Log.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <memory>
 
@@ -40,6 +42,24 @@ std::string_view word(std::string_view& s)
     std::string_view w = s.substr(0, n);
     s.remove_prefix(n);
     return w;
+}
+
+// Whole UTF-8 sequences only (no stray continuation bytes, no cut-off sequence, no overlong or
+// out-of-range forms).
+bool validUtf8(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (n == 0 || i + n > s.size() || (n == 2 && c < 0xC2) || (n == 4 && c > 0xF4))
+            return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += n;
+    }
+    return true;
 }
 
 template <class T> bool parseInteger(std::string_view s, T& out)
@@ -98,7 +118,16 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
         lastFrame = line.frame;
 
         std::string_view verb = word(rest);
-        if (verb == "key") {
+        if (verb == "text") {
+            line.kind = Line::Kind::Text;
+            if (!rest.empty() && blank(rest.front()))
+                rest.remove_prefix(1);
+            line.text = std::string(rest);
+            if (line.text.empty())
+                return fail("the text line has no text");
+            if (!validUtf8(line.text))
+                return fail("the text is not UTF-8");
+        } else if (verb == "key") {
             line.kind = Line::Kind::Key;
             std::string_view dir = word(rest);
             if (dir != "down" && dir != "up")
@@ -121,7 +150,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
             else if (verb == "cancel")
                 line.phase = TouchPhase::Cancel;
             else
-                return fail("unknown input " + quoted(verb) + " (down, move, up, cancel or key)");
+                return fail("unknown input " + quoted(verb) + " (down, move, up, cancel, key or text)");
             std::string_view id = word(rest);
             if (!parseInteger(id, line.id) || line.id < 1 || line.id > MAX_TOUCH_ID)
                 return fail("the touch id " + quoted(id) + " is not a whole number from 1 to " +
@@ -161,6 +190,24 @@ void InputScriptPlayer::deliver(const InputScript::Line& line)
     Input& in = Input::get();
     if (line.kind == InputScript::Line::Kind::Key) {
         in.injectKey(line.key, line.down);
+        return;
+    }
+    if (line.kind == InputScript::Line::Kind::Text) {
+        // The window system hands text over in events of a fixed size, cut between characters.
+        constexpr std::size_t room = sizeof(SDL_TextInputEvent::text) - 1;
+        std::size_t at = 0;
+        while (at < line.text.size()) {
+            std::size_t n = std::min(room, line.text.size() - at);
+            while (n > 0 && at + n < line.text.size() &&
+                   (static_cast<unsigned char>(line.text[at + n]) & 0xC0) == 0x80)
+                --n;
+            SDL_Event ev{};
+            ev.type = SDL_TEXTINPUT;
+            std::memcpy(ev.text.text, line.text.data() + at, n);
+            ev.text.text[n] = '\0';
+            in.handleEvent(ev);
+            at += n;
+        }
         return;
     }
     const double x = line.x * m_scaleX;

@@ -18,12 +18,14 @@ namespace plat {
 //
 //     <frame> down|move|up|cancel <id> <x> <y>    a touch; x, y in view points
 //     <frame> key down|up <NAME>                  a key by its name ("A", "Space", "Left Shift")
+//     <frame> text <UTF-8 TEXT>                   typed text, entering as the window system's text
+//                                                 input (the rest of the line after one space)
 //
 // Frames count from 1, the first frame of the run, and never go back from one line to the next.
 class InputScript {
 public:
     struct Line {
-        enum class Kind { Touch, Key };
+        enum class Kind { Touch, Key, Text };
         std::size_t lineNumber = 0;
         std::uint64_t frame = 0;
         Kind kind = Kind::Touch;
@@ -33,6 +35,7 @@ public:
         double y = 0;
         int key = 0;
         bool down = false;
+        std::string text;
     };
 
     // The script, or nothing with "line N: reason" in *error for the first malformed line.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,9 @@ TEST(InputScriptParse, RefusesAMalformedLineByItsNumber)
         {"1 key press A", "line 1: a key goes"},
         {"1 key down", "line 1: the key has no name"},
         {"1 key down NoSuchKey", "line 1: unknown key \"NoSuchKey\""},
+        {"1 text", "line 1: the text line has no text"},
+        {"1 text \xff\xfe", "line 1: the text is not UTF-8"},
+        {"1 text ab\xe4\xb8", "line 1: the text is not UTF-8"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -136,6 +141,30 @@ TEST_F(InputScriptPlayerTest, EveryTouchTakesTheTouchSensorWhereItIsBound)
     p.feed(1);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(touches, (std::vector<std::pair<int, TouchPhase>>{{1, TouchPhase::Down}, {3, TouchPhase::Up}}));
+}
+
+TEST_F(InputScriptPlayerTest, TextEntersAsTheWindowSystemsTextInputCutBetweenCharacters)
+{
+    std::string typed;
+    std::vector<std::size_t> pieces;
+    Input::get().setEventFilter([&](const SDL_Event& ev) {
+        if (ev.type != SDL_TEXTINPUT)
+            return false;
+        typed += ev.text.text;
+        pieces.push_back(std::strlen(ev.text.text));
+        return true;
+    });
+    // More bytes than one event holds, three-byte characters among them, the spaces kept.
+    const std::string text = "维金勇士 tower 防御塔防御塔防御塔";
+    InputScriptPlayer p = player(("3 text " + text + "\n").c_str());
+    p.feed(2);
+    EXPECT_TRUE(typed.empty());
+    p.feed(3);
+    Input::get().setEventFilter(nullptr);
+    EXPECT_EQ(typed, text);
+    ASSERT_GT(pieces.size(), 1u);
+    for (std::size_t n : pieces)
+        EXPECT_LT(n, sizeof(SDL_TextInputEvent::text));
 }
 
 TEST_F(InputScriptPlayerTest, KeysEnterAsDeviceKeys)

@@ -11,6 +11,7 @@
 #include "games/ServerWiring.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/system/netmsg/NetWiring.h"
+#include "games/ui/component/ComponentClasses.h"
 #include "games/ui/window/WindowTree.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/manager/SceneManager.h"
@@ -70,6 +71,11 @@ void UiHarness::TearDown()
     norva::MsgManager::get().setDeliveryObserver(nullptr);
     m_tap.reset();
     m_windows.clear();
+    for (const auto& component : m_components)
+        if (!component->isDisposed())
+            component->dispose();
+    m_components.clear();
+    m_componentLayer.reset();
     scene.reset();
     velkin::bootSteps() = {};
     velkin::respSeams() = {};
@@ -83,6 +89,38 @@ void UiHarness::TearDown()
 norva::ScenePtr UiHarness::scenePtr() const
 {
     return scene;
+}
+
+const std::shared_ptr<norva::Layer>& UiHarness::componentLayer()
+{
+    if (!m_componentLayer)
+        m_componentLayer = norva::Layer::create(
+            norva::Table::record({{"scene", norva::Value(scene)}, {"touchEnabled", true}}));
+    return m_componentLayer;
+}
+
+std::shared_ptr<norva::Component> UiHarness::place(const std::string& className, const norva::Params& params,
+                                                   double x, double y)
+{
+    norva::Params p = params ? params->copy() : norva::Table::make();
+    p->set("layer", norva::Value(componentLayer()));
+    auto component = velkin::createComponent(className, p);
+    if (!component) {
+        ADD_FAILURE() << "no component class is registered as " << className;
+        return nullptr;
+    }
+    component->setPos(x, y);
+    m_components.push_back(component);
+    return component;
+}
+
+std::vector<std::string> UiHarness::logLinesWith(const std::string& fragment) const
+{
+    std::vector<std::string> out;
+    for (const auto& line : log.lines())
+        if (line.text.find(fragment) != std::string::npos)
+            out.push_back(line.text);
+    return out;
 }
 
 std::string UiHarness::capture(const std::string& fileName)

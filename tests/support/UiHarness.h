@@ -11,6 +11,8 @@
 #include "battlekit/RequestTap.h"
 #include "games/_SceneBase.h"
 #include "games/manager/WindowClasses.h"
+#include "norva/display/Layer.h"
+#include "norva/gui/Component.h"
 #include "support/GalleryRun.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -52,6 +54,25 @@ protected:
         return window;
     }
 
+    // Makes a registered component class (games/ui/component/ComponentClasses.h) from the
+    // parameters on the harness's component layer, its top-left corner at (x, y); nothing (and
+    // a failure) for a name not registered. The harness keeps it until the test ends.
+    std::shared_ptr<norva::Component> place(const std::string& className, const norva::Params& params = nullptr,
+                                            double x = 0, double y = 0);
+    template <class C>
+    std::shared_ptr<C> placeAs(const std::string& className, const norva::Params& params = nullptr, double x = 0,
+                               double y = 0)
+    {
+        auto c = std::dynamic_pointer_cast<C>(place(className, params, x, y));
+        if (!c)
+            ADD_FAILURE() << className << " is not made as the class asked for";
+        return c;
+    }
+    // The touch-enabled layer over the scene that place() puts components on.
+    const std::shared_ptr<norva::Layer>& componentLayer();
+    // The framework log lines holding the text (a glyph miss, a missing picture, ...).
+    std::vector<std::string> logLinesWith(const std::string& fragment) const;
+
     // Draws the next frame, keeps it as build/test-output/<fileName> and reads its pixels
     // (pixel()); answers the file's path.
     std::string capture(const std::string& fileName);
@@ -81,6 +102,8 @@ protected:
 private:
     norva::ScenePtr scenePtr() const;
     std::vector<std::shared_ptr<velkin::GameWindow>> m_windows;
+    std::vector<std::shared_ptr<norva::Component>> m_components;
+    std::shared_ptr<norva::Layer> m_componentLayer;
     std::shared_ptr<std::vector<BusPost>> m_busPosts = std::make_shared<std::vector<BusPost>>();
     std::unique_ptr<battlekit::RequestTap> m_tap;
     plat::LogLevel m_logFilter = plat::LogLevel::Debug;

@@ -159,6 +159,7 @@ const std::vector<std::array<double, 4>>& glyphStrokes(char ch)
         {4, 1, 6, 1}, {6, 1, 8, 3}, {8, 3, 8, 11}, {8, 11, 6, 13}, {6, 13, 4, 13}, {4, 13, 2, 11}, {2, 11, 2, 3},
         {2, 3, 4, 1}};
     static const std::vector<std::array<double, 4>> bang{{5, 1, 5, 9}, {5, 12.5, 5, 12.6}};
+    static const std::vector<std::array<double, 4>> x{{2, 4, 8, 13}, {8, 4, 2, 13}};
     static const std::vector<std::array<double, 4>> none;
     switch (ch) {
     case '1': return one;
@@ -167,6 +168,7 @@ const std::vector<std::array<double, 4>>& glyphStrokes(char ch)
     case 'G': return g;
     case 'O': return o;
     case '!': return bang;
+    case 'X': return x;
     default: return none;
     }
 }
@@ -575,6 +577,18 @@ void disk(Canvas& c, double cx, double cy, double r, const Json& p)
     c.circle(cx, cy, p.contains("edge") ? r - b : r, colourOf(p, "fill", "#ffffff"));
 }
 
+// A five-pointed star centred in the box, its outer radius r.
+std::vector<std::array<double, 2>> starPoints(double cx, double cy, double r)
+{
+    std::vector<std::array<double, 2>> pts;
+    for (int i = 0; i < 10; ++i) {
+        const double a = -1.5707963267948966 + i * 3.141592653589793 / 5;
+        const double rr = i % 2 ? r * 0.45 : r;
+        pts.push_back({cx + rr * std::cos(a), cy + rr * std::sin(a)});
+    }
+    return pts;
+}
+
 void symbol(Canvas& c, const std::string& name, double w, double h, const Colour& ink)
 {
     const double k = std::min(w, h) / 64;
@@ -593,6 +607,25 @@ void symbol(Canvas& c, const std::string& name, double w, double h, const Colour
     } else if (name == "warning") {
         c.capsule(X(0), Y(-14), X(0), Y(4), line, ink);
         c.circle(X(0), Y(14), line * 1.1, ink);
+    } else if (name == "plus") {
+        c.capsule(X(-13), Y(0), X(13), Y(0), line, ink);
+        c.capsule(X(0), Y(-13), X(0), Y(13), line, ink);
+    } else if (name == "star") {
+        c.polygon(starPoints(X(0), Y(1), 20 * k), ink);
+    } else if (name == "lock") {
+        c.arc(X(0), Y(-4), 8 * k, 13 * k, 180, 360, ink);
+        c.capsule(X(-10.5), Y(-4), X(-10.5), Y(2), 2.5 * k, ink);
+        c.capsule(X(10.5), Y(-4), X(10.5), Y(2), 2.5 * k, ink);
+        c.rect(X(-16), Y(0), X(16), Y(22), 4 * k, ink);
+    } else if (name == "clock") {
+        c.arc(X(0), Y(0), 15 * k, 20 * k, 0, 360, ink);
+        c.capsule(X(0), Y(0), X(0), Y(-11), line * 0.7, ink);
+        c.capsule(X(0), Y(0), X(8), Y(4), line * 0.7, ink);
+    } else if (name == "arrow") {
+        c.polygon({{X(0), Y(-18)}, {X(15), Y(0)}, {X(6), Y(0)}, {X(6), Y(16)}, {X(-6), Y(16)}, {X(-6), Y(0)}, {X(-15), Y(0)}}, ink);
+    } else if (name == "skull") {
+        c.circle(X(0), Y(-4), 16 * k, ink);
+        c.rect(X(-9), Y(6), X(9), Y(18), 3 * k, ink);
     }
 }
 
@@ -633,6 +666,23 @@ bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
         const double b = p.value("border", 1.0);
         c.capsule(w / 2, r, w / 2, h - r, r, colourOf(p, "edge", "#000000"));
         c.capsule(w / 2, r, w / 2, h - r, r - b, colourOf(p, "fill", "#ffffff"));
+        return true;
+    }
+    if (kind == "star") {
+        const double r = std::min(w, h) / 2;
+        if (p.contains("edge"))
+            c.polygon(starPoints(w / 2, h / 2 + r * 0.08, r - 1), colourOf(p, "edge", "#000000"));
+        c.polygon(starPoints(w / 2, h / 2 + r * 0.08, r - 1 - p.value("border", 2.0) * 1.6), colourOf(p, "fill", "#ffffff"));
+        return true;
+    }
+    if (kind == "label") {
+        // A plate with a word of the stroke glyphs or a symbol on it (captions, locked cells).
+        frame(c, 0, 0, w, h, p);
+        const std::string text = p.value("text", std::string());
+        const double cell = std::min(h * 0.55, w * 0.8 / std::max<std::size_t>(1, text.size()));
+        glyphs(c, text, w / 2 - cell * double(text.size()) / 2, h / 2 - cell * 0.7, cell, 1.2,
+               colourOf(p, "ink", "#ffffff"), colourOf(p, "edge", "#000000"));
+        symbol(c, p.value("symbol", std::string()), w, h, colourOf(p, "ink", "#ffffff"));
         return true;
     }
     if (kind == "icon") {

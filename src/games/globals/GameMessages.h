@@ -58,7 +58,7 @@ inline constexpr const char* MSG_REWARD_PREFIX = "reward_";
 inline constexpr const char* MSG_REWARD_SKILL = "reward_skill"; // (skill id, amount); tutorial, World -> World
 
 // The battle and its windows.
-inline constexpr const char* MSG_SKILL_CLICK = "skill_click"; // (name, button, count, id); HUD skills -> World
+inline constexpr const char* MSG_SKILL_CLICK = "skill_click"; // sent ({name, btn, count, id}); cSkillBtn -> World, hub menu
 inline constexpr const char* MSG_BUY_BB_CLICK = "buyBianBianClick"; // (); endless HUD's buy button -> World
 inline constexpr const char* MSG_REVIVE = "revive";                 // (); World's relive -> EndObject
 inline constexpr const char* MSG_MISSION_HP = "setMissionHP";       // (life, max); EndObject -> wGameHud
@@ -94,6 +94,9 @@ inline constexpr const char* MSG_BUY_DIAMOND = "buyDiamond"; // the resource box
 // Offers.
 inline constexpr const char* MSG_FIRST_REWARD_CONFIRM = "firstRewarConfirm"; // (); wFirstReward's claim
 inline constexpr const char* MSG_TIME_REWARD_BUY = "timeRewardBuy";          // (); wTimeReward's buy rows
+
+// The components.
+inline constexpr const char* MSG_SORT_LIST = "sortList"; // (sort fields, "-" for largest first); cFilter -> hero lists
 
 // Where a message travels.
 enum class MsgRoute { Bus, Scene };
@@ -150,7 +153,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_USE_CDKEY_OVER, MsgRoute::Bus, "wCDKey"},
     {MSG_AUTO_BUILD_TOWER, MsgRoute::Bus, "wMainMenu places the hero"},
     {MSG_CHANGE_TOWER_BASE, MsgRoute::Bus, "wMainMenu swaps the bases"},
-    {MSG_SKILL_CLICK, MsgRoute::Bus, "wGameHud's skill buttons post it"},
     {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
     {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
     {MSG_MISSION_MONSTER, MsgRoute::Bus, "wGameHud"},
@@ -175,6 +177,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
     {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
+    {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
 };
 
 } // namespace velkin

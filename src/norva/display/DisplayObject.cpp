@@ -374,7 +374,19 @@ void DisplayObject::setClip(std::optional<double> x0, std::optional<double> y0, 
         my = std::min(b->yMin, b->yMax);
     }
     auto rect = ClipRect::create();
-    rect->setRect(mx + a0, my + b0, mx + a1, my + b1);
+    // The rectangle follows the node, whose scale may carry the object's size (a nine-patch
+    // holds its size as the scale of a deck of its texture's size): size space to node space.
+    double sx = 1, sy = 1;
+    if (auto own = getBounds(); own && m_prop)
+        if (auto local = m_prop->getBounds()) {
+            const double lw = local->xMax - local->xMin, lh = local->yMax - local->yMin;
+            const double ow = own->xMax - own->xMin, oh = own->yMax - own->yMin;
+            if (lw > 0 && ow > 0)
+                sx = ow / lw;
+            if (lh > 0 && oh > 0)
+                sy = oh / lh;
+        }
+    rect->setRect((mx + a0) / sx, (my + b0) / sy, (mx + a1) / sx, (my + b1) / sy);
     rect->srcX = mx + a0;
     rect->srcY = my + b0;
     rect->width = a1 - a0;

@@ -240,7 +240,12 @@ std::string EditBox::filtered(const std::string& entry, bool& dropped) const
         return entry;
     auto out = m_filter(entry);
     if (!out) {
-        Logger::warn("EditBox: the filter answered no text; the entry is dropped:", entry);
+        // A masked field's entry is a secret: only its length reaches the log.
+        if (m_passwordChar)
+            Logger::warn("EditBox: the filter answered no text; the masked entry of",
+                         static_cast<double>(lstring::u8len(entry)), "characters is dropped");
+        else
+            Logger::warn("EditBox: the filter answered no text; the entry is dropped:", entry);
         dropped = true;
         return {};
     }

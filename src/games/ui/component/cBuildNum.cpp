@@ -2,8 +2,19 @@
 
 #include "games/manager/mgrUI.h"
 #include "norva/core/Value.h"
+#include "norva/util/PropertyUtil.h"
 
 namespace velkin {
+
+const norva::PropertyTable& cBuildNum::properties()
+{
+    static const norva::PropertyTable table = [] {
+        norva::PropertyTable t(&Component::properties());
+        t.on<cBuildNum>("setNum", [](cBuildNum& b, const norva::SetterArgs& a) { b.setNum(a.number(0)); });
+        return t;
+    }();
+    return table;
+}
 
 void cBuildNum::createChildren()
 {

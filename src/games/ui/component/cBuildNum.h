@@ -25,6 +25,8 @@ public:
     {
         return make<cBuildNum>(params);
     }
+    static const norva::PropertyTable& properties();
+    const norva::PropertyTable& propertyTable() const override { return properties(); }
 
     // Shows n as its decimal text.
     void setNum(double n);

@@ -1,65 +1,54 @@
 #include "games/ui/component/cLifeBar.h"
 
+#include "games/ui/component/ComponentKit.h"
 #include "norva/gui/StyleUtil.h"
-
-#include <algorithm>
-#include <cmath>
+#include "norva/util/PropertyUtil.h"
 
 namespace velkin {
+
+const norva::PropertyTable& cLifeBar::properties()
+{
+    static const norva::PropertyTable table = [] {
+        norva::PropertyTable t(&GameBar::properties());
+        t.on<cLifeBar>("setValue",
+                       [](cLifeBar& b, const norva::SetterArgs& a) { b.setValue(a.number(0), a.number(1)); });
+        return t;
+    }();
+    return table;
+}
+
+void cLifeBar::createChildren()
+{
+    GameBar::createChildren();
+    m_valueText = componentKit::makeDigitLabel(*this);
+    if (!m_valueText)
+        return;
+    addChild(m_valueText);
+    m_valueText->setAlign("center", "center");
+    m_valueText->setCharSpacing(CHAR_SPACING);
+    m_valueText->setText(norva::Value("0/0"));
+}
+
+void cLifeBar::updateLayout()
+{
+    GameBar::updateLayout();
+    if (m_valueText)
+        componentKit::placeBarText(*this, *m_valueText);
+}
 
 void cLifeBar::setValue(double current, double maximum)
 {
     ProgressBar::setValue(current, maximum);
-    applyFill();
-}
-
-void cLifeBar::setClipMode(bool on)
-{
-    m_lifeClipMode = on;
-    applyFill();
-}
-
-void cLifeBar::setVerticalMode(bool on)
-{
-    m_verticalMode = on;
-    applyFill();
-}
-
-void cLifeBar::setPriority(std::optional<double> priority)
-{
-    for (const auto& child : getChildren())
-        child->setPriority(priority);
-}
-
-void cLifeBar::applyFill()
-{
-    const auto& bar = getBar();
-    if (!bar || getMask())
-        return;
-    const auto [bx, by, bw, bh] = getBarRect();
-    const double current = getValue(), max = getMaxValue();
-    const double area = m_verticalMode ? bh : bw;
-    const double filled = max == 0 || !std::isfinite(current / max)
-                              ? 0
-                              : std::clamp(std::floor(current / max * area), 0.0, area);
-    if (filled == 0) {
-        bar->setVisible(false);
-        return;
+    if (m_valueText) {
+        const auto format = norva::style::text(*this, "textFormat").value_or(DEFAULT_TEXT_FORMAT);
+        m_valueText->setText(norva::Value(norva::formatValueText(format, {current, maximum})));
     }
-    bar->setVisible(getVisible());
-    if (m_verticalMode) {
-        if (m_lifeClipMode) {
-            bar->setClip(0, bh - filled, bw, bh);
-        } else {
-            norva::style::setPartSize(*bar, bw, filled);
-            bar->setPos(bx, by + bh - filled);
-        }
-    } else if (m_lifeClipMode) {
-        bar->setClip(0, 0, filled, bh);
-    } else {
-        norva::style::setPartSize(*bar, filled, bh);
-        bar->setPos(bx, by);
-    }
+}
+
+void cLifeBar::dispose()
+{
+    m_valueText.reset();
+    GameBar::dispose();
 }
 
 } // namespace velkin

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "norva/gui/ProgressBar.h"
+#include "games/ui/component/GameBar.h"
+#include "norva/display/TextLabelBmp.h"
 
 #include <memory>
 #include <optional>
@@ -8,31 +9,32 @@
 
 namespace velkin {
 
-// A life bar, horizontal or vertical, with the progress bar's value text. Without a mask in its
-// theme it fills by its own rule: the filled share of the bar's area, rounded down, clipped (in
-// clip mode) or sized to; a vertical bar fills from the bottom; an empty share hides the bar.
-class cLifeBar : public norva::ProgressBar {
+// A life bar, horizontal or vertical, filled by the game bars' rule. When the theme names a
+// digit strip (`textPng`) its value text is a centred bitmap label of it in the theme's
+// `textFormat` ("%d/%d" by default); the enemies' bars have none.
+class cLifeBar : public GameBar {
 public:
+    static constexpr double CHAR_SPACING = -4;
+
     std::string className() const override { return "cLifeBar"; }
     static std::shared_ptr<cLifeBar> create(const norva::Params& params = nullptr)
     {
         return make<cLifeBar>(params);
     }
+    static const norva::PropertyTable& properties();
+    const norva::PropertyTable& propertyTable() const override { return properties(); }
 
     void setValue(double current, double maximum);
-    void setClipMode(bool on);
-    void setVerticalMode(bool on);
-    // Every direct child takes the priority.
-    void setPriority(std::optional<double> priority) override;
+    // The bitmap value text, or none when the theme has no digit strip.
+    const std::shared_ptr<norva::TextLabelBmp>& valueText() const { return m_valueText; }
+    void updateLayout() override;
+    void dispose() override;
 
-    bool clipMode() const { return m_lifeClipMode; }
-    bool verticalMode() const { return m_verticalMode; }
+protected:
+    void createChildren() override;
 
 private:
-    void applyFill();
-
-    bool m_lifeClipMode = true;
-    bool m_verticalMode = false;
+    std::shared_ptr<norva::TextLabelBmp> m_valueText;
 };
 
 } // namespace velkin

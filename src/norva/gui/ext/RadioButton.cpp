@@ -76,7 +76,7 @@ void RadioButton::createChildren()
 {
     ButtonEx::createChildren();
     if (style::flag(*this, "activeInBase").value_or(false))
-        createActiveSkin();
+        createActiveComponent();
 }
 
 void RadioButton::setMode(double mode)
@@ -126,7 +126,7 @@ std::optional<std::array<double, 4>> RadioButton::getSkinColor() const
     return style::colour(*this, m_active ? "activeSkinColor" : "skinColor");
 }
 
-void RadioButton::createActiveSkin()
+void RadioButton::createActiveComponent()
 {
     if (m_activeSkin || m_activeSkinFailed)
         return;
@@ -144,7 +144,7 @@ void RadioButton::createActiveSkin()
     }
     m_activeSkin = style::makePart(*cls, tex);
     m_activeSkin->setIncludeLayout(false);
-    placeActiveSkin();
+    placeActiveComponent();
     addChild(m_activeSkin);
     m_activeSkin->setVisible(m_active && getVisible());
     if (const auto& content = getContentSprite())
@@ -153,7 +153,7 @@ void RadioButton::createActiveSkin()
         label->moveToFront();
 }
 
-void RadioButton::placeActiveSkin()
+void RadioButton::placeActiveComponent()
 {
     if (!m_activeSkin)
         return;
@@ -167,7 +167,7 @@ void RadioButton::placeActiveSkin()
     }
 }
 
-void RadioButton::applyActiveDisplay()
+void RadioButton::updateActiveDisplay(bool visible)
 {
     if (m_active) {
         if (auto c = style::colour(*this, "activeSkinColor")) {
@@ -179,28 +179,28 @@ void RadioButton::applyActiveDisplay()
         if (auto c = style::colour(*this, "activeTextColor"))
             if (const auto& label = getLabel())
                 style::setPartColour(*label, c);
-        createActiveSkin();
+        createActiveComponent();
     }
     if (m_activeSkin)
-        m_activeSkin->setVisible(m_active && getVisible());
+        m_activeSkin->setVisible(m_active && visible);
 }
 
 void RadioButton::updateDisplay()
 {
     ButtonEx::updateDisplay();
-    applyActiveDisplay();
+    updateActiveDisplay(getVisible());
 }
 
 void RadioButton::setVisible(bool visible)
 {
     ButtonEx::setVisible(visible);
-    applyActiveDisplay();
+    updateActiveDisplay(getVisible());
 }
 
 void RadioButton::placeChildren()
 {
     ButtonEx::placeChildren();
-    placeActiveSkin();
+    placeActiveComponent();
 }
 
 void RadioButton::touchUpHandler(Event& e)

@@ -64,10 +64,20 @@ protected:
     void createChildren() override;
     void placeChildren() override;
 
+    // The hooks of the active look, which a subclass may draw its own way: making the active
+    // skin (run once, the first time the button shows itself active, or at construction with
+    // activeInBase), placing it, and showing the active state (run on every redraw and
+    // visibility change; `visible` is the button's own visibility).
+    virtual void createActiveComponent();
+    virtual void placeActiveComponent();
+    virtual void updateActiveDisplay(bool visible);
+    // The active skin a subclass made, remembered as the button's.
+    void setActiveSkin(std::shared_ptr<DisplayObject> skin) { m_activeSkin = std::move(skin); }
+    // Whether making the active skin failed once (logged), so it is not tried again.
+    bool activeSkinFailed() const { return m_activeSkinFailed; }
+    void setActiveSkinFailed() { m_activeSkinFailed = true; }
+
 private:
-    void createActiveSkin();
-    void placeActiveSkin();
-    void applyActiveDisplay();
     std::shared_ptr<RadioButton> self();
 
     double m_mode = MODE_RADIO;

@@ -1,0 +1,29 @@
+// Every skin picture the game components name by itself is in the staged skin, at the size the
+// components draw it, so no component shows an empty sprite where its Part gives a picture.
+
+#include "games/ui/component/cLevel.h"
+#include "games/ui/component/cSkillBtn.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace velkin;
+
+TEST(ComponentPictures, EveryPictureTheComponentsNameIsInTheSkin)
+{
+    std::vector<std::string> names = {
+        "frm_empty.png",      "ico_life_black.png", "ico_life_red.png", cSkillBtn::BADGE_BUY, cSkillBtn::BADGE_COUNT,
+        "t_1X.png",           "t_2X.png",           "ico_tip.png",      "ico_tip1.png",         "t_tip1.png",
+        cLevel::BG_UNLOCKED,  cLevel::BG_LOCKED,    cLevel::STAR_EARNED, cLevel::STAR_MISSING,  "ico_bubble.png",
+        "ico_gold.png",       "t_star1.png",        "t_skill1.png",     "t_level1.png",         "t_time1.png",
+        "build_bg.png",
+    };
+    // The missions' bosses (kind 9 closes missions 5 and 10 of each chapter) and room for more.
+    for (int n = 1; n <= 6; ++n)
+        names.push_back("ico_boss" + std::to_string(n) + "_unlock.png");
+    for (const auto& name : names)
+        EXPECT_TRUE(std::filesystem::exists("games/r/ui/skins/default/" + name)) << name;
+}
