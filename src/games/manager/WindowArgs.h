@@ -6,7 +6,7 @@
 // arguments. `forEachField` lists the fields by name for the seam line and the stand-ins of
 // the tests. A field that may be absent is a `std::optional` (or a `Value` left nil where the
 // opener passes whatever its caller gave, unchecked); an absent field keeps its place and is
-// written as absent, never as a default the Part does not give.
+// written as absent, never filled with a default the window does not define.
 
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"

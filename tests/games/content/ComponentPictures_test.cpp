@@ -1,5 +1,5 @@
 // Every skin picture the game components name by itself is in the staged skin, at the size the
-// components draw it, so no component shows an empty sprite where its Part gives a picture.
+// components draw it, so no component shows an empty sprite where it names a picture.
 
 #include "games/ui/component/cLevel.h"
 #include "games/ui/component/cSkillBtn.h"

@@ -189,9 +189,9 @@ TEST_F(MenuLevelFilter, TheFilterSlidesOutAndInAndEveryItemTapPostsItsSort)
     frames(2);
     ASSERT_EQ(busPosts().size(), 2u) << "the active item posts again";
     EXPECT_EQ(busPosts()[0].msgId, MSG_SORT_LIST);
-    const auto spec = busPosts()[0].args.at(0).asTable();
-    ASSERT_TRUE(spec);
-    EXPECT_EQ(spec->listPart(), (std::vector<Value>{Value("star"), Value("level")}));
+    const auto sortKeys = busPosts()[0].args.at(0).asTable();
+    ASSERT_TRUE(sortKeys);
+    EXPECT_EQ(sortKeys->listPart(), (std::vector<Value>{Value("star"), Value("level")}));
     EXPECT_TRUE(filter->item(4)->isActived());
     EXPECT_FALSE(filter->item(1)->isActived());
 
