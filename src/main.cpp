@@ -1,5 +1,7 @@
 #include "entry.h"
+#include "games/fixture/UiLaunch.h"
 #include "games/scenes/ScenePlay.h"
+#include "games/scenes/SceneSplash.h"
 #include "games/ui/window/WindowTree.h"
 #include "norva/core/Application.h"
 #include "norva/core/Services.h"
@@ -20,6 +22,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +43,8 @@ struct Options {
     std::optional<std::string> input;
     std::optional<long long> battle;
     bool fire = false;
+    std::optional<std::string> ui;
+    std::optional<std::string> uiReport;
     bool probeGl = false;
 };
 
@@ -47,7 +52,7 @@ void usage(FILE* out)
 {
     std::fputs("usage: velkin [--frames N] [--screenshot FILE.png] [--screenshot-at FRAME:FILE.png]...\n"
                "              [--dump-ui-at FRAME:FILE.json]... [--seed N] [--window WxH] [--launch KEY=VALUE]...\n"
-               "              [--input FILE] [--battle ID [--fire]] [--probe-gl]\n"
+               "              [--input FILE] [--battle ID [--fire]] [--ui FIXTURE.json [--ui-report FILE]] [--probe-gl]\n"
                "  --frames N          run N fixed steps of 1/60 s without waiting, then exit 0\n"
                "  --screenshot FILE   write the last frame as a PNG file\n"
                "  --screenshot-at FRAME:FILE  write frame FRAME as a PNG file (repeatable)\n"
@@ -58,6 +63,8 @@ void usage(FILE* out)
                "  --input FILE        feed the timed touches and keys of an input script\n"
                "  --battle ID         open the battle of mission ID after the bootstrap, not the title\n"
                "  --fire              with --battle: the endless mode\n"
+               "  --ui FIXTURE.json   run a UI fixture where the title would open (test tooling)\n"
+               "  --ui-report FILE    with --ui: write what the run posted, sent, requested and played as JSON\n"
                "  --probe-gl          check that an OpenGL 3.3 core context comes up, then exit\n",
                out);
 }
@@ -150,6 +157,11 @@ std::optional<Options> parse(int argc, char** argv)
             if (!v || !parseUnsigned(*v, id) || id < 1)
                 return std::nullopt;
             o.battle = id;
+        } else if (a == "--ui" || a == "--ui-report") {
+            auto v = value();
+            if (!v || v->empty())
+                return std::nullopt;
+            (a == "--ui" ? o.ui : o.uiReport) = std::string(*v);
         } else if (a == "--fire") {
             o.fire = true;
         } else if (a == "--probe-gl") {
@@ -162,6 +174,8 @@ std::optional<Options> parse(int argc, char** argv)
         }
     }
     if (o.fire && !o.battle)
+        return std::nullopt;
+    if ((o.uiReport && !o.ui) || (o.ui && o.battle))
         return std::nullopt;
     std::stable_sort(o.shotsAt.begin(), o.shotsAt.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -221,6 +235,25 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "velkin: input script %s: %s\n", options->input->c_str(), error.c_str());
             return 2;
         }
+    }
+
+    if (options->ui) {
+        std::string error;
+        auto fixture = velkin::UiFixture::load(*options->ui, &error);
+        if (fixture && !velkin::isUiFixtureHost(fixture->host))
+            error = "unknown host: " + fixture->host + " (bare or hub)";
+        if (!fixture || !error.empty()) {
+            std::fprintf(stderr, "velkin: --ui %s: %s\n", options->ui->c_str(), error.c_str());
+            return 2;
+        }
+        velkin::uiLaunch().fixturePath = *options->ui;
+        velkin::uiLaunch().fixture = std::move(fixture);
+        if (options->uiReport) {
+            std::error_code ec;
+            auto path = std::filesystem::absolute(*options->uiReport, ec);
+            velkin::uiLaunch().reportPath = ec ? *options->uiReport : path.string();
+        }
+        velkin::titleStandIn() = [] { return velkin::openUiLaunch(); };
     }
 
     if (options->seed)
@@ -293,6 +326,8 @@ int main(int argc, char** argv)
         norva::Application::get().exit(code);
     app.setCaptureHooks(nullptr, nullptr);
     app.setFrameTimeRecorder(nullptr);
+    if (!velkin::finishUiLaunch())
+        code = code ? code : 1;
     if (dumpFailed || nextDump < options->dumpsAt.size()) {
         if (nextDump < options->dumpsAt.size())
             std::fprintf(stderr, "velkin: the run ended before frame %llu of --dump-ui-at\n",

@@ -46,4 +46,16 @@ std::optional<MsgRecord> decodeBody(std::string_view body)
     return rec;
 }
 
+void forEachFrameRecord(std::string_view bytes, const std::function<void(const MsgRecord&)>& each)
+{
+    while (bytes.size() >= frame::MSG_HEAD_LEN) {
+        const std::int32_t len = frame::readInt32(bytes.data());
+        if (len <= frame::MSG_MIN_LEN || static_cast<std::size_t>(len) > bytes.size() - frame::MSG_HEAD_LEN)
+            return;
+        if (auto rec = decodeBody(bytes.substr(frame::MSG_HEAD_LEN, static_cast<std::size_t>(len))))
+            each(*rec);
+        bytes.remove_prefix(frame::MSG_HEAD_LEN + static_cast<std::size_t>(len));
+    }
+}
+
 } // namespace velkin::msgcodec

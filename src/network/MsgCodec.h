@@ -2,6 +2,7 @@
 
 #include "network/ConnInfoHandler.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,5 +18,8 @@ std::optional<std::string> encodeBody(int cmd, int version, const norva::Value& 
 // The record of a body; nothing for a body shorter than the two integers or data that is not
 // JSON.
 std::optional<MsgRecord> decodeBody(std::string_view body);
+// The record of each whole frame of a transfer, in order, for the tools that read a peer's
+// sends; a cut or malformed tail is left to the peer's own splitter.
+void forEachFrameRecord(std::string_view bytes, const std::function<void(const MsgRecord&)>& each);
 
 } // namespace velkin::msgcodec

@@ -9,6 +9,9 @@
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrUI.h"
 #include "games/ServerWiring.h"
+#include "games/globals/GameMessages.h"
+#include "games/globals/UserData.h"
+#include "games/system/netmsg/MessageFuncs.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/system/netmsg/NetWiring.h"
 #include "games/ui/component/ComponentClasses.h"
@@ -112,6 +115,55 @@ std::shared_ptr<norva::Component> UiHarness::place(const std::string& className,
     component->setPos(x, y);
     m_components.push_back(component);
     return component;
+}
+
+void UiHarness::requestPlayer()
+{
+    const std::size_t from = m_busPosts->size();
+    velkin::gfInitLevelData();
+    velkin::reqMsgFunc_getBaseInfo();
+    velkin::reqMsgFunc_getVelkinList();
+    auto seen = [&](const char* id) {
+        for (std::size_t i = from; i < m_busPosts->size(); ++i)
+            if ((*m_busPosts)[i].msgId == id)
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 300 && !(seen(velkin::MSG_UPDATE_BASE_INFO) && seen(velkin::MSG_UPDATE_LIST)); ++i)
+        frames(1);
+    EXPECT_TRUE(seen(velkin::MSG_UPDATE_BASE_INFO)) << "the base info was not answered";
+    EXPECT_TRUE(seen(velkin::MSG_UPDATE_LIST)) << "the hero list was not answered";
+}
+
+std::unique_ptr<velkin::UiFixtureRun> UiHarness::runFixture(const std::string& json, const std::string& png)
+{
+    std::string error;
+    auto fixture = velkin::UiFixture::parse(json, &error);
+    if (!fixture) {
+        ADD_FAILURE() << "the fixture: " << error;
+        return nullptr;
+    }
+    if (fixture->host != "bare") {
+        ADD_FAILURE() << "unknown host: " << fixture->host << " (the harness hosts bare fixtures; velkin --ui the hub)";
+        return nullptr;
+    }
+    requestPlayer();
+    auto run = std::make_unique<velkin::UiFixtureRun>(std::move(*fixture), scene, componentLayer());
+    if (!run->build(&error)) {
+        ADD_FAILURE() << "the fixture: " << error;
+        return nullptr;
+    }
+    for (int frame = 0; !run->done(frame); ++frame) {
+        if (!run->step(frame, &error)) {
+            ADD_FAILURE() << "the fixture: " << error;
+            return nullptr;
+        }
+        if (run->done(frame + 1))
+            capture(png);
+        else
+            frames(1);
+    }
+    return run;
 }
 
 std::vector<std::string> UiHarness::logLinesWith(const std::string& fragment) const

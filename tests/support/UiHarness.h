@@ -10,6 +10,7 @@
 
 #include "battlekit/RequestTap.h"
 #include "games/_SceneBase.h"
+#include "games/fixture/UiFixture.h"
 #include "games/manager/WindowClasses.h"
 #include "norva/display/Layer.h"
 #include "norva/gui/Component.h"
@@ -68,6 +69,16 @@ protected:
             ADD_FAILURE() << className << " is not made as the class asked for";
         return c;
     }
+    // Runs a UI fixture (games/fixture/UiFixture.h, the JSON `velkin --ui` takes) on the
+    // harness's scene and component layer: first the base info and hero list requests, frames
+    // stepped until both are answered; then its items built, each frame's steps run before the
+    // frame, and its last frame kept as build/test-output/<png> (pixel() reads it). A fixture
+    // that is malformed, names a host other than "bare", or names a class, operation, row,
+    // field or item that does not exist fails the test and answers nothing.
+    std::unique_ptr<velkin::UiFixtureRun> runFixture(const std::string& json, const std::string& png);
+    // The base info and hero list asked of the server and answered (frames stepped, at most 300).
+    void requestPlayer();
+
     // The touch-enabled layer over the scene that place() puts components on.
     const std::shared_ptr<norva::Layer>& componentLayer();
     // The framework log lines holding the text (a glyph miss, a missing picture, ...).

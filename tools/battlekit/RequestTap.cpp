@@ -9,25 +9,7 @@
 
 namespace battlekit {
 
-namespace {
-
 using velkin::ConnInfoHandler;
-
-// Whole frames of one transfer; a cut or malformed tail is left to the peer's own splitter.
-void readFrames(std::string_view bytes, const std::function<void(const velkin::MsgRecord&)>& each)
-{
-    while (bytes.size() >= velkin::frame::MSG_HEAD_LEN) {
-        const std::int32_t len = velkin::frame::readInt32(bytes.data());
-        if (len <= velkin::frame::MSG_MIN_LEN ||
-            static_cast<std::size_t>(len) > bytes.size() - velkin::frame::MSG_HEAD_LEN)
-            return;
-        if (auto rec = velkin::msgcodec::decodeBody(bytes.substr(velkin::frame::MSG_HEAD_LEN, len)))
-            each(*rec);
-        bytes.remove_prefix(velkin::frame::MSG_HEAD_LEN + static_cast<std::size_t>(len));
-    }
-}
-
-} // namespace
 
 std::string RequestTap::requestName(int cmd)
 {
@@ -52,7 +34,7 @@ RequestTap::RequestTap(const std::shared_ptr<ConnInfoHandler>& handler, std::fun
     std::weak_ptr<std::vector<Request>> weak = m_requests;
     cb.sendFunc = [forward, weak, frame = std::move(frame)](ConnInfoHandler& h, std::string bytes) {
         if (auto requests = weak.lock())
-            readFrames(bytes, [&](const velkin::MsgRecord& rec) {
+            velkin::msgcodec::forEachFrameRecord(bytes, [&](const velkin::MsgRecord& rec) {
                 Request r{frame ? frame() : 0, rec.Cmd, requestName(rec.Cmd), rec.Data};
                 requests->push_back(std::move(r));
             });

@@ -13,7 +13,9 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
+#include <type_traits>
 
 namespace velkin {
 
@@ -340,6 +342,80 @@ template <class A> norva::TablePtr windowFields(const A& args)
     auto record = norva::Table::make();
     args.forEachField([&record](const char* name, const auto& field) { record->set(name, windowFieldValue(field)); });
     return record;
+}
+
+// The other way, for the UI fixtures: a value into a field of its type; false when it has
+// another type.
+inline bool windowFieldFrom(norva::Value& field, const norva::Value& v)
+{
+    field = v;
+    return true;
+}
+inline bool windowFieldFrom(norva::TablePtr& field, const norva::Value& v)
+{
+    if (!v.isTable())
+        return false;
+    field = v.asTable();
+    return true;
+}
+inline bool windowFieldFrom(double& field, const norva::Value& v)
+{
+    if (!v.isNumber())
+        return false;
+    field = v.asNumber();
+    return true;
+}
+inline bool windowFieldFrom(bool& field, const norva::Value& v)
+{
+    if (!v.isBool())
+        return false;
+    field = v.asBool();
+    return true;
+}
+inline bool windowFieldFrom(std::string& field, const norva::Value& v)
+{
+    if (!v.isString())
+        return false;
+    field = v.asString();
+    return true;
+}
+template <class T> bool windowFieldFrom(std::optional<T>& field, const norva::Value& v)
+{
+    T value{};
+    if (!windowFieldFrom(value, v))
+        return false;
+    field = std::move(value);
+    return true;
+}
+
+// Fills the struct's fields from a record by name; a field the record lacks keeps its default.
+// False, with the key in *bad, for a key that names no field or a value of another type.
+template <class A> bool windowArgsFromFields(A& args, const norva::TablePtr& fields, std::string* bad = nullptr)
+{
+    std::set<std::string, std::less<>> known;
+    bool ok = true;
+    args.forEachField([&](const char* name, const auto& field) {
+        known.insert(name);
+        const norva::Value& v = fields ? fields->get(name) : norva::Value::nil();
+        if (v.isNil() || !ok)
+            return;
+        // The struct is the caller's own (non-const) object; forEachField only lends it as const.
+        auto& target = const_cast<std::remove_cvref_t<decltype(field)>&>(field);
+        if (!windowFieldFrom(target, v)) {
+            ok = false;
+            if (bad)
+                *bad = name;
+        }
+    });
+    if (ok && fields)
+        for (const auto& key : fields->keys())
+            if (!key.isString() || !known.count(key.asString())) {
+                ok = false;
+                if (bad)
+                    *bad = key.isString() ? key.asString() : norva::toText(key);
+                break;
+            }
+    return ok;
 }
 
 } // namespace velkin

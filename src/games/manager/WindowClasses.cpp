@@ -73,6 +73,19 @@ std::shared_ptr<GameWindow> buildWindow(const WindowClassEntry& entry, const cha
     return window;
 }
 
+std::shared_ptr<GameWindow> buildWindowFromFields(const WindowClassEntry& entry, const std::string& className,
+                                                  const norva::ScenePtr& scene, const norva::TablePtr& fields,
+                                                  std::optional<double> priority, std::string* bad)
+{
+    if (entry.buildFromFields)
+        return entry.buildFromFields(entry, scene, fields, priority, bad);
+    // A stand-in takes whatever record it is given.
+    const norva::TablePtr record = fields ? fields : norva::Table::make();
+    return buildWindow(
+        entry, className.c_str(), typeid(void), scene, &record,
+        [](const void* r) { return *static_cast<const norva::TablePtr*>(r); }, priority);
+}
+
 void registerWindowClass(const std::string& className, FieldWindowFactory factory)
 {
     registerWindowEntry(className, fieldEntry(std::move(factory)));

@@ -43,6 +43,12 @@ struct WindowClassEntry {
     std::function<std::shared_ptr<GameWindow>(const norva::Params& params)> make;
     // Builds a window `make` made from a pointer to an `argsType`.
     void (*build)(GameWindow& window, const void* args) = nullptr;
+    // Test tooling (the UI fixtures): the argument struct filled from a record by field name,
+    // then the window built from it as buildWindow does; nothing, with the offending key in
+    // *bad, for a key that names no field. Unset for a class built from fields.
+    std::shared_ptr<GameWindow> (*buildFromFields)(const WindowClassEntry& entry, const norva::ScenePtr& scene,
+                                                   const norva::TablePtr& fields, std::optional<double> priority,
+                                                   std::string* bad) = nullptr;
 };
 
 template <class W> WindowClassEntry windowClassEntry(std::function<std::shared_ptr<W>(const norva::Params&)> make)
@@ -56,6 +62,13 @@ template <class W> WindowClassEntry windowClassEntry(std::function<std::shared_p
     };
     entry.build = [](GameWindow& window, const void* args) {
         static_cast<W&>(window).buildUI(*static_cast<const Args*>(args));
+    };
+    entry.buildFromFields = [](const WindowClassEntry& e, const norva::ScenePtr& scene, const norva::TablePtr& fields,
+                               std::optional<double> priority, std::string* bad) -> std::shared_ptr<GameWindow> {
+        Args args;
+        if (!windowArgsFromFields(args, fields, bad))
+            return nullptr;
+        return buildWindow(e, scene, args, priority);
     };
     return entry;
 }
@@ -84,6 +97,13 @@ std::shared_ptr<GameWindow> buildWindow(const WindowClassEntry& entry, const nor
 {
     return buildWindow(entry, A::windowClass, typeid(A), scene, &args, &windowFieldsOf<A>, priority);
 }
+
+// Test tooling (the UI fixtures): a registered class built from a record of its arguments by
+// field name (a stand-in from the record itself); nothing, with the key in *bad, for a key that
+// names no field of its struct or holds a value of another type.
+std::shared_ptr<GameWindow> buildWindowFromFields(const WindowClassEntry& entry, const std::string& className,
+                                                  const norva::ScenePtr& scene, const norva::TablePtr& fields,
+                                                  std::optional<double> priority, std::string* bad = nullptr);
 
 // `make` answers a shared_ptr<W>; the class is W::Args::windowClass.
 template <class Make> void registerWindowClass(Make make)

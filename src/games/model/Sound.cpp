@@ -31,7 +31,18 @@ Sound::DataLookup& dataLookup()
     return l;
 }
 
+Sound::PlayObserver& playObserver()
+{
+    static Sound::PlayObserver o;
+    return o;
+}
+
 } // namespace
+
+void Sound::setPlayObserver(PlayObserver observer)
+{
+    playObserver() = std::move(observer);
+}
 
 void Sound::setDataLookup(DataLookup lookup)
 {
@@ -45,6 +56,8 @@ void Sound::resetState()
 
 std::shared_ptr<norva::SoundObject> Sound::playSound(const norva::Value& srcId, bool music)
 {
+    if (playObserver())
+        playObserver()(srcId, music);
     if (m_volume <= 0)
         return nullptr;
     std::string path;

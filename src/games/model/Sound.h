@@ -27,6 +27,9 @@ public:
     static void setDataLookup(DataLookup lookup);
     // Forgets the id cache shared by every player.
     static void resetState();
+    // Test tooling (the UI fixtures' report): told of every play asked for, played or not.
+    using PlayObserver = std::function<void(const norva::Value& srcId, bool music)>;
+    static void setPlayObserver(PlayObserver observer);
 
 private:
     double m_volume = 100;

@@ -39,6 +39,12 @@ void installExitBackButton()
     norva::Application::get().registerBackButtonEvent(&onExitBackButton);
 }
 
+std::function<bool()>& titleStandIn()
+{
+    static std::function<bool()> standIn;
+    return standIn;
+}
+
 void SceneSplash::onCreate(const norva::Params&)
 {
     norva::Logger::debug("Splash onCreate.");
@@ -59,7 +65,7 @@ void SceneSplash::gotoMainMenu()
         if (gHaveSdk)
             gfSdkReq_Version();
         // Test tooling: the battle installs its own back button.
-        if (openBattleLaunch())
+        if (openBattleLaunch() || (titleStandIn() && titleStandIn()()))
             return;
         norva::SceneManager::get().openNextScene("scenes/MainMenu", norva::DisplayObject::make<SceneMainMenu>());
     }

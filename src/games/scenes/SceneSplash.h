@@ -2,6 +2,8 @@
 
 #include "games/_SceneBase.h"
 
+#include <functional>
+
 namespace velkin {
 
 // The splash scene: sends the platform version and passes straight on to the title.
@@ -18,6 +20,10 @@ public:
 
     void gotoMainMenu();
 };
+
+// Test tooling opened in the title's place (`velkin --ui`), set by the command line before the
+// entry: true when it opened something. The battle launch goes first.
+std::function<bool()>& titleStandIn();
 
 // The back-button handler of the splash and the hub: nothing while a tutorial script runs, an
 // exit without a box where the platform confirms exits itself, else one confirmation box.

@@ -142,6 +142,7 @@ ObjectPtr PoolManager::getEx(const std::string& context, const Value& subKey, Ar
     object->setPoolState(PS_USING);
     ++sp->totalGet;
     ++op.totalGet;
+    ++op.takes;
     op.maxed = std::max(op.maxed, op.totalGet);
     return object;
 }
@@ -182,6 +183,7 @@ void PoolManager::put(const ObjectPtr& object)
     }
     --sp.totalGet;
     --op.totalGet;
+    ++op.returns;
 }
 
 long long PoolManager::trim(SubPool& sp, long long keep)
@@ -325,7 +327,16 @@ std::optional<PoolManager::ContextStats> PoolManager::contextStats(const std::st
     auto it = m_contexts.find(context);
     if (it == m_contexts.end()) return std::nullopt;
     const Context& op = *it->second;
-    return ContextStats{op.cached, op.totalGet, op.maxed, op.bShareObj, poolsOf(op).size()};
+    return ContextStats{op.cached, op.totalGet, op.maxed, op.bShareObj, poolsOf(op).size(), op.takes, op.returns};
+}
+
+std::vector<std::string> PoolManager::contextNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& [name, op] : m_contexts)
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::size_t PoolManager::freeCount(const std::string& subPoolId) const

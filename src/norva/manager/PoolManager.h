@@ -50,6 +50,9 @@ public:
         long long maxed = 0;
         bool shared = false;
         std::size_t subPools = 0;
+        // Every get and every accepted put since the context was registered.
+        long long takes = 0;
+        long long returns = 0;
     };
 
     static PoolManager& get();
@@ -107,6 +110,8 @@ public:
 
     bool isRegistered(const std::string& context) const { return m_contexts.count(context) != 0; }
     std::optional<ContextStats> contextStats(const std::string& context) const;
+    // The registered contexts, sorted.
+    std::vector<std::string> contextNames() const;
     std::size_t freeCount(const std::string& subPoolId) const;
     std::size_t pendingCount(const std::string& subPoolId) const;
     std::optional<long long> subPoolTotalGet(const std::string& subPoolId) const;
@@ -125,6 +130,8 @@ private:
         long long cached = 0;
         long long totalGet = 0;
         long long maxed = 0;
+        long long takes = 0;
+        long long returns = 0;
         bool shareProcess = false;
     };
     struct SubPool {
