@@ -5,6 +5,7 @@
 
 #include "Atlas.h"
 #include "Canvas.h"
+#include "Captions.h"
 #include "Drawings.h"
 #include "GameData.h"
 #include "Tables.h"
@@ -137,6 +138,8 @@ bool Generator::run(const Json& given)
         }
     }
     description.erase("include");
+    if (description.contains("gameData") && description["gameData"].is_string())
+        m_gameDataFolder = description["gameData"].get<std::string>();
     try {
         for (const Json& sheet : description.value("flipbooks", Json::array()))
             if (!flipbook(sheet))
@@ -797,6 +800,31 @@ bool Generator::skin(const Json& desc)
         return fail(path + ": a skin picture needs a size from 1 to 4096");
     Canvas canvas(w, h);
     const std::string kind = desc.at("draw").get<std::string>();
+    if (kind == "caption") {
+        // A player text: its words are kept with the other texts, drawn in the system font.
+        if (!m_captions) {
+            const std::string file = (m_folder.empty() ? "" : m_folder + "/") + m_gameDataFolder + "/texts.json";
+            auto text = plat::fs::readFile(file);
+            const Json j = text ? Json::parse(*text, nullptr, false) : Json();
+            if (!j.is_object() || !j.contains("captions") || !j["captions"].contains("rows"))
+                return fail(file + ": no captions.rows for " + path);
+            m_captions.emplace();
+            for (const Json& row : j["captions"]["rows"])
+                (*m_captions)[row.at(0).get<std::string>()] = row.at(1).get<std::string>();
+        }
+        const std::string key = desc.at("caption").get<std::string>();
+        const auto found = m_captions->find(key);
+        if (found == m_captions->end())
+            return fail(path + ": texts.json has no caption " + key);
+        // A plate under the words ("frame" or "disk") when the picture gives one a fill.
+        if (desc.contains("fill") && !drawSkin(canvas, desc.value("plate", std::string("frame")), desc))
+            return fail(path + ": unknown plate " + desc.value("plate", std::string()));
+        std::string why;
+        if (!drawCaption(canvas, found->second, desc.value("size", 24), parseColour(desc.value("ink", "#ffffff")),
+                         parseColour(desc.value("edge", "#000000")), desc.value("outline", 2), &why))
+            return fail(path + ": " + why);
+        return writeImage(path, w, h, canvas.rgba8());
+    }
     if (!drawSkin(canvas, kind, desc))
         return fail(path + ": unknown skin drawing " + kind);
     return writeImage(path, w, h, canvas.rgba8());

@@ -171,6 +171,9 @@ private:
     std::vector<Family> m_families;
     std::deque<std::future<std::string>> m_imageWrites;
     std::string m_imageError;
+    // The captions of data/texts.json by key, read on the first caption picture.
+    std::optional<std::map<std::string, std::string>> m_captions;
+    std::string m_gameDataFolder = "data";
 };
 
 } // namespace contentgen

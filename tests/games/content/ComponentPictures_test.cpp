@@ -1,8 +1,13 @@
 // Every skin picture the game components name by itself is in the staged skin, at the size the
-// components draw it, so no component shows an empty sprite where it names a picture.
+// components draw it, so no component shows an empty sprite where it names a picture; so are
+// the menu rows' icons and captions and the login forms' field captions.
 
 #include "games/ui/component/cLevel.h"
 #include "games/ui/component/cSkillBtn.h"
+
+#include "norva/core/Json.h"
+#include "norva/core/Table.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +25,35 @@ TEST(ComponentPictures, EveryPictureTheComponentsNameIsInTheSkin)
         cLevel::BG_UNLOCKED,  cLevel::BG_LOCKED,    cLevel::STAR_EARNED, cLevel::STAR_MISSING,  "ico_bubble.png",
         "ico_gold.png",       "t_star1.png",        "t_skill1.png",     "t_level1.png",         "t_time1.png",
         "build_bg.png",
+        // The login and account forms' fields.
+        "t_edit_account.png", "t_edit_password.png", "t_edit_enter_account.png", "t_enter_password.png",
+        "t_enter_password2.png",
     };
     // The missions' bosses (kind 9 closes missions 5 and 10 of each chapter) and room for more.
     for (int n = 1; n <= 6; ++n)
         names.push_back("ico_boss" + std::to_string(n) + "_unlock.png");
     for (const auto& name : names)
         EXPECT_TRUE(std::filesystem::exists("games/r/ui/skins/default/" + name)) << name;
+}
+
+TEST(ComponentPictures, EveryMenuRowsIconAndCaptionIsInTheSkin)
+{
+    const auto text = plat::fs::readFile("games/r/cfg/ui_MainMenu.json");
+    ASSERT_TRUE(text);
+    const auto table = norva::parseJson(*text);
+    ASSERT_TRUE(table && table->isTable());
+    const auto fields = table->asTable()->table("fields");
+    const auto rows = table->asTable()->table("values");
+    ASSERT_TRUE(fields && rows && rows->length() > 0);
+    std::size_t texture = 0, caption = 0;
+    for (std::size_t i = 1; i <= fields->length(); ++i) {
+        texture = fields->at(i) == norva::Value("texture") ? i : texture;
+        caption = fields->at(i) == norva::Value("textSrc") ? i : caption;
+    }
+    ASSERT_TRUE(texture && caption);
+    for (const auto& row : rows->listPart())
+        for (std::size_t column : {texture, caption}) {
+            const std::string file = row.asTable()->at(column).asString();
+            EXPECT_TRUE(std::filesystem::exists(file)) << file;
+        }
 }
