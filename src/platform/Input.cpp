@@ -27,14 +27,19 @@ void Input::install()
     App::get().setEventHook([](const SDL_Event& ev) { Input::get().handleEvent(ev); });
 }
 
+bool Input::offerToFilter(const SDL_Event& ev)
+{
+    if (!m_filter)
+        return false;
+    // Held for the call: the filter may replace itself (a keyboard closing on Return).
+    const EventFilter filter = m_filter;
+    return filter(ev);
+}
+
 void Input::handleEvent(const SDL_Event& ev)
 {
-    if (m_filter) {
-        // Held for the call: the filter may replace itself (a keyboard closing on Return).
-        const EventFilter filter = m_filter;
-        if (filter(ev))
-            return;
-    }
+    if (offerToFilter(ev))
+        return;
     switch (ev.type) {
     case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID && touchBound())

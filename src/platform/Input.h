@@ -62,6 +62,8 @@ public:
     void setAccelerometerCallback(AccelerometerFn fn) { m_accelerometer = std::move(fn); }
     void setEventFilter(EventFilter fn) { m_filter = std::move(fn); }
     bool hasEventFilter() const { return static_cast<bool>(m_filter); }
+    // The event offered to the filter alone: true when it took it.
+    bool offerToFilter(const SDL_Event& ev);
     bool pointerBound() const { return static_cast<bool>(m_pointerMove) || static_cast<bool>(m_pointerButton); }
     bool touchBound() const { return static_cast<bool>(m_touch); }
 

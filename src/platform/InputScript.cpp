@@ -189,7 +189,13 @@ void InputScriptPlayer::deliver(const InputScript::Line& line)
 {
     Input& in = Input::get();
     if (line.kind == InputScript::Line::Kind::Key) {
-        in.injectKey(line.key, line.down);
+        // A shown desktop keyboard takes the keys a device would send it (Return commits its
+        // entry) before they reach the game as keys.
+        SDL_Event ev{};
+        ev.type = line.down ? SDL_KEYDOWN : SDL_KEYUP;
+        ev.key.keysym.sym = line.key;
+        if (!in.offerToFilter(ev))
+            in.injectKey(line.key, line.down);
         return;
     }
     if (line.kind == InputScript::Line::Kind::Text) {

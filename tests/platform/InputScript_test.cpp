@@ -176,3 +176,23 @@ TEST_F(InputScriptPlayerTest, KeysEnterAsDeviceKeys)
     EXPECT_EQ(keys, (std::vector<int>{SDLK_SPACE, SDLK_SPACE}));
     EXPECT_FALSE(Input::get().isKeyDown(SDLK_SPACE));
 }
+
+TEST_F(InputScriptPlayerTest, AnOpenKeyboardTakesTheKeysItWantsBeforeTheGame)
+{
+    std::vector<int> keys;
+    std::vector<int> taken;
+    Input::get().setKeyCallback([&](int key, bool) { keys.push_back(key); });
+    // A shown desktop keyboard takes Return (its commit) and lets the rest through.
+    Input::get().setEventFilter([&](const SDL_Event& ev) {
+        if ((ev.type != SDL_KEYDOWN && ev.type != SDL_KEYUP) || ev.key.keysym.sym != SDLK_RETURN)
+            return false;
+        taken.push_back(ev.type);
+        return true;
+    });
+    InputScriptPlayer p = player("1 key down Return\n1 key up Return\n1 key down Space\n");
+    p.feed(1);
+    Input::get().setEventFilter(nullptr);
+    EXPECT_EQ(taken, (std::vector<int>{SDL_KEYDOWN, SDL_KEYUP}));
+    EXPECT_EQ(keys, (std::vector<int>{SDLK_SPACE}));
+    Input::get().injectKey(SDLK_SPACE, false);
+}

@@ -22,7 +22,8 @@ const PropertyTable& RadioButton::properties()
                        if (auto g = a.optNumber(0))
                            r.setGroupId(*g);
                    })
-            .on<R>("setActived", [](R& r, const SetterArgs& a) { r.setActived(a.flag(0)); });
+            .on<R>("setActived", [](R& r, const SetterArgs& a) { r.setActived(a.flag(0)); })
+            .on<R>("isActived", [](R& r, const SetterArgs&) { return Value(r.isActived()); });
         return t;
     }();
     return table;
