@@ -198,6 +198,17 @@ TEST(BattleFirstMission, ANewPlayerWinsAfterTheStoryAMovedHeroAndTheFirstDropHol
         EXPECT_NE(pixelAt(*battlePic, x, y), pixelAt(*map, x, y)) << "an enemy on the path at " << x << "," << y;
         EXPECT_EQ(pixelAt(*countDownPic, x, y), pixelAt(*map, x, y)) << "nobody there at the count-down";
     }
+    // The base badges (blue, under the heroes of bases 1 and 2) and the leading enemy's life bar
+    // above it: red for the life it has, dark for what the heroes took.
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{210, 282}, {250, 282}, {445, 392}}) {
+        const Rgb badge = pixelAt(*battlePic, x, y);
+        EXPECT_TRUE(badge[0] < 90 && badge[1] > 100 && badge[1] < 160 && badge[2] > 200)
+            << "a base badge at " << x << "," << y << ": " << badge[0] << " " << badge[1] << " " << badge[2];
+    }
+    const Rgb life = pixelAt(*battlePic, 175, 118), lost = pixelAt(*battlePic, 225, 118);
+    EXPECT_TRUE(life[0] > 200 && life[1] < 90 && life[2] < 90) << life[0] << " " << life[1] << " " << life[2];
+    EXPECT_TRUE(lost[0] < 80 && lost[1] < 80 && lost[2] < 80) << lost[0] << " " << lost[1] << " " << lost[2];
+    EXPECT_NE(pixelAt(*map, 175, 118), life) << "the bar, not the field";
 }
 
 TEST(BattleFirstMission, EveryHeroSentBackLosesWithPowerSpentAndNoMissionEnd)
