@@ -12,6 +12,7 @@
 #include "games/ui/window/wMsgBoxConvert.h"
 #include "games/ui/window/wMsgBoxItem.h"
 #include "games/ui/window/wMsgBoxNet.h"
+#include "games/ui/window/wTab.h"
 #include "games/ui/window/wTip.h"
 #include "games/ui/window/wToast.h"
 
@@ -29,6 +30,7 @@ void wireSmallWindows()
     offerWindowClass<wMsgBoxConvert>();
     offerWindowClass<wMsgBoxItem>();
     offerWindowClass<wMsgBoxNet>();
+    offerWindowClass<wTab>();
     offerWindowClass<wTip>();
     offerWindowClass<wToast>();
     offerWindowClass<wLoading>();
