@@ -5,6 +5,7 @@
 #include "games/ui/window/wDialog.h"
 #include "games/ui/window/wFrame.h"
 #include "games/ui/window/wFull.h"
+#include "games/ui/window/wHelp.h"
 #include "games/ui/window/wLoading.h"
 #include "games/ui/window/wMsgBox.h"
 #include "games/ui/window/wMsgBoxBase.h"
@@ -12,6 +13,7 @@
 #include "games/ui/window/wMsgBoxConvert.h"
 #include "games/ui/window/wMsgBoxItem.h"
 #include "games/ui/window/wMsgBoxNet.h"
+#include "games/ui/window/wSetting.h"
 #include "games/ui/window/wTab.h"
 #include "games/ui/window/wTip.h"
 #include "games/ui/window/wToast.h"
@@ -34,6 +36,8 @@ void wireSmallWindows()
     offerWindowClass<wTip>();
     offerWindowClass<wToast>();
     offerWindowClass<wLoading>();
+    offerWindowClass<wSetting>();
+    offerWindowClass<wHelp>();
 }
 
 } // namespace velkin
