@@ -1,6 +1,7 @@
 #include "games/ShellWiring.h"
 
 #include "games/SceneInit.h"
+#include "games/SmallWindowsWiring.h"
 #include "games/globals/UserData.h"
 #include "games/manager/mgrMail.h"
 #include "games/manager/mgrNet.h"
@@ -92,6 +93,7 @@ void wireShell()
     respSeams().openLevelSelect = &openLevelSelect;
     wireGuide();
     registerGuideWindows();
+    wireSmallWindows();
 }
 
 } // namespace velkin

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <functional>
@@ -309,8 +310,18 @@ TEST(BattleFirstMission, TheOpeningStoryWindowShowsOverTheBattleField)
     const auto text = plat::fs::readFile(trees);
     ASSERT_TRUE(text);
     const auto json = nlohmann::json::parse(*text, nullptr, false);
-    ASSERT_TRUE(json.is_array() && json.size() == 1) << *text;
-    EXPECT_EQ(json[0]["class"], "wStoryNew");
+    // The story window, and beside it only the battle's tip strip.
+    ASSERT_TRUE(json.is_array()) << *text;
+    std::vector<std::string> classes;
+    nlohmann::json storyTree;
+    for (const auto& w : json) {
+        classes.push_back(w["class"]);
+        if (w["class"] == "wStoryNew")
+            storyTree = w;
+    }
+    std::sort(classes.begin(), classes.end());
+    EXPECT_EQ(classes, (std::vector<std::string>{"wStoryNew", "wTip"})) << *text;
+    ASSERT_FALSE(storyTree.is_null()) << *text;
     std::vector<std::string> speakers, lines;
     std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& n) {
         if (n["class"] == "cStory")
@@ -320,7 +331,7 @@ TEST(BattleFirstMission, TheOpeningStoryWindowShowsOverTheBattleField)
         for (const auto& c : n["children"])
             walk(c);
     };
-    walk(json[0]);
+    walk(storyTree);
     ASSERT_EQ(speakers.size(), 2u) << *text;
     EXPECT_EQ(speakers[0], "[90.0,280.0,180.0,180.0]");
     EXPECT_EQ(lines.size(), 1u) << *text;

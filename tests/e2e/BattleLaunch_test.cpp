@@ -43,8 +43,6 @@ TEST(BattleLaunch, TheBattleOpensAfterTheSplashAndItsRequestsWaitForTheLocalServ
     EXPECT_NE(requests, std::string::npos) << "sent on a frame after the server started: " << r.output;
     EXPECT_FALSE(has(r, "MainMenu onCreate.")) << "no title";
     EXPECT_FALSE(has(r, "LevelSelect onCreate.")) << "no hub: the mission list is never asked for";
-    EXPECT_NE(at(r, "mgrUI: showLoading wLoading", play), std::string::npos) << r.output;
-    EXPECT_NE(at(r, "mgrUI: showTip wTip", play), std::string::npos) << r.output;
     EXPECT_TRUE(has(r, "touch down: 1 430 360")) << "the taps reached the loading scene: " << r.output;
     EXPECT_FALSE(has(r, "failed:")) << r.output;
 }

@@ -661,6 +661,19 @@ bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
         }
         return true;
     }
+    if (kind == "spinner") {
+        // A strip of square frames; in frame i the i-th of the ring's dots is lit.
+        const int frames = std::max(1, int(w / h));
+        const Colour lit = colourOf(p, "fill", "#ffd23c");
+        const Colour dim = colourOf(p, "edge", "#8d99ae");
+        for (int i = 0; i < frames; ++i)
+            for (int j = 0; j < frames; ++j) {
+                const double a = 2 * 3.14159265358979 * j / frames;
+                const double cx = h * i + h / 2 + std::sin(a) * h * 0.36, cy = h / 2 - std::cos(a) * h * 0.36;
+                c.circle(cx, cy, h * 0.08, j == i ? lit : dim.withAlpha(0.6));
+            }
+        return true;
+    }
     if (kind == "marker") {
         const double r = std::min(w, h) / 2;
         const double b = p.value("border", 1.0);

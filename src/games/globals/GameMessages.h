@@ -37,11 +37,12 @@ inline constexpr const char* MSG_SHOW_CONN_NET = "showConnNet";       // (); mgr
 inline constexpr const char* MSG_CLOSE_CONN_NET_WINDOW = "closeConnNetWindow"; // (); mgrNet -> wMsgBoxNet
 inline constexpr const char* MSG_UPDATE_LEVEL_BUTTON = "updateLevelButton"; // (); chapter info set -> wWorldMap
 inline constexpr const char* MSG_CLOSE_LOADING = "closeLoading"; // (); the hub and battle loading -> wLoading
-inline constexpr const char* MSG_LOADING_STEP = "loadStep";      // (step); for wLoading; nothing posts it
+inline constexpr const char* MSG_LOADING_STEP = "loadStep";      // (step); a named constant; nothing posts it
 inline constexpr const char* MSG_EXIT_GAME = "exitGame";         // (); the exit box's confirm button -> mgrUI
 inline constexpr const char* MSG_CANCEL_EXIT_GAME = "cancelExitGame"; // (); the exit box's back button -> mgrUI
 inline constexpr const char* MSG_BACK_MAIN = "backMain"; // (); the HTTP error box's button
 inline constexpr const char* MSG_RSP_RADIS = "rspRadisMsg"; // (); showLevelRaids, one frame after opening
+inline constexpr const char* MSG_CONFIRM_EXIT = "confirmExit"; // (); the settings' exit box's confirm -> wSetting
 
 // The platform bridge.
 inline constexpr const char* MSG_RMB_PAY_SUC = "rmbPaySuccess"; // (store id) -> shop windows
@@ -95,6 +96,10 @@ inline constexpr const char* MSG_BUY_DIAMOND = "buyDiamond"; // the resource box
 inline constexpr const char* MSG_FIRST_REWARD_CONFIRM = "firstRewarConfirm"; // (); wFirstReward's claim
 inline constexpr const char* MSG_TIME_REWARD_BUY = "timeRewardBuy";          // (); wTimeReward's buy rows
 
+// The message boxes' celebrations, played by every open box but the conversion offer.
+inline constexpr const char* MSG_SHOW_LEVEL_UP = "showLevelUp";     // (); the upgrade window -> message boxes
+inline constexpr const char* MSG_SHOW_NEW_VELKIN = "showNewVelKin"; // (); wMsgBoxItem, 4 stars up -> message boxes
+
 // The components.
 inline constexpr const char* MSG_SORT_LIST = "sortList"; // (sort fields, "-" for largest first); cFilter -> hero lists
 
@@ -118,6 +123,8 @@ inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
     {MSG_POWER, MsgRoute::Scene, "the shortage box's convert button's msgId"},
     {MSG_BUY_DIAMOND, MsgRoute::Scene, "the resource box's buy button's msgId"},
     {MSG_REWARD_PREFIX, MsgRoute::Bus, "a prefix: the tutorial script's award type completes the name"},
+    {MSG_CONFIRM_EXIT, MsgRoute::Bus, "the settings' exit box's confirm button's msgId (wSetting)"},
+    {MSG_LOADING_STEP, MsgRoute::Bus, "named in the game's constants; nothing posts it and wLoading does not hear it"},
 };
 
 // (b) Posted with no listener, as the game has it.
@@ -137,16 +144,11 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
     {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
     {MSG_SET_MAIN_MENU_TIP, MsgRoute::Bus, "wMainMenu's badges"},
-    {MSG_ADD_TIP, MsgRoute::Bus, "wTip"},
     {MSG_UPDATE_LIST, MsgRoute::Bus, "wTowerNew, wBattleReady, wSelectTower"},
     {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
     {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
     {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
-    {MSG_SHOW_CONN_NET, MsgRoute::Bus, "wMsgBoxNet"},
-    {MSG_CLOSE_CONN_NET_WINDOW, MsgRoute::Bus, "wMsgBoxNet"},
     {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
-    {MSG_CLOSE_LOADING, MsgRoute::Bus, "wLoading closes on it"},
-    {MSG_LOADING_STEP, MsgRoute::Bus, "wLoading; nothing posts it"},
     {MSG_RMB_PAY_SUC, MsgRoute::Bus, "the mall's pages and wFirstReward"},
     {MSG_RMB_PAY_FAL, MsgRoute::Bus, "the mall's pages and wFirstReward"},
     {MSG_GET_CDKEY_SUC, MsgRoute::Bus, "the mall's lottery page opens wCDKey"},
@@ -162,7 +164,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
     {MSG_SET_COMBINED_SKILL, MsgRoute::Bus, "wGameHud and wReadHud"},
     {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
-    {MSG_CLOSE_WINDOWS, MsgRoute::Bus, "wMsgBoxConvert closes on it"},
     {MSG_DISPOSE_BATTLE, MsgRoute::Bus, "wGameHud, wGameWin, wGameLose, wGameFireModeOver, wGameAnim, wFirstReward"},
     {MSG_DISPOSE_BATTLE_READY, MsgRoute::Bus, "wBattleReady and wReadHud close on it"},
     {MSG_BACK_LEVEL, MsgRoute::Bus, "wGamePause resumes on it"},
@@ -178,6 +179,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
     {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
+    {MSG_SHOW_LEVEL_UP, MsgRoute::Bus, "wUpgradeNew posts it when the upgraded hero's level rose"},
 };
 
 } // namespace velkin

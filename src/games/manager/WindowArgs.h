@@ -38,6 +38,20 @@ template <WindowClassName Name> struct NoWindowArgsOf : NoWindowArgs {
     static constexpr const char* windowClass = Name.text;
 };
 
+// The window bases, each built as an empty window.
+using wBaseArgs = NoWindowArgsOf<"wBase">;
+using wFrameArgs = NoWindowArgsOf<"wFrame">;
+using wFullArgs = NoWindowArgsOf<"wFull">;
+using wDialogArgs = NoWindowArgsOf<"wDialog">;
+using wMsgBoxBaseArgs = NoWindowArgsOf<"wMsgBoxBase">;
+
+// The tab window's base, opened on a start page (1 when absent).
+struct wTabArgs {
+    static constexpr const char* windowClass = "wTab";
+    std::optional<double> page;
+    template <class F> void forEachField(F&& f) const { f("page", page); }
+};
+
 // Title, hub and settings.
 
 struct wMainArgs {

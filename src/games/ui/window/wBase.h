@@ -25,7 +25,11 @@ class wBase : public norva::View, public FSMObject, public GameWindow, public Tu
 public:
     using Done = std::function<void()>;
 
+    using Args = wBaseArgs;
     std::string className() const override { return "wBase"; }
+    static std::shared_ptr<wBase> create(const norva::Params& params = nullptr) { return make<wBase>(params); }
+    // The base built as a window of its own: an empty one.
+    void buildUI(const Args&) { buildUI(); }
 
     // The base step of every class's buildUI: raises the open trigger before the content
     // exists. A class that must store its arguments first (the message boxes' size) does so,
