@@ -15,6 +15,9 @@
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/GuideWiring.h"
 #include "games/ui/window/wGuide.h"
+#include "games/ui/window/wMain.h"
+#include "games/ui/window/wMainHud.h"
+#include "games/ui/window/wMainMenu.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
 #include "norva/event/EventDispatcher.h"
@@ -92,6 +95,9 @@ void wireShell()
     respSeams().openLevelSelect = &openLevelSelect;
     wireGuide();
     registerGuideWindows();
+    offerWindowClass<wMain>();
+    offerWindowClass<wMainMenu>();
+    offerWindowClass<wMainHud>();
 }
 
 } // namespace velkin

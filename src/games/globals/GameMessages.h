@@ -41,6 +41,7 @@ inline constexpr const char* MSG_LOADING_STEP = "loadStep";      // (step); for 
 inline constexpr const char* MSG_EXIT_GAME = "exitGame";         // (); the exit box's confirm button -> mgrUI
 inline constexpr const char* MSG_CANCEL_EXIT_GAME = "cancelExitGame"; // (); the exit box's back button -> mgrUI
 inline constexpr const char* MSG_BACK_MAIN = "backMain"; // (); the HTTP error box's button
+inline constexpr const char* MSG_UPDATE_LOGIN = "updateLogin"; // (); wLogin saved the account -> wMain
 inline constexpr const char* MSG_RSP_RADIS = "rspRadisMsg"; // (); showLevelRaids, one frame after opening
 
 // The platform bridge.
@@ -77,6 +78,7 @@ inline constexpr const char* MSG_BACK_LEVEL = "backLevel"; // scene (); result a
 inline constexpr const char* MSG_BATTLE = "battle";        // scene (); World's count-down, wBattleReady -> ScenePlay
 inline constexpr const char* MSG_BUILD_SAVE_BATTLE_TOWER = "buildSaveBattleTower"; // scene (); wBattleReady
 inline constexpr const char* MSG_AUTO = "auto";                // scene (); wBattleReady's Auto -> ScenePlay
+// Also a bus message (hero, x, y): the roster's card handed over to the hub, wTowerNew -> wMainMenu.
 inline constexpr const char* MSG_CREATE_TOWER = "createTower"; // scene (hero, point); wBattleReady -> ScenePlay
 inline constexpr const char* MSG_AGAIN_MISSION = "againMission"; // scene (); wGameLose -> ScenePlay
 inline constexpr const char* MSG_NEXT_MISSION = "nextMission";   // scene (); result windows -> ScenePlay
@@ -94,6 +96,11 @@ inline constexpr const char* MSG_BUY_DIAMOND = "buyDiamond"; // the resource box
 // Offers.
 inline constexpr const char* MSG_FIRST_REWARD_CONFIRM = "firstRewarConfirm"; // (); wFirstReward's claim
 inline constexpr const char* MSG_TIME_REWARD_BUY = "timeRewardBuy";          // (); wTimeReward's buy rows
+
+// The hub.
+inline constexpr const char* MSG_BATTLE_READY_CLOSE = "battleReadyClose"; // (); roster, hub's tap -> wMainMenu
+inline constexpr const char* MSG_CLOSE_READY = "closeReady"; // (); wMainMenu's tap ends placing -> wTowerNew
+inline constexpr const char* MSG_SET_VISIBLE_SKILL_PANEL = "setVisibleSkillPanel"; // (flag); wMainMenu -> wMainHud
 
 // The components.
 inline constexpr const char* MSG_SORT_LIST = "sortList"; // (sort fields, "-" for largest first); cFilter -> hero lists
@@ -136,9 +143,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_LOTTERY_COMBO_VELKIN, MsgRoute::Bus, "the mall's lottery page, then wComboLotter"},
     {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
     {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
-    {MSG_SET_MAIN_MENU_TIP, MsgRoute::Bus, "wMainMenu's badges"},
     {MSG_ADD_TIP, MsgRoute::Bus, "wTip"},
-    {MSG_UPDATE_LIST, MsgRoute::Bus, "wTowerNew, wBattleReady, wSelectTower"},
     {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
     {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
     {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
@@ -151,8 +156,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_RMB_PAY_FAL, MsgRoute::Bus, "the mall's pages and wFirstReward"},
     {MSG_GET_CDKEY_SUC, MsgRoute::Bus, "the mall's lottery page opens wCDKey"},
     {MSG_USE_CDKEY_OVER, MsgRoute::Bus, "wCDKey"},
-    {MSG_AUTO_BUILD_TOWER, MsgRoute::Bus, "wMainMenu places the hero"},
-    {MSG_CHANGE_TOWER_BASE, MsgRoute::Bus, "wMainMenu swaps the bases"},
     {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
     {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
     {MSG_MISSION_MONSTER, MsgRoute::Bus, "wGameHud"},
@@ -160,7 +163,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_ENERGY, MsgRoute::Bus, "wGameHud"},
     {MSG_SET_GOLD, MsgRoute::Bus, "wGameHud"},
     {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
-    {MSG_SET_COMBINED_SKILL, MsgRoute::Bus, "wGameHud and wReadHud"},
     {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
     {MSG_CLOSE_WINDOWS, MsgRoute::Bus, "wMsgBoxConvert closes on it"},
     {MSG_DISPOSE_BATTLE, MsgRoute::Bus, "wGameHud, wGameWin, wGameLose, wGameFireModeOver, wGameAnim, wFirstReward"},
@@ -175,7 +177,10 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
     {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
-    {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward"},
+    {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward posts it"},
+    {MSG_UPDATE_LOGIN, MsgRoute::Bus, "wLogin posts it"},
+    {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
+    {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
     {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
 };
