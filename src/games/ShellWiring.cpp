@@ -16,6 +16,9 @@
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/GuideWiring.h"
 #include "games/ui/window/wGuide.h"
+#include "games/ui/window/wMain.h"
+#include "games/ui/window/wMainHud.h"
+#include "games/ui/window/wMainMenu.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
 #include "norva/event/EventDispatcher.h"
@@ -94,6 +97,9 @@ void wireShell()
     wireGuide();
     registerGuideWindows();
     wireSmallWindows();
+    offerWindowClass<wMain>();
+    offerWindowClass<wMainMenu>();
+    offerWindowClass<wMainHud>();
 }
 
 } // namespace velkin

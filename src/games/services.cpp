@@ -24,6 +24,7 @@
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/TouchEmulator.h"
 #include "games/system/guide/TutorialSeams.h"
+#include "games/ui/window/wMainMenu.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/core/Services.h"
 #include "norva/util/Profiler.h"
@@ -67,6 +68,7 @@ void declareGameServices()
                     ServiceEntry::state("mgrMail", [] { gMgrMail().reset(); }),
                     ServiceEntry::state("mgrTower", [] { gMgrTower().reset(); }),
                     ServiceEntry::state("hero combinations", [] { gTowerGroup().reset(); }),
+                    ServiceEntry::state("hub first build", [] { wMainMenu::firstBuild() = true; }),
                     ServiceEntry::state("mgrText", [] { gMgrText().reset(); }),
                     ServiceEntry::state("mgrNet", [] { gMgrNet().reset(); }),
                     ServiceEntry::state("tutorial manager", [] { gGuideMgr().reset(); }),

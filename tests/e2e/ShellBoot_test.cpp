@@ -24,7 +24,7 @@ std::size_t find(const std::string& text, const std::string& what, std::size_t f
 
 } // namespace
 
-TEST(ShellBoot, TheBinaryBootsToTheTitleAndOpensTheTitleWindowAfterFortyFrames)
+TEST(ShellBoot, TheBinaryBootsToTheTitleAndItsWindowShowsStart)
 {
     TempDir dir;
     std::string shot = dir.file("title.png");
@@ -34,12 +34,11 @@ TEST(ShellBoot, TheBinaryBootsToTheTitleAndOpensTheTitleWindowAfterFortyFrames)
     std::size_t splash = find(r.output, "Splash onCreate.", init);
     std::size_t title = find(r.output, "MainMenu onCreate.", splash);
     std::size_t server = find(r.output, "local server started: fake", title);
-    std::size_t main = find(r.output, "mgrUI: showMain wMain", title);
     EXPECT_NE(server, std::string::npos) << "the local server starts after the splash and the title opened";
     ASSERT_NE(init, std::string::npos) << r.output;
     EXPECT_NE(splash, std::string::npos) << r.output;
     EXPECT_NE(title, std::string::npos) << r.output;
-    EXPECT_NE(main, std::string::npos) << r.output;
+    EXPECT_EQ(find(r.output, "mgrUI: showMain "), std::string::npos) << "the real title window: " << r.output;
     EXPECT_EQ(r.output.find("can't find id"), std::string::npos) << "no data-table miss: " << r.output;
     EXPECT_EQ(r.output.find("parseJsonFile err"), std::string::npos) << r.output;
 
@@ -47,8 +46,12 @@ TEST(ShellBoot, TheBinaryBootsToTheTitleAndOpensTheTitleWindowAfterFortyFrames)
     ASSERT_TRUE(bytes);
     auto img = plat::decodeImage(*bytes, shot);
     ASSERT_TRUE(img);
-    // The title background: its flat band across the middle, the gradient's dark top.
+    // The title background: its flat band across the middle, the gradient's dark top; the title
+    // window's Start plate near the bottom.
     EXPECT_EQ(pixelAt(*img, 480, 320), (std::array<int, 3>{0xff, 0xa3, 0x00}));
+    const auto start = pixelAt(*img, 330, 500);
+    EXPECT_GT(start[0], 150);
+    EXPECT_LT(start[1], 130);
     auto top = pixelAt(*img, 10, 5);
     EXPECT_LT(top[0], 60);
     EXPECT_GT(top[2], 60);

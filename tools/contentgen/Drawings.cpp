@@ -1,9 +1,12 @@
 #include "Drawings.h"
 
+#include "Lettering.h"
+
 #include <algorithm>
 #include <atomic>
 #include <thread>
 #include <cmath>
+#include <cstdio>
 
 namespace contentgen {
 
@@ -623,6 +626,33 @@ void symbol(Canvas& c, const std::string& name, double w, double h, const Colour
         c.capsule(X(0), Y(0), X(8), Y(4), line * 0.7, ink);
     } else if (name == "arrow") {
         c.polygon({{X(0), Y(-18)}, {X(15), Y(0)}, {X(6), Y(0)}, {X(6), Y(16)}, {X(-6), Y(16)}, {X(-6), Y(0)}, {X(-15), Y(0)}}, ink);
+    } else if (name == "shield") {
+        c.polygon({{X(0), Y(-20)}, {X(17), Y(-13)}, {X(14), Y(8)}, {X(0), Y(20)}, {X(-14), Y(8)}, {X(-17), Y(-13)}}, ink);
+    } else if (name == "bolt") {
+        c.polygon({{X(4), Y(-22)}, {X(-12), Y(3)}, {X(-1), Y(3)}, {X(-5), Y(22)}, {X(12), Y(-4)}, {X(1), Y(-4)}}, ink);
+    } else if (name == "envelope") {
+        c.rect(X(-18), Y(-12), X(18), Y(13), 3 * k, ink);
+        c.polygon({{X(-18), Y(-12)}, {X(18), Y(-12)}, {X(0), Y(3)}}, Colour{0, 0, 0, 0.35});
+    } else if (name == "gear") {
+        c.arc(X(0), Y(0), 6 * k, 15 * k, 0, 360, ink);
+        for (int i = 0; i < 8; ++i) {
+            const double a = i * M_PI / 4;
+            c.capsule(X(13 * std::cos(a)), Y(13 * std::sin(a)), X(19 * std::cos(a)), Y(19 * std::sin(a)), 3.5 * k, ink);
+        }
+    } else if (name == "flag") {
+        c.capsule(X(-12), Y(-20), X(-12), Y(20), 2.5 * k, ink);
+        c.polygon({{X(-10), Y(-20)}, {X(16), Y(-12)}, {X(-10), Y(-3)}}, ink);
+    } else if (name == "gift") {
+        c.rect(X(-16), Y(-6), X(16), Y(18), 2 * k, ink);
+        c.rect(X(-18), Y(-12), X(18), Y(-5), 2 * k, ink);
+        c.circle(X(-6), Y(-16), 5 * k, ink);
+        c.circle(X(6), Y(-16), 5 * k, ink);
+    } else if (name == "bag") {
+        c.arc(X(0), Y(-10), 6 * k, 10 * k, 180, 360, ink);
+        c.rect(X(-16), Y(-10), X(16), Y(18), 5 * k, ink);
+    } else if (name == "orb") {
+        c.circle(X(0), Y(0), 16 * k, ink);
+        c.circle(X(-5), Y(-5), 5 * k, Colour{1, 1, 1, 0.6});
     } else if (name == "skull") {
         c.circle(X(0), Y(-4), 16 * k, ink);
         c.rect(X(-9), Y(6), X(9), Y(18), 3 * k, ink);
@@ -696,6 +726,48 @@ bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
         glyphs(c, text, w / 2 - cell * double(text.size()) / 2, h / 2 - cell * 0.7, cell, 1.2,
                colourOf(p, "ink", "#ffffff"), colourOf(p, "edge", "#000000"));
         symbol(c, p.value("symbol", std::string()), w, h, colourOf(p, "ink", "#ffffff"));
+        return true;
+    }
+    if (kind == "ground") {
+        // The hub: a sky over a field, the horizon at `horizon`, a stone pad under each spot.
+        const Colour skyTop = colourOf(p, "skyTop", "#3a6ea5"), skyBottom = colourOf(p, "skyBottom", "#a9d3f0");
+        const Colour near = colourOf(p, "grassNear", "#3f7a2e"), far = colourOf(p, "grassFar", "#7fb850");
+        const double horizon = p.value("horizon", h / 3);
+        for (int y = 0; y < c.height(); ++y) {
+            const Colour row = y < horizon ? skyTop.mix(skyBottom, horizon > 1 ? y / (horizon - 1) : 0)
+                                           : far.mix(near, (y - horizon) / std::max(1.0, h - horizon));
+            for (int x = 0; x < c.width(); ++x)
+                c.set(x, y, row);
+        }
+        const Colour rim = colourOf(p, "padEdge", "#5a4a32"), pad = colourOf(p, "pad", "#a08a62");
+        const double rx = p.value("padW", 60.0) / 2, ry = p.value("padH", 24.0) / 2;
+        for (const auto& spot : p.value("spots", Json::array())) {
+            const double x = spot.at(0).get<double>(), y = spot.at(1).get<double>();
+            c.ellipse(x, y, rx, ry, rim);
+            c.ellipse(x, y, rx - 3, ry - 3, pad);
+        }
+        return true;
+    }
+    if (kind == "caption") {
+        // A plate (with a fill) or none, a symbol above the middle (with a text) and a line of
+        // text in the system font: the hub's captions, the title's Start, the overlay's buttons.
+        if (p.contains("fill"))
+            frame(c, 0, 0, w, h, p);
+        const std::string text = p.value("text", std::string());
+        const std::string mark = p.value("symbol", std::string());
+        if (!mark.empty()) {
+            const double area = text.empty() ? h : h * 0.66;
+            symbol(c, mark, w, area, colourOf(p, "symbolInk", "#ffffff"));
+        }
+        if (text.empty())
+            return true;
+        const double cy = p.value("textY", mark.empty() ? h / 2 : h * 0.82);
+        std::string error;
+        if (!letter(c, text, w / 2, cy, p.value("textSize", static_cast<int>(h * 0.4)), colourOf(p, "ink", "#ffffff"),
+                    colourOf(p, "textEdge", "#000000"), p.value("rim", 0), &error)) {
+            std::fprintf(stderr, "contentgen: %s\n", error.c_str());
+            return false;
+        }
         return true;
     }
     if (kind == "icon") {

@@ -41,6 +41,7 @@ inline constexpr const char* MSG_LOADING_STEP = "loadStep";      // (step); a na
 inline constexpr const char* MSG_EXIT_GAME = "exitGame";         // (); the exit box's confirm button -> mgrUI
 inline constexpr const char* MSG_CANCEL_EXIT_GAME = "cancelExitGame"; // (); the exit box's back button -> mgrUI
 inline constexpr const char* MSG_BACK_MAIN = "backMain"; // (); the HTTP error box's button
+inline constexpr const char* MSG_UPDATE_LOGIN = "updateLogin"; // (); wLogin saved the account -> wMain
 inline constexpr const char* MSG_RSP_RADIS = "rspRadisMsg"; // (); showLevelRaids, one frame after opening
 inline constexpr const char* MSG_CONFIRM_EXIT = "confirmExit"; // (); the settings' exit box's confirm -> wSetting
 
@@ -78,6 +79,7 @@ inline constexpr const char* MSG_BACK_LEVEL = "backLevel"; // scene (); result a
 inline constexpr const char* MSG_BATTLE = "battle";        // scene (); World's count-down, wBattleReady -> ScenePlay
 inline constexpr const char* MSG_BUILD_SAVE_BATTLE_TOWER = "buildSaveBattleTower"; // scene (); wBattleReady
 inline constexpr const char* MSG_AUTO = "auto";                // scene (); wBattleReady's Auto -> ScenePlay
+// Also a bus message (hero, x, y): the roster's card handed over to the hub, wTowerNew -> wMainMenu.
 inline constexpr const char* MSG_CREATE_TOWER = "createTower"; // scene (hero, point); wBattleReady -> ScenePlay
 inline constexpr const char* MSG_AGAIN_MISSION = "againMission"; // scene (); wGameLose -> ScenePlay
 inline constexpr const char* MSG_NEXT_MISSION = "nextMission";   // scene (); result windows -> ScenePlay
@@ -99,6 +101,10 @@ inline constexpr const char* MSG_TIME_REWARD_BUY = "timeRewardBuy";          // 
 // The message boxes' celebrations, played by every open box but the conversion offer.
 inline constexpr const char* MSG_SHOW_LEVEL_UP = "showLevelUp";     // (); the upgrade window -> message boxes
 inline constexpr const char* MSG_SHOW_NEW_VELKIN = "showNewVelKin"; // (); wMsgBoxItem, 4 stars up -> message boxes
+// The hub.
+inline constexpr const char* MSG_BATTLE_READY_CLOSE = "battleReadyClose"; // (); roster, hub's tap -> wMainMenu
+inline constexpr const char* MSG_CLOSE_READY = "closeReady"; // (); wMainMenu's tap ends placing -> wTowerNew
+inline constexpr const char* MSG_SET_VISIBLE_SKILL_PANEL = "setVisibleSkillPanel"; // (flag); wMainMenu -> wMainHud
 
 // The components.
 inline constexpr const char* MSG_SORT_LIST = "sortList"; // (sort fields, "-" for largest first); cFilter -> hero lists
@@ -143,8 +149,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_LOTTERY_COMBO_VELKIN, MsgRoute::Bus, "the mall's lottery page, then wComboLotter"},
     {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
     {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
-    {MSG_SET_MAIN_MENU_TIP, MsgRoute::Bus, "wMainMenu's badges"},
-    {MSG_UPDATE_LIST, MsgRoute::Bus, "wTowerNew, wBattleReady, wSelectTower"},
     {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
     {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
     {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
@@ -153,8 +157,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_RMB_PAY_FAL, MsgRoute::Bus, "the mall's pages and wFirstReward"},
     {MSG_GET_CDKEY_SUC, MsgRoute::Bus, "the mall's lottery page opens wCDKey"},
     {MSG_USE_CDKEY_OVER, MsgRoute::Bus, "wCDKey"},
-    {MSG_AUTO_BUILD_TOWER, MsgRoute::Bus, "wMainMenu places the hero"},
-    {MSG_CHANGE_TOWER_BASE, MsgRoute::Bus, "wMainMenu swaps the bases"},
     {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
     {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
     {MSG_MISSION_MONSTER, MsgRoute::Bus, "wGameHud"},
@@ -162,7 +164,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_ENERGY, MsgRoute::Bus, "wGameHud"},
     {MSG_SET_GOLD, MsgRoute::Bus, "wGameHud"},
     {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
-    {MSG_SET_COMBINED_SKILL, MsgRoute::Bus, "wGameHud and wReadHud"},
     {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
     {MSG_DISPOSE_BATTLE, MsgRoute::Bus, "wGameHud, wGameWin, wGameLose, wGameFireModeOver, wGameAnim, wFirstReward"},
     {MSG_DISPOSE_BATTLE_READY, MsgRoute::Bus, "wBattleReady and wReadHud close on it"},
@@ -176,7 +177,10 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
     {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
-    {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward"},
+    {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward posts it"},
+    {MSG_UPDATE_LOGIN, MsgRoute::Bus, "wLogin posts it"},
+    {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
+    {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
     {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
     {MSG_SHOW_LEVEL_UP, MsgRoute::Bus, "wUpgradeNew posts it when the upgraded hero's level rose"},

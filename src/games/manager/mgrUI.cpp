@@ -404,8 +404,6 @@ mgrUI::WindowPtr mgrUI::showUpgrade(ScenePtr scene)
 
 mgrUI::WindowPtr mgrUI::showSkill(ScenePtr scene, const norva::Value& skillId)
 {
-    if (skillId.isNil())
-        return open("showSkill", sceneOr(scene), wUpgradeSkillNewArgs{});
     return open("showSkill", sceneOr(scene), wSkillArgs{skillId});
 }
 

@@ -1,5 +1,6 @@
 #include "games/system/battle/TowerGroup.h"
 
+#include "games/globals/TowerItem.h"
 #include "games/globals/_GVar.h"
 #include "games/system/battle/Unit.h"
 #include "games/system/battle/World.h"
@@ -54,6 +55,8 @@ std::optional<long long> TowerGroup::groupOf(const norva::Value& member)
 {
     if (member.isTable())
         return member.asTable()->get("group").optInteger();
+    if (auto hero = member.asObjectOf<TowerItem>())
+        return hero->group.optInteger();
     if (auto unit = member.asObjectOf<Unit>())
         return unit->group();
     return std::nullopt;

@@ -13,7 +13,8 @@ class World;
 
 // The registry of hero combinations: which combinations the placed heroes complete, shared by
 // the hub's hero placement and the battle. A member is a battle tower (an object whose hero
-// group is its unit's) or a hub hero record (a table with a `group` field).
+// group is its unit's), a hub hero record (a table with a `group` field) or a roster hero
+// (`TowerItem`, the hub's seated heroes).
 //
 // A member fills the empty slot of its group in each combination it belongs to, offered in
 // ascending combination id, until one of them completes; a completion empties the slots that

@@ -79,6 +79,8 @@ void cMainMenu::setMenu(const norva::TablePtr& row)
             player->setParent(animHolder);
             player->setLayer(getLayer());
             player->setLoc(0, 0);
+            // The glow reaches over the neighbouring buttons: it must not take their taps.
+            player->getRealPlayer()->setTouchEnabled(false);
             player->play();
         } else {
             norva::Logger::error("cMainMenu: no animation for", animId);
@@ -93,6 +95,8 @@ void cMainMenu::releasePlayer()
     if (!player)
         return;
     player->stop();
+    if (auto picture = player->getRealPlayer())
+        picture->setTouchEnabled(true);
     player->setParent(nullptr);
     player->setLayer(nullptr);
     player->recycle();
