@@ -748,9 +748,9 @@ bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
         }
         return true;
     }
-    if (kind == "caption") {
+    if (kind == "lettering") {
         // A plate (with a fill) or none, a symbol above the middle (with a text) and a line of
-        // text in the system font: the hub's captions, the title's Start, the overlay's buttons.
+        // text in the system font: the title's Start, the settings button, the overlay's buttons.
         if (p.contains("fill"))
             frame(c, 0, 0, w, h, p);
         const std::string text = p.value("text", std::string());
