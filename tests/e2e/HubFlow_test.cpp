@@ -57,7 +57,7 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
                                                       "431 key up Escape\n");
     const std::string title = dir.file("title.png"), hub = dir.file("hub.png");
     RunResult r = runVelkin({"--frames", "440", "--input", script, "--screenshot-at", "140:" + title,
-                             "--screenshot-at", "420:" + hub, "--dump-ui-at", "420:" + dir.file("hub.json")},
+                             "--screenshot-at", "420:" + hub, "--dump-ui-at", "420:" + dir.file("hub.json"), "--dump-ui-at", "436:" + dir.file("exit.json")},
                             "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -74,7 +74,9 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
         << "the offer window opens by itself on the day's first hub: " << r.output;
     for (const char* seam : {"mgrUI: showMain ", "mgrUI: showMainMenu ", "mgrUI: showMainHud "})
         EXPECT_EQ(at(r, seam), std::string::npos) << seam << r.output;
-    EXPECT_NE(at(r, "确定要退出游戏吗", secondHub), std::string::npos) << "Escape asks to exit: " << r.output;
+    const auto exitTree = plat::fs::readFile(dir.file("exit.json"));
+    ASSERT_TRUE(exitTree);
+    EXPECT_NE(exitTree->find("确定要退出游戏吗"), std::string::npos) << "Escape asks to exit: " << *exitTree;
     EXPECT_EQ(at(r, "failed:"), std::string::npos) << r.output;
 
     // The new player's values in the overlay.
@@ -100,6 +102,7 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
     const auto ground = pixelAt(*hubShot, 480, 240);
     EXPECT_GT(ground[1], ground[0]) << "the hub's ground";
     EXPECT_GT(ground[1], ground[2]);
-    const auto velkin = pixelAt(*hubShot, 18, 565); // the roster's button, beside its mark
-    EXPECT_GT(velkin[2], velkin[0]);
+    const auto velkin = pixelAt(*hubShot, 18, 565); // the roster's red button, beside its mark
+    EXPECT_GT(velkin[0], velkin[1]);
+    EXPECT_GT(velkin[0], velkin[2]);
 }
