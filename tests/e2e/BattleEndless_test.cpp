@@ -65,12 +65,6 @@ BattleRun play(TempDir& dir, const std::string& name, bool move)
     return run;
 }
 
-std::array<int, 3> pixelAt(const plat::Image& img, int x, int y)
-{
-    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
-    return {p[0], p[1], p[2]};
-}
-
 // The record file's line for a key ("battleTower = {...},").
 std::string recordLine(const std::string& record, const std::string& key)
 {

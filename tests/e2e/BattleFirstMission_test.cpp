@@ -117,19 +117,6 @@ std::optional<Hole> holeOf(const std::string& log)
     return hole;
 }
 
-using Rgb = std::array<int, 3>;
-
-std::optional<plat::Image> picture(const std::string& path)
-{
-    auto bytes = plat::fs::readFile(path);
-    return bytes ? plat::decodeImage(*bytes, path) : std::nullopt;
-}
-
-Rgb pixelAt(const plat::Image& img, int x, int y)
-{
-    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
-    return {p[0], p[1], p[2]};
-}
 
 std::string battlesim()
 {

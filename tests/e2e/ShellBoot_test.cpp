@@ -11,12 +11,6 @@ using namespace testing_support;
 
 namespace {
 
-std::array<int, 3> pixelAt(const plat::Image& img, int x, int y)
-{
-    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
-    return {p[0], p[1], p[2]};
-}
-
 std::size_t find(const std::string& text, const std::string& what, std::size_t from = 0)
 {
     return text.find(what, from);

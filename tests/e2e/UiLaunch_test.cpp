@@ -70,19 +70,6 @@ bool anyHolds(const std::vector<std::string>& lines, const std::string& text)
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-using Rgb = std::array<int, 3>;
-
-std::optional<plat::Image> picture(const std::string& path)
-{
-    auto bytes = plat::fs::readFile(path);
-    return bytes ? plat::decodeImage(*bytes, path) : std::nullopt;
-}
-
-Rgb pixelAt(const plat::Image& img, int x, int y)
-{
-    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
-    return {p[0], p[1], p[2]};
-}
 
 // The pixels that differ between two pictures inside a rectangle.
 int differing(const plat::Image& a, const plat::Image& b, int x0, int y0, int x1, int y1)

@@ -1,6 +1,7 @@
 #include "support/RunBinary.h"
 
 #include "support/TempDir.h"
+#include "platform/FileSystem.h"
 
 #include <array>
 #include <cstdio>
@@ -81,6 +82,18 @@ std::pair<int, int> pngSize(const std::string& path)
                (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
     };
     return {static_cast<int>(be32(16)), static_cast<int>(be32(20))};
+}
+
+std::optional<plat::Image> picture(const std::string& path)
+{
+    auto bytes = plat::fs::readFile(path);
+    return bytes ? plat::decodeImage(*bytes, path) : std::nullopt;
+}
+
+Rgb pixelAt(const plat::Image& img, int x, int y)
+{
+    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
+    return {p[0], p[1], p[2]};
 }
 
 } // namespace testing_support

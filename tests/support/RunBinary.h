@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/Image.h"
+
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,5 +28,9 @@ RunResult runCommand(const std::string& command);
 std::string shellQuote(const std::string& s);
 // Width and height from a PNG file's header; {0, 0} when it is not a PNG.
 std::pair<int, int> pngSize(const std::string& path);
+// A screenshot the binary wrote, decoded; nothing when it cannot be read.
+std::optional<plat::Image> picture(const std::string& path);
+using Rgb = std::array<int, 3>;
+Rgb pixelAt(const plat::Image& img, int x, int y);
 
 } // namespace testing_support
