@@ -4,9 +4,8 @@
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 using namespace testing_support;
@@ -38,13 +37,15 @@ TEST(SmallWindows, EscapeOnTheTitleAsksAndTheBackClosesOnlyTheBoxThenConfirmEnds
                                                      "220 key down Escape\n222 key up Escape\n"
                                                      "260 down 1 376 392\n263 up 1 376 392\n");
     const std::string shot = dir.file("window_exit_box.png");
-    RunResult r = runVelkin({"--frames", "600", "--input", script, "--screenshot-at", "150:" + shot, "--dump-ui-at",
-                             "150:" + dir.file("open.json"), "--dump-ui-at", "210:" + dir.file("closed.json")},
-                            "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
+    RunResult r =
+        runVelkin({"--frames", "600", "--input", script, "--screenshot-at", "150:" + shot, "--dump-ui-at",
+                   "150:" + dir.file("open.json"), "--dump-ui-at", "210:" + dir.file("closed.json")},
+                  "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string open = readFile(dir.file("open.json"));
     EXPECT_TRUE(has(open, "\"class\": \"wMsgBox\"")) << open;
-    EXPECT_FALSE(has(readFile(dir.file("closed.json")), "\"class\": \"wMsgBox\"")) << "the back button closed it";
+    EXPECT_FALSE(has(readFile(dir.file("closed.json")), "\"class\": \"wMsgBox\""))
+        << "the back button closed it";
     EXPECT_EQ(pngSize(shot), (std::pair<int, int>{960, 640}));
     EXPECT_FALSE(has(r.output, "mgrUI: showMsgBox")) << r.output;
     EXPECT_FALSE(has(r.output, "failed:")) << r.output;
@@ -53,9 +54,10 @@ TEST(SmallWindows, EscapeOnTheTitleAsksAndTheBackClosesOnlyTheBoxThenConfirmEnds
 TEST(SmallWindows, TheBattleShowsTheLoadingScreenWhileItLoadsAndNotAfter)
 {
     TempDir dir;
-    RunResult r = runVelkin({"--battle", "70001", "--frames", "260", "--seed", "7", "--dump-ui-at",
-                             "80:" + dir.file("loading.json"), "--dump-ui-at", "250:" + dir.file("loaded.json")},
-                            "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
+    RunResult r =
+        runVelkin({"--battle", "70001", "--frames", "260", "--seed", "7", "--dump-ui-at",
+                   "80:" + dir.file("loading.json"), "--dump-ui-at", "250:" + dir.file("loaded.json")},
+                  "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string loading = readFile(dir.file("loading.json"));
     const std::string loaded = readFile(dir.file("loaded.json"));

@@ -3,11 +3,10 @@
 
 #include "support/RunBinary.h"
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,16 +18,21 @@ TEST(WindowPictures, EveryPictureTheWindowsNameIsInTheSkinAtItsSize)
         int w, h; // 0: any size (stretched or a nine-patch's source)
     };
     const std::vector<Picture> pictures = {
-        {"frm_empty.png", 0, 0},      {"pnl_bg_top.png", 0, 0},        {"btn_bg_close.png", 0, 0},
-        {"title_warning.png", 290, 112}, {"title_tip.png", 428, 130},  {"t_confirm.png", 0, 0},
-        {"t_back.png", 0, 0},         {"t_cancel.png", 0, 0},          {"t_convert.png", 0, 0},
-        {"t_buy.png", 0, 0},          {"ico_gold2.png", 80, 60},       {"ico_diamond.png", 0, 0},
-        {"t_money_sign.png", 34, 34}, {"ico_leftArrow.png", 68, 54},   {"loading.png", 150, 50},
-        {"loading_net.png", 12 * 66, 66}, {"point.png", 20, 20},       {"demo.png", 397, 165},
-        {"t_noopen.png", 244, 40},    {"t_setting.png", 180, 36},      {"t_about.png", 180, 36},
-        {"t_music_on.png", 0, 0},     {"t_music_off.png", 0, 0},       {"t_sound_on.png", 0, 0},
-        {"t_sound_off.png", 0, 0},    {"t_exit.png", 0, 0},            {"t_moregame.png", 0, 0},
-        {"line_mail.png", 580, 8},    {"btn_close.png", 0, 0},
+        {"frm_empty.png", 0, 0},      {"pnl_bg_top.png", 0, 0},
+        {"btn_bg_close.png", 0, 0},   {"title_warning.png", 290, 112},
+        {"title_tip.png", 428, 130},  {"t_confirm.png", 0, 0},
+        {"t_back.png", 0, 0},         {"t_cancel.png", 0, 0},
+        {"t_convert.png", 0, 0},      {"t_buy.png", 0, 0},
+        {"ico_gold2.png", 80, 60},    {"ico_diamond.png", 0, 0},
+        {"t_money_sign.png", 34, 34}, {"ico_leftArrow.png", 68, 54},
+        {"loading.png", 150, 50},     {"loading_net.png", 12 * 66, 66},
+        {"point.png", 20, 20},        {"demo.png", 397, 165},
+        {"t_noopen.png", 244, 40},    {"t_setting.png", 180, 36},
+        {"t_about.png", 180, 36},     {"t_music_on.png", 0, 0},
+        {"t_music_off.png", 0, 0},    {"t_sound_on.png", 0, 0},
+        {"t_sound_off.png", 0, 0},    {"t_exit.png", 0, 0},
+        {"t_moregame.png", 0, 0},     {"line_mail.png", 580, 8},
+        {"btn_close.png", 0, 0},
     };
     for (const auto& p : pictures) {
         const std::string path = std::string("games/r/ui/skins/default/") + p.name;

@@ -5,6 +5,8 @@
 #include "games/globals/GameConst.h"
 #include "games/globals/GameMessages.h"
 #include "games/globals/GlobalVars.h"
+#include "games/globals/UserData.h"
+#include "games/globals/_GVar.h"
 #include "games/manager/mgrText.h"
 #include "games/manager/mgrUI.h"
 #include "games/system/guide/TutorialSeams.h"
@@ -16,18 +18,15 @@
 #include "games/ui/window/wMsgBoxConvert.h"
 #include "games/ui/window/wMsgBoxItem.h"
 #include "games/ui/window/wMsgBoxNet.h"
-#include "games/globals/UserData.h"
-#include "games/globals/_GVar.h"
 #include "games/ui/window/wTip.h"
 #include "games/ui/window/wToast.h"
 #include "norva/manager/PoolManager.h"
 #include "norva/util/MsgManager.h"
 #include "support/UiHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -109,12 +108,29 @@ TEST_F(MessageBoxes, EachBaseLaysOutItsAreasWhereItsFieldsPutThem)
         Rect frame, top, center, bottom;
     };
     const std::vector<Case> cases = {
-        {"wFrame", open(wFrameArgs{}), {136, 107, 688, 426}, {156, 117, 648, 60}, {156, 187, 648, 276},
+        {"wFrame",
+         open(wFrameArgs{}),
+         {136, 107, 688, 426},
+         {156, 117, 648, 60},
+         {156, 187, 648, 276},
          {156, 473, 648, 50}},
-        {"wFull", open(wFullArgs{}), {0, 0, 960, 640}, {20, 10, 920, 76}, {20, 86, 920, 494}, {20, 580, 920, 50}},
-        {"wDialog", open(wDialogArgs{}), {136, 107, 688, 426}, {156, 117, 648, 60}, {156, 187, 648, 276},
+        {"wFull",
+         open(wFullArgs{}),
+         {0, 0, 960, 640},
+         {20, 10, 920, 76},
+         {20, 86, 920, 494},
+         {20, 580, 920, 50}},
+        {"wDialog",
+         open(wDialogArgs{}),
+         {136, 107, 688, 426},
+         {156, 117, 648, 60},
+         {156, 187, 648, 276},
          {156, 473, 648, 50}},
-        {"wMsgBoxBase", open(wMsgBoxBaseArgs{}), {219, 175, 522, 290}, {231, 187, 498, 1}, {231, 188, 498, 264},
+        {"wMsgBoxBase",
+         open(wMsgBoxBaseArgs{}),
+         {219, 175, 522, 290},
+         {231, 187, 498, 1},
+         {231, 188, 498, 264},
          {231, 452, 498, 1}},
     };
     for (const auto& c : cases) {
@@ -136,7 +152,8 @@ TEST_F(MessageBoxes, EachBaseLaysOutItsAreasWhereItsFieldsPutThem)
     EXPECT_EQ(viewRect(*dialog->buttonClose), (Rect{156 + 648 - 64 + 8, 117 - 2 + 1, 64, 64}));
     EXPECT_EQ(viewRect(*dialog->panelTitle), (Rect{156 + 200, 117 + 1 - 12, 248, 58}));
     // A sprite's model origin is its centre: the picture stands centred on the plate.
-    EXPECT_EQ(dialog->spriteTitleText->modelToWorld(0, 0), (std::pair<double, double>{480, 117 + 1 - 12 + 29}));
+    EXPECT_EQ(dialog->spriteTitleText->modelToWorld(0, 0),
+              (std::pair<double, double>{480, 117 + 1 - 12 + 29}));
     EXPECT_EQ(dialog->spriteTitleText->getSize(), (std::pair<double, double>{180, 36}));
     EXPECT_EQ(viewRect(*dialog->panelCenter), (Rect{156, 187, 648, 276}));
 }
@@ -150,10 +167,16 @@ TEST_F(MessageBoxes, EveryOpenerGivesItsSizeAndButtons)
         std::vector<std::string> pictures;
     };
     const std::vector<Case> cases = {
-        {"confirm", [] { gMgrUI()->showConfirmMsgBox(Value("ok"), Value("sure?"), Value()); }, 530, 260,
+        {"confirm",
+         [] { gMgrUI()->showConfirmMsgBox(Value("ok"), Value("sure?"), Value()); },
+         530,
+         260,
          {"t_confirm.png", "t_back.png"}},
         {"tip", [] { gMgrUI()->showTipMsgBox(Value(), Value("note")); }, 510, 260, {"t_confirm.png"}},
-        {"not enough", [] { gMgrUI()->showNotEnoughMsgBox(Value(ITEM_TYPE_GOLD)); }, 530, 260,
+        {"not enough",
+         [] { gMgrUI()->showNotEnoughMsgBox(Value(ITEM_TYPE_GOLD)); },
+         530,
+         260,
          {"t_convert.png", "t_cancel.png"}},
     };
     for (const auto& c : cases) {
@@ -298,7 +321,8 @@ TEST_F(MessageBoxes, TheConfirmAndTipBoxesDrawTheirFramesButtonsAndCaptions)
     capture("window_msgbox_confirm.png");
     const Rect f = viewRect(*box->panelBg);
     // The frame's edge and face differ; outside the frame the scene shows through.
-    EXPECT_NE(brightness(pixel(int(f[0] + 1), int(f[1] + f[3] / 2))), brightness(pixel(int(f[0] + 6), int(f[1] + f[3] / 2))));
+    EXPECT_NE(brightness(pixel(int(f[0] + 1), int(f[1] + f[3] / 2))),
+              brightness(pixel(int(f[0] + 6), int(f[1] + f[3] / 2))));
     for (const auto& b : box->buttons) {
         const auto [cx, cy] = centreOf(*b);
         EXPECT_GT(brightness(pixel(int(cx), int(cy))), 0) << "a button at " << cx << "," << cy;
@@ -341,14 +365,16 @@ TEST_F(MessageBoxes, SevenTipsLeaveSixLinesNewestAtTheBottomAndEachGoesAfterItsT
     frames(40);
     ASSERT_EQ(tip->tipTexts.size(), 3u);
     capture("window_tip_three.png");
-    EXPECT_EQ(tip->tipTexts.back().label->getLoc()[1], -50 + 210 - 35 / 2.0) << "the newest at the band's bottom";
+    EXPECT_EQ(tip->tipTexts.back().label->getLoc()[1], -50 + 210 - 35 / 2.0)
+        << "the newest at the band's bottom";
     for (int i = 4; i <= 7; ++i)
         norva::MsgManager::get().postMsg(MSG_ADD_TIP, Value("提示 " + std::to_string(i)));
     norva::MsgManager::get().postMsg(MSG_ADD_TIP, Value());
     norva::MsgManager::get().postMsg(MSG_ADD_TIP, Value(42));
     frames(20);
     ASSERT_EQ(tip->tipTexts.size(), 6u);
-    EXPECT_EQ(tip->tipTexts.front().label->getText(), "<tip>提示 3</>") << "lines 1 and 2 went as 7 and 42 came";
+    EXPECT_EQ(tip->tipTexts.front().label->getText(), "<tip>提示 3</>")
+        << "lines 1 and 2 went as 7 and 42 came";
     EXPECT_EQ(tip->tipTexts.back().label->getText(), "<tip>42</>");
     for (std::size_t i = 0; i < 6; ++i)
         EXPECT_DOUBLE_EQ(tip->tipTexts[i].label->getLoc()[1], -50 + 35 * double(i) + 35 / 2.0);
@@ -466,8 +492,10 @@ TEST_F(MessageBoxes, CloseWindowsClosesEveryOfferAndNothingElseAndBadOffersLeave
     EXPECT_FALSE(tip->isDisposed());
 
     // An offer without a store row closes without a request.
-    auto noRow = Table::record({{"baseType", Value(buy_TYPE_GOLD)}, {"baseCount", Value(1)},
-                                {"convertType", Value(99)}, {"convertCount", Value(2)}});
+    auto noRow = Table::record({{"baseType", Value(buy_TYPE_GOLD)},
+                                {"baseCount", Value(1)},
+                                {"convertType", Value(99)},
+                                {"convertCount", Value(2)}});
     auto odd = std::dynamic_pointer_cast<wMsgBoxConvert>(gMgrUI()->showMsgBoxConvert(Value(noRow)));
     EXPECT_FALSE(logLinesWith("wMsgBoxConvert: no picture for the buy type 99").empty());
     frames(40);

@@ -19,7 +19,6 @@
 #include "util/RecordStore.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -155,7 +154,8 @@ TEST_F(SettingsHelp, ConfirmExitQuitsThePlatformOnlyWithItAndOpensTheTitle)
         gHaveSdk = sdk;
         norva::MsgManager::get().postMsg(MSG_CONFIRM_EXIT);
         frames(10);
-        EXPECT_EQ(norva::SceneManager::get().getCurrentScene(), norva::ScenePtr(scene)) << "no settings, no change";
+        EXPECT_EQ(norva::SceneManager::get().getCurrentScene(), norva::ScenePtr(scene))
+            << "no settings, no change";
         auto w = openSettings();
         tapCentre(*entry(*w, "exit").button);
         frames(40);

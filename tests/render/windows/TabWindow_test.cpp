@@ -8,9 +8,8 @@
 #include "games/ui/window/wTab.h"
 #include "support/UiHarness.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

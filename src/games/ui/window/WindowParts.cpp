@@ -2,9 +2,9 @@
 
 #include "games/manager/mgrText.h"
 #include "games/manager/mgrUI.h"
-#include "norvaExt/norvaExtenders.h"
 #include "norva/core/Table.h"
 #include "norva/display/Resizable.h"
+#include "norvaExt/norvaExtenders.h"
 
 #include <cmath>
 
@@ -20,8 +20,8 @@ void place(norva::DisplayObject& o, double x, double y, double w, double h)
     o.setPos(x, y);
 }
 
-std::pair<double, double> anchored(double pw, double ph, double w, double h, std::string_view anchor, double dx,
-                                   double dy)
+std::pair<double, double> anchored(double pw, double ph, double w, double h, std::string_view anchor,
+                                   double dx, double dy)
 {
     const bool left = anchor.starts_with("left");
     const bool right = anchor.starts_with("right");
@@ -50,8 +50,8 @@ void adopt(norva::DisplayObject& parent, const std::shared_ptr<norva::DisplayObj
 
 } // namespace
 
-std::shared_ptr<norva::Panel> addPanel(norva::DisplayObject& parent, const std::string& theme, double x, double y,
-                                       double w, double h)
+std::shared_ptr<norva::Panel> addPanel(norva::DisplayObject& parent, const std::string& theme, double x,
+                                       double y, double w, double h)
 {
     auto p = norva::Panel::create(Table::record({{"themeName", Value(theme)}}));
     adopt(parent, p);
@@ -59,7 +59,8 @@ std::shared_ptr<norva::Panel> addPanel(norva::DisplayObject& parent, const std::
     return p;
 }
 
-std::shared_ptr<norva::Component> addComponent(norva::DisplayObject& parent, double x, double y, double w, double h)
+std::shared_ptr<norva::Component> addComponent(norva::DisplayObject& parent, double x, double y, double w,
+                                               double h)
 {
     auto c = norva::Component::create();
     adopt(parent, c);
@@ -77,7 +78,8 @@ std::shared_ptr<norva::Sprite> addSkinSprite(norva::DisplayObject& parent, const
 }
 
 std::shared_ptr<norva::ButtonEx> addButton(norva::DisplayObject& parent, const std::string& theme,
-                                           const std::string& contentTexture, double x, double y, double w, double h)
+                                           const std::string& contentTexture, double x, double y, double w,
+                                           double h)
 {
     auto params = Table::record({{"themeName", Value(theme)}});
     if (!contentTexture.empty())
@@ -88,9 +90,9 @@ std::shared_ptr<norva::ButtonEx> addButton(norva::DisplayObject& parent, const s
     return b;
 }
 
-std::shared_ptr<norva::TextLabel> addLabel(norva::DisplayObject& parent, const std::string& text, double textSize,
-                                           double x, double y, double w, double h, std::string_view hAlign,
-                                           std::string_view vAlign)
+std::shared_ptr<norva::TextLabel> addLabel(norva::DisplayObject& parent, const std::string& text,
+                                           double textSize, double x, double y, double w, double h,
+                                           std::string_view hAlign, std::string_view vAlign)
 {
     auto label = norva::TextLabel::create();
     adopt(parent, label);

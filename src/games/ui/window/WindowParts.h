@@ -28,24 +28,27 @@ void place(norva::DisplayObject& o, double x, double y, double w, double h);
 // ("leftTop", "top", "rightTop", "left", "center", "right", "leftBottom", "bottom",
 // "rightBottom") moved by (dx, dy); centred positions are rounded down as the relative layout
 // rounds them.
-std::pair<double, double> anchored(double pw, double ph, double w, double h, std::string_view anchor, double dx,
-                                   double dy);
+std::pair<double, double> anchored(double pw, double ph, double w, double h, std::string_view anchor,
+                                   double dx, double dy);
 void placeAnchored(norva::DisplayObject& o, const norva::DisplayObject& parent, std::string_view anchor,
                    const Box& box);
 
-std::shared_ptr<norva::Panel> addPanel(norva::DisplayObject& parent, const std::string& theme, double x, double y,
-                                       double w, double h);
-std::shared_ptr<norva::Component> addComponent(norva::DisplayObject& parent, double x, double y, double w, double h);
+std::shared_ptr<norva::Panel> addPanel(norva::DisplayObject& parent, const std::string& theme, double x,
+                                       double y, double w, double h);
+std::shared_ptr<norva::Component> addComponent(norva::DisplayObject& parent, double x, double y, double w,
+                                               double h);
 // The skin picture (gSkinPath + name) at the anchored box; a missing picture keeps the box.
 std::shared_ptr<norva::Sprite> addSkinSprite(norva::DisplayObject& parent, const std::string& name,
                                              std::string_view anchor, const Box& box);
 std::shared_ptr<norva::ButtonEx> addButton(norva::DisplayObject& parent, const std::string& theme,
-                                           const std::string& contentTexture, double x, double y, double w, double h);
+                                           const std::string& contentTexture, double x, double y, double w,
+                                           double h);
 
 // A text label (markup allowed) at that rectangle: text size, the two alignments ("left",
 // "center", "right" / "top", "center", "bottom"), lines broken at any character.
-std::shared_ptr<norva::TextLabel> addLabel(norva::DisplayObject& parent, const std::string& text, double textSize,
-                                           double x, double y, double w, double h, std::string_view hAlign = "left",
+std::shared_ptr<norva::TextLabel> addLabel(norva::DisplayObject& parent, const std::string& text,
+                                           double textSize, double x, double y, double w, double h,
+                                           std::string_view hAlign = "left",
                                            std::string_view vAlign = "center");
 // The text of a text table id; a missing id logs it with the window's name and gives "".
 std::string windowText(const char* windowClass, int textId);

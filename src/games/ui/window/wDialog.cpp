@@ -38,11 +38,10 @@ void wDialog::initInternal()
 void wDialog::buildUI()
 {
     wFrame::buildUI();
-    const CloseBar bar = addCloseBar(*componentTop, "center", {topBgX, topBgY, topBgW, topBgH}, "right",
-                                     {closeBgX, closeBgY, closeBgW, closeBgH}, {closeX, closeY, closeW, closeH},
-                                     onWindowClick([](wFrame& w, norva::Event& e) {
-                                         static_cast<wDialog&>(w).onClickButtonClose(e);
-                                     }));
+    const CloseBar bar = addCloseBar(
+        *componentTop, "center", {topBgX, topBgY, topBgW, topBgH}, "right",
+        {closeBgX, closeBgY, closeBgW, closeBgH}, {closeX, closeY, closeW, closeH},
+        onWindowClick([](wFrame& w, norva::Event& e) { static_cast<wDialog&>(w).onClickButtonClose(e); }));
     spriteButtonBg = bar.closeBg;
     buttonClose = bar.close;
     buildTitle(componentTop, _titleType);
@@ -55,7 +54,8 @@ void wDialog::buildTitle(const std::shared_ptr<norva::Component>&, double kind)
     const TitleKind& k = titleKind(kind);
     panelTitle = addPanel(*componentTop, k.theme, 0, 0, k.plateW, k.plateH);
     placeAnchored(*panelTitle, *componentTop, "center", {k.plateX, k.plateY, k.plateW, k.plateH});
-    spriteTitleText = addSkinSprite(*panelTitle, _titlePng, "center", {k.pictureX, k.pictureY, k.pictureW, k.pictureH});
+    spriteTitleText =
+        addSkinSprite(*panelTitle, _titlePng, "center", {k.pictureX, k.pictureY, k.pictureW, k.pictureH});
 }
 
 void wDialog::setTitle(const std::string& picture)

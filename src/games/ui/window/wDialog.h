@@ -16,7 +16,10 @@ class wDialog : public wFrame {
 public:
     using Args = wDialogArgs;
     std::string className() const override { return "wDialog"; }
-    static std::shared_ptr<wDialog> create(const norva::Params& params = nullptr) { return make<wDialog>(params); }
+    static std::shared_ptr<wDialog> create(const norva::Params& params = nullptr)
+    {
+        return make<wDialog>(params);
+    }
 
     struct TitleKind {
         const char* theme;

@@ -20,7 +20,10 @@ class wFrame : public wBase, public norva::MsgHandler {
 public:
     using Args = wFrameArgs;
     std::string className() const override { return "wFrame"; }
-    static std::shared_ptr<wFrame> create(const norva::Params& params = nullptr) { return make<wFrame>(params); }
+    static std::shared_ptr<wFrame> create(const norva::Params& params = nullptr)
+    {
+        return make<wFrame>(params);
+    }
 
     void buildUI(const Args&) { buildUI(); }
     // The base step, then: every child removed (a second build builds from nothing), the bus
@@ -51,7 +54,6 @@ public:
     std::shared_ptr<norva::Component> componentTop;
     std::shared_ptr<norva::Component> componentCenter;
     std::shared_ptr<norva::Component> componentBottom;
-
 
 protected:
     void initInternal() override;

@@ -28,16 +28,16 @@ void wFull::initInternal()
 void wFull::buildUI()
 {
     wFrame::buildUI();
-    const CloseBar bar = addCloseBar(*componentTop, "center", {topBgX, topBgY, topBgW, topBgH}, "right",
-                                     {closeBgX, closeBgY, closeBgW, closeBgH}, {closeX, closeY, closeW, closeH},
-                                     onWindowClick([](wFrame& w, norva::Event& e) {
-                                         static_cast<wFull&>(w).onClickButtonClose(e);
-                                     }));
+    const CloseBar bar = addCloseBar(
+        *componentTop, "center", {topBgX, topBgY, topBgW, topBgH}, "right",
+        {closeBgX, closeBgY, closeBgW, closeBgH}, {closeX, closeY, closeW, closeH},
+        onWindowClick([](wFrame& w, norva::Event& e) { static_cast<wFull&>(w).onClickButtonClose(e); }));
     spriteButtonBg = bar.closeBg;
     buttonClose = bar.close;
     panelTitle = addPanel(*componentTop, "PanelTitle1", 0, 0, titleW, titleH);
     placeAnchored(*panelTitle, *componentTop, "center", {titleX, titleY, titleW, titleH});
-    spriteTitle = addSkinSprite(*panelTitle, _titlePng, "center", {_titlePngX, _titlePngY, _titlePngW, _titlePngH});
+    spriteTitle =
+        addSkinSprite(*panelTitle, _titlePng, "center", {_titlePngX, _titlePngY, _titlePngW, _titlePngH});
 }
 
 void wFull::setTitle(const std::string& picture)

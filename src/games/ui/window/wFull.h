@@ -15,7 +15,10 @@ class wFull : public wFrame {
 public:
     using Args = wFullArgs;
     std::string className() const override { return "wFull"; }
-    static std::shared_ptr<wFull> create(const norva::Params& params = nullptr) { return make<wFull>(params); }
+    static std::shared_ptr<wFull> create(const norva::Params& params = nullptr)
+    {
+        return make<wFull>(params);
+    }
 
     void buildUI(const Args&) { buildUI(); }
     void buildUI();

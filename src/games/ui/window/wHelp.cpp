@@ -20,8 +20,8 @@ void wHelp::buildUI(const Args&)
     const double pw = panelCenter->getSize().first;
     double y = 0;
     auto next = [&](const char* name, int textId, double h) {
-        auto label = addLabel(*panelCenter, windowText("wHelp", textId), 22, std::floor((pw - TEXT_W) * 0.5), y, TEXT_W,
-                              h, "left", "center");
+        auto label = addLabel(*panelCenter, windowText("wHelp", textId), 22, std::floor((pw - TEXT_W) * 0.5),
+                              y, TEXT_W, h, "left", "center");
         label->setName(name);
         y += h;
         return label;

@@ -16,7 +16,10 @@ public:
 
     using Args = wHelpArgs;
     std::string className() const override { return "wHelp"; }
-    static std::shared_ptr<wHelp> create(const norva::Params& params = nullptr) { return make<wHelp>(params); }
+    static std::shared_ptr<wHelp> create(const norva::Params& params = nullptr)
+    {
+        return make<wHelp>(params);
+    }
 
     void buildUI(const Args&);
     void dispose() override;

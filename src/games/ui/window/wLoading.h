@@ -24,7 +24,10 @@ public:
 
     using Args = wLoadingArgs;
     std::string className() const override { return "wLoading"; }
-    static std::shared_ptr<wLoading> create(const norva::Params& params = nullptr) { return make<wLoading>(params); }
+    static std::shared_ptr<wLoading> create(const norva::Params& params = nullptr)
+    {
+        return make<wLoading>(params);
+    }
 
     void buildUI(const Args&);
     norva::Value closeLoading(norva::Args = {});

@@ -28,7 +28,10 @@ public:
 
     using Args = wMsgBoxArgs;
     std::string className() const override { return "wMsgBox"; }
-    static std::shared_ptr<wMsgBox> create(const norva::Params& params = nullptr) { return make<wMsgBox>(params); }
+    static std::shared_ptr<wMsgBox> create(const norva::Params& params = nullptr)
+    {
+        return make<wMsgBox>(params);
+    }
 
     void buildUI(const Args& args);
     void dispose() override;

@@ -1,15 +1,15 @@
 #include "games/ui/window/wMsgBoxBase.h"
 
+#include "games/_SceneBase.h"
 #include "games/globals/GameConst.h"
 #include "games/globals/GameMessages.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/_GVar.h"
-#include "games/_SceneBase.h"
 #include "games/manager/mgrUI.h"
 #include "games/ui/component/ComponentKit.h"
-#include "norva/util/MsgManager.h"
 #include "games/ui/window/WindowParts.h"
 #include "norva/util/Executors.h"
+#include "norva/util/MsgManager.h"
 #include "norvaExt/norvaExtenders.h"
 
 #include <algorithm>
@@ -67,12 +67,13 @@ void wMsgBoxBase::buildButtons(const norva::TablePtr& records, double x, double 
             if (v.isTable())
                 rows.push_back(v.asTable());
             else
-                norva::Log::w(className() + ": a button record that is no record, skipped:", norva::toText(v));
+                norva::Log::w(className() + ": a button record that is no record, skipped:",
+                              norva::toText(v));
         }
     if (rows.empty()) {
         norva::Log::w(className() + ": no buttons given; one that closes the box is shown");
-        rows.push_back(Table::record({{"themeName", Value("Button")},
-                                      {"contentTexture", Value(gSkinPath + "t_confirm.png")}}));
+        rows.push_back(Table::record(
+            {{"themeName", Value("Button")}, {"contentTexture", Value(gSkinPath + "t_confirm.png")}}));
     }
     const double n = double(rows.size());
     const double rowW = n * BUTTON_W + (n - 1) * BUTTON_GAP;
@@ -89,7 +90,8 @@ void wMsgBoxBase::buildButtons(const norva::TablePtr& records, double x, double 
             norva::Log::w(className() + ": a button without a picture");
         auto b = addButton(*panelCenter, theme, picture, bx, by, BUTTON_W, BUTTON_H);
         const std::size_t index = buttons.size();
-        b->setEventListener(norva::Component::EVENT_CLICK, onWindowClick([index](wFrame& box, norva::Event& e) {
+        b->setEventListener(norva::Component::EVENT_CLICK,
+                            onWindowClick([index](wFrame& box, norva::Event& e) {
                                 auto& self = static_cast<wMsgBoxBase&>(box);
                                 self.m_pressed = index;
                                 self.onClickButton(e);
@@ -152,14 +154,15 @@ void wMsgBoxBase::celebrate(double animId)
     std::weak_ptr<wMsgBoxBase> weak = std::static_pointer_cast<wMsgBoxBase>(selfWindow());
     std::weak_ptr<AniDriver> weakDriver = driver;
     // Given back on the next frame: the player is still inside its own completion here.
-    driver->setCompleteListener([weak, weakDriver](const std::shared_ptr<norva::DisplayObject>&, const std::string&) {
-        norva::Executors::callLater([weak, weakDriver] {
-            auto self = weak.lock();
-            auto d = weakDriver.lock();
-            if (self && d)
-                self->release(d);
+    driver->setCompleteListener(
+        [weak, weakDriver](const std::shared_ptr<norva::DisplayObject>&, const std::string&) {
+            norva::Executors::callLater([weak, weakDriver] {
+                auto self = weak.lock();
+                auto d = weakDriver.lock();
+                if (self && d)
+                    self->release(d);
+            });
         });
-    });
     driver->play(ANIM_MODE_NORMAL);
 }
 

@@ -79,9 +79,9 @@ void wMsgBoxConvert::buildUI(const Args& args)
     // The top cell, 1 high: the close button stands at its right, centred on it.
     buttonClose = addButton(*panelCenter, "ButtonClose2", "", PADDING + innerW - CLOSE_SIZE,
                             PADDING + std::floor((1 - CLOSE_SIZE) * 0.5), CLOSE_SIZE, CLOSE_SIZE);
-    buttonClose->setEventListener(norva::Component::EVENT_CLICK, onWindowClick([](wFrame& w, norva::Event& e) {
-                                      static_cast<wMsgBoxConvert&>(w).onCloseClick(e);
-                                  }));
+    buttonClose->setEventListener(
+        norva::Component::EVENT_CLICK,
+        onWindowClick([](wFrame& w, norva::Event& e) { static_cast<wMsgBoxConvert&>(w).onCloseClick(e); }));
     // The centre cell between it and the buy row.
     const double cellY = PADDING + 1, cellH = ph - 2 * PADDING - 1 - BUTTON_ROW_H;
     auto strip = addPanel(*panelCenter, "PanelCombinedText", PADDING + std::floor((innerW - STRIP_W) * 0.5),

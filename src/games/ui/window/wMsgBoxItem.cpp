@@ -23,7 +23,8 @@ void wMsgBoxItem::initInternal()
 void wMsgBoxItem::buildUI(const Args& args)
 {
     wMsgBoxBase::buildUI();
-    auto close = onWindowClick([](wFrame& w, norva::Event& e) { static_cast<wMsgBoxItem&>(w).onClickPanel(e); });
+    auto close =
+        onWindowClick([](wFrame& w, norva::Event& e) { static_cast<wMsgBoxItem&>(w).onClickPanel(e); });
     panel->setEventListener(norva::Component::EVENT_CLICK, close);
 
     const Value row = args.heroId.isNil() ? Value() : gfGetTower(args.heroId);

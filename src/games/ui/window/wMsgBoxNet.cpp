@@ -28,8 +28,9 @@ void wMsgBoxNet::init(const norva::Params& params)
 {
     wMsgBoxBase::init(params);
     auto self = std::static_pointer_cast<wMsgBoxNet>(selfWindow());
-    addListeners({{MSG_CLOSE_CONN_NET_WINDOW, norva::MsgHandler::method(self, &wMsgBoxNet::closeConnNetWindow)},
-                  {MSG_SHOW_CONN_NET, norva::MsgHandler::method(self, &wMsgBoxNet::showConnNet)}});
+    addListeners(
+        {{MSG_CLOSE_CONN_NET_WINDOW, norva::MsgHandler::method(self, &wMsgBoxNet::closeConnNetWindow)},
+         {MSG_SHOW_CONN_NET, norva::MsgHandler::method(self, &wMsgBoxNet::showConnNet)}});
 }
 
 void wMsgBoxNet::buildUI(const Args&)
@@ -55,8 +56,8 @@ void wMsgBoxNet::buildUI(const Args&)
     indexes.push_back(1);
     spinner->setSheetAnim("loading", indexes, SPIN_SECONDS);
     spinner->playAnim("loading");
-    labelText = addLabel(*panelCenter, windowText("wMsgBoxNet", 117), 22, PADDING, ph - PADDING - CELL_H, innerW,
-                         CELL_H, "left", "top");
+    labelText = addLabel(*panelCenter, windowText("wMsgBoxNet", 117), 22, PADDING, ph - PADDING - CELL_H,
+                         innerW, CELL_H, "left", "top");
     panelBg->setVisible(false);
 }
 

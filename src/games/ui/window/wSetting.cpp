@@ -71,8 +71,8 @@ void wSetting::buildUI(const Args& args)
         double x = std::floor((ROW_W - rowW) * 0.5);
         entries.emplace_back();
         for (const auto& config : configs) {
-            auto button = addButton(*line, "ButtonSettingBg", "", x, std::floor((ROW_H - buttonH) * 0.5), buttonW,
-                                    buttonH);
+            auto button = addButton(*line, "ButtonSettingBg", "", x, std::floor((ROW_H - buttonH) * 0.5),
+                                    buttonW, buttonH);
             entries.back().push_back({config, button});
             x += buttonW + ROW_GAP;
         }

@@ -21,7 +21,10 @@ public:
 
     using Args = wSettingArgs;
     std::string className() const override { return "wSetting"; }
-    static std::shared_ptr<wSetting> create(const norva::Params& params = nullptr) { return make<wSetting>(params); }
+    static std::shared_ptr<wSetting> create(const norva::Params& params = nullptr)
+    {
+        return make<wSetting>(params);
+    }
 
     void buildUI(const Args& args);
     void onClickItemButton(norva::Event& event);

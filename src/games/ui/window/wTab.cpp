@@ -43,21 +43,23 @@ void wTab::buildUI(double startIndex)
 
     panelFull = addPanel(*this, fullThemeName, 0, 0, windowW, windowH);
     componentBg = addComponent(*this, 0, 0, windowW, windowH);
-    componentTab = addComponent(*componentBg, std::floor((windowW - TAB_ROW_W) * 0.5), 0, TAB_ROW_W, TAB_ROW_H);
+    componentTab =
+        addComponent(*componentBg, std::floor((windowW - TAB_ROW_W) * 0.5), 0, TAB_ROW_W, TAB_ROW_H);
     componentTab->setName("componentTab");
     // Below the tab row, centred, moved up by 5.
-    panelPage = addPanel(*componentBg, "PanelFrame2", std::floor((windowW - PAGE_W) * 0.5), TAB_ROW_H - 5, PAGE_W,
-                         PAGE_H);
+    panelPage = addPanel(*componentBg, "PanelFrame2", std::floor((windowW - PAGE_W) * 0.5), TAB_ROW_H - 5,
+                         PAGE_W, PAGE_H);
     (void)addSkinSprite(*panelPage, "pnl_bg_top.png", "top", {topBgX, topBgY, topBgW, topBgH});
     componentPage = addComponent(*panelPage, 0, 0, PAGE_W, PAGE_H);
     (void)addSkinSprite(*panelPage, "btn_bg_close.png", "rightTop", {closeBgX, closeBgY, closeBgW, closeBgH});
     buttonClose = addButton(*panelPage, "ButtonClose", "", 0, 0, closeW, closeH);
     placeAnchored(*buttonClose, *panelPage, "rightTop", {closeX, closeY, closeW, closeH});
     std::weak_ptr<wTab> weak = std::static_pointer_cast<wTab>(selfWindow());
-    buttonClose->setEventListener(norva::Component::EVENT_CLICK, norva::EventCallback([weak](norva::Event& e) {
-                                      if (auto self = weak.lock(); self && !self->isDisposed() && !self->m_closing)
-                                          self->onClickBack(e);
-                                  }));
+    buttonClose->setEventListener(
+        norva::Component::EVENT_CLICK, norva::EventCallback([weak](norva::Event& e) {
+            if (auto self = weak.lock(); self && !self->isDisposed() && !self->m_closing)
+                self->onClickBack(e);
+        }));
 
     // The row: aligned left, centred vertically.
     for (std::size_t i = 0; i < pages.size(); ++i) {
@@ -70,7 +72,8 @@ void wTab::buildUI(double startIndex)
         componentTab->addChild(tab);
         place(*tab, double(i) * TAB_W, std::floor((TAB_ROW_H - TAB_H) * 0.5), TAB_W, TAB_H);
         tab->setEventListener(norva::Component::EVENT_CLICK, norva::EventCallback([weak](norva::Event& e) {
-                                  if (auto self = weak.lock(); self && !self->isDisposed() && !self->m_closing)
+                                  if (auto self = weak.lock();
+                                      self && !self->isDisposed() && !self->m_closing)
                                       self->onClickTab(e);
                               }));
         radioTabs[index] = tab;

@@ -15,8 +15,8 @@ void wToast::buildUI(const Args& args)
     const std::string text = args.text.isString() ? args.text.asString()
                              : args.text.isNil()  ? std::string()
                                                   : norva::toText(args.text);
-    label = windowParts::addLabel(*this, "<tip>" + text + "</>", 22, args.x - LABEL_W / 2, args.y - LABEL_H / 2,
-                                  LABEL_W, LABEL_H, "center", "center");
+    label = windowParts::addLabel(*this, "<tip>" + text + "</>", 22, args.x - LABEL_W / 2,
+                                  args.y - LABEL_H / 2, LABEL_W, LABEL_H, "center", "center");
     std::weak_ptr<wToast> weak = std::static_pointer_cast<wToast>(selfWindow());
     auto gone = [weak] {
         if (auto self = weak.lock(); self && !self->isDispose)

@@ -17,7 +17,10 @@ public:
 
     using Args = wToastArgs;
     std::string className() const override { return "wToast"; }
-    static std::shared_ptr<wToast> create(const norva::Params& params = nullptr) { return make<wToast>(params); }
+    static std::shared_ptr<wToast> create(const norva::Params& params = nullptr)
+    {
+        return make<wToast>(params);
+    }
 
     void buildUI(const Args& args);
     void dispose() override;
