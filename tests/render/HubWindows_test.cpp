@@ -15,7 +15,9 @@
 #include "games/ui/window/wMainHud.h"
 #include "games/ui/window/wMainMenu.h"
 #include "norva/util/MsgManager.h"
+#include "norva/gui/Panel.h"
 #include "platform/Clock.h"
+#include "platform/Input.h"
 #include "support/FakeHost.h"
 #include "support/UiHarness.h"
 
@@ -390,7 +392,8 @@ TEST_F(HubWindows, TwoTapsOnEmptySkillButtonsBuyTheSecondButtonsRowAndTheToastWa
     ASSERT_TRUE(gfInitOneDataTable(Value(DATA_KEY_STORE), Value(store)));
     // The server's new player holds 50 diamonds and 2000 gold, whatever the client believes.
     auto menu = openMenu();
-    ASSERT_TRUE(menu);
+    auto hud = openHud();
+    ASSERT_TRUE(menu && hud);
     auto click = [](const char* name) {
         norva::MsgManager::get().sendMsg(MSG_SKILL_CLICK, Value(Table::record({{"name", Value(name)}, {"id", Value(1)}})));
     };
@@ -436,6 +439,8 @@ TEST_F(HubWindows, TwoTapsOnEmptySkillButtonsBuyTheSecondButtonsRowAndTheToastWa
         }
     }
     EXPECT_EQ(menu->pendingBuys, std::vector<long long>{6}) << "only the refused purchase waits";
+    EXPECT_EQ(hud->stateDiamond->lblContent->getText(), "0") << "50 - 20 - 30, from the server's base info";
+    EXPECT_EQ(hud->stateGold->lblContent->getText(), "1980");
     EXPECT_FALSE(logLinesWith("name is nothing").empty());
     log.clear();
 }
@@ -669,4 +674,42 @@ TEST_F(HubWindows, BrokenTablesGiveTheRowsBeforeTheFaultAndNothingStuck)
     frames(10);
     EXPECT_FALSE(menu->showTower);
     log.clear(); // the missing picture and the table faults are logged on purpose
+}
+
+// The roster hands a card over with "createTower" while the same touch goes on: the touch went
+// down on a newer layer's widget that lets it through, and the hub's recogniser follows it.
+TEST_F(HubWindows, TheHubCarriesAHeroHandedOverByATouchThatWentDownOnANewerLayer)
+{
+    giveRoster(1);
+    auto menu = openMenu();
+    ASSERT_TRUE(menu);
+    menu->showTower = true;
+    // A card of the newer layer: a panel that detects no click, so it does not stop the touch.
+    auto card = norva::Panel::create(
+        Table::record({{"themeName", Value("PanelEmpty")}, {"layer", Value(componentLayer())}}));
+    card->setNeedClick(false);
+    card->setSize(200, 120);
+    card->setPos(380, 520);
+    const auto& target = menu->towerBase[1];
+    plat::Input& in = plat::Input::get();
+    in.injectPointerMove(480, 580);
+    in.injectPointerButton(true);
+    frames(1);
+    // The roster's drag line is crossed: the card is handed over, the same touch goes on.
+    norva::MsgManager::get().sendMsg(MSG_CREATE_TOWER, Value(hero(1)), Value(480), Value(500));
+    ASSERT_TRUE(menu->isCarrying());
+    for (int i = 1; i <= 10; ++i) {
+        in.injectPointerMove(480 + (target.x - 480) * i / 10, 580 + (target.y - 580) * i / 10);
+        frames(1);
+    }
+    const auto loc = menu->selectTower->getRealPlayer()->getLoc();
+    EXPECT_EQ(loc[0], target.x) << "the figure stands on the drop point in reach";
+    EXPECT_EQ(loc[1], target.y);
+    capture("hub_carried_hero.png");
+    in.injectPointerButton(false);
+    frames(2);
+    EXPECT_FALSE(menu->isCarrying());
+    EXPECT_EQ(seated(*menu)[1], "h1");
+    EXPECT_EQ(formationText(), (std::vector<std::string>{"2=h1"}));
+    card->dispose();
 }
