@@ -19,6 +19,7 @@
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/util/MsgManager.h"
+#include "platform/Env.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
 #include "support/InvalidSetters.h"
@@ -40,6 +41,9 @@ void UiHarness::SetUp()
     if (HasFatalFailure())
         return;
     setenv("VELKIN_DOCUMENTS_DIR", docs.file("docs").c_str(), 1);
+    // The platform read its documents folder once; without this the records would go to the
+    // desktop's shared folder, carried from test to test.
+    plat::Env::reset();
     m_logFilter = plat::logFilter();
     // The entry's wiring, then the bootstrap's creation steps in their order, then the second
     // half of its start step: everything the title would find, without the splash and title.
@@ -86,6 +90,7 @@ void UiHarness::TearDown()
     velkin::tutorialSeams() = {};
     plat::setLogFilter(m_logFilter);
     unsetenv("VELKIN_DOCUMENTS_DIR");
+    plat::Env::reset();
     tearDownWorld();
 }
 
