@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <regex>
 
@@ -17,22 +16,13 @@ using namespace testing_support;
 
 namespace {
 
-std::array<int, 3> pixelAt(const plat::Image& img, int x, int y)
-{
-    const std::uint8_t* p = img.pixels.data() + (static_cast<std::size_t>(y) * img.width + x) * 4;
-    return {p[0], p[1], p[2]};
-}
-
 // Keeps the run's frame beside the other tests' frames and reads it.
 std::optional<plat::Image> keep(const std::string& shot, const std::string& name)
 {
     const auto out = std::filesystem::path(VELKIN_BINARY).parent_path() / "test-output";
     std::filesystem::create_directories(out);
     std::filesystem::copy_file(shot, out / name, std::filesystem::copy_options::overwrite_existing);
-    auto bytes = plat::fs::readFile(shot);
-    if (!bytes)
-        return std::nullopt;
-    return plat::decodeImage(*bytes, shot);
+    return picture(shot);
 }
 
 std::size_t at(const RunResult& r, const std::string& text, std::size_t from = 0)
@@ -95,7 +85,7 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
     const auto start = pixelAt(*titleShot, 330, 500); // Start's plate
     EXPECT_GT(start[0], 150);
     EXPECT_LT(start[1], 130);
-    EXPECT_EQ(pixelAt(*titleShot, 480, 320), (std::array<int, 3>{0xff, 0xa3, 0x00})) << "the title's band";
+    EXPECT_EQ(pixelAt(*titleShot, 480, 320), (Rgb{0xff, 0xa3, 0x00})) << "the title's band";
 
     const auto hubShot = keep(hub, "hub_launch.png");
     ASSERT_TRUE(hubShot);

@@ -404,38 +404,40 @@ TEST_F(HubWindows, TwoTapsOnEmptySkillButtonsBuyTheSecondButtonsRowAndTheToastWa
         const char* second;
         bool sent;
         const char* toast; // after the answer, or nullptr
-        const char* log;   // a log fragment (the conversion offer, the server's refusal), or nullptr
+        const char* shown; // in the log or the open windows (the conversion offer, the server's refusal), or nullptr
     };
     const Case cases[] = {
         {"enough diamonds", 0, 1e6, "skill2", "skill2", true, "成功购买3个，花费20钻石", nullptr},
         {"enough gold", 1e6, 0, "skill1", "skill1", true, "成功购买3个，花费20金币", nullptr},
         {"another button's row", 0, 1e6, "skill1", "skill4", true, "成功购买3个，花费30钻石", nullptr},
         {"refused by the server", 0, 1e6, "skill3", "skill3", true, nullptr, "text 166"},
-        {"short of diamonds", 1e6, 0, "skill2", "skill2", false, nullptr, "showMsgBoxConvert"},
-        {"short of gold", 0, 1e6, "skill1", "skill1", false, nullptr, "showMsgBoxConvert"},
+        {"short of diamonds", 1e6, 0, "skill2", "skill2", false, nullptr, R"("class": "wMsgBoxConvert")"},
+        {"short of gold", 0, 1e6, "skill1", "skill1", false, nullptr, R"("class": "wMsgBoxConvert")"},
         {"an unknown name", 1e6, 1e6, "skill1", "skill9", false, nullptr, nullptr},
     };
     std::size_t sentBefore = 0;
     for (const Case& c : cases) {
+        frames(200); // the toasts of the case before are gone (three seconds)
         gfGetBaseInfo()->set("gold", Value(c.gold));
         gfGetBaseInfo()->set("diamond", Value(c.diamond));
         log.clear();
         click(c.first);
         EXPECT_EQ(menu->selectCount, 1) << c.what;
-        EXPECT_FALSE(logLinesWith("再次点击购买").empty()) << c.what;
+        EXPECT_NE(windowTrees().find("再次点击购买"), std::string::npos) << c.what;
         click(c.second);
         EXPECT_EQ(menu->selectCount, 0) << c.what;
-        EXPECT_TRUE(logLinesWith("成功购买").empty()) << c.what << ": no success before the answer";
+        EXPECT_EQ(windowTrees().find("成功购买"), std::string::npos) << c.what << ": no success before the answer";
         frames(30);
         EXPECT_EQ(requests().size() - sentBefore, c.sent ? 1u : 0u) << c.what;
         sentBefore = requests().size();
         if (c.toast) {
-            EXPECT_FALSE(logLinesWith(c.toast).empty()) << c.what;
+            EXPECT_NE(windowTrees().find(c.toast), std::string::npos) << c.what;
         } else {
-            EXPECT_TRUE(logLinesWith("成功购买").empty()) << c.what;
+            EXPECT_EQ(windowTrees().find("成功购买"), std::string::npos) << c.what;
         }
-        if (c.log) {
-            EXPECT_FALSE(logLinesWith(c.log).empty()) << c.what;
+        if (c.shown) {
+            EXPECT_TRUE(!logLinesWith(c.shown).empty() || windowTrees().find(c.shown) != std::string::npos)
+                << c.what << ": " << windowTrees();
         }
     }
     EXPECT_EQ(menu->pendingBuys, std::vector<long long>{6}) << "only the refused purchase waits";
@@ -517,7 +519,7 @@ TEST_F(HubWindows, TheOverlayShowsTheBaseInfoAndFollowsTheHub)
     EXPECT_EQ(hud->panelCombined->entries()[0].id, Value(3600001));
     tapCentre(*hud->buttonSetting);
     frames(2);
-    EXPECT_EQ(logLinesWith("mgrUI: showSetting").size(), 1u);
+    EXPECT_NE(windowTrees().find(R"("class": "wSetting")"), std::string::npos) << windowTrees();
 }
 
 TEST_F(HubWindows, TheFirstRewardButtonShowsUntilItIsClaimed)
