@@ -243,7 +243,7 @@ struct BattleSim::Scene : velkin::BattleViews {
         }
         std::sort(entries.begin(), entries.end());
         for (const auto& [base, index] : entries) {
-            if (base < 1 || base > static_cast<int>(w->buildLoc.size()) || w->buildLoc[base - 1].unit)
+            if (base < 1 || base > static_cast<int>(w->buildLocs().list().size()) || w->buildLocs().list()[base - 1].unit)
                 continue;
             auto ref = velkin::gMgrTower() ? velkin::gMgrTower()->getTowerByIndex(index) : std::nullopt;
             if (!ref) {
@@ -257,11 +257,11 @@ struct BattleSim::Scene : velkin::BattleViews {
     // A unit of the hero on the base, seated silently.
     void seat(World& w, int base, long long heroId, std::optional<std::string> index)
     {
-        if (base < 1 || base > static_cast<int>(w.buildLoc.size())) {
+        if (base < 1 || base > static_cast<int>(w.buildLocs().list().size())) {
             norva::Log::w("battlesim: no build base", base);
             return;
         }
-        const velkin::BuildLoc& loc = w.buildLoc[base - 1];
+        const velkin::BuildLoc& loc = w.buildLocs().list()[base - 1];
         auto tower = w.createTower(heroId, loc.x, loc.y, loc.z);
         if (!tower)
             return;
@@ -283,8 +283,8 @@ struct BattleSim::Scene : velkin::BattleViews {
     {
         auto& roster = velkin::gMgrTower();
         TablePtr record = velkin::gfGetDataBattleTower();
-        for (std::size_t i = 0; i < w.buildLoc.size(); ++i) {
-            if (w.buildLoc[i].unit)
+        for (std::size_t i = 0; i < w.buildLocs().list().size(); ++i) {
+            if (w.buildLocs().list()[i].unit)
                 continue;
             auto ref = roster ? roster->randTower() : std::nullopt;
             if (!ref)
@@ -307,7 +307,7 @@ struct BattleSim::Scene : velkin::BattleViews {
             if (!w || m.msgId != "battle")
                 continue;
             bool any = false;
-            for (const auto& loc : w->buildLoc)
+            for (const auto& loc : w->buildLocs().list())
                 any = any || loc.unit != nullptr;
             if (!any)
                 autoSetTower(*w);
@@ -561,7 +561,7 @@ bool BattleSim::start()
     }
     m_world->loadRes();
     m_lastHP = m_world->missionHP;
-    for (const auto& g : m_world->pendingEnemyGroups)
+    for (const auto& g : m_world->waves().pending())
         m_pendingBefore.emplace_back(g.groupID, g.startTime);
     m_started = true;
     return true;
@@ -588,7 +588,7 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
     noteState();
     // Group starts: the pending groups that left the list on this tick.
     std::vector<std::pair<long long, double>> now;
-    for (const auto& g : w.pendingEnemyGroups)
+    for (const auto& g : w.waves().pending())
         now.emplace_back(g.groupID, g.startTime);
     std::vector<std::pair<long long, double>> left = m_pendingBefore;
     for (const auto& p : now)
@@ -596,7 +596,7 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
             left.erase(it);
     for (const auto& [group, startTime] : left) {
         long long index = 0, count = 0;
-        for (const auto& g : w.activeEnemyGroups)
+        for (const auto& g : w.waves().active())
             if (g.groupID == group && g.startTime == startTime) {
                 index = g.index;
                 count = g.enemyCount;
@@ -606,7 +606,7 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
                                    ",\"count\":" + std::to_string(count) + ",\"startTime\":" + num(startTime) +
                                    ",\"seen\":" + num(seenT) + ",\"before\":" +
                                    (m_lastRunningSeen ? num(*m_lastRunningSeen) : std::string("null")) +
-                                   ",\"bo\":" + std::to_string(w.boCount));
+                                   ",\"bo\":" + std::to_string(w.waves().wave()));
     }
     m_pendingBefore = std::move(now);
     if (stateBefore == velkin::ST_GAME_RUN)
@@ -632,8 +632,8 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
         auto* grid = w.physicsDistribution();
         note("winDetected", ",\"enemies\":" +
                                           std::to_string(grid ? grid->getSize(velkin::TYPE_ENEMY) : 0) +
-                                          ",\"pending\":" + std::to_string(w.pendingEnemyGroups.size()) +
-                                          ",\"active\":" + std::to_string(w.activeEnemyGroups.size()));
+                                          ",\"pending\":" + std::to_string(w.waves().pending().size()) +
+                                          ",\"active\":" + std::to_string(w.waves().active().size()));
     }
 }
 
@@ -747,9 +747,9 @@ std::string BattleSim::summaryJson() const
                       {"B", heroes},
                       {"bianbian", w->drops().tally().bianbian}};
         j["waves"] = {{"started", m_groupsStarted},
-                      {"pending", w->pendingEnemyGroups.size()},
-                      {"active", w->activeEnemyGroups.size()},
-                      {"boCount", w->boCount}};
+                      {"pending", w->waves().pending().size()},
+                      {"active", w->waves().active().size()},
+                      {"boCount", w->waves().wave()}};
         j["frames"] = frame();
         j["worldTime"] = w->worldTime;
         j["useSkillData"] = jsonOf(Value(w->useSkillData));

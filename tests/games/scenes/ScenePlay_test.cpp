@@ -123,10 +123,10 @@ protected:
     void readyWorld()
     {
         ASSERT_TRUE(scene->world);
-        ASSERT_EQ(scene->world->buildLoc.size(), BASES.size());
+        ASSERT_EQ(scene->world->buildLocs().list().size(), BASES.size());
         for (std::size_t i = 0; i < BASES.size(); ++i) {
-            EXPECT_EQ(scene->world->buildLoc[i].x, BASES[i].first);
-            EXPECT_EQ(scene->world->buildLoc[i].y, BASES[i].second);
+            EXPECT_EQ(scene->world->buildLocs().list()[i].x, BASES[i].first);
+            EXPECT_EQ(scene->world->buildLocs().list()[i].y, BASES[i].second);
         }
     }
 
@@ -139,7 +139,7 @@ protected:
     std::vector<std::string> unitsOnBases() const
     {
         std::vector<std::string> out;
-        for (const auto& loc : scene->world->buildLoc)
+        for (const auto& loc : scene->world->buildLocs().list())
             out.push_back(loc.unit ? norva::toText(loc.unit->Index) : "-");
         return out;
     }
@@ -295,7 +295,7 @@ TEST_F(ScenePlayTest, AHoldLiftsAPlacedHeroOnlyWhileTheWorldIsNotRunning)
     readyWorld();
     ASSERT_TRUE(worldSeats());
     scene->autoSetTower();
-    ASSERT_TRUE(scene->world->buildLoc[1].unit);
+    ASSERT_TRUE(scene->world->buildLocs().list()[1].unit);
     const auto [x, y] = BASES[1];
 
     scene->world->setWorldState(ST_GAME_RUN);
@@ -306,7 +306,7 @@ TEST_F(ScenePlayTest, AHoldLiftsAPlacedHeroOnlyWhileTheWorldIsNotRunning)
         SCOPED_TRACE(state);
         scene->world->setWorldState(state);
         scene->holdAt(x, y);
-        EXPECT_EQ(scene->selectTower, scene->world->buildLoc[1].unit);
+        EXPECT_EQ(scene->selectTower, scene->world->buildLocs().list()[1].unit);
         EXPECT_EQ(scene->fromLoc, 2);
         scene->releaseAt(x, y);
         EXPECT_FALSE(scene->selectTower);
@@ -351,7 +351,7 @@ TEST_F(ScenePlayTest, DropsSwapMoveSendBackOrReturnAndTheRecordFollows)
             hero->battle = false;
         frames(2);
         for (int i = 0; i < 4; ++i)
-            scene->world->buildLoc[static_cast<std::size_t>(i)].unit = nullptr;
+            scene->world->buildLocs().at(static_cast<int>(i) + 1)->unit = nullptr;
         scene->autoSetTower();
         ASSERT_EQ(unitsOnBases(), (std::vector<std::string>{"h1", "h2", "h3", "h4", "-", "-"}));
         scene->world->setWorldState(ST_GAME_PAUSE);
@@ -413,8 +413,8 @@ TEST_F(ScenePlayTest, ASavedFormationKeepsEntriesForBasesTheMissionLacksOrThatAr
     EXPECT_TRUE(log.contains("battleTower: no build base 9"));
     EXPECT_FALSE(inBattle("h3")) << "a saved formation does not mark its heroes";
     ASSERT_TRUE(worldSeats());
-    ASSERT_TRUE(scene->world->buildLoc[1].unit) << "a base number read back as text still places";
-    EXPECT_EQ(scene->world->buildLoc[1].unit->Index, Value("h3"));
+    ASSERT_TRUE(scene->world->buildLocs().list()[1].unit) << "a base number read back as text still places";
+    EXPECT_EQ(scene->world->buildLocs().list()[1].unit->Index, Value("h3"));
 }
 
 TEST_F(ScenePlayTest, CreateTowerNeedsARosterPositionAndANewHeroDroppedOffEveryBaseGoesBack)
@@ -522,7 +522,7 @@ TEST_F(ScenePlayTest, TheLiftedHerosAnimationRestoresItAndLeavesARecycledHeroAlo
     ASSERT_TRUE(lifted);
     const auto life = lifted->objID();
     std::weak_ptr<norva::DisplayObject> picture = lifted->curSkill()->viewHandler()->getCurPlayer();
-    scene->world->removeObject(*scene->world->buildLoc[0].unit);
+    scene->world->removeObject(*scene->world->buildLocs().list()[0].unit);
     scene->releaseAt(600, 600);
     scene->world->updateObjects();
     frames(30);

@@ -464,8 +464,7 @@ void World::dispose()
         bgMap.reset();
     }
     m_physicsDistribution.reset();
-    pendingEnemyGroups.clear();
-    activeEnemyGroups.clear();
+    m_waves.clear();
     FSMObject::dispose();
 }
 

@@ -35,8 +35,6 @@ namespace {
 
 constexpr const char* GUIDE_WAIT_TIME = "GAME_WAIT_time";
 constexpr double GUIDE_WAIT_SECONDS = 21;
-// The endless mode's last group comes again this long after the copy before it.
-constexpr double FIRE_REPEAT_SECONDS = 12;
 // The win waits for the items still lying on the map to be picked up: 20 frames each, at most
 // 120, then 60 more.
 constexpr int WIN_DELAY_FRAMES = 60;
@@ -44,8 +42,6 @@ constexpr int WIN_DELAY_PER_ITEM = 20;
 constexpr int WIN_DELAY_ITEMS_CAP = 120;
 // A search circle that covers the whole map.
 constexpr double WHOLE_MAP_RADIUS = 2000;
-// A fire-mode id range wider than this is a broken row, not a mission.
-constexpr long long MAX_GROUP_RANGE = 10000;
 constexpr int WARM_UP_ANIMS[] = {901263, 901266, 901269, 901053};
 
 void reportRequest(std::string_view name)
@@ -86,47 +82,6 @@ norva::Value itemIdOf(const norva::Value& key)
 norva::Value awardEntry(const norva::Value& iconId, const norva::Value& count, const char* type)
 {
     return norva::Value(norva::Table::record({{"iconId", iconId}, {"count", count}, {"type", type}}));
-}
-
-// Six numbers, read as three ranges of whole offsets; nothing for anything else.
-std::optional<std::array<long long, 6>> startRectOf(const norva::Value& rect)
-{
-    if (!rect.isTable() || rect.asTable()->length() != 6)
-        return std::nullopt;
-    std::array<long long, 6> out{};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const norva::Value& v = rect.asTable()->at(i + 1);
-        if (!v.isNumber() || !std::isfinite(v.asNumber()))
-            return std::nullopt;
-        out[i] = static_cast<long long>(std::floor(std::clamp(v.asNumber(), -1e9, 1e9)));
-    }
-    return out;
-}
-
-// The path row with the group's own offsets drawn from its start rectangle and added to every
-// way point, the start and the end.
-BattlePath processPath(const norva::Value& row)
-{
-    BattlePath path = BattlePath::fromRow(row);
-    double d[3] = {0, 0, 0};
-    if (auto rect = startRectOf(row.get("startRect"))) {
-        d[0] = static_cast<double>(gfGetRandom((*rect)[0], (*rect)[1]));
-        d[1] = static_cast<double>(gfGetRandom((*rect)[2], (*rect)[3]));
-        d[2] = static_cast<double>(gfGetRandom((*rect)[4], (*rect)[5]));
-    } else {
-        norva::Log::e("processPath: startRect is not six numbers; the path keeps its points; path id:",
-                      row.get("ID"));
-    }
-    for (auto& p : path.points)
-        for (int i = 0; i < 3; ++i)
-            p[static_cast<std::size_t>(i)] += d[i];
-    path.startX += d[0];
-    path.startY += d[1];
-    path.startZ += d[2];
-    if (path.end)
-        for (int i = 0; i < 3; ++i)
-            (*path.end)[static_cast<std::size_t>(i)] += d[i];
-    return path;
 }
 
 } // namespace
@@ -218,77 +173,15 @@ void World::loadMission(const std::weak_ptr<WorldScene>& s, long long missionId,
     const norva::Value locs = mission.get("buildLoc");
     createBuildLoc(locs.isTable() ? norva::Value(locs.asTable()->deepCopy()) : norva::Value());
 
-    std::vector<WaveGroup> groups;
-    std::map<double, double> starts, ends;
-    loadWaveGroups(mission, groups, starts, ends);
-    createStartAndEnd(starts, ends);
-    if (groups.empty())
+    const WorldWaves::Loaded loaded = m_waves.load(mission, missionId, gameMode == GAME_MODE_FIRE);
+    totalEnemyCount += loaded.enemyCount;
+    createStartAndEnd(loaded.starts, loaded.ends);
+    if (m_waves.pending().empty())
         norva::Log::e("EnemyGroups is empty!");
 
-    pendingEnemyGroups = std::move(groups);
-    activeEnemyGroups.clear();
     // The opening's clock stands, whatever state the load came from.
     gamePaused = true;
     setNextState(ST_GAME_SHOW);
-}
-
-bool World::loadWaveGroups(const norva::Value& mission, std::vector<WaveGroup>& groups,
-                           std::map<double, double>& starts, std::map<double, double>& ends)
-{
-    std::vector<long long> ids;
-    const norva::Value list = mission.get("enemyGroups");
-    if (!list.isTable()) {
-        norva::Log::e("loadMission: enemyGroups is not a list; mission id:", static_cast<double>(missionID));
-        return false;
-    }
-    const norva::Table& t = *list.asTable();
-    if (gameMode == GAME_MODE_FIRE) {
-        const norva::Value first = t.at(1), last = t.at(2);
-        if (!first.isNumber() || !last.isNumber()) {
-            norva::Log::e("loadMission: the fire mode's enemyGroups is not a range of two ids; mission id:",
-                          static_cast<double>(missionID));
-            return false;
-        }
-        const long long from = first.asInteger(), to = last.asInteger();
-        if (to - from >= MAX_GROUP_RANGE) {
-            norva::Log::e("loadMission: the fire mode's enemyGroups range is too wide:", first, last);
-            return false;
-        }
-        for (long long id = from; id <= to; ++id)
-            ids.push_back(id);
-    } else {
-        for (const norva::Value& v : t.listPart())
-            if (v.isNumber())
-                ids.push_back(v.asInteger());
-    }
-
-    for (long long id : ids) {
-        const norva::Value row = gfGetData(norva::Value(DATA_KEY_ENEMY_GROUP), norva::Value(static_cast<double>(id)));
-        if (!row.isTable()) {
-            norva::Log::e("get enemy group failed", static_cast<double>(id), ", misssion id is ",
-                          static_cast<double>(missionID));
-            continue;
-        }
-        const norva::Value pathRow = gfGetData(norva::Value(DATA_KEY_PATH), row.get("pathID"));
-        if (!pathRow.isTable()) {
-            norva::Log::e("get path failed", row.get("pathID"), ", enemy group id is ", static_cast<double>(id));
-            continue;
-        }
-        WaveGroup g;
-        g.groupID = id;
-        g.startTime = row.get("startTime").asNumber(0);
-        g.enemyID = row.get("enemyID").asInteger(0);
-        g.enemyCount = std::max(0LL, row.get("enemyCount").asInteger(0));
-        g.deltaTime = row.get("deltaTime").asNumber(0);
-        g.index = row.get("index").asInteger(0);
-        g.path = processPath(pathRow);
-        totalEnemyCount += g.enemyCount;
-        starts[g.path.startX] = g.path.startY;
-        if (g.path.end)
-            ends[(*g.path.end)[0]] = (*g.path.end)[1];
-        groups.push_back(std::move(g));
-    }
-    return true;
 }
 
 void World::createMap(const std::string& texture)
@@ -496,27 +389,6 @@ void World::leaveRun(norva::Args)
         sound->stopSound(norva::Value(static_cast<double>(ID_SRC_SOUND_BG_GAME)));
 }
 
-void World::startGroup(std::size_t pendingIndex)
-{
-    activeEnemyGroups.push_back(std::move(pendingEnemyGroups[pendingIndex]));
-    pendingEnemyGroups.erase(pendingEnemyGroups.begin() + static_cast<std::ptrdiff_t>(pendingIndex));
-    if (gameMode != GAME_MODE_FIRE)
-        return;
-    const WaveGroup& started = activeEnemyGroups.back();
-    if (started.index > boCount) {
-        boCount = started.index;
-        norva::MsgManager::get().postMsg(MSG_MISSION_BO, static_cast<double>(boCount));
-        reportHud(MSG_MISSION_BO);
-    }
-    if (pendingEnemyGroups.empty()) {
-        WaveGroup again = started;
-        again.startTime = started.startTime + FIRE_REPEAT_SECONDS;
-        again.createCount = 0;
-        again.nextEnemyCreatTime = 0;
-        pendingEnemyGroups.push_back(std::move(again));
-    }
-}
-
 void World::executeRun(norva::Args args)
 {
     const double engineTime = args.empty() ? 0 : args[0].asNumber(0);
@@ -531,32 +403,9 @@ void World::executeRun(norva::Args args)
             norva::Log::i("tutorial trigger without a tutorial manager:", GUIDE_WAIT_TIME);
     }
 
-    for (std::size_t i = 0; i < pendingEnemyGroups.size(); ++i) {
-        if (pendingEnemyGroups[i].startTime <= T) {
-            startGroup(i);
-            break;
-        }
-    }
+    m_waves.tick(T, gameMode == GAME_MODE_FIRE);
 
-    for (std::size_t i = 0; i < activeEnemyGroups.size(); ++i) {
-        WaveGroup& g = activeEnemyGroups[i];
-        if (g.createCount >= g.enemyCount) {
-            activeEnemyGroups.erase(activeEnemyGroups.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-        if (g.nextEnemyCreatTime < T) {
-            const long long createIndex = g.createCount;
-            const long long groupID = g.groupID;
-            ++g.createCount;
-            g.nextEnemyCreatTime = T + g.deltaTime;
-            if (auto enemy = createEnemy(g.enemyID, g.path)) {
-                enemy->createIndex = createIndex;
-                enemy->enemyGroupID = groupID;
-            }
-        }
-    }
-
-    if (activeEnemyGroups.empty() && pendingEnemyGroups.empty() && !gameOver && m_physicsDistribution &&
+    if (m_waves.done() && !gameOver && m_physicsDistribution &&
         m_physicsDistribution->getSize(TYPE_ENEMY) < 1) {
         norva::Log::i("gameWin");
         gameOver = true;
@@ -620,8 +469,8 @@ void World::onGameOver(bool isWin)
     m_lost = true;
     if (gHaveSdk) {
         auto map = norva::Table::make();
-        for (std::size_t i = 0; i < buildLoc.size(); ++i) {
-            const auto& unit = buildLoc[i].unit;
+        for (std::size_t i = 0; i < m_buildLocs.list().size(); ++i) {
+            const auto& unit = m_buildLocs.list()[i].unit;
             if (!unit)
                 continue;
             map->set("tower" + std::to_string(i + 1),
@@ -632,12 +481,12 @@ void World::onGameOver(bool isWin)
         gfSdkReq_EventMore("关卡失败，上阵维金", norva::Value(map));
     }
     if (gameMode == GAME_MODE_FIRE) {
-        if (auto custom = gfGetDataCustom(); custom && custom->number("maxLevel") < static_cast<double>(boCount)) {
-            custom->set("maxLevel", norva::Value(static_cast<double>(boCount)));
+        if (auto custom = gfGetDataCustom(); custom && custom->number("maxLevel") < static_cast<double>(m_waves.wave())) {
+            custom->set("maxLevel", norva::Value(static_cast<double>(m_waves.wave())));
             gfSaveDataCustom();
         }
         if (auto driver = scene.lock())
-            driver->showGameOver(norva::Value(static_cast<double>(boCount)));
+            driver->showGameOver(norva::Value(static_cast<double>(m_waves.wave())));
     } else if (auto s = scene.lock()) {
         s->gameLose();
     } else {

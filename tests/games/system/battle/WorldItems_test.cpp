@@ -236,15 +236,19 @@ protected:
         e->setLoc(400, 300);
         return e;
     }
-    // Drop lists with the groups the mission has.
+    // Drop lists with the groups the mission has: groups of no enemy, loaded as the world loads them.
     void missionGroups(std::initializer_list<long long> ids)
     {
-        world->pendingEnemyGroups.clear();
+        auto groups = Table::make();
+        auto listed = Table::make();
         for (long long id : ids) {
-            WaveGroup g;
-            g.groupID = id;
-            world->pendingEnemyGroups.push_back(g);
+            groups->set(Value(static_cast<double>(id)), row({{"enemyCount", 0}, {"pathID", 1}}));
+            listed->push(Value(static_cast<double>(id)));
         }
+        gfInitOneDataTable(DATA_KEY_ENEMY_GROUP, Value(groups));
+        gfInitOneDataTable(DATA_KEY_PATH,
+                           rows({{1, row({{"ID", 1}, {"startRect", Value(Table::list({0, 0, 0, 0, 0, 0}))}})}}));
+        world->waves().load(row({{"enemyGroups", Value(listed)}}), 0, false);
     }
     static Value dropEntry(double group, double index, const std::string& datasJson)
     {
@@ -285,10 +289,10 @@ protected:
 TEST_F(WorldItemsTest, BuildLocationsAreNumberedTriplesFoundWithinEightyPoints)
 {
     world->createBuildLoc(*norva::parseJson(R"([[100, 100, 0], "far", [300, 100, 0], [1, 2], [500, 100, 0, 9]])"));
-    ASSERT_EQ(world->buildLoc.size(), 2u) << "entries that are not three numbers are skipped";
+    ASSERT_EQ(world->buildLocs().list().size(), 2u) << "entries that are not three numbers are skipped";
     EXPECT_TRUE(log.contains("is not three numbers"));
-    for (std::size_t i = 0; i < world->buildLoc.size(); ++i) {
-        const BuildLoc& loc = world->buildLoc[i];
+    for (std::size_t i = 0; i < world->buildLocs().list().size(); ++i) {
+        const BuildLoc& loc = world->buildLocs().list()[i];
         auto badge = std::dynamic_pointer_cast<cBuildNum>(loc.buildNum);
         ASSERT_TRUE(badge) << "the scene's badge";
         EXPECT_EQ(badge->number->getText(), std::to_string(i + 1));
@@ -306,11 +310,11 @@ TEST_F(WorldItemsTest, BuildLocationsAreNumberedTriplesFoundWithinEightyPoints)
         const auto hit = world->findBuildLoc(c.x, c.y);
         EXPECT_EQ(hit ? hit->number : 0, c.number) << c.x << ", " << c.y;
     }
-    auto badge = world->buildLoc[0].buildNum;
+    auto badge = world->buildLocs().list()[0].buildNum;
     world->hideBuildNum();
     EXPECT_FALSE(badge->getLayer());
     world->cleanBuildLoc();
-    EXPECT_TRUE(world->buildLoc.empty());
+    EXPECT_TRUE(world->buildLocs().list().empty());
 }
 
 TEST_F(WorldItemsTest, SeatingATowerSwapsReturnsEmptiesAndKeepsTheCombinationRegistry)
@@ -324,7 +328,7 @@ TEST_F(WorldItemsTest, SeatingATowerSwapsReturnsEmptiesAndKeepsTheCombinationReg
     b->Index = Value(12);
     c->Index = Value(13);
     EXPECT_EQ(gTowerGroup()->addOrderList().size(), 3u);
-    auto unitAt = [&](int n) { return world->buildLoc[static_cast<std::size_t>(n - 1)].unit; };
+    auto unitAt = [&](int n) { return world->buildLocs().list()[static_cast<std::size_t>(n - 1)].unit; };
 
     world->useBuildLoc(std::nullopt, 1, a, true);
     world->useBuildLoc(std::nullopt, 2, b, true);

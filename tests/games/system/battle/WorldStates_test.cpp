@@ -303,15 +303,15 @@ TEST_F(WorldStatesTest, GroupsStartOnePerTickAndEachSpawnsAfterItsGap)
         const double T = world->worldTime;
         tick();
         std::vector<long long> ids, counts;
-        for (const auto& g : world->activeEnemyGroups) {
+        for (const auto& g : world->waves().active()) {
             ids.push_back(g.groupID);
             counts.push_back(g.createCount);
         }
         EXPECT_EQ(ids, e.active) << "T " << T;
         EXPECT_EQ(counts, e.counts) << "T " << T;
     }
-    ASSERT_EQ(world->pendingEnemyGroups.size(), 1u);
-    EXPECT_EQ(world->pendingEnemyGroups[0].groupID, 3);
+    ASSERT_EQ(world->waves().pending().size(), 1u);
+    EXPECT_EQ(world->waves().pending()[0].groupID, 3);
     EXPECT_EQ(world->physicsDistribution()->getSize(TYPE_ENEMY), 3u);
     EXPECT_EQ(world->totalEnemyCount, 4);
 }
@@ -356,7 +356,7 @@ TEST_F(WorldStatesTest, AWinWaitsForTheItemsLyingOnTheMapThenEndsTheMission)
         world->dispose();
         world = World::create();
         play(LEVEL);
-        until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+        until([&] { return world->waves().pending().empty() && world->waves().active().empty(); });
         for (int i = 0; i < c.items; ++i)
             world->addItem(10004, 100 + 10.0 * i, 100, 0, "E", 1);
         killAll();
@@ -408,7 +408,7 @@ TEST_F(WorldStatesTest, AClosingStoryEndsTheMissionWhenItsLastLineIsDismissedAnd
         return std::vector<velkin::MsgRecord>{r};
     });
     server->on(CMD_MISSION_END, [](const velkin::MsgRecord&) { return std::vector<velkin::MsgRecord>{}; });
-    until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+    until([&] { return world->waves().pending().empty() && world->waves().active().empty(); });
     killAll();
     until([&] { return world->storyShow; });
     EXPECT_EQ(lastRequest(CMD_MISSION_STORY)->Data.get("State").asNumber(), 1);
@@ -435,7 +435,7 @@ TEST_F(WorldStatesTest, AClosingStoryEndsTheMissionWhenItsLastLineIsDismissedAnd
 TEST_F(WorldStatesTest, AWinPausedDuringItsDelayStillEndsTheMission)
 {
     play(LEVEL);
-    until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+    until([&] { return world->waves().pending().empty() && world->waves().active().empty(); });
     killAll();
     until([&] { return world->gameOver; });
     world->pauseWorld();
@@ -541,7 +541,7 @@ TEST_F(WorldStatesTest, DelayedCallsAfterAReloadOrTheDisposeDoNothing)
     worldScene->autoStart = true;
     world->setNextState(ST_GAME_START);
     until([&] { return world->getState() == ST_GAME_RUN; });
-    until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+    until([&] { return world->waves().pending().empty() && world->waves().active().empty(); });
     killAll();
     until([&] { return world->gameOver; });
     worldScene->autoStart = false;
@@ -571,22 +571,22 @@ TEST_F(WorldStatesTest, TheEndlessModeRepeatsItsLastWaveEveryTwelveSecondsAndSav
 {
     battlekit::BusSpy bus;
     play(FIRE, GAME_MODE_FIRE);
-    EXPECT_EQ(world->pendingEnemyGroups.size(), 3u) << "the range 7003011 to 7003013";
+    EXPECT_EQ(world->waves().pending().size(), 3u) << "the range 7003011 to 7003013";
     struct Start {
         double before, after, due;
     };
     std::vector<Start> starts;
     for (int i = 0; i < 1500; ++i) {
         const double T = world->worldTime;
-        const auto activeBefore = world->activeEnemyGroups.size();
-        const double due = world->pendingEnemyGroups.front().startTime;
-        const auto pendingBefore = world->pendingEnemyGroups.size();
+        const auto activeBefore = world->waves().active().size();
+        const double due = world->waves().pending().front().startTime;
+        const auto pendingBefore = world->waves().pending().size();
         tick();
-        EXPECT_FALSE(world->pendingEnemyGroups.empty());
-        EXPECT_LE(world->boCount, 3);
-        if (world->activeEnemyGroups.size() > activeBefore ||
-            (world->pendingEnemyGroups.size() != pendingBefore) ||
-            world->pendingEnemyGroups.front().startTime != due)
+        EXPECT_FALSE(world->waves().pending().empty());
+        EXPECT_LE(world->waves().wave(), 3);
+        if (world->waves().active().size() > activeBefore ||
+            (world->waves().pending().size() != pendingBefore) ||
+            world->waves().pending().front().startTime != due)
             starts.push_back({T, world->worldTime, due});
     }
     ASSERT_GE(starts.size(), 5u);
@@ -628,8 +628,8 @@ TEST_F(WorldStatesTest, StartMarksAndEndObjectsStandOnePerDistinctX)
     EXPECT_EQ(world->endObj[0]->y(), 300);
     EXPECT_EQ(world->endObj[1]->x(), 885);
     EXPECT_EQ(std::dynamic_pointer_cast<EndObject>(world->endObj[1])->hp(), 10);
-    EXPECT_EQ(world->pendingEnemyGroups[2].path.startX, 65);
-    EXPECT_EQ(world->pendingEnemyGroups[2].path.points[0][0], 885);
+    EXPECT_EQ(world->waves().pending()[2].path.startX, 65);
+    EXPECT_EQ(world->waves().pending()[2].path.points[0][0], 885);
 }
 
 TEST_F(WorldStatesTest, TheWaitTriggerIsRaisedOnceAt21SecondsOfWorldTime)
@@ -678,8 +678,8 @@ TEST_F(WorldStatesTest, BadInputIsLoggedAndLeavesASafeResult)
     EXPECT_TRUE(log.contains("get path failed"));
     EXPECT_TRUE(log.contains("processPath: startRect is not six numbers"));
     EXPECT_EQ(world->totalEnemyCount, 4);
-    ASSERT_EQ(world->pendingEnemyGroups.size(), 1u);
-    EXPECT_EQ(world->pendingEnemyGroups[0].path.startX, 40);
+    ASSERT_EQ(world->waves().pending().size(), 1u);
+    EXPECT_EQ(world->waves().pending()[0].path.startX, 40);
 
     // Replies without their records.
     const int show = world->getState();
@@ -731,10 +731,10 @@ TEST_F(WorldStatesTest, TheResultsGoToTheAnalyticsOnlyWithThePlatformSdk)
     ASSERT_TRUE(hero);
     hero->setId(100101);
     hero->level = 3;
-    ASSERT_FALSE(world->buildLoc.empty());
-    world->buildLoc[0].unit = hero;
+    ASSERT_TRUE(world->buildLocs().at(1));
+    world->buildLocs().at(1)->unit = hero;
     world->loseOnce();
-    world->buildLoc[0].unit.reset();
+    world->buildLocs().at(1)->unit.reset();
     norva::PoolManager::get().put(hero);
     world->onGameOver(true);
     gHaveSdk = false;
