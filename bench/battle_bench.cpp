@@ -87,13 +87,13 @@ Dense runDense(long long n)
         sim.stepFrame();
     if (alive() < n)
         std::fprintf(stderr, "battle_bench: only %lld of %lld enemies came\n", alive(), n);
-    const double s0 = sim.updateSeconds(), t0 = sim.world()->worldTime;
+    const double s0 = sim.updateSeconds(), t0 = sim.world()->state().worldTime;
     const auto u0 = sim.updates();
     for (int f = 0; f < 300; ++f)
         sim.stepFrame();
     const double wall = sim.updateSeconds() - s0;
     const auto updates = static_cast<double>(sim.updates() - u0);
-    return {wall / updates * 1e6, (sim.world()->worldTime - t0) / wall,
+    return {wall / updates * 1e6, (sim.world()->state().worldTime - t0) / wall,
             static_cast<double>(sim.world()->heldCount())};
 }
 
@@ -118,7 +118,7 @@ Whole runWhole(bool realViews)
     battlesim::BattleSim sim(o);
     if (!sim.start())
         return {};
-    while (sim.world()->worldTime < 600 && sim.frame() < 60 * 60 * 12)
+    while (sim.world()->state().worldTime < 600 && sim.frame() < 60 * 60 * 12)
         sim.stepFrame();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return {wall, sim.updateSeconds()};

@@ -537,8 +537,8 @@ bool BattleSim::start()
     reader->setListeners({{velkin::MSG_NEXT_STORY, norva::Function([weakWorld](norva::Args args) -> Value {
                                auto w = weakWorld.lock();
                                if (w && !args.empty() && args[0].isTable())
-                                   velkin::reqMsgFunc_missionStory(static_cast<double>(w->missionID),
-                                                                   w->curStoryIndex);
+                                   velkin::reqMsgFunc_missionStory(static_cast<double>(w->state().missionID),
+                                                                   w->state().curStoryIndex);
                                return Value();
                            })}});
     reader->startProcMsg();
@@ -560,7 +560,7 @@ bool BattleSim::start()
         return false;
     }
     m_world->loadRes();
-    m_lastHP = m_world->missionHP;
+    m_lastHP = m_world->state().missionHP;
     for (const auto& g : m_world->waves().pending())
         m_pendingBefore.emplace_back(g.groupID, g.startTime);
     m_started = true;
@@ -572,7 +572,7 @@ void BattleSim::worldStep(double engineTime)
     if (!m_world)
         return;
     const int before = m_world->getState();
-    const double seen = m_world->worldTime;
+    const double seen = m_world->state().worldTime;
     const auto t0 = std::chrono::steady_clock::now();
     m_world->update(engineTime);
     m_updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -623,11 +623,11 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
                                         ",\"index\":" + std::to_string(e->createIndex));
         }
     }
-    if (w.missionHP != m_lastHP) {
-        m_lastHP = w.missionHP;
-        note("hp", ",\"hp\":" + num(w.missionHP));
+    if (w.state().missionHP != m_lastHP) {
+        m_lastHP = w.state().missionHP;
+        note("hp", ",\"hp\":" + num(w.state().missionHP));
     }
-    if (w.gameOver && !m_gameOverSeen) {
+    if (w.state().gameOver && !m_gameOverSeen) {
         m_gameOverSeen = true;
         auto* grid = w.physicsDistribution();
         note("winDetected", ",\"enemies\":" +
@@ -735,8 +735,8 @@ std::string BattleSim::summaryJson() const
     j["awards"] = m_scene ? jsonOf(m_scene->awards) : nlohmann::ordered_json();
     j["firstAwards"] = m_scene ? jsonOf(m_scene->firstAwards) : nlohmann::ordered_json();
     if (w) {
-        j["missionHP"] = w->missionHP;
-        j["missionMaxHP"] = w->missionMaxHP;
+        j["missionHP"] = w->state().missionHP;
+        j["missionMaxHP"] = w->state().missionMaxHP;
         nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
         for (const Value& h : w->drops().tally().B)
             if (TablePtr t = h.asTable())
@@ -751,8 +751,8 @@ std::string BattleSim::summaryJson() const
                       {"active", w->waves().active().size()},
                       {"boCount", w->waves().wave()}};
         j["frames"] = frame();
-        j["worldTime"] = w->worldTime;
-        j["useSkillData"] = jsonOf(Value(w->useSkillData));
+        j["worldTime"] = w->state().worldTime;
+        j["useSkillData"] = jsonOf(Value(w->state().useSkillData));
     }
     return j.dump() + "\n";
 }

@@ -330,7 +330,7 @@ void ScenePlay::onEnterFrame()
         if (world && world->reportedOutcome() && !m_overLogged) {
             m_overLogged = true;
             norva::Logger::debug("battle over:", *world->reportedOutcome() ? "win" : "loss", "world time",
-                                 world->worldTime, "wave", static_cast<double>(world->waves().wave()), "world updates",
+                                 world->state().worldTime, "wave", static_cast<double>(world->waves().wave()), "world updates",
                                  static_cast<double>(drive.updates), "world seconds", drive.worldSeconds);
         }
     }

@@ -278,13 +278,13 @@ TEST_F(ScenePlayTest, APausedBattleResumesUntilItIsLostThenStaysPausedUnderItsRe
         scene->world->onGameOver(false);
         frames(2);
         ASSERT_EQ(scene->world->getState(), ST_GAME_PAUSE);
-        const double lostAt = scene->world->worldTime;
+        const double lostAt = scene->world->state().worldTime;
         pressR();
         scene->sendMsg({"resumeGame", Value(), norva::Table::make()});
         scene->resumeWorld();
         frames(20);
         EXPECT_EQ(scene->world->getState(), ST_GAME_PAUSE) << "the lost battle stays under its result";
-        EXPECT_EQ(scene->world->worldTime, lostAt);
+        EXPECT_EQ(scene->world->state().worldTime, lostAt);
     }
 }
 
@@ -461,7 +461,7 @@ TEST_F(ScenePlayTest, NextMissionStopsAtTheLastMissionAndBackLevelOpensANewHub)
         scene->postMsg({"nextMission", Value(), norva::Table::make()});
         frames(1);
         EXPECT_EQ(scene->levelId, c.to);
-        EXPECT_EQ(scene->world->missionID, c.to);
+        EXPECT_EQ(scene->world->state().missionID, c.to);
     }
     // The hub replaces the scene inside its own message pass: the messages behind are dropped.
     auto world = std::weak_ptr<World>(scene->world);

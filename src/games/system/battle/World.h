@@ -8,7 +8,9 @@
 #include "games/system/battle/ViewDriver.h"
 #include "games/system/battle/WorldBuildLocs.h"
 #include "games/system/battle/WorldDrops.h"
+#include "games/system/battle/WorldOutcome.h"
 #include "games/system/battle/WorldSkills.h"
+#include "games/system/battle/WorldState.h"
 #include "games/system/battle/WorldWaves.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
@@ -39,10 +41,10 @@ class Tower;
 class WorldScene;
 class AniDriver;
 
-// The battle of one mission: its states, clock and waves (WorldStates.cpp), its objects, grid
-// and searches (World.cpp), its build locations, user skills and touches (WorldItems.cpp), and
-// the drops and the tally as a part of their own (WorldDrops). The scene that drives it is
-// reached through `WorldScene` only.
+// The battle of one mission: its machine, clock and load (WorldStates.cpp), objects, grid and
+// touches (World.cpp, WorldItems.cpp) over a plain `WorldState`; its parts are WorldWaves,
+// WorldBuildLocs, WorldDrops, WorldSkills and WorldOutcome, in files of their own. The scene that
+// drives it is reached through `WorldScene` only.
 //
 // The root holds its members weakly; the world keeps every object and schedule it adds
 // strongly until the root has recycled it.
@@ -50,7 +52,8 @@ class World : public plat::Object,
               public FSMObject,
               public norva::MsgHandler,
               private WorldSkills::Host,
-              private WorldBuildLocs::Host {
+              private WorldBuildLocs::Host,
+              private WorldOutcome::Host {
 public:
     using PickFunc = void (World::*)(std::vector<PhysicsObjectPtr>& list, long long count);
     // A bound on the removal passes after one root update: a recycle that keeps marking
@@ -63,7 +66,7 @@ public:
     World();
     ~World() override;
 
-    // ---- Life, states, clock and waves (WorldStates.cpp) ----
+    // ---- Life, states, clock and load (WorldStates.cpp) ----
     // Stores the scene, id and mode; loads the mission row and enters ST_GAME_SHOW. Without a
     // row it logs and changes nothing else. The scene is held weakly.
     void loadMission(const std::weak_ptr<WorldScene>& scene, long long missionId, std::optional<int> gameMode);
@@ -76,18 +79,18 @@ public:
     // relive or a mission load.
     void pauseWorld();
     void resumeWorld();
-    bool isLost() const { return m_lost; }
+    bool isLost() const { return m_outcome.lost(); }
     // Bus handlers.
     norva::Value onMissionStoryResp(norva::Args args);
     norva::Value onMissionStartResp(norva::Args args);
     norva::Value onMissionEndResp(norva::Args args);
     norva::Value continueGame(norva::Args args);
-    void missionEndReq();
-    void checkNextBigMission();
+    void missionEndReq() { m_outcome.sendEnd(m_drops.tally()); }
+    void checkNextBigMission() const { m_outcome.checkNextBigMission(); }
     // The load number: grows with every load; delayed calls check it.
     std::uint64_t loadNumber() const { return m_loadNumber; }
 
-    // ---- Build locations, drops, tally, user skills, touches (WorldItems.cpp) ----
+    // ---- The parts' doors and the touches (WorldItems.cpp) ----
     static constexpr int ID_STORE_BIANBIAN = WorldSkills::ID_STORE_BIANBIAN;
 
     // The build locations and placement (WorldBuildLocs); the create also empties the combination
@@ -179,47 +182,30 @@ public:
     virtual void addReward(const std::string& itemType, const norva::Value& value);
     virtual void onGameOver(bool isWin);
     // The outcome of the last game over reported to this world (none before the first).
-    std::optional<bool> reportedOutcome() const { return m_reportedOutcome; }
+    std::optional<bool> reportedOutcome() const { return m_outcome.reported(); }
     // The world's state as its own machine has it (ST_GAME_RUN …).
     void setWorldState(int state) { m_currentStateID = state; }
     // The shared mission hit points reached 0 or an end object died: the battle is lost once,
     // until a revive or a mission load clears the mark.
     void loseOnce();
-    void clearLossMark() { m_lossReported = false; }
+    void clearLossMark() { m_outcome.clearLossMark(); }
 
     // Recycles every object; the world is not used afterwards.
     void dispose() override;
 
-    // ---- Fields (names as the battle's other parts read them) ----
-    std::weak_ptr<WorldScene> scene;
-    long long missionID = 0;
-    std::string mapName;
-    std::shared_ptr<norva::DisplayObject> bgMap;
-    norva::TablePtr storys = norva::Table::make();
-    double _lastFrameTime = 0;
-    double _gamePausedTimeAt = 0;
-    bool gamePaused = true;
-    double gameStartTime = 0;
-    double gameEndTime = 0;
-    bool gameOver = false;
-    bool win = false;
-    bool isDestroy = false;
-    bool storyShow = false;
-    int curStoryIndex = 0;
-    // The start marks (animation 901246 on layer -1), one per distinct path start x.
-    std::vector<std::unique_ptr<ViewDriver>> startObj;
-    std::vector<PhysicsObjectPtr> endObj;
-    std::shared_ptr<Tower> showRangeTower;
-    // skill1 … skill4 use counts of this mission (and missionId on a reported win).
-    norva::TablePtr useSkillData = norva::Table::make();
+    // ---- State ----
+    // The plain state: the parts and the entities read it, the world's drivers step its clock.
+    WorldState& state() { return m_state; }
+    const WorldState& state() const { return m_state; }
+    // The scene that drives the world, held weakly (loadMission sets it too).
+    void setScene(const std::weak_ptr<WorldScene>& driver) { m_scene = driver; }
+    std::shared_ptr<WorldScene> scene() const { return m_scene.lock(); }
+    // The end objects, one per distinct path end x, and the start marks' count.
+    const std::vector<PhysicsObjectPtr>& endObjects() const { return m_endObj; }
+    std::size_t startMarkCount() const { return m_startObj.size(); }
+    // The tower whose range a touch shows, while it is still the life that showed it.
+    std::shared_ptr<Tower> shownRangeTower() const;
 
-    double worldTime = 0;
-    double lastFrameDT = 0;
-    bool startGame = false;
-    std::optional<int> gameMode;
-    long long totalEnemyCount = 0;
-    double missionHP = 0;
-    double missionMaxHP = 0;
     bool worldCreated() const { return m_worldFsmRoot != nullptr; }
     const std::shared_ptr<FSMRoot>& worldFsmRoot() const { return m_worldFsmRoot; }
     PhysicsDistribution* physicsDistribution() const { return m_physicsDistribution.get(); }
@@ -240,14 +226,20 @@ protected:
     std::map<std::int64_t, std::shared_ptr<FSMObject>> m_held;
     std::map<int, PickFunc> m_pickFuncList;
     bool m_disposed = false;
-    bool m_lossReported = false;
-    std::optional<bool> m_reportedOutcome;
     WorldSkills m_userSkills{*this};
     WorldBuildLocs m_buildLocs{*this};
     WorldDrops m_drops{[this](long long itemId, double x, double y, double z, const std::string& itemType,
                               double amount) { return addItem(itemId, x, y, z, itemType, amount); }};
     WorldWaves m_waves{[this](long long enemyId, const BattlePath& path) { return createEnemy(enemyId, path); }};
     std::uint64_t m_loadNumber = 0;
+    WorldState m_state;
+    WorldOutcome m_outcome{m_state, *this};
+    std::weak_ptr<WorldScene> m_scene;
+    std::shared_ptr<norva::DisplayObject> m_bgMap;
+    // The start marks (animation 901246 on layer -1), one per distinct path start x.
+    std::vector<std::unique_ptr<ViewDriver>> m_startObj;
+    std::vector<PhysicsObjectPtr> m_endObj;
+    std::shared_ptr<Tower> m_showRangeTower;
 
     // ---- Private state of WorldStates.cpp ----
     void registerStates();
@@ -269,7 +261,6 @@ protected:
     // Runs fn after that many frames unless the world was disposed or loaded again meanwhile.
     void laterThisLoad(int frames, std::function<void(World&)> fn);
 
-    bool m_lost = false;
     // Count-downs in flight: each goes back to its pool when it completes, whatever the world
     // did meanwhile; the completed wrappers are dropped on the next tick.
     std::vector<std::unique_ptr<ViewDriver>> m_countDowns;
@@ -286,8 +277,14 @@ protected:
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
     // What the build locations ask of the world.
     std::shared_ptr<norva::Layer> buildLayer(int index) const override { return layer(index); }
-    std::shared_ptr<WorldScene> buildScene() const override { return scene.lock(); }
+    std::shared_ptr<WorldScene> buildScene() const override { return m_scene.lock(); }
     void dismissTower(const std::shared_ptr<Tower>& tower) override { removeTower(tower); }
+    // What the outcome asks of the world.
+    std::shared_ptr<WorldScene> outcomeScene() const override { return m_scene.lock(); }
+    void enterState(int state) override { setNextState(state); }
+    long long waveReached() const override { return m_waves.wave(); }
+    const std::vector<BuildLoc>& fieldLocs() const override { return m_buildLocs.list(); }
+    void hideShownRange() override;
     // The tower whose range is shown, while it is still the life that showed it.
     std::shared_ptr<Tower> rangeTower();
     std::optional<std::int64_t> m_showRangeObjID;

@@ -109,7 +109,7 @@ void World::dropItem(Enemy& enemy)
 {
     if (BattleObserver* o = battleObserver())
         o->dropItem(enemy);
-    m_drops.drop(enemy, gameMode == GAME_MODE_FIRE);
+    m_drops.drop(enemy, m_state.gameMode == GAME_MODE_FIRE);
 }
 
 void World::addReward(const std::string& itemType, const norva::Value& value)
@@ -149,7 +149,7 @@ norva::Value World::onUpdateBaseInfo(norva::Args)
 
 bool World::endlessMode() const
 {
-    return gameMode == GAME_MODE_FIRE;
+    return m_state.gameMode == GAME_MODE_FIRE;
 }
 
 bool World::countingDown() const
@@ -159,7 +159,7 @@ bool World::countingDown() const
 
 double World::worldClock() const
 {
-    return worldTime;
+    return m_state.worldTime;
 }
 
 double& World::beans()
@@ -169,7 +169,7 @@ double& World::beans()
 
 void World::toast(double x, double y, const std::string& text)
 {
-    if (auto s = scene.lock())
+    if (auto s = m_scene.lock())
         s->showToast(x, y, text, TOAST_SECONDS);
     else
         norva::Log::i("toast without a scene:", text);
@@ -177,7 +177,7 @@ void World::toast(double x, double y, const std::string& text)
 
 void World::offerConversion(const norva::Value& offer)
 {
-    if (auto driver = scene.lock())
+    if (auto driver = m_scene.lock())
         driver->showMsgBoxConvert(offer);
 }
 
@@ -206,11 +206,16 @@ PhysicsObjectPtr World::createUserSkill(long long bulletId, double x, double y, 
     return obj;
 }
 
+std::shared_ptr<Tower> World::shownRangeTower() const
+{
+    return m_showRangeTower && m_showRangeTower->checkID(m_showRangeObjID) ? m_showRangeTower : nullptr;
+}
+
 std::shared_ptr<Tower> World::rangeTower()
 {
-    if (showRangeTower && !showRangeTower->checkID(m_showRangeObjID))
-        showRangeTower.reset();
-    return showRangeTower;
+    if (m_showRangeTower && !m_showRangeTower->checkID(m_showRangeObjID))
+        m_showRangeTower.reset();
+    return m_showRangeTower;
 }
 
 // ---- Touches ----
@@ -229,12 +234,12 @@ void World::onTouchDown(double windowX, double windowY)
     pickItem(x, y, 0);
     if (auto shown = rangeTower())
         shown->hideRange();
-    showRangeTower.reset();
+    m_showRangeTower.reset();
     m_showRangeObjID.reset();
     if (auto hit = searchTower(x, y, 0)) {
-        showRangeTower = hit->first;
-        m_showRangeObjID = showRangeTower->objID();
-        showRangeTower->showRange();
+        m_showRangeTower = hit->first;
+        m_showRangeObjID = m_showRangeTower->objID();
+        m_showRangeTower->showRange();
     }
 }
 
@@ -271,7 +276,7 @@ void World::onTouchUp(double windowX, double windowY)
     if (const auto id = used.optInteger()) {
         auto& skills = m_userSkills.counts();
         skills[*id] -= 1;
-        if (gameMode != GAME_MODE_FIRE) {
+        if (m_state.gameMode != GAME_MODE_FIRE) {
             reqMsgFunc_useSkill(static_cast<double>(*id));
             if (BattleObserver* o = battleObserver())
                 o->request("reqMsgFunc_useSkill");
@@ -281,7 +286,7 @@ void World::onTouchUp(double windowX, double windowY)
             gfSetSkillPoints(norva::Value(points));
         }
     }
-    useSkillData->set(name, norva::Value(useSkillData->number(name) + 1));
+    m_state.useSkillData->set(name, norva::Value(m_state.useSkillData->number(name) + 1));
     m_userSkills.refreshSkills();
     m_userSkills.clearSelection();
 }
