@@ -40,8 +40,20 @@ double median(std::vector<double> v)
 // Groups that all start at once and together spawn n enemies over 100 s of world time, so the
 // wave lies spread along the whole path when its last enemy comes; enemies slow and sturdy
 // enough that none dies or reaches the end while they are measured; an end that does not fall.
+// The loaded tables are read-only: the tuned rows live in writable copies that replace them.
+norva::TablePtr writableTable(const char* key)
+{
+    norva::TablePtr loaded = velkin::gfGetRegistryTable(key).asTable();
+    norva::TablePtr copy = loaded ? loaded->deepCopy() : norva::Table::make();
+    (void)velkin::gfInitOneDataTable(Value(key), Value(copy));
+    return copy;
+}
+
 void denseWave(long long n)
 {
+    writableTable(velkin::DATA_KEY_MISSION);
+    writableTable(velkin::DATA_KEY_ENEMY_GROUP);
+    writableTable(velkin::DATA_KEY_ENEMY);
     norva::TablePtr mission = velkin::gfGetMission(Value(DENSE_MISSION)).asTable();
     mission->set("missionHP", Value(1e9));
     norva::TablePtr ids = mission->table("enemyGroups");
@@ -113,7 +125,10 @@ Whole runWhole(bool realViews)
     o.cannedServer = true;
     o.pickItems = true;
     o.formation = FORMATION;
-    o.tuneTables = [] { velkin::gfGetMission(Value(LONG_MISSION)).asTable()->set("missionHP", Value(1e9)); };
+    o.tuneTables = [] {
+        writableTable(velkin::DATA_KEY_MISSION);
+        velkin::gfGetMission(Value(LONG_MISSION)).asTable()->set("missionHP", Value(1e9));
+    };
     const auto t0 = std::chrono::steady_clock::now();
     battlesim::BattleSim sim(o);
     if (!sim.start())
