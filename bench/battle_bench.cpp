@@ -40,8 +40,20 @@ double median(std::vector<double> v)
 // Groups that all start at once and together spawn n enemies over 100 s of world time, so the
 // wave lies spread along the whole path when its last enemy comes; enemies slow and sturdy
 // enough that none dies or reaches the end while they are measured; an end that does not fall.
+// The loaded tables are read-only: the tuned rows live in writable copies that replace them.
+norva::TablePtr writableTable(const char* key)
+{
+    norva::TablePtr loaded = velkin::gfGetRegistryTable(key).asTable();
+    norva::TablePtr copy = loaded ? loaded->deepCopy() : norva::Table::make();
+    (void)velkin::gfInitOneDataTable(Value(key), Value(copy));
+    return copy;
+}
+
 void denseWave(long long n)
 {
+    writableTable(velkin::DATA_KEY_MISSION);
+    writableTable(velkin::DATA_KEY_ENEMY_GROUP);
+    writableTable(velkin::DATA_KEY_ENEMY);
     norva::TablePtr mission = velkin::gfGetMission(Value(DENSE_MISSION)).asTable();
     mission->set("missionHP", Value(1e9));
     norva::TablePtr ids = mission->table("enemyGroups");
@@ -87,13 +99,13 @@ Dense runDense(long long n)
         sim.stepFrame();
     if (alive() < n)
         std::fprintf(stderr, "battle_bench: only %lld of %lld enemies came\n", alive(), n);
-    const double s0 = sim.updateSeconds(), t0 = sim.world()->worldTime;
+    const double s0 = sim.updateSeconds(), t0 = sim.world()->state().worldTime;
     const auto u0 = sim.updates();
     for (int f = 0; f < 300; ++f)
         sim.stepFrame();
     const double wall = sim.updateSeconds() - s0;
     const auto updates = static_cast<double>(sim.updates() - u0);
-    return {wall / updates * 1e6, (sim.world()->worldTime - t0) / wall,
+    return {wall / updates * 1e6, (sim.world()->state().worldTime - t0) / wall,
             static_cast<double>(sim.world()->heldCount())};
 }
 
@@ -113,12 +125,15 @@ Whole runWhole(bool realViews)
     o.cannedServer = true;
     o.pickItems = true;
     o.formation = FORMATION;
-    o.tuneTables = [] { velkin::gfGetMission(Value(LONG_MISSION)).asTable()->set("missionHP", Value(1e9)); };
+    o.tuneTables = [] {
+        writableTable(velkin::DATA_KEY_MISSION);
+        velkin::gfGetMission(Value(LONG_MISSION)).asTable()->set("missionHP", Value(1e9));
+    };
     const auto t0 = std::chrono::steady_clock::now();
     battlesim::BattleSim sim(o);
     if (!sim.start())
         return {};
-    while (sim.world()->worldTime < 600 && sim.frame() < 60 * 60 * 12)
+    while (sim.world()->state().worldTime < 600 && sim.frame() < 60 * 60 * 12)
         sim.stepFrame();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return {wall, sim.updateSeconds()};

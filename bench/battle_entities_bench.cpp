@@ -96,7 +96,7 @@ struct Battle {
         world = std::make_shared<BenchWorld>();
         world->createWorldObjects();
         world->createMapLayers(nullptr);
-        world->startGame = true;
+        world->state().startGame = true;
         for (int i = 0; i < 12; ++i)
             (void)world->createTower(TOWER_ID, 120 + (i % 4) * 240, 110 + (i / 4) * 210);
         for (int i = 0; i < n; ++i) {
@@ -125,9 +125,9 @@ struct Battle {
     void update(bool timed = true)
     {
         using Clock = std::chrono::steady_clock;
-        world->worldTime += STEP;
-        world->lastFrameDT = STEP;
-        const norva::Value args[] = {norva::Value(world->worldTime), norva::Value(STEP)};
+        world->state().worldTime += STEP;
+        world->state().lastFrameDT = STEP;
+        const norva::Value args[] = {norva::Value(world->state().worldTime), norva::Value(STEP)};
         std::vector<std::shared_ptr<FSMObject>> members;
         for (const auto& [index, weak] : world->worldFsmRoot()->fsmObjects())
             if (auto obj = weak.lock())

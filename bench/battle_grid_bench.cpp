@@ -141,8 +141,8 @@ void BM_WorldUpdateThousandMovers(benchmark::State& state)
     const double step = 2.0 / 60;
     const auto before = bench::allocationCount();
     for (auto _ : state) {
-        world->worldTime += step;
-        world->lastFrameDT = step;
+        world->state().worldTime += step;
+        world->state().lastFrameDT = step;
         world->updateObjects();
     }
     state.counters["allocs"] =

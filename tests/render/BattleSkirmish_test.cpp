@@ -73,7 +73,7 @@ protected:
         setUpBattle({{Tower::RANGE_PICTURE, rangeRing()}});
         if (HasFatalFailure())
             return;
-        world->missionHP = world->missionMaxHP = 10;
+        world->state().missionHP = world->state().missionMaxHP = 10;
     }
     std::string shoot(const std::string& name)
     {
@@ -109,7 +109,7 @@ TEST_F(BattleSkirmishRender, ABulletFliesTheRangeShowsAndALootItemLands)
     auto tower = world->createTower(TOWER_ID, 300, 330);
     ASSERT_TRUE(end && tower);
     pump.step(20);
-    world->startGame = true;
+    world->state().startGame = true;
     BulletWatch watch;
     BattlePath path;
     path.startX = 560;

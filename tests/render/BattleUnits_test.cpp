@@ -77,7 +77,7 @@ protected:
                 if (auto u = std::dynamic_pointer_cast<WalkingUnit>(o))
                     u->init();
             });
-        world->startGame = true;
+        world->state().startGame = true;
     }
 };
 

@@ -39,7 +39,7 @@ void BattleRenderFixture::setUpBattle(const std::map<std::string, plat::Image>& 
     worldScene = std::make_shared<StandInWorldScene>();
     worldScene->scene = scene;
     world = velkin::World::create();
-    world->scene = worldScene;
+    world->setScene(worldScene);
     world->createWorldObjects();
     world->createMapLayers(scene);
 }

@@ -44,7 +44,7 @@ std::string BattleEventLog::roundTrip(double v)
 std::string BattleEventLog::head(const char* kind) const
 {
     return "{\"frame\":" + std::to_string(m_frame ? m_frame() : 0) +
-           ",\"t\":" + roundTrip(m_world ? m_world->worldTime : 0) + ",\"kind\":\"" + kind + "\"";
+           ",\"t\":" + roundTrip(m_world ? m_world->state().worldTime : 0) + ",\"kind\":\"" + kind + "\"";
 }
 
 std::string BattleEventLog::text() const

@@ -49,8 +49,8 @@ void FramePump::driveWorld(const std::shared_ptr<velkin::World>& world, double s
         const double dt = m_hasLast && !m_paused ? (engineTime - m_lastTime) * speed : 0;
         m_lastTime = engineTime;
         m_hasLast = true;
-        w->worldTime += dt;
-        w->lastFrameDT = dt;
+        w->state().worldTime += dt;
+        w->state().lastFrameDT = dt;
         w->updateObjects();
     });
 }

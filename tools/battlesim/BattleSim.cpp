@@ -243,7 +243,7 @@ struct BattleSim::Scene : velkin::BattleViews {
         }
         std::sort(entries.begin(), entries.end());
         for (const auto& [base, index] : entries) {
-            if (base < 1 || base > static_cast<int>(w->buildLoc.size()) || w->buildLoc[base - 1].unit)
+            if (base < 1 || base > static_cast<int>(w->buildLocs().list().size()) || w->buildLocs().list()[base - 1].unit)
                 continue;
             auto ref = velkin::gMgrTower() ? velkin::gMgrTower()->getTowerByIndex(index) : std::nullopt;
             if (!ref) {
@@ -257,11 +257,11 @@ struct BattleSim::Scene : velkin::BattleViews {
     // A unit of the hero on the base, seated silently.
     void seat(World& w, int base, long long heroId, std::optional<std::string> index)
     {
-        if (base < 1 || base > static_cast<int>(w.buildLoc.size())) {
+        if (base < 1 || base > static_cast<int>(w.buildLocs().list().size())) {
             norva::Log::w("battlesim: no build base", base);
             return;
         }
-        const velkin::BuildLoc& loc = w.buildLoc[base - 1];
+        const velkin::BuildLoc& loc = w.buildLocs().list()[base - 1];
         auto tower = w.createTower(heroId, loc.x, loc.y, loc.z);
         if (!tower)
             return;
@@ -283,8 +283,8 @@ struct BattleSim::Scene : velkin::BattleViews {
     {
         auto& roster = velkin::gMgrTower();
         TablePtr record = velkin::gfGetDataBattleTower();
-        for (std::size_t i = 0; i < w.buildLoc.size(); ++i) {
-            if (w.buildLoc[i].unit)
+        for (std::size_t i = 0; i < w.buildLocs().list().size(); ++i) {
+            if (w.buildLocs().list()[i].unit)
                 continue;
             auto ref = roster ? roster->randTower() : std::nullopt;
             if (!ref)
@@ -307,7 +307,7 @@ struct BattleSim::Scene : velkin::BattleViews {
             if (!w || m.msgId != "battle")
                 continue;
             bool any = false;
-            for (const auto& loc : w->buildLoc)
+            for (const auto& loc : w->buildLocs().list())
                 any = any || loc.unit != nullptr;
             if (!any)
                 autoSetTower(*w);
@@ -537,8 +537,8 @@ bool BattleSim::start()
     reader->setListeners({{velkin::MSG_NEXT_STORY, norva::Function([weakWorld](norva::Args args) -> Value {
                                auto w = weakWorld.lock();
                                if (w && !args.empty() && args[0].isTable())
-                                   velkin::reqMsgFunc_missionStory(static_cast<double>(w->missionID),
-                                                                   w->curStoryIndex);
+                                   velkin::reqMsgFunc_missionStory(static_cast<double>(w->state().missionID),
+                                                                   w->state().curStoryIndex);
                                return Value();
                            })}});
     reader->startProcMsg();
@@ -560,8 +560,8 @@ bool BattleSim::start()
         return false;
     }
     m_world->loadRes();
-    m_lastHP = m_world->missionHP;
-    for (const auto& g : m_world->pendingEnemyGroups)
+    m_lastHP = m_world->state().missionHP;
+    for (const auto& g : m_world->waves().pending())
         m_pendingBefore.emplace_back(g.groupID, g.startTime);
     m_started = true;
     return true;
@@ -572,7 +572,7 @@ void BattleSim::worldStep(double engineTime)
     if (!m_world)
         return;
     const int before = m_world->getState();
-    const double seen = m_world->worldTime;
+    const double seen = m_world->state().worldTime;
     const auto t0 = std::chrono::steady_clock::now();
     m_world->update(engineTime);
     m_updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -588,7 +588,7 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
     noteState();
     // Group starts: the pending groups that left the list on this tick.
     std::vector<std::pair<long long, double>> now;
-    for (const auto& g : w.pendingEnemyGroups)
+    for (const auto& g : w.waves().pending())
         now.emplace_back(g.groupID, g.startTime);
     std::vector<std::pair<long long, double>> left = m_pendingBefore;
     for (const auto& p : now)
@@ -596,7 +596,7 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
             left.erase(it);
     for (const auto& [group, startTime] : left) {
         long long index = 0, count = 0;
-        for (const auto& g : w.activeEnemyGroups)
+        for (const auto& g : w.waves().active())
             if (g.groupID == group && g.startTime == startTime) {
                 index = g.index;
                 count = g.enemyCount;
@@ -606,7 +606,7 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
                                    ",\"count\":" + std::to_string(count) + ",\"startTime\":" + num(startTime) +
                                    ",\"seen\":" + num(seenT) + ",\"before\":" +
                                    (m_lastRunningSeen ? num(*m_lastRunningSeen) : std::string("null")) +
-                                   ",\"bo\":" + std::to_string(w.boCount));
+                                   ",\"bo\":" + std::to_string(w.waves().wave()));
     }
     m_pendingBefore = std::move(now);
     if (stateBefore == velkin::ST_GAME_RUN)
@@ -623,17 +623,17 @@ void BattleSim::afterUpdate(int stateBefore, double seenT)
                                         ",\"index\":" + std::to_string(e->createIndex));
         }
     }
-    if (w.missionHP != m_lastHP) {
-        m_lastHP = w.missionHP;
-        note("hp", ",\"hp\":" + num(w.missionHP));
+    if (w.state().missionHP != m_lastHP) {
+        m_lastHP = w.state().missionHP;
+        note("hp", ",\"hp\":" + num(w.state().missionHP));
     }
-    if (w.gameOver && !m_gameOverSeen) {
+    if (w.state().gameOver && !m_gameOverSeen) {
         m_gameOverSeen = true;
         auto* grid = w.physicsDistribution();
         note("winDetected", ",\"enemies\":" +
                                           std::to_string(grid ? grid->getSize(velkin::TYPE_ENEMY) : 0) +
-                                          ",\"pending\":" + std::to_string(w.pendingEnemyGroups.size()) +
-                                          ",\"active\":" + std::to_string(w.activeEnemyGroups.size()));
+                                          ",\"pending\":" + std::to_string(w.waves().pending().size()) +
+                                          ",\"active\":" + std::to_string(w.waves().active().size()));
     }
 }
 
@@ -735,8 +735,8 @@ std::string BattleSim::summaryJson() const
     j["awards"] = m_scene ? jsonOf(m_scene->awards) : nlohmann::ordered_json();
     j["firstAwards"] = m_scene ? jsonOf(m_scene->firstAwards) : nlohmann::ordered_json();
     if (w) {
-        j["missionHP"] = w->missionHP;
-        j["missionMaxHP"] = w->missionMaxHP;
+        j["missionHP"] = w->state().missionHP;
+        j["missionMaxHP"] = w->state().missionMaxHP;
         nlohmann::ordered_json heroes = nlohmann::ordered_json::array();
         for (const Value& h : w->drops().tally().B)
             if (TablePtr t = h.asTable())
@@ -747,12 +747,12 @@ std::string BattleSim::summaryJson() const
                       {"B", heroes},
                       {"bianbian", w->drops().tally().bianbian}};
         j["waves"] = {{"started", m_groupsStarted},
-                      {"pending", w->pendingEnemyGroups.size()},
-                      {"active", w->activeEnemyGroups.size()},
-                      {"boCount", w->boCount}};
+                      {"pending", w->waves().pending().size()},
+                      {"active", w->waves().active().size()},
+                      {"boCount", w->waves().wave()}};
         j["frames"] = frame();
-        j["worldTime"] = w->worldTime;
-        j["useSkillData"] = jsonOf(Value(w->useSkillData));
+        j["worldTime"] = w->state().worldTime;
+        j["useSkillData"] = jsonOf(Value(w->state().useSkillData));
     }
     return j.dump() + "\n";
 }

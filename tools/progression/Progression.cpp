@@ -621,7 +621,7 @@ private:
         // left the pending list.
         auto startTimes = [&] {
             std::set<double> t;
-            for (const auto& g : sim.world()->pendingEnemyGroups)
+            for (const auto& g : sim.world()->waves().pending())
                 t.insert(g.startTime);
             return t;
         };

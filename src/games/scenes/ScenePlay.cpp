@@ -330,7 +330,7 @@ void ScenePlay::onEnterFrame()
         if (world && world->reportedOutcome() && !m_overLogged) {
             m_overLogged = true;
             norva::Logger::debug("battle over:", *world->reportedOutcome() ? "win" : "loss", "world time",
-                                 world->worldTime, "wave", static_cast<double>(world->boCount), "world updates",
+                                 world->state().worldTime, "wave", static_cast<double>(world->waves().wave()), "world updates",
                                  static_cast<double>(drive.updates), "world seconds", drive.worldSeconds);
         }
     }
@@ -437,15 +437,15 @@ void ScenePlay::autoSetTower()
 {
     if (!world || !gMgrTower())
         return;
-    for (std::size_t i = 0; i < world->buildLoc.size(); ++i) {
-        if (world->buildLoc[i].unit)
+    for (std::size_t i = 0; i < world->buildLocs().list().size(); ++i) {
+        if (world->buildLocs().list()[i].unit)
             continue;
         auto hero = gMgrTower()->randTower();
         if (!hero)
             return;
         hero->entry->battle = true;
         gMgrTower()->updateTowerById(hero->position);
-        const BuildLoc& loc = world->buildLoc[i];
+        const BuildLoc& loc = world->buildLocs().list()[i];
         auto tower = world->createTower(static_cast<long long>(hero->entry->DBId.asNumber(0)), loc.x, loc.y, loc.z);
         if (!tower) {
             // The hero has no row: it stays off the field and free, and the base stays empty.
@@ -469,11 +469,11 @@ void ScenePlay::buildSaveBattleTower()
     record->forEach([&](const norva::Value& key, const norva::Value& value) { entries.emplace_back(key, value); });
     for (const auto& [key, value] : entries) {
         const auto number = baseNumberOf(key);
-        if (!number || static_cast<std::size_t>(*number) > world->buildLoc.size()) {
+        if (!number || static_cast<std::size_t>(*number) > world->buildLocs().list().size()) {
             norva::Log::w("battleTower: no build base", norva::toText(key), "in mission", static_cast<double>(levelId));
             continue;
         }
-        const BuildLoc& loc = world->buildLoc[static_cast<std::size_t>(*number) - 1];
+        const BuildLoc& loc = world->buildLocs().list()[static_cast<std::size_t>(*number) - 1];
         if (loc.unit)
             continue;
         auto hero = gMgrTower()->getTowerByIndex(indexText(value));
@@ -494,7 +494,7 @@ void ScenePlay::onBattle()
 {
     if (!world)
         return;
-    const bool anyPlaced = std::any_of(world->buildLoc.begin(), world->buildLoc.end(),
+    const bool anyPlaced = std::any_of(world->buildLocs().list().begin(), world->buildLocs().list().end(),
                                        [](const BuildLoc& loc) { return loc.unit != nullptr; });
     if (!anyPlaced)
         autoSetTower();
@@ -586,8 +586,8 @@ void ScenePlay::holdAt(double windowX, double windowY)
     const auto [x, y] = world->toWorld(windowX, windowY);
     std::shared_ptr<Tower> hit;
     std::optional<int> number;
-    for (std::size_t i = 0; i < world->buildLoc.size(); ++i) {
-        const auto& unit = world->buildLoc[i].unit;
+    for (std::size_t i = 0; i < world->buildLocs().list().size(); ++i) {
+        const auto& unit = world->buildLocs().list()[i].unit;
         if (unit && towerHit(*unit, x, y)) {
             hit = unit;
             number = static_cast<int>(i) + 1;
@@ -624,7 +624,7 @@ void ScenePlay::releaseAt(double windowX, double windowY)
     if (auto loc = world->findBuildLoc(x, y)) {
         tower->setCenterLoc(loc->x, loc->y, loc->z);
         if (from) {
-            const auto& occupant = world->buildLoc[static_cast<std::size_t>(loc->number) - 1].unit;
+            const auto& occupant = world->buildLocs().list()[static_cast<std::size_t>(loc->number) - 1].unit;
             if (occupant)
                 formationSet(*from, occupant->Index);
             else

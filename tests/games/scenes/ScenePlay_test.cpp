@@ -123,10 +123,10 @@ protected:
     void readyWorld()
     {
         ASSERT_TRUE(scene->world);
-        ASSERT_EQ(scene->world->buildLoc.size(), BASES.size());
+        ASSERT_EQ(scene->world->buildLocs().list().size(), BASES.size());
         for (std::size_t i = 0; i < BASES.size(); ++i) {
-            EXPECT_EQ(scene->world->buildLoc[i].x, BASES[i].first);
-            EXPECT_EQ(scene->world->buildLoc[i].y, BASES[i].second);
+            EXPECT_EQ(scene->world->buildLocs().list()[i].x, BASES[i].first);
+            EXPECT_EQ(scene->world->buildLocs().list()[i].y, BASES[i].second);
         }
     }
 
@@ -139,7 +139,7 @@ protected:
     std::vector<std::string> unitsOnBases() const
     {
         std::vector<std::string> out;
-        for (const auto& loc : scene->world->buildLoc)
+        for (const auto& loc : scene->world->buildLocs().list())
             out.push_back(loc.unit ? norva::toText(loc.unit->Index) : "-");
         return out;
     }
@@ -278,13 +278,13 @@ TEST_F(ScenePlayTest, APausedBattleResumesUntilItIsLostThenStaysPausedUnderItsRe
         scene->world->onGameOver(false);
         frames(2);
         ASSERT_EQ(scene->world->getState(), ST_GAME_PAUSE);
-        const double lostAt = scene->world->worldTime;
+        const double lostAt = scene->world->state().worldTime;
         pressR();
         scene->sendMsg({"resumeGame", Value(), norva::Table::make()});
         scene->resumeWorld();
         frames(20);
         EXPECT_EQ(scene->world->getState(), ST_GAME_PAUSE) << "the lost battle stays under its result";
-        EXPECT_EQ(scene->world->worldTime, lostAt);
+        EXPECT_EQ(scene->world->state().worldTime, lostAt);
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(ScenePlayTest, AHoldLiftsAPlacedHeroOnlyWhileTheWorldIsNotRunning)
     readyWorld();
     ASSERT_TRUE(worldSeats());
     scene->autoSetTower();
-    ASSERT_TRUE(scene->world->buildLoc[1].unit);
+    ASSERT_TRUE(scene->world->buildLocs().list()[1].unit);
     const auto [x, y] = BASES[1];
 
     scene->world->setWorldState(ST_GAME_RUN);
@@ -306,7 +306,7 @@ TEST_F(ScenePlayTest, AHoldLiftsAPlacedHeroOnlyWhileTheWorldIsNotRunning)
         SCOPED_TRACE(state);
         scene->world->setWorldState(state);
         scene->holdAt(x, y);
-        EXPECT_EQ(scene->selectTower, scene->world->buildLoc[1].unit);
+        EXPECT_EQ(scene->selectTower, scene->world->buildLocs().list()[1].unit);
         EXPECT_EQ(scene->fromLoc, 2);
         scene->releaseAt(x, y);
         EXPECT_FALSE(scene->selectTower);
@@ -351,7 +351,7 @@ TEST_F(ScenePlayTest, DropsSwapMoveSendBackOrReturnAndTheRecordFollows)
             hero->battle = false;
         frames(2);
         for (int i = 0; i < 4; ++i)
-            scene->world->buildLoc[static_cast<std::size_t>(i)].unit = nullptr;
+            scene->world->buildLocs().at(static_cast<int>(i) + 1)->unit = nullptr;
         scene->autoSetTower();
         ASSERT_EQ(unitsOnBases(), (std::vector<std::string>{"h1", "h2", "h3", "h4", "-", "-"}));
         scene->world->setWorldState(ST_GAME_PAUSE);
@@ -413,8 +413,8 @@ TEST_F(ScenePlayTest, ASavedFormationKeepsEntriesForBasesTheMissionLacksOrThatAr
     EXPECT_TRUE(log.contains("battleTower: no build base 9"));
     EXPECT_FALSE(inBattle("h3")) << "a saved formation does not mark its heroes";
     ASSERT_TRUE(worldSeats());
-    ASSERT_TRUE(scene->world->buildLoc[1].unit) << "a base number read back as text still places";
-    EXPECT_EQ(scene->world->buildLoc[1].unit->Index, Value("h3"));
+    ASSERT_TRUE(scene->world->buildLocs().list()[1].unit) << "a base number read back as text still places";
+    EXPECT_EQ(scene->world->buildLocs().list()[1].unit->Index, Value("h3"));
 }
 
 TEST_F(ScenePlayTest, CreateTowerNeedsARosterPositionAndANewHeroDroppedOffEveryBaseGoesBack)
@@ -461,7 +461,7 @@ TEST_F(ScenePlayTest, NextMissionStopsAtTheLastMissionAndBackLevelOpensANewHub)
         scene->postMsg({"nextMission", Value(), norva::Table::make()});
         frames(1);
         EXPECT_EQ(scene->levelId, c.to);
-        EXPECT_EQ(scene->world->missionID, c.to);
+        EXPECT_EQ(scene->world->state().missionID, c.to);
     }
     // The hub replaces the scene inside its own message pass: the messages behind are dropped.
     auto world = std::weak_ptr<World>(scene->world);
@@ -522,7 +522,7 @@ TEST_F(ScenePlayTest, TheLiftedHerosAnimationRestoresItAndLeavesARecycledHeroAlo
     ASSERT_TRUE(lifted);
     const auto life = lifted->objID();
     std::weak_ptr<norva::DisplayObject> picture = lifted->curSkill()->viewHandler()->getCurPlayer();
-    scene->world->removeObject(*scene->world->buildLoc[0].unit);
+    scene->world->removeObject(*scene->world->buildLocs().list()[0].unit);
     scene->releaseAt(600, 600);
     scene->world->updateObjects();
     frames(30);

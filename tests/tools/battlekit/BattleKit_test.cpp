@@ -175,12 +175,12 @@ TEST_F(BattleKitTest, TheWorldRunsEverySecondFrameAndTheBusIsSpied)
     u->setType(TYPE_ENEMY);
     ASSERT_TRUE(world->addObject(u, 200101));
     u->load(world->layers(), world.get(), norva::Value(norva::Table::make()));
-    world->totalEnemyCount = 1;
+    world->state().totalEnemyCount = 1;
     pump.step(6);
     // Three world updates; the first only reads the clock. Each later step is 2/60 s × 2.
     // Near, not equal: the steps are differences of the process clock, which earlier tests in
     // one process may have moved far on.
-    EXPECT_NEAR(world->worldTime, 2 * (4.0 / 60), 1e-9);
+    EXPECT_NEAR(world->state().worldTime, 2 * (4.0 / 60), 1e-9);
     norva::MsgManager::get().sendMsg("probe", 7);
     u->removeFromWorld();
     pump.step(12);

@@ -79,7 +79,7 @@ void Buff::enterCreate(norva::Args)
     // Start and last tick from the clock now, so a buff going into force before its first
     // update does not keep a start of 0.
     if (m_world)
-        _startTime = _preAtkTime = m_world->worldTime;
+        _startTime = _preAtkTime = m_world->state().worldTime;
     auto t = target();
     auto source = parent();
     DmgData record;

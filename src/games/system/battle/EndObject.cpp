@@ -65,11 +65,11 @@ void EndObject::hurt(std::optional<double> damage)
     Unit::hurt(damage);
     if (!m_world)
         return;
-    m_world->missionHP = std::max(0.0, m_world->missionHP - *damage);
-    norva::MsgManager::get().postMsg(MSG_MISSION_HP, m_world->missionHP, m_world->missionMaxHP);
+    m_world->state().missionHP = std::max(0.0, m_world->state().missionHP - *damage);
+    norva::MsgManager::get().postMsg(MSG_MISSION_HP, m_world->state().missionHP, m_world->state().missionMaxHP);
     if (BattleObserver* o = battleObserver())
         o->hudMessage(MSG_MISSION_HP);
-    if (m_world->missionHP <= 0)
+    if (m_world->state().missionHP <= 0)
         m_world->loseOnce();
     playHurtAnim();
 }
@@ -84,11 +84,11 @@ norva::Value EndObject::revive(norva::Args)
 {
     if (!m_world)
         return {};
-    m_hp = m_world->missionMaxHP;
-    m_world->missionHP = m_world->missionMaxHP;
+    m_hp = m_world->state().missionMaxHP;
+    m_world->state().missionHP = m_world->state().missionMaxHP;
     auto& bus = norva::MsgManager::get();
-    bus.postMsg(MSG_MISSION_HP, m_world->missionMaxHP, m_world->missionMaxHP);
-    bus.postMsg(MSG_MISSION_HP, m_world->missionMaxHP, m_world->missionMaxHP);
+    bus.postMsg(MSG_MISSION_HP, m_world->state().missionMaxHP, m_world->state().missionMaxHP);
+    bus.postMsg(MSG_MISSION_HP, m_world->state().missionMaxHP, m_world->state().missionMaxHP);
     m_world->clearLossMark();
     m_dead = false;
     setNextState(ST_REVIVE);

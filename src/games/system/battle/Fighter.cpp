@@ -86,7 +86,7 @@ void Fighter::addHpBar(int kind)
         norva::Log::e("no such hp bar style:", kind);
         return;
     }
-    auto scene = world() ? world()->scene.lock() : nullptr;
+    auto scene = world() ? world()->scene() : nullptr;
     m_hpBar = scene ? scene->makeLifeBar(theme, m_hpBarWidth, m_hpBarHeight, vertical) : nullptr;
     m_hpBarMax = m_hp;
     if (m_hpBar)

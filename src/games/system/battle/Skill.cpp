@@ -185,7 +185,7 @@ void Skill::updateCreate(norva::Args)
 
 void Skill::updateStandby(norva::Args)
 {
-    if (m_world && m_world->startGame) {
+    if (m_world && m_world->state().startGame) {
         resetCD();
         setNextState(ST_IN_CD);
     }

@@ -284,13 +284,13 @@ void Unit::enterCreate(norva::Args)
 void Unit::enterStandby(norva::Args)
 {
     reportState(ST_STANDBY);
-    if (!m_world || !m_world->startGame)
+    if (!m_world || !m_world->state().startGame)
         playStandAnim();
 }
 
 void Unit::execStandby(norva::Args)
 {
-    if (m_world && m_world->startGame)
+    if (m_world && m_world->state().startGame)
         setNextState(ST_NORMAL);
 }
 

@@ -122,7 +122,7 @@ void World::updateObjects()
     if (!m_worldFsmRoot || m_disposed)
         return;
     auto keep = shared_from_this();
-    const norva::Value args[] = {norva::Value(worldTime), norva::Value(lastFrameDT)};
+    const norva::Value args[] = {norva::Value(m_state.worldTime), norva::Value(m_state.lastFrameDT)};
     m_worldFsmRoot->update(args);
     // Objects marked by a recycle (a removed hero's skills and buffs) go in the same pass.
     int passes = 0;
@@ -136,7 +136,7 @@ void World::updateObjects()
     }
     dropRecycled();
     if (m_physicsDistribution)
-        m_physicsDistribution->refreshDistribution(lastFrameDT);
+        m_physicsDistribution->refreshDistribution(m_state.lastFrameDT);
 }
 
 bool World::addObject(const PhysicsObjectPtr& obj, long long id)
@@ -198,10 +198,10 @@ bool World::removeObject(FSMObject& obj)
     if (!m_worldFsmRoot || !m_worldFsmRoot->removeObject(obj))
         return false;
     if (auto* p = dynamic_cast<PhysicsObject*>(&obj)) {
-        if (p->type() == TYPE_ENEMY && p->objID() && !gameMode) {
-            --totalEnemyCount;
-            if (totalEnemyCount >= 0) {
-                norva::MsgManager::get().postMsg(MSG_MISSION_MONSTER, totalEnemyCount);
+        if (p->type() == TYPE_ENEMY && p->objID() && !m_state.gameMode) {
+            --m_state.totalEnemyCount;
+            if (m_state.totalEnemyCount >= 0) {
+                norva::MsgManager::get().postMsg(MSG_MISSION_MONSTER, m_state.totalEnemyCount);
                 if (BattleObserver* o = battleObserver())
                     o->hudMessage(MSG_MISSION_MONSTER);
             }
@@ -393,7 +393,7 @@ PhysicsObjectPtr World::createEndObject(double x, double y, double z)
     end->load(m_layers, this,
               norva::Value(norva::Table::record({{"radius", EndObject::RADIUS},
                                                  {"viewID", static_cast<double>(ID_VIEW_END)},
-                                                 {"hp", missionHP}})));
+                                                 {"hp", m_state.missionHP}})));
     end->setLoc(x, y, z);
     end->setNextState(ST_STANDBY);
     return end;
@@ -448,7 +448,7 @@ void World::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
-    isDestroy = true;
+    m_state.isDestroy = true;
     auto keep = shared_from_this();
     stopProcMsg();
     cleanBuildLoc();
@@ -458,14 +458,13 @@ void World::dispose()
     if (m_worldFsmRoot)
         m_worldFsmRoot->dispose();
     m_held.clear();
-    endObj.clear();
-    if (bgMap) {
-        bgMap->dispose();
-        bgMap.reset();
+    m_endObj.clear();
+    if (m_bgMap) {
+        m_bgMap->dispose();
+        m_bgMap.reset();
     }
     m_physicsDistribution.reset();
-    pendingEnemyGroups.clear();
-    activeEnemyGroups.clear();
+    m_waves.clear();
     FSMObject::dispose();
 }
 

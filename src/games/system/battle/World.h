@@ -6,8 +6,12 @@
 #include "games/system/battle/PhysicsDistribution.h"
 #include "games/system/battle/PhysicsObject.h"
 #include "games/system/battle/ViewDriver.h"
+#include "games/system/battle/WorldBuildLocs.h"
 #include "games/system/battle/WorldDrops.h"
+#include "games/system/battle/WorldOutcome.h"
 #include "games/system/battle/WorldSkills.h"
+#include "games/system/battle/WorldState.h"
+#include "games/system/battle/WorldWaves.h"
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 #include "norva/util/MsgHandler.h"
@@ -37,44 +41,19 @@ class Tower;
 class WorldScene;
 class AniDriver;
 
-// One wave group: a copy of its EnemyGroupData row with the load's own fields.
-struct WaveGroup {
-    long long groupID = 0;
-    double startTime = 0;
-    long long enemyID = 0;
-    long long enemyCount = 0;
-    double deltaTime = 0;
-    long long index = 0;
-    // The group's own processed copy of its path row (offsets drawn at load).
-    BattlePath path;
-    long long createCount = 0;
-    double nextEnemyCreatTime = 0;
-};
-
-// One build location of the mission row's buildLoc list, with what the world adds.
-struct BuildLoc {
-    double x = 0, y = 0, z = 0;
-    // The marker (animation 901253), played on layer -2 only while markers are shown.
-    std::shared_ptr<AniDriver> signAnim;
-    // The location's number badge, made by the scene.
-    std::shared_ptr<norva::Component> buildNum;
-    std::shared_ptr<Tower> unit;
-};
-
-// findBuildLoc's answer: the location's point and its 1-based number.
-struct BuildLocHit {
-    double x = 0, y = 0, z = 0;
-    int number = 0;
-};
-
-// The battle of one mission: its states, clock and waves (WorldStates.cpp), its objects, grid
-// and searches (World.cpp), its build locations, user skills and touches (WorldItems.cpp), and
-// the drops and the tally as a part of their own (WorldDrops). The scene that drives it is
-// reached through `WorldScene` only.
+// The battle of one mission: its machine, clock and load (WorldStates.cpp), objects, grid and
+// touches (World.cpp, WorldItems.cpp) over a plain `WorldState`; its parts are WorldWaves,
+// WorldBuildLocs, WorldDrops, WorldSkills and WorldOutcome, in files of their own. The scene that
+// drives it is reached through `WorldScene` only.
 //
 // The root holds its members weakly; the world keeps every object and schedule it adds
 // strongly until the root has recycled it.
-class World : public plat::Object, public FSMObject, public norva::MsgHandler, private WorldSkills::Host {
+class World : public plat::Object,
+              public FSMObject,
+              public norva::MsgHandler,
+              private WorldSkills::Host,
+              private WorldBuildLocs::Host,
+              private WorldOutcome::Host {
 public:
     using PickFunc = void (World::*)(std::vector<PhysicsObjectPtr>& list, long long count);
     // A bound on the removal passes after one root update: a recycle that keeps marking
@@ -87,7 +66,7 @@ public:
     World();
     ~World() override;
 
-    // ---- Life, states, clock and waves (WorldStates.cpp) ----
+    // ---- Life, states, clock and load (WorldStates.cpp) ----
     // Stores the scene, id and mode; loads the mission row and enters ST_GAME_SHOW. Without a
     // row it logs and changes nothing else. The scene is held weakly.
     void loadMission(const std::weak_ptr<WorldScene>& scene, long long missionId, std::optional<int> gameMode);
@@ -100,32 +79,32 @@ public:
     // relive or a mission load.
     void pauseWorld();
     void resumeWorld();
-    bool isLost() const { return m_lost; }
+    bool isLost() const { return m_outcome.lost(); }
     // Bus handlers.
     norva::Value onMissionStoryResp(norva::Args args);
     norva::Value onMissionStartResp(norva::Args args);
     norva::Value onMissionEndResp(norva::Args args);
     norva::Value continueGame(norva::Args args);
-    void missionEndReq();
-    void checkNextBigMission();
+    void missionEndReq() { m_outcome.sendEnd(m_drops.tally()); }
+    void checkNextBigMission() const { m_outcome.checkNextBigMission(); }
     // The load number: grows with every load; delayed calls check it.
     std::uint64_t loadNumber() const { return m_loadNumber; }
 
-    // ---- Build locations, drops, tally, user skills, touches (WorldItems.cpp) ----
+    // ---- The parts' doors and the touches (WorldItems.cpp) ----
     static constexpr int ID_STORE_BIANBIAN = WorldSkills::ID_STORE_BIANBIAN;
 
-    // Releases the previous locations, then makes a marker and a badge for each [x, y, z] entry
-    // (an entry that is not three numbers is logged and skipped) and empties the combination
+    // The build locations and placement (WorldBuildLocs); the create also empties the combination
     // registry's members.
     void createBuildLoc(const norva::Value& list);
-    // The first location within 80 points of (x, y), 80 included.
     std::optional<BuildLocHit> findBuildLoc(double x, double y, double z = 0) const;
-    // Numbers are 1-based; nothing for none. A to number without a location does nothing.
+    // Numbers are 1-based; nothing for none.
     void useBuildLoc(std::optional<int> fromNumber, int toNumber, const std::shared_ptr<Tower>& tower,
                      bool silent = false);
-    void hideBuildLoc();
-    void hideBuildNum();
-    void cleanBuildLoc();
+    void hideBuildLoc() { m_buildLocs.hideMarkers(); }
+    void hideBuildNum() { m_buildLocs.hideBadges(); }
+    void cleanBuildLoc() { m_buildLocs.clean(); }
+    WorldBuildLocs& buildLocs() { return m_buildLocs; }
+    const WorldBuildLocs& buildLocs() const { return m_buildLocs; }
     void removeTower(const std::shared_ptr<Tower>& tower);
     // Posts "setCombinedSkill" (both lists empty in the battle).
     void refreshTowerGroup();
@@ -140,6 +119,9 @@ public:
     // The user skills and the bean offer (WorldSkills); the bus reaches them through these.
     WorldSkills& userSkills() { return m_userSkills; }
     const WorldSkills& userSkills() const { return m_userSkills; }
+    // The waves (WorldWaves): the groups pending and spawning, the endless mode's wave reached.
+    WorldWaves& waves() { return m_waves; }
+    const WorldWaves& waves() const { return m_waves; }
     norva::Value onSkillClick(norva::Args args);
     norva::Value rewardSkill(norva::Args args);
     norva::Value buyBianBian(norva::Args args);
@@ -200,52 +182,30 @@ public:
     virtual void addReward(const std::string& itemType, const norva::Value& value);
     virtual void onGameOver(bool isWin);
     // The outcome of the last game over reported to this world (none before the first).
-    std::optional<bool> reportedOutcome() const { return m_reportedOutcome; }
+    std::optional<bool> reportedOutcome() const { return m_outcome.reported(); }
     // The world's state as its own machine has it (ST_GAME_RUN …).
     void setWorldState(int state) { m_currentStateID = state; }
     // The shared mission hit points reached 0 or an end object died: the battle is lost once,
     // until a revive or a mission load clears the mark.
     void loseOnce();
-    void clearLossMark() { m_lossReported = false; }
+    void clearLossMark() { m_outcome.clearLossMark(); }
 
     // Recycles every object; the world is not used afterwards.
     void dispose() override;
 
-    // ---- Fields (names as the battle's other parts read them) ----
-    std::weak_ptr<WorldScene> scene;
-    long long missionID = 0;
-    std::string mapName;
-    std::shared_ptr<norva::DisplayObject> bgMap;
-    norva::TablePtr storys = norva::Table::make();
-    long long boCount = 0;
-    double _lastFrameTime = 0;
-    double _gamePausedTimeAt = 0;
-    bool gamePaused = true;
-    double gameStartTime = 0;
-    double gameEndTime = 0;
-    bool gameOver = false;
-    bool win = false;
-    bool isDestroy = false;
-    bool storyShow = false;
-    int curStoryIndex = 0;
-    bool buildLocShowEnable = false;
-    std::vector<BuildLoc> buildLoc;
-    // The start marks (animation 901246 on layer -1), one per distinct path start x.
-    std::vector<std::unique_ptr<ViewDriver>> startObj;
-    std::vector<PhysicsObjectPtr> endObj;
-    std::shared_ptr<Tower> showRangeTower;
-    std::vector<WaveGroup> pendingEnemyGroups;
-    std::vector<WaveGroup> activeEnemyGroups;
-    // skill1 … skill4 use counts of this mission (and missionId on a reported win).
-    norva::TablePtr useSkillData = norva::Table::make();
+    // ---- State ----
+    // The plain state: the parts and the entities read it, the world's drivers step its clock.
+    WorldState& state() { return m_state; }
+    const WorldState& state() const { return m_state; }
+    // The scene that drives the world, held weakly (loadMission sets it too).
+    void setScene(const std::weak_ptr<WorldScene>& driver) { m_scene = driver; }
+    std::shared_ptr<WorldScene> scene() const { return m_scene.lock(); }
+    // The end objects, one per distinct path end x, and the start marks' count.
+    const std::vector<PhysicsObjectPtr>& endObjects() const { return m_endObj; }
+    std::size_t startMarkCount() const { return m_startObj.size(); }
+    // The tower whose range a touch shows, while it is still the life that showed it.
+    std::shared_ptr<Tower> shownRangeTower() const;
 
-    double worldTime = 0;
-    double lastFrameDT = 0;
-    bool startGame = false;
-    std::optional<int> gameMode;
-    long long totalEnemyCount = 0;
-    double missionHP = 0;
-    double missionMaxHP = 0;
     bool worldCreated() const { return m_worldFsmRoot != nullptr; }
     const std::shared_ptr<FSMRoot>& worldFsmRoot() const { return m_worldFsmRoot; }
     PhysicsDistribution* physicsDistribution() const { return m_physicsDistribution.get(); }
@@ -266,12 +226,20 @@ protected:
     std::map<std::int64_t, std::shared_ptr<FSMObject>> m_held;
     std::map<int, PickFunc> m_pickFuncList;
     bool m_disposed = false;
-    bool m_lossReported = false;
-    std::optional<bool> m_reportedOutcome;
     WorldSkills m_userSkills{*this};
+    WorldBuildLocs m_buildLocs{*this};
     WorldDrops m_drops{[this](long long itemId, double x, double y, double z, const std::string& itemType,
                               double amount) { return addItem(itemId, x, y, z, itemType, amount); }};
+    WorldWaves m_waves{[this](long long enemyId, const BattlePath& path) { return createEnemy(enemyId, path); }};
     std::uint64_t m_loadNumber = 0;
+    WorldState m_state;
+    WorldOutcome m_outcome{m_state, *this};
+    std::weak_ptr<WorldScene> m_scene;
+    std::shared_ptr<norva::DisplayObject> m_bgMap;
+    // The start marks (animation 901246 on layer -1), one per distinct path start x.
+    std::vector<std::unique_ptr<ViewDriver>> m_startObj;
+    std::vector<PhysicsObjectPtr> m_endObj;
+    std::shared_ptr<Tower> m_showRangeTower;
 
     // ---- Private state of WorldStates.cpp ----
     void registerStates();
@@ -285,19 +253,14 @@ protected:
     void enterPause(norva::Args args);
     void executeResume(norva::Args args);
     void executeOver(norva::Args args);
-    // Loading steps: the wave groups (with their processed paths) and the start and end tables.
-    bool loadWaveGroups(const norva::Value& mission, std::vector<WaveGroup>& groups,
-                        std::map<double, double>& starts, std::map<double, double>& ends);
     void createMap(const std::string& texture);
     void createStartAndEnd(const std::map<double, double>& starts, const std::map<double, double>& ends);
     void releaseStartObj();
     void releaseCountDowns();
-    void startGroup(std::size_t pendingIndex);
     void countDownComplete(const ViewDriver* driver, std::uint64_t load);
     // Runs fn after that many frames unless the world was disposed or loaded again meanwhile.
     void laterThisLoad(int frames, std::function<void(World&)> fn);
 
-    bool m_lost = false;
     // Count-downs in flight: each goes back to its pool when it completes, whatever the world
     // did meanwhile; the completed wrappers are dropped on the next tick.
     std::vector<std::unique_ptr<ViewDriver>> m_countDowns;
@@ -312,8 +275,16 @@ protected:
     void toast(double x, double y, const std::string& text) override;
     void offerConversion(const norva::Value& offer) override;
     void joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs);
-    void showBuildMarker(BuildLoc& loc);
-    void hideBuildMarker(BuildLoc& loc);
+    // What the build locations ask of the world.
+    std::shared_ptr<norva::Layer> buildLayer(int index) const override { return layer(index); }
+    std::shared_ptr<WorldScene> buildScene() const override { return m_scene.lock(); }
+    void dismissTower(const std::shared_ptr<Tower>& tower) override { removeTower(tower); }
+    // What the outcome asks of the world.
+    std::shared_ptr<WorldScene> outcomeScene() const override { return m_scene.lock(); }
+    void enterState(int state) override { setNextState(state); }
+    long long waveReached() const override { return m_waves.wave(); }
+    const std::vector<BuildLoc>& fieldLocs() const override { return m_buildLocs.list(); }
+    void hideShownRange() override;
     // The tower whose range is shown, while it is still the life that showed it.
     std::shared_ptr<Tower> rangeTower();
     std::optional<std::int64_t> m_showRangeObjID;

@@ -24,16 +24,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace velkin {
 
 namespace {
 
-constexpr int ID_ANIM_BUILD_LOC = 901253;
-constexpr double BUILD_LOC_REACH = 80;
-constexpr double BADGE_DX = -20;
-constexpr double BADGE_DY = 10;
 constexpr double TOAST_SECONDS = 3;
 constexpr double USER_SKILL_DX = -10;
 
@@ -53,140 +48,21 @@ void World::joinItemBus(std::vector<norva::MsgHandler::Pair>& pairs)
 
 // ---- Build locations ----
 
-void World::showBuildMarker(BuildLoc& loc)
-{
-    if (!loc.signAnim)
-        return;
-    loc.signAnim->setLayer(layer(-2));
-    loc.signAnim->play();
-}
-
-void World::hideBuildMarker(BuildLoc& loc)
-{
-    if (!loc.signAnim)
-        return;
-    loc.signAnim->stop();
-    loc.signAnim->setLayer(nullptr);
-}
-
 void World::createBuildLoc(const norva::Value& list)
 {
-    if (!buildLoc.empty())
-        cleanBuildLoc();
-    const norva::TablePtr& entries = list.asTable();
-    if (!list.isNil() && !entries)
-        norva::Log::e("createBuildLoc: buildLoc is not a list:", list);
-    if (entries) {
-        for (std::size_t i = 1; i <= entries->length(); ++i) {
-            const norva::Value& entry = entries->at(i);
-            const norva::TablePtr& t = entry.asTable();
-            const bool triple = t && t->length() == 3 && t->keyedSize() == 0 && t->at(1).isNumber() &&
-                                t->at(2).isNumber() && t->at(3).isNumber();
-            if (!triple) {
-                norva::Log::e("createBuildLoc: build location", static_cast<double>(i),
-                              "is not three numbers, skipped:", entry);
-                continue;
-            }
-            BuildLoc loc;
-            loc.x = t->at(1).asNumber();
-            loc.y = t->at(2).asNumber();
-            loc.z = t->at(3).asNumber();
-            loc.signAnim = gfGetAniDriverByAnimID(norva::Value(ID_ANIM_BUILD_LOC));
-            if (loc.signAnim) {
-                loc.signAnim->setLoc(loc.x, loc.y, loc.z);
-                if (buildLocShowEnable)
-                    showBuildMarker(loc);
-            }
-            if (auto driver = scene.lock())
-                loc.buildNum = driver->makeBuildBadge(layer(1), loc.x + BADGE_DX, loc.y + BADGE_DY,
-                                                      static_cast<int>(buildLoc.size() + 1));
-            buildLoc.push_back(std::move(loc));
-        }
-    }
+    m_buildLocs.create(list);
     if (auto& group = gTowerGroup())
         group->clearTower();
 }
 
 std::optional<BuildLocHit> World::findBuildLoc(double x, double y, double) const
 {
-    for (std::size_t i = 0; i < buildLoc.size(); ++i) {
-        const BuildLoc& loc = buildLoc[i];
-        const double dx = loc.x - x, dy = loc.y - y;
-        if (dx * dx + dy * dy <= BUILD_LOC_REACH * BUILD_LOC_REACH)
-            return BuildLocHit{loc.x, loc.y, loc.z, static_cast<int>(i + 1)};
-    }
-    return std::nullopt;
+    return m_buildLocs.find(x, y);
 }
 
 void World::useBuildLoc(std::optional<int> fromNumber, int toNumber, const std::shared_ptr<Tower>& tower, bool silent)
 {
-    auto at = [this](std::optional<int> number) -> BuildLoc* {
-        if (!number || *number < 1 || static_cast<std::size_t>(*number) > buildLoc.size())
-            return nullptr;
-        return &buildLoc[static_cast<std::size_t>(*number - 1)];
-    };
-    BuildLoc* to = at(toNumber);
-    if (!to)
-        return;
-    BuildLoc* from = at(fromNumber);
-    if (tower && !silent)
-        tower->playSound(SOUND_SHOUT);
-    std::shared_ptr<Tower> previous = std::move(to->unit);
-    to->unit = tower;
-    if (tower) {
-        tower->setCenterLoc(to->x, to->y, to->z);
-        hideBuildMarker(*to);
-    } else if (buildLocShowEnable) {
-        showBuildMarker(*to);
-    }
-    if (previous && previous == tower) {
-        norva::Log::d("oldUnit == unit");
-        return;
-    }
-    if (previous) {
-        if (from && from != to) {
-            previous->setCenterLoc(from->x, from->y, from->z);
-            from->unit = previous;
-            hideBuildMarker(*from);
-            return;
-        }
-        if (auto s = scene.lock())
-            s->resetTower(previous->Index);
-        previous->Index = norva::Value();
-        removeTower(previous);
-        return;
-    }
-    if (from && from != to) {
-        from->unit.reset();
-        if (buildLocShowEnable)
-            showBuildMarker(*from);
-    }
-}
-
-void World::hideBuildLoc()
-{
-    for (BuildLoc& loc : buildLoc)
-        hideBuildMarker(loc);
-}
-
-void World::hideBuildNum()
-{
-    for (BuildLoc& loc : buildLoc)
-        if (loc.buildNum)
-            loc.buildNum->setLayer(nullptr);
-}
-
-void World::cleanBuildLoc()
-{
-    for (BuildLoc& loc : buildLoc) {
-        if (loc.signAnim) {
-            hideBuildMarker(loc);
-            loc.signAnim->recycle();
-        }
-        if (loc.buildNum)
-            loc.buildNum->dispose();
-    }
-    buildLoc.clear();
+    m_buildLocs.use(fromNumber, toNumber, tower, silent);
 }
 
 // ---- Towers and combinations ----
@@ -226,19 +102,14 @@ void World::resetReward()
 
 void World::rebuildPendingLoots(const norva::Value& dropList)
 {
-    std::set<long long> known;
-    for (const WaveGroup& g : pendingEnemyGroups)
-        known.insert(g.groupID);
-    for (const WaveGroup& g : activeEnemyGroups)
-        known.insert(g.groupID);
-    m_drops.rebuild(dropList, known);
+    m_drops.rebuild(dropList, m_waves.knownGroups());
 }
 
 void World::dropItem(Enemy& enemy)
 {
     if (BattleObserver* o = battleObserver())
         o->dropItem(enemy);
-    m_drops.drop(enemy, gameMode == GAME_MODE_FIRE);
+    m_drops.drop(enemy, m_state.gameMode == GAME_MODE_FIRE);
 }
 
 void World::addReward(const std::string& itemType, const norva::Value& value)
@@ -278,7 +149,7 @@ norva::Value World::onUpdateBaseInfo(norva::Args)
 
 bool World::endlessMode() const
 {
-    return gameMode == GAME_MODE_FIRE;
+    return m_state.gameMode == GAME_MODE_FIRE;
 }
 
 bool World::countingDown() const
@@ -288,7 +159,7 @@ bool World::countingDown() const
 
 double World::worldClock() const
 {
-    return worldTime;
+    return m_state.worldTime;
 }
 
 double& World::beans()
@@ -298,7 +169,7 @@ double& World::beans()
 
 void World::toast(double x, double y, const std::string& text)
 {
-    if (auto s = scene.lock())
+    if (auto s = m_scene.lock())
         s->showToast(x, y, text, TOAST_SECONDS);
     else
         norva::Log::i("toast without a scene:", text);
@@ -306,7 +177,7 @@ void World::toast(double x, double y, const std::string& text)
 
 void World::offerConversion(const norva::Value& offer)
 {
-    if (auto driver = scene.lock())
+    if (auto driver = m_scene.lock())
         driver->showMsgBoxConvert(offer);
 }
 
@@ -335,11 +206,16 @@ PhysicsObjectPtr World::createUserSkill(long long bulletId, double x, double y, 
     return obj;
 }
 
+std::shared_ptr<Tower> World::shownRangeTower() const
+{
+    return m_showRangeTower && m_showRangeTower->checkID(m_showRangeObjID) ? m_showRangeTower : nullptr;
+}
+
 std::shared_ptr<Tower> World::rangeTower()
 {
-    if (showRangeTower && !showRangeTower->checkID(m_showRangeObjID))
-        showRangeTower.reset();
-    return showRangeTower;
+    if (m_showRangeTower && !m_showRangeTower->checkID(m_showRangeObjID))
+        m_showRangeTower.reset();
+    return m_showRangeTower;
 }
 
 // ---- Touches ----
@@ -358,12 +234,12 @@ void World::onTouchDown(double windowX, double windowY)
     pickItem(x, y, 0);
     if (auto shown = rangeTower())
         shown->hideRange();
-    showRangeTower.reset();
+    m_showRangeTower.reset();
     m_showRangeObjID.reset();
     if (auto hit = searchTower(x, y, 0)) {
-        showRangeTower = hit->first;
-        m_showRangeObjID = showRangeTower->objID();
-        showRangeTower->showRange();
+        m_showRangeTower = hit->first;
+        m_showRangeObjID = m_showRangeTower->objID();
+        m_showRangeTower->showRange();
     }
 }
 
@@ -400,7 +276,7 @@ void World::onTouchUp(double windowX, double windowY)
     if (const auto id = used.optInteger()) {
         auto& skills = m_userSkills.counts();
         skills[*id] -= 1;
-        if (gameMode != GAME_MODE_FIRE) {
+        if (m_state.gameMode != GAME_MODE_FIRE) {
             reqMsgFunc_useSkill(static_cast<double>(*id));
             if (BattleObserver* o = battleObserver())
                 o->request("reqMsgFunc_useSkill");
@@ -410,7 +286,7 @@ void World::onTouchUp(double windowX, double windowY)
             gfSetSkillPoints(norva::Value(points));
         }
     }
-    useSkillData->set(name, norva::Value(useSkillData->number(name) + 1));
+    m_state.useSkillData->set(name, norva::Value(m_state.useSkillData->number(name) + 1));
     m_userSkills.refreshSkills();
     m_userSkills.clearSelection();
 }

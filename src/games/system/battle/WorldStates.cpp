@@ -35,8 +35,6 @@ namespace {
 
 constexpr const char* GUIDE_WAIT_TIME = "GAME_WAIT_time";
 constexpr double GUIDE_WAIT_SECONDS = 21;
-// The endless mode's last group comes again this long after the copy before it.
-constexpr double FIRE_REPEAT_SECONDS = 12;
 // The win waits for the items still lying on the map to be picked up: 20 frames each, at most
 // 120, then 60 more.
 constexpr int WIN_DELAY_FRAMES = 60;
@@ -44,8 +42,6 @@ constexpr int WIN_DELAY_PER_ITEM = 20;
 constexpr int WIN_DELAY_ITEMS_CAP = 120;
 // A search circle that covers the whole map.
 constexpr double WHOLE_MAP_RADIUS = 2000;
-// A fire-mode id range wider than this is a broken row, not a mission.
-constexpr long long MAX_GROUP_RANGE = 10000;
 constexpr int WARM_UP_ANIMS[] = {901263, 901266, 901269, 901053};
 
 void reportRequest(std::string_view name)
@@ -63,70 +59,6 @@ void reportHud(std::string_view msgId)
 norva::Value modeValue(const std::optional<int>& mode)
 {
     return mode ? norva::Value(static_cast<double>(*mode)) : norva::Value();
-}
-
-std::string missionText(long long missionId)
-{
-    return "关卡id:" + std::to_string(missionId);
-}
-
-// A skill item id written as a JSON key comes back as a text.
-norva::Value itemIdOf(const norva::Value& key)
-{
-    if (!key.isString())
-        return key;
-    const std::string& s = key.asString();
-    long long n = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
-    if (ec == std::errc() && end == s.data() + s.size())
-        return norva::Value(static_cast<double>(n));
-    return key;
-}
-
-norva::Value awardEntry(const norva::Value& iconId, const norva::Value& count, const char* type)
-{
-    return norva::Value(norva::Table::record({{"iconId", iconId}, {"count", count}, {"type", type}}));
-}
-
-// Six numbers, read as three ranges of whole offsets; nothing for anything else.
-std::optional<std::array<long long, 6>> startRectOf(const norva::Value& rect)
-{
-    if (!rect.isTable() || rect.asTable()->length() != 6)
-        return std::nullopt;
-    std::array<long long, 6> out{};
-    for (std::size_t i = 0; i < 6; ++i) {
-        const norva::Value& v = rect.asTable()->at(i + 1);
-        if (!v.isNumber() || !std::isfinite(v.asNumber()))
-            return std::nullopt;
-        out[i] = static_cast<long long>(std::floor(std::clamp(v.asNumber(), -1e9, 1e9)));
-    }
-    return out;
-}
-
-// The path row with the group's own offsets drawn from its start rectangle and added to every
-// way point, the start and the end.
-BattlePath processPath(const norva::Value& row)
-{
-    BattlePath path = BattlePath::fromRow(row);
-    double d[3] = {0, 0, 0};
-    if (auto rect = startRectOf(row.get("startRect"))) {
-        d[0] = static_cast<double>(gfGetRandom((*rect)[0], (*rect)[1]));
-        d[1] = static_cast<double>(gfGetRandom((*rect)[2], (*rect)[3]));
-        d[2] = static_cast<double>(gfGetRandom((*rect)[4], (*rect)[5]));
-    } else {
-        norva::Log::e("processPath: startRect is not six numbers; the path keeps its points; path id:",
-                      row.get("ID"));
-    }
-    for (auto& p : path.points)
-        for (int i = 0; i < 3; ++i)
-            p[static_cast<std::size_t>(i)] += d[i];
-    path.startX += d[0];
-    path.startY += d[1];
-    path.startZ += d[2];
-    if (path.end)
-        for (int i = 0; i < 3; ++i)
-            (*path.end)[static_cast<std::size_t>(i)] += d[i];
-    return path;
 }
 
 } // namespace
@@ -156,7 +88,7 @@ void World::laterThisLoad(int frames, std::function<void(World&)> fn)
     std::weak_ptr<World> weak = std::static_pointer_cast<World>(shared_from_this());
     norva::Executors::callLaterFrame(frames, [weak, load = m_loadNumber, fn = std::move(fn)] {
         auto world = weak.lock();
-        if (!world || world->isDestroy || world->m_loadNumber != load)
+        if (!world || world->m_state.isDestroy || world->m_loadNumber != load)
             return;
         fn(*world);
     });
@@ -166,10 +98,10 @@ void World::laterThisLoad(int frames, std::function<void(World&)> fn)
 
 void World::loadMission(const std::weak_ptr<WorldScene>& s, long long missionId, std::optional<int> mode)
 {
-    scene = s;
-    missionID = missionId;
-    gameMode = mode;
-    if (isDestroy) {
+    m_scene = s;
+    m_state.missionID = missionId;
+    m_state.gameMode = mode;
+    if (m_state.isDestroy) {
         norva::Log::e("loadMission: the world is disposed; mission id:", static_cast<double>(missionId));
         return;
     }
@@ -180,18 +112,17 @@ void World::loadMission(const std::weak_ptr<WorldScene>& s, long long missionId,
     }
     // Every delayed call of the load before this one finds the number changed and does nothing.
     ++m_loadNumber;
-    m_lost = false;
-    clearLossMark();
+    m_outcome.reset();
 
-    useSkillData = norva::Table::record({{"skill1", 0}, {"skill2", 0}, {"skill3", 0}, {"skill4", 0}});
+    m_state.useSkillData = norva::Table::record({{"skill1", 0}, {"skill2", 0}, {"skill3", 0}, {"skill4", 0}});
     auto& game = gCurGameData();
     game.missionID = norva::Value(static_cast<double>(missionId));
     game.gameMode = modeValue(mode);
     game.mission = mission;
     game.curEnergy = 0;
-    worldTime = 0;
-    lastFrameDT = 0;
-    totalEnemyCount = 0;
+    m_state.worldTime = 0;
+    m_state.lastFrameDT = 0;
+    m_state.totalEnemyCount = 0;
 
     if (!m_worldFsmRoot)
         createWorldObjects();
@@ -206,107 +137,45 @@ void World::loadMission(const std::weak_ptr<WorldScene>& s, long long missionId,
     const norva::Value mapValue = mission.get("mapName");
     createMap(mapValue.isString() ? mapValue.asString() : std::string());
 
-    missionMaxHP = missionHP = mission.get("missionHP").asNumber(0);
-    storys = norva::Table::make();
+    m_state.missionMaxHP = m_state.missionHP = mission.get("missionHP").asNumber(0);
+    m_state.storys = norva::Table::make();
     if (const norva::Value list = mission.get("storys"); list.isTable()) {
         const auto& items = list.asTable()->listPart();
         for (std::size_t i = 0; i + 1 < items.size(); i += 2)
-            storys->set(items[i], items[i + 1]);
+            m_state.storys->set(items[i], items[i + 1]);
     }
 
     cleanBuildLoc();
     const norva::Value locs = mission.get("buildLoc");
     createBuildLoc(locs.isTable() ? norva::Value(locs.asTable()->deepCopy()) : norva::Value());
 
-    std::vector<WaveGroup> groups;
-    std::map<double, double> starts, ends;
-    loadWaveGroups(mission, groups, starts, ends);
-    createStartAndEnd(starts, ends);
-    if (groups.empty())
+    const WorldWaves::Loaded loaded = m_waves.load(mission, missionId, m_state.gameMode == GAME_MODE_FIRE);
+    m_state.totalEnemyCount += loaded.enemyCount;
+    createStartAndEnd(loaded.starts, loaded.ends);
+    if (m_waves.pending().empty())
         norva::Log::e("EnemyGroups is empty!");
 
-    pendingEnemyGroups = std::move(groups);
-    activeEnemyGroups.clear();
     // The opening's clock stands, whatever state the load came from.
-    gamePaused = true;
+    m_state.gamePaused = true;
     setNextState(ST_GAME_SHOW);
-}
-
-bool World::loadWaveGroups(const norva::Value& mission, std::vector<WaveGroup>& groups,
-                           std::map<double, double>& starts, std::map<double, double>& ends)
-{
-    std::vector<long long> ids;
-    const norva::Value list = mission.get("enemyGroups");
-    if (!list.isTable()) {
-        norva::Log::e("loadMission: enemyGroups is not a list; mission id:", static_cast<double>(missionID));
-        return false;
-    }
-    const norva::Table& t = *list.asTable();
-    if (gameMode == GAME_MODE_FIRE) {
-        const norva::Value first = t.at(1), last = t.at(2);
-        if (!first.isNumber() || !last.isNumber()) {
-            norva::Log::e("loadMission: the fire mode's enemyGroups is not a range of two ids; mission id:",
-                          static_cast<double>(missionID));
-            return false;
-        }
-        const long long from = first.asInteger(), to = last.asInteger();
-        if (to - from >= MAX_GROUP_RANGE) {
-            norva::Log::e("loadMission: the fire mode's enemyGroups range is too wide:", first, last);
-            return false;
-        }
-        for (long long id = from; id <= to; ++id)
-            ids.push_back(id);
-    } else {
-        for (const norva::Value& v : t.listPart())
-            if (v.isNumber())
-                ids.push_back(v.asInteger());
-    }
-
-    for (long long id : ids) {
-        const norva::Value row = gfGetData(norva::Value(DATA_KEY_ENEMY_GROUP), norva::Value(static_cast<double>(id)));
-        if (!row.isTable()) {
-            norva::Log::e("get enemy group failed", static_cast<double>(id), ", misssion id is ",
-                          static_cast<double>(missionID));
-            continue;
-        }
-        const norva::Value pathRow = gfGetData(norva::Value(DATA_KEY_PATH), row.get("pathID"));
-        if (!pathRow.isTable()) {
-            norva::Log::e("get path failed", row.get("pathID"), ", enemy group id is ", static_cast<double>(id));
-            continue;
-        }
-        WaveGroup g;
-        g.groupID = id;
-        g.startTime = row.get("startTime").asNumber(0);
-        g.enemyID = row.get("enemyID").asInteger(0);
-        g.enemyCount = std::max(0LL, row.get("enemyCount").asInteger(0));
-        g.deltaTime = row.get("deltaTime").asNumber(0);
-        g.index = row.get("index").asInteger(0);
-        g.path = processPath(pathRow);
-        totalEnemyCount += g.enemyCount;
-        starts[g.path.startX] = g.path.startY;
-        if (g.path.end)
-            ends[(*g.path.end)[0]] = (*g.path.end)[1];
-        groups.push_back(std::move(g));
-    }
-    return true;
 }
 
 void World::createMap(const std::string& texture)
 {
     if (!m_layers) {
-        auto s = scene.lock();
+        auto s = m_scene.lock();
         createMapLayers(s ? s->renderScene() : nullptr);
     }
-    if (texture == mapName)
+    if (texture == m_state.mapName)
         return;
-    if (bgMap)
-        bgMap->dispose();
+    if (m_bgMap)
+        m_bgMap->dispose();
     // The map covers the view from its top-left corner, as the paths and bases are laid out.
     auto sprite = texture.empty() ? nullptr : gfGetSprite(texture, std::nullopt, std::nullopt, layer(-2));
     if (sprite)
         sprite->setPos(0, 0);
-    bgMap = sprite;
-    mapName = texture;
+    m_bgMap = sprite;
+    m_state.mapName = texture;
 }
 
 void World::createStartAndEnd(const std::map<double, double>& starts, const std::map<double, double>& ends)
@@ -320,19 +189,19 @@ void World::createStartAndEnd(const std::map<double, double>& starts, const std:
         mark->setLayer(layer(-1));
         mark->setLoc(x, y + START_ANIM_Y_OFFSET, 0);
         mark->play(plat::Timer::Mode::Loop);
-        startObj.push_back(std::move(mark));
+        m_startObj.push_back(std::move(mark));
     }
-    endObj.clear();
+    m_endObj.clear();
     for (const auto& [x, y] : ends)
         if (auto end = createEndObject(x, y, 0))
-            endObj.push_back(std::move(end));
+            m_endObj.push_back(std::move(end));
 }
 
 void World::releaseStartObj()
 {
-    for (auto& mark : startObj)
+    for (auto& mark : m_startObj)
         mark->release();
-    startObj.clear();
+    m_startObj.clear();
 }
 
 void World::releaseCountDowns()
@@ -359,20 +228,20 @@ void World::loadRes()
 
 void World::update(double engineTime)
 {
-    if (isDestroy)
+    if (m_state.isDestroy)
         return;
     auto keep = shared_from_this();
     m_retiredDrivers.clear();
     const norva::Value arg(engineTime);
     FSMObject::update(norva::Args(&arg, 1));
-    if (isDestroy)
+    if (m_state.isDestroy)
         return;
-    if (!gamePaused) {
-        lastFrameDT = (engineTime - _lastFrameTime) * gGameSpeed;
-        worldTime += lastFrameDT;
-        _lastFrameTime = engineTime;
+    if (!m_state.gamePaused) {
+        m_state.lastFrameDT = (engineTime - m_state.lastFrameTime) * gGameSpeed;
+        m_state.worldTime += m_state.lastFrameDT;
+        m_state.lastFrameTime = engineTime;
     } else {
-        lastFrameDT = 0;
+        m_state.lastFrameDT = 0;
     }
     updateObjects();
 }
@@ -390,7 +259,7 @@ void World::setGameSpeed(double speed)
 
 void World::pauseWorld()
 {
-    if (!isDestroy)
+    if (!m_state.isDestroy)
         setNextState(ST_GAME_PAUSE);
 }
 
@@ -398,7 +267,7 @@ void World::resumeWorld()
 {
     if (getState() != ST_GAME_PAUSE)
         return;
-    if (m_lost) {
+    if (m_outcome.lost()) {
         norva::Log::w("resumeWorld: the battle is lost; only a relive or a new load goes on");
         return;
     }
@@ -410,8 +279,8 @@ void World::resumeWorld()
 void World::enterShow(norva::Args)
 {
     setGameSpeed(1);
-    curStoryIndex = STORY_START_STATE;
-    reqMsgFunc_missionStory(static_cast<double>(missionID), STORY_START_STATE);
+    m_state.curStoryIndex = STORY_START_STATE;
+    reqMsgFunc_missionStory(static_cast<double>(m_state.missionID), STORY_START_STATE);
     reportRequest("missionStory");
 }
 
@@ -420,10 +289,10 @@ void World::enterStart(norva::Args)
     m_userSkills.refreshSkills();
     applyCombinationBuffs();
     hideBuildLoc();
-    gamePaused = false;
-    startGame = false;
-    gameOver = false;
-    storyShow = false;
+    m_state.gamePaused = false;
+    m_state.startGame = false;
+    m_state.gameOver = false;
+    m_state.storyShow = false;
 
     const std::uint64_t load = m_loadNumber;
     auto countDown = makeViewDriver(norva::Value(static_cast<double>(ID_ANIM_COUNT_DOWN)));
@@ -457,31 +326,31 @@ void World::countDownComplete(const ViewDriver* driver, std::uint64_t load)
             m_countDowns.erase(it);
         }
     }
-    if (isDestroy || load != m_loadNumber)
+    if (m_state.isDestroy || load != m_loadNumber)
         return;
-    if (auto s = scene.lock())
-        s->startBattleUI(modeValue(gameMode));
+    if (auto s = m_scene.lock())
+        s->startBattleUI(modeValue(m_state.gameMode));
     setNextState(ST_GAME_RUN);
     auto& bus = norva::MsgManager::get();
-    if (gameMode == GAME_MODE_FIRE) {
+    if (m_state.gameMode == GAME_MODE_FIRE) {
         bus.postMsg(MSG_MISSION_BO, 1.0);
         bus.postMsg(MSG_SET_GOLD, static_cast<double>(FireModeData.BIANBIAN_DEFAULT_COUNT));
         reportHud(MSG_MISSION_BO);
         reportHud(MSG_SET_GOLD);
     } else {
-        bus.postMsg(MSG_MISSION_MONSTER, static_cast<double>(totalEnemyCount));
+        bus.postMsg(MSG_MISSION_MONSTER, static_cast<double>(m_state.totalEnemyCount));
         reportHud(MSG_MISSION_MONSTER);
     }
     hideBuildNum();
     m_userSkills.updateSkillCount();
-    startGame = true;
+    m_state.startGame = true;
 }
 
 void World::executeStart(norva::Args args)
 {
     const double engineTime = args.empty() ? 0 : args[0].asNumber(0);
-    _lastFrameTime = engineTime;
-    gameStartTime = engineTime;
+    m_state.lastFrameTime = engineTime;
+    m_state.gameStartTime = engineTime;
 }
 
 void World::enterRun(norva::Args)
@@ -496,31 +365,10 @@ void World::leaveRun(norva::Args)
         sound->stopSound(norva::Value(static_cast<double>(ID_SRC_SOUND_BG_GAME)));
 }
 
-void World::startGroup(std::size_t pendingIndex)
-{
-    activeEnemyGroups.push_back(std::move(pendingEnemyGroups[pendingIndex]));
-    pendingEnemyGroups.erase(pendingEnemyGroups.begin() + static_cast<std::ptrdiff_t>(pendingIndex));
-    if (gameMode != GAME_MODE_FIRE)
-        return;
-    const WaveGroup& started = activeEnemyGroups.back();
-    if (started.index > boCount) {
-        boCount = started.index;
-        norva::MsgManager::get().postMsg(MSG_MISSION_BO, static_cast<double>(boCount));
-        reportHud(MSG_MISSION_BO);
-    }
-    if (pendingEnemyGroups.empty()) {
-        WaveGroup again = started;
-        again.startTime = started.startTime + FIRE_REPEAT_SECONDS;
-        again.createCount = 0;
-        again.nextEnemyCreatTime = 0;
-        pendingEnemyGroups.push_back(std::move(again));
-    }
-}
-
 void World::executeRun(norva::Args args)
 {
     const double engineTime = args.empty() ? 0 : args[0].asNumber(0);
-    const double T = worldTime;
+    const double T = m_state.worldTime;
 
     auto& once = gCurGameData().guide_once_event_;
     if (!once.waitTime && T >= GUIDE_WAIT_SECONDS) {
@@ -531,132 +379,73 @@ void World::executeRun(norva::Args args)
             norva::Log::i("tutorial trigger without a tutorial manager:", GUIDE_WAIT_TIME);
     }
 
-    for (std::size_t i = 0; i < pendingEnemyGroups.size(); ++i) {
-        if (pendingEnemyGroups[i].startTime <= T) {
-            startGroup(i);
-            break;
-        }
-    }
+    m_waves.tick(T, m_state.gameMode == GAME_MODE_FIRE);
 
-    for (std::size_t i = 0; i < activeEnemyGroups.size(); ++i) {
-        WaveGroup& g = activeEnemyGroups[i];
-        if (g.createCount >= g.enemyCount) {
-            activeEnemyGroups.erase(activeEnemyGroups.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-        if (g.nextEnemyCreatTime < T) {
-            const long long createIndex = g.createCount;
-            const long long groupID = g.groupID;
-            ++g.createCount;
-            g.nextEnemyCreatTime = T + g.deltaTime;
-            if (auto enemy = createEnemy(g.enemyID, g.path)) {
-                enemy->createIndex = createIndex;
-                enemy->enemyGroupID = groupID;
-            }
-        }
-    }
-
-    if (activeEnemyGroups.empty() && pendingEnemyGroups.empty() && !gameOver && m_physicsDistribution &&
+    if (m_waves.done() && !m_state.gameOver && m_physicsDistribution &&
         m_physicsDistribution->getSize(TYPE_ENEMY) < 1) {
         norva::Log::i("gameWin");
-        gameOver = true;
+        m_state.gameOver = true;
         const auto items = static_cast<int>(
             std::min<std::size_t>(searchAllObject(TYPE_ITEM, 0, 0, 0, WHOLE_MAP_RADIUS).size(), 1000));
         const int frames = std::min(items * WIN_DELAY_PER_ITEM, WIN_DELAY_ITEMS_CAP) + WIN_DELAY_FRAMES;
         laterThisLoad(frames, [](World& w) { w.onGameOver(true); });
     }
 
-    gameEndTime = engineTime;
+    m_state.gameEndTime = engineTime;
 }
 
 void World::enterPause(norva::Args)
 {
-    _gamePausedTimeAt = _lastFrameTime;
-    gamePaused = true;
+    m_state.pausedTimeAt = m_state.lastFrameTime;
+    m_state.gamePaused = true;
 }
 
 void World::executeResume(norva::Args args)
 {
     // Forward by the time paused, which lands on the engine time: the world time goes on where
     // it stopped.
-    _lastFrameTime = args.empty() ? _lastFrameTime : args[0].asNumber(_lastFrameTime);
-    gamePaused = false;
+    m_state.lastFrameTime = args.empty() ? m_state.lastFrameTime : args[0].asNumber(m_state.lastFrameTime);
+    m_state.gamePaused = false;
     setNextState(ST_GAME_RUN);
 }
 
 void World::executeOver(norva::Args)
 {
-    gamePaused = true;
-    startGame = false;
+    m_state.gamePaused = true;
+    m_state.startGame = false;
 }
 
 // ---- Win, loss, relive ----
 
 void World::onGameOver(bool isWin)
 {
-    m_reportedOutcome = isWin;
+    m_outcome.setReported(isWin);
     if (BattleObserver* o = battleObserver())
         o->gameOver(isWin);
-    if (isDestroy) {
+    if (m_state.isDestroy) {
         norva::Log::w("onGameOver: the world is disposed");
         return;
     }
-    win = isWin;
-    if (showRangeTower) {
-        showRangeTower->hideRange();
-        showRangeTower.reset();
-    }
-    curStoryIndex = STORY_END_STATE;
-    if (isWin) {
-        if (gHaveSdk) {
-            useSkillData->set("missionId", norva::Value(missionText(missionID)));
-            gfSdkReq_EventMore("关卡胜利，使用技能情况", norva::Value(useSkillData));
-        }
-        reqMsgFunc_missionStory(static_cast<double>(missionID), STORY_END_STATE);
-        reportRequest("missionStory");
-        return;
-    }
+    m_outcome.gameOver(isWin);
+}
 
-    m_lost = true;
-    if (gHaveSdk) {
-        auto map = norva::Table::make();
-        for (std::size_t i = 0; i < buildLoc.size(); ++i) {
-            const auto& unit = buildLoc[i].unit;
-            if (!unit)
-                continue;
-            map->set("tower" + std::to_string(i + 1),
-                     norva::Value("维金id:" + std::to_string(unit->id()) + ",等级:" +
-                                  norva::toText(norva::Value(unit->level))));
-        }
-        map->set("missionId", norva::Value(missionText(missionID)));
-        gfSdkReq_EventMore("关卡失败，上阵维金", norva::Value(map));
+void World::hideShownRange()
+{
+    if (m_showRangeTower) {
+        m_showRangeTower->hideRange();
+        m_showRangeTower.reset();
     }
-    if (gameMode == GAME_MODE_FIRE) {
-        if (auto custom = gfGetDataCustom(); custom && custom->number("maxLevel") < static_cast<double>(boCount)) {
-            custom->set("maxLevel", norva::Value(static_cast<double>(boCount)));
-            gfSaveDataCustom();
-        }
-        if (auto driver = scene.lock())
-            driver->showGameOver(norva::Value(static_cast<double>(boCount)));
-    } else if (auto s = scene.lock()) {
-        s->gameLose();
-    } else {
-        norva::Log::w("onGameOver: no scene to show the loss");
-    }
-    setNextState(ST_GAME_PAUSE);
 }
 
 void World::loseOnce()
 {
-    if (m_lossReported)
-        return;
-    m_lossReported = true;
-    onGameOver(false);
+    if (m_outcome.takeLoss())
+        onGameOver(false);
 }
 
 norva::Value World::continueGame(norva::Args args)
 {
-    if (isDestroy) {
+    if (m_state.isDestroy) {
         norva::Log::w("continueGame: the world is disposed");
         return {};
     }
@@ -665,7 +454,7 @@ norva::Value World::continueGame(norva::Args args)
         setNextState(ST_GAME_OVER);
         return {};
     }
-    m_lost = false;
+    m_outcome.relive();
     setNextState(ST_GAME_RESUME);
     norva::MsgManager::get().postMsg(MSG_REVIVE);
     return {};
@@ -675,7 +464,7 @@ norva::Value World::continueGame(norva::Args args)
 
 norva::Value World::onMissionStoryResp(norva::Args args)
 {
-    if (isDestroy) {
+    if (m_state.isDestroy) {
         norva::Log::w("onMissionStoryResp: the world is disposed; the reply is dropped");
         return {};
     }
@@ -689,16 +478,16 @@ norva::Value World::onMissionStoryResp(norva::Args args)
     // A won battle paused during its win delay or its closing story still closes: otherwise
     // the reply finds the pause, nothing sends the mission end, and the win is lost.
     const bool closing =
-        state == ST_GAME_RUN || (state == ST_GAME_PAUSE && gameOver && curStoryIndex == STORY_END_STATE);
+        state == ST_GAME_RUN || (state == ST_GAME_PAUSE && m_state.gameOver && m_state.curStoryIndex == STORY_END_STATE);
     if (step.get("IsOver").truthy()) {
-        if (storyShow) {
+        if (m_state.storyShow) {
             bus.sendMsg(MSG_NEXT_STORY);
-            storyShow = false;
+            m_state.storyShow = false;
         }
         if (state == ST_GAME_SHOW) {
-            if (auto s = scene.lock())
+            if (auto s = m_scene.lock())
                 s->buildSaveBattleTower();
-            reqMsgFunc_missionStart(gCurGameData().missionID.asNumber(static_cast<double>(missionID)), false);
+            reqMsgFunc_missionStart(gCurGameData().missionID.asNumber(static_cast<double>(m_state.missionID)), false);
             reportRequest("missionStart");
         } else if (closing) {
             missionEndReq();
@@ -706,7 +495,7 @@ norva::Value World::onMissionStoryResp(norva::Args args)
         return {};
     }
     if (step.get("Next").truthy()) {
-        reqMsgFunc_missionStory(static_cast<double>(missionID), curStoryIndex);
+        reqMsgFunc_missionStory(static_cast<double>(m_state.missionID), m_state.curStoryIndex);
         reportRequest("missionStory");
         return {};
     }
@@ -715,7 +504,7 @@ norva::Value World::onMissionStoryResp(norva::Args args)
         norva::Log::e("onMissionStoryResp: a story step without its line; dropped");
         return {};
     }
-    if (storyShow) {
+    if (m_state.storyShow) {
         bus.sendMsg(MSG_NEXT_STORY, line);
         return {};
     }
@@ -728,16 +517,16 @@ norva::Value World::onMissionStoryResp(norva::Args args)
         norva::Log::e("onMissionStoryResp: world state is err!");
         return {};
     }
-    storyShow = true;
-    if (auto s = scene.lock())
-        s->showStory(norva::Value(static_cast<double>(missionID)), norva::Value(static_cast<double>(storyState)));
+    m_state.storyShow = true;
+    if (auto s = m_scene.lock())
+        s->showStory(norva::Value(static_cast<double>(m_state.missionID)), norva::Value(static_cast<double>(storyState)));
     laterThisLoad(1, [line](World&) { norva::MsgManager::get().sendMsg(MSG_NEXT_STORY, line); });
     return {};
 }
 
 norva::Value World::onMissionStartResp(norva::Args args)
 {
-    if (isDestroy) {
+    if (m_state.isDestroy) {
         norva::Log::w("onMissionStartResp: the world is disposed; the reply is dropped");
         return {};
     }
@@ -749,27 +538,16 @@ norva::Value World::onMissionStartResp(norva::Args args)
     }
     rebuildPendingLoots(dropList);
     resetReward();
-    if (auto s = scene.lock())
+    if (auto s = m_scene.lock())
         s->postMsg(SceneMessage{MSG_BATTLE, norva::Value(), norva::Table::make()});
     else
         norva::Log::w("onMissionStartResp: no scene to start the battle");
     return {};
 }
 
-void World::missionEndReq()
-{
-    std::vector<std::string> indexes;
-    indexes.reserve(m_drops.tally().B.size());
-    for (const norva::Value& hero : m_drops.tally().B)
-        indexes.push_back(norva::toText(hero.get("Index")));
-    reqMsgFunc_missionEnd(static_cast<double>(missionID), missionHP, win, gameEndTime - gameStartTime, m_drops.tally().G,
-                          m_drops.tally().E, m_drops.tally().D, indexes);
-    reportRequest("missionEnd");
-}
-
 norva::Value World::onMissionEndResp(norva::Args args)
 {
-    if (isDestroy) {
+    if (m_state.isDestroy) {
         norva::Log::w("onMissionEndResp: the world is disposed; the reply is dropped");
         return {};
     }
@@ -783,56 +561,9 @@ norva::Value World::onMissionEndResp(norva::Args args)
         return {};
     }
 
-    auto awards = norva::Table::make();
-    awards->setArrayHint(true);
-    if (const norva::Value gold = result.get("Award").get("G"); gold.isTable() && gold.asTable()->length() > 0)
-        awards->push(awardEntry(1.0, gold.asTable()->at(1), "G"));
-
-    auto firstAwards = norva::Table::make();
-    firstAwards->setArrayHint(true);
-    if (const norva::Value first = result.get("FirstAward"); first.isTable()) {
-        for (const norva::Value& award : first.asTable()->listPart()) {
-            if (!award.isTable())
-                continue;
-            if (const norva::Value g = award.get("G"); g.isTable()) {
-                for (const norva::Value& n : g.asTable()->listPart())
-                    firstAwards->push(awardEntry(1.0, n, "G"));
-            } else if (const norva::Value d = award.get("D"); d.isTable()) {
-                for (const norva::Value& n : d.asTable()->listPart())
-                    firstAwards->push(awardEntry(2.0, n, "D"));
-            } else if (const norva::Value b = award.get("B"); b.isTable()) {
-                for (const norva::Value& hero : b.asTable()->listPart()) {
-                    if (!hero.isTable())
-                        continue;
-                    if (auto& roster = gMgrTower())
-                        roster->updateTower(hero);
-                    firstAwards->push(awardEntry(hero.get("DBId"), 1.0, "B"));
-                }
-            } else if (const norva::Value sk = award.get("S"); sk.isTable()) {
-                for (const norva::Value& m : sk.asTable()->listPart())
-                    if (m.isTable())
-                        m.asTable()->forEach([&](const norva::Value& id, const norva::Value& count) {
-                            firstAwards->push(awardEntry(itemIdOf(id), count, "S"));
-                        });
-            }
-        }
-    }
-    if (auto s = scene.lock())
-        s->gameWin(result.get("Star"), norva::Value(awards), norva::Value(firstAwards));
-    else
-        norva::Log::w("onMissionEndResp: no scene to show the win");
-    checkNextBigMission();
+    m_outcome.showWin(result);
     setNextState(ST_GAME_OVER);
     return {};
-}
-
-void World::checkNextBigMission()
-{
-    const long long next = missionID + 1;
-    if (next % 10 == 1 && gfBigLevelUnlockEnabled(next).enabled) {
-        reqMsgFunc_missionUnlock(static_cast<double>(next));
-        reportRequest("missionUnlock");
-    }
 }
 
 } // namespace velkin

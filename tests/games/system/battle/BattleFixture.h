@@ -68,7 +68,7 @@ protected:
         velkin::VIEW_W = 960;
         velkin::VIEW_H = 640;
         world = velkin::World::create();
-        world->scene = standInScene;
+        world->setScene(standInScene);
         world->createWorldObjects();
         world->createMapLayers(nullptr);
     }
@@ -100,8 +100,8 @@ protected:
     // Steps the world once as the tick's steps 3 and 4 with that step.
     void tick(double step)
     {
-        world->worldTime += step;
-        world->lastFrameDT = step;
+        world->state().worldTime += step;
+        world->state().lastFrameDT = step;
         world->updateObjects();
     }
 

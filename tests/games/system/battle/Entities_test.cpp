@@ -176,7 +176,7 @@ protected:
         game.curEnergy = 0;
         game.mission = row({{"maxEnergy", 200}});
         game.guide_once_event_ = {};
-        world->startGame = true;
+        world->state().startGame = true;
     }
     ~EntityTest() override
     {
@@ -240,7 +240,7 @@ TEST_F(EntityTest, EveryTakeFromAnEntityPoolStartsAFreshLife)
 TEST_F(EntityTest, AnArrivingEnemyHurtsTheEndObjectsInReach)
 {
     battlekit::BusSpy bus;
-    world->missionHP = world->missionMaxHP = 20;
+    world->state().missionHP = world->state().missionMaxHP = 20;
     auto end = std::dynamic_pointer_cast<EndObject>(world->createEndObject(500, 300));
     ASSERT_TRUE(end);
     EXPECT_EQ(end->getState(), ST_STANDBY);
@@ -257,7 +257,7 @@ TEST_F(EntityTest, AnArrivingEnemyHurtsTheEndObjectsInReach)
         e->setNextState(ST_ARL_DST);
         tick(STEP);
 
-        EXPECT_EQ(world->missionHP, c.wantHP) << c.distance;
+        EXPECT_EQ(world->state().missionHP, c.wantHP) << c.distance;
         EXPECT_EQ(e->getState(), ST_DESTROY) << c.distance;
     }
     EXPECT_EQ(end->hp(), 10);
@@ -271,14 +271,14 @@ TEST_F(EntityTest, AnArrivingEnemyHurtsTheEndObjectsInReach)
 
 TEST_F(EntityTest, TheSharedHitPointsReachingZeroLoseOnceUntilTheRevive)
 {
-    world->missionHP = world->missionMaxHP = 10;
+    world->state().missionHP = world->state().missionMaxHP = 10;
     auto a = std::dynamic_pointer_cast<EndObject>(world->createEndObject(100, 100));
     auto b = std::dynamic_pointer_cast<EndObject>(world->createEndObject(800, 100));
     ASSERT_TRUE(a && b);
     tick(STEP);
-    world->missionHP = 3;
+    world->state().missionHP = 3;
     a->hurt(5);
-    EXPECT_EQ(world->missionHP, 0);
+    EXPECT_EQ(world->state().missionHP, 0);
     EXPECT_EQ(seams.gameOvers, std::vector<bool>{false});
     b->hurt(5);
     a->hurt(5); // a's own hit points run out now: still one loss
@@ -288,7 +288,7 @@ TEST_F(EntityTest, TheSharedHitPointsReachingZeroLoseOnceUntilTheRevive)
     battlekit::BusSpy bus;
     norva::MsgManager::get().postMsg(MSG_REVIVE);
     norva::MsgManager::get().enterFrame();
-    EXPECT_EQ(world->missionHP, 10);
+    EXPECT_EQ(world->state().missionHP, 10);
     EXPECT_EQ(a->hp(), 10);
     EXPECT_EQ(b->hp(), 10);
     EXPECT_FALSE(a->dead());
@@ -297,8 +297,8 @@ TEST_F(EntityTest, TheSharedHitPointsReachingZeroLoseOnceUntilTheRevive)
     frames(4); // no "Resurrection" view: on after two frames
     EXPECT_EQ(a->getState(), ST_NORMAL);
     a->hurt(4);
-    EXPECT_EQ(world->missionHP, 6) << "takes hits again at once";
-    world->missionHP = 1;
+    EXPECT_EQ(world->state().missionHP, 6) << "takes hits again at once";
+    world->state().missionHP = 1;
     a->hurt(4);
     EXPECT_EQ(seams.gameOvers.size(), 2u) << "the revive cleared the once-mark";
 }
@@ -405,15 +405,15 @@ TEST_F(EntityTest, EvolutionTakesOneSecondOfWorldTimeAndRestoreOneUpdate)
         EXPECT_EQ(gCurGameData().curEnergy, 130);
         tick(0); // into ST_EVOLVE
         ASSERT_EQ(tower->getState(), ST_EVOLVE);
-        const double start = world->worldTime;
+        const double start = world->state().worldTime;
         int updates = 0;
         while (tower->getState() == ST_EVOLVE && updates < 200) {
             worldFrame(speed);
             ++updates;
         }
         EXPECT_EQ(tower->curSkill(), evolved);
-        EXPECT_GE(world->worldTime - start, 1 - 1e-9);
-        EXPECT_LE(world->worldTime - start, 1 + STEP * speed + 1e-9);
+        EXPECT_GE(world->state().worldTime - start, 1 - 1e-9);
+        EXPECT_LE(world->state().worldTime - start, 1 + STEP * speed + 1e-9);
         EXPECT_NEAR(updates * 2.0 / 60, 1 / speed, 2.5 / 60) << "real seconds";
         EXPECT_FALSE(tower->normalSkill()->enabled);
 
@@ -456,14 +456,14 @@ TEST_F(EntityTest, BurstTicksRunWhileTheDeadViewPlays)
         bullet->setDestination(500, 300);
         ASSERT_EQ(bullet->getState(), ST_BOOM) << "an instant bullet explodes at once";
         const auto bulletID = *bullet->objID();
-        const double boomAt = world->worldTime + STEP * c.speed; // its first update
+        const double boomAt = world->state().worldTime + STEP * c.speed; // its first update
         std::vector<double> tickTimes;
         for (int i = 0; i < 200 && bullet->objID(); ++i) {
             const std::size_t before = hits.hits.size();
             worldFrame(c.speed);
             for (std::size_t k = before; k < hits.hits.size(); ++k)
                 if (hits.hits[k].from == bulletID && hits.hits[k].dmg == 56)
-                    tickTimes.push_back(world->worldTime);
+                    tickTimes.push_back(world->state().worldTime);
         }
         EXPECT_FALSE(bullet->objID()) << "gone after its Dead view";
         // The strike on arrival came before; these are the burst ticks.
@@ -499,8 +499,8 @@ TEST_F(EntityTest, ABuffTicksEverySecondAndEndsFiveSecondsAfterGoingIntoForce)
         ++updates;
     }
     EXPECT_EQ(hp0 - e->hp(), 12) << "four ticks of 3; the end comes before the fifth";
-    EXPECT_GE(world->worldTime - start, 5 - 1e-9);
-    EXPECT_LT(world->worldTime - start, 5 + STEP);
+    EXPECT_GE(world->state().worldTime - start, 5 - 1e-9);
+    EXPECT_LT(world->state().worldTime - start, 5 + STEP);
     EXPECT_TRUE(e->buffs().empty());
 }
 
@@ -628,11 +628,11 @@ struct SkirmishLog : testing_support::SeamRecorder {
     explicit SkirmishLog(const World& w) : world(w) {}
     void search(const PhysicsObject& skill, int) override
     {
-        searches[skill.objID().value_or(-1)].push_back(world.worldTime);
+        searches[skill.objID().value_or(-1)].push_back(world.state().worldTime);
     }
     void fire(const PhysicsObject& from, const PhysicsObject&) override
     {
-        fires[from.objID().value_or(-1)].push_back(world.worldTime);
+        fires[from.objID().value_or(-1)].push_back(world.state().worldTime);
     }
     void hit(const PhysicsObject*, const PhysicsObject& to, double) override
     {
@@ -679,8 +679,8 @@ TEST_F(EntityTest, ASkirmishOfOneTowerAndFiveEnemies)
                                                              {"vBase", 90},
                                                              {"dmg", 5},
                                                              {"viewID", UNIT_VIEW}})}}));
-    world->startGame = false;
-    world->missionHP = world->missionMaxHP = 10;
+    world->state().startGame = false;
+    world->state().missionHP = world->state().missionMaxHP = 10;
     battlekit::BusSpy bus;
     SkirmishLog events(*world);
     auto end = world->createEndObject(800, 500);
@@ -693,7 +693,7 @@ TEST_F(EntityTest, ASkirmishOfOneTowerAndFiveEnemies)
     path.end = std::array<double, 3>{800, 500, 0};
     std::vector<std::shared_ptr<Enemy>> enemies;
     worldFrames(10);
-    world->startGame = true;
+    world->state().startGame = true;
     for (int frame = 0; frame < 900; ++frame) {
         if (frame % 20 == 0 && enemies.size() < 5) {
             enemies.push_back(world->createEnemy(ENEMY_ID, path));
@@ -722,7 +722,7 @@ TEST_F(EntityTest, ASkirmishOfOneTowerAndFiveEnemies)
     EXPECT_EQ(static_cast<int>(seams.drops.size()), events.enemyDeaths);
     std::set<std::int64_t> dropped(seams.drops.begin(), seams.drops.end());
     EXPECT_EQ(dropped.size(), seams.drops.size()) << "one drop per killed enemy";
-    EXPECT_EQ(world->missionHP, std::max(0, 10 - 5 * events.arrivals));
+    EXPECT_EQ(world->state().missionHP, std::max(0, 10 - 5 * events.arrivals));
     auto hp = bus.of(MSG_MISSION_HP);
     // Two arrivals use up the end object's own hit points; the grid finds no dead object after.
     ASSERT_EQ(static_cast<int>(hp.size()), std::min(events.arrivals, 2));

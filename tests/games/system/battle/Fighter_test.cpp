@@ -48,7 +48,7 @@ protected:
         world->dispose();
         buffWorld = std::make_shared<BuffWorld>();
         world = buffWorld;
-        world->scene = standInScene;
+        world->setScene(standInScene);
         world->createWorldObjects();
         world->createMapLayers(nullptr);
     }

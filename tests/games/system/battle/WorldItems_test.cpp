@@ -205,10 +205,10 @@ protected:
         BUY_DIAMOND_INFO() = row({{"baseType", "D"}});
         gMgrUI() = mgrUI::create();
         gTowerGroup() = std::make_shared<TowerGroup>();
-        world->scene = scene;
-        world->useSkillData = Table::record({{"skill1", 0}, {"skill2", 0}, {"skill3", 0}, {"skill4", 0}});
+        world->setScene(scene);
+        world->state().useSkillData = Table::record({{"skill1", 0}, {"skill2", 0}, {"skill3", 0}, {"skill4", 0}});
         world->setWorldState(ST_GAME_RUN);
-        world->startGame = true;
+        world->state().startGame = true;
     }
     ~WorldItemsTest() override
     {
@@ -236,15 +236,19 @@ protected:
         e->setLoc(400, 300);
         return e;
     }
-    // Drop lists with the groups the mission has.
+    // Drop lists with the groups the mission has: groups of no enemy, loaded as the world loads them.
     void missionGroups(std::initializer_list<long long> ids)
     {
-        world->pendingEnemyGroups.clear();
+        auto groups = Table::make();
+        auto listed = Table::make();
         for (long long id : ids) {
-            WaveGroup g;
-            g.groupID = id;
-            world->pendingEnemyGroups.push_back(g);
+            groups->set(Value(static_cast<double>(id)), row({{"enemyCount", 0}, {"pathID", 1}}));
+            listed->push(Value(static_cast<double>(id)));
         }
+        gfInitOneDataTable(DATA_KEY_ENEMY_GROUP, Value(groups));
+        gfInitOneDataTable(DATA_KEY_PATH,
+                           rows({{1, row({{"ID", 1}, {"startRect", Value(Table::list({0, 0, 0, 0, 0, 0}))}})}}));
+        world->waves().load(row({{"enemyGroups", Value(listed)}}), 0, false);
     }
     static Value dropEntry(double group, double index, const std::string& datasJson)
     {
@@ -282,88 +286,45 @@ protected:
     testing_support::StandInWindows windows{{"wToast", "wMsgBoxConvert"}};
 };
 
-TEST_F(WorldItemsTest, BuildLocationsAreNumberedTriplesFoundWithinEightyPoints)
+// The part's own rules are checked without a world (WorldBuildLocs_test); here what the world adds:
+// the game's badges on its layer 1 and the combination registry.
+TEST_F(WorldItemsTest, BuildLocationsWearTheScenesBadgesAndASeatedTowerKeepsTheCombinationRegistry)
 {
-    world->createBuildLoc(*norva::parseJson(R"([[100, 100, 0], "far", [300, 100, 0], [1, 2], [500, 100, 0, 9]])"));
-    ASSERT_EQ(world->buildLoc.size(), 2u) << "entries that are not three numbers are skipped";
-    EXPECT_TRUE(log.contains("is not three numbers"));
-    for (std::size_t i = 0; i < world->buildLoc.size(); ++i) {
-        const BuildLoc& loc = world->buildLoc[i];
+    world->createBuildLoc(*norva::parseJson("[[100, 100, 0], [300, 100, 0], [500, 100, 0]]"));
+    ASSERT_EQ(world->buildLocs().list().size(), 3u);
+    for (std::size_t i = 0; i < world->buildLocs().list().size(); ++i) {
+        const BuildLoc& loc = world->buildLocs().list()[i];
         auto badge = std::dynamic_pointer_cast<cBuildNum>(loc.buildNum);
         ASSERT_TRUE(badge) << "the scene's badge";
         EXPECT_EQ(badge->number->getText(), std::to_string(i + 1));
         EXPECT_EQ(loc.buildNum->getLayer(), world->layer(1));
-        EXPECT_EQ(loc.buildNum->getLoc()[0], loc.x - 20);
-        EXPECT_EQ(loc.buildNum->getLoc()[1], loc.y + 10);
     }
-    struct Case {
-        double x, y;
-        int number; // 0: none
-    };
-    const Case cases[] = {{100, 100, 1}, {180, 100, 1}, {100, 20, 1},  {156.6, 156.6, 0},
-                          {181, 100, 0}, {220, 100, 2}, {300, 181, 0}, {700, 100, 0}};
-    for (const Case& c : cases) {
-        const auto hit = world->findBuildLoc(c.x, c.y);
-        EXPECT_EQ(hit ? hit->number : 0, c.number) << c.x << ", " << c.y;
-    }
-    auto badge = world->buildLoc[0].buildNum;
-    world->hideBuildNum();
-    EXPECT_FALSE(badge->getLayer());
-    world->cleanBuildLoc();
-    EXPECT_TRUE(world->buildLoc.empty());
-}
+    EXPECT_EQ(world->findBuildLoc(180, 100)->number, 1);
 
-TEST_F(WorldItemsTest, SeatingATowerSwapsReturnsEmptiesAndKeepsTheCombinationRegistry)
-{
-    world->createBuildLoc(*norva::parseJson("[[100, 100, 0], [300, 100, 0], [500, 100, 0]]"));
     auto a = world->createTower(TOWER_ID, 0, 0);
     auto b = world->createTower(TOWER_ID, 0, 0);
     auto c = world->createTower(TOWER_ID, 0, 0);
     ASSERT_TRUE(a && b && c);
-    a->Index = Value(11);
     b->Index = Value(12);
-    c->Index = Value(13);
     EXPECT_EQ(gTowerGroup()->addOrderList().size(), 3u);
-    auto unitAt = [&](int n) { return world->buildLoc[static_cast<std::size_t>(n - 1)].unit; };
-
     world->useBuildLoc(std::nullopt, 1, a, true);
     world->useBuildLoc(std::nullopt, 2, b, true);
-    EXPECT_EQ(unitAt(1), a);
-    EXPECT_EQ(a->x(), 100);
-
-    // Dragged from 1 onto 2, which holds b: the two change places.
     world->useBuildLoc(1, 2, a);
-    EXPECT_EQ(unitAt(2), a);
-    EXPECT_EQ(unitAt(1), b);
-    EXPECT_EQ(b->x(), 100);
-    EXPECT_EQ(a->x(), 300);
-    EXPECT_TRUE(scene->resets.empty());
-
+    EXPECT_TRUE(b->objID()) << "a swap keeps both on the field";
     // A new tower from nowhere onto 1: b goes back to the roster and leaves the field.
     world->useBuildLoc(std::nullopt, 1, c);
-    EXPECT_EQ(unitAt(1), c);
     ASSERT_EQ(scene->resets.size(), 1u);
     EXPECT_EQ(scene->resets[0], Value(12));
-    EXPECT_TRUE(b->Index.isNil());
     EXPECT_FALSE(b->objID()) << "removed from the world";
     EXPECT_EQ(gTowerGroup()->addOrderList().size(), 2u);
 
-    // Moved from 2 to the empty 3: 2 is emptied; the same tower again changes nothing.
-    world->useBuildLoc(2, 3, a);
-    EXPECT_EQ(unitAt(3), a);
-    EXPECT_FALSE(unitAt(2));
-    world->useBuildLoc(3, 3, a);
-    EXPECT_TRUE(log.contains("oldUnit == unit"));
-    EXPECT_EQ(unitAt(3), a);
-
-    // Emptied without a source; a number without a location does nothing.
-    world->useBuildLoc(std::nullopt, 3, nullptr);
-    EXPECT_FALSE(unitAt(3));
-    EXPECT_EQ(scene->resets.size(), 2u);
-    world->useBuildLoc(std::nullopt, 9, c);
-    world->useBuildLoc(std::nullopt, 0, c);
-    EXPECT_EQ(unitAt(1), c);
-    EXPECT_EQ(scene->resets.size(), 2u);
+    auto badge = world->buildLocs().list()[0].buildNum;
+    world->hideBuildNum();
+    EXPECT_FALSE(badge->getLayer());
+    world->createBuildLoc(Value());
+    EXPECT_TRUE(gTowerGroup()->addOrderList().empty()) << "new locations empty the registry";
+    world->cleanBuildLoc();
+    EXPECT_TRUE(world->buildLocs().list().empty());
 }
 
 TEST_F(WorldItemsTest, LevelDropsFallByLetterInOrderAndBossGoldInPiles)
@@ -455,7 +416,7 @@ TEST_F(WorldItemsTest, BadDropListsAreLoggedAndLeftOut)
 
 TEST_F(WorldItemsTest, TheEndlessModeDropsTenBeansOnAboutOneEnemyInFifteen)
 {
-    world->gameMode = GAME_MODE_FIRE;
+    world->state().gameMode = GAME_MODE_FIRE;
     plat::random::seed(20240305);
     DropLog drops;
     constexpr int ENEMIES = 3000;
@@ -502,12 +463,12 @@ TEST_F(WorldItemsTest, ALevelSkillIsBoughtOnASecondClickWithinFiveSecondsAndToas
     };
     for (const Case& c : {Case{100, 5, true}, Case{200, 5.1, false}}) {
         SCOPED_TRACE(c.secondClickAt);
-        world->worldTime = c.firstClickAt;
+        world->state().worldTime = c.firstClickAt;
         const auto toastsBefore = toastTexts().size();
         click("skill1", button);
         ASSERT_EQ(toastTexts().size(), toastsBefore + 1);
         EXPECT_EQ(toastTexts().back(), "再次点击购买");
-        world->worldTime = c.firstClickAt + c.secondClickAt;
+        world->state().worldTime = c.firstClickAt + c.secondClickAt;
         click("skill1", button);
         const auto frames = requests.pump();
         if (c.buys) {
@@ -551,7 +512,7 @@ TEST_F(WorldItemsTest, TheEndlessModeExchangesBeansForSkillsAndBuysBeansThroughT
 {
     RequestTap requests;
     battlekit::BusSpy bus;
-    world->gameMode = GAME_MODE_FIRE;
+    world->state().gameMode = GAME_MODE_FIRE;
     world->userSkills().counts().clear();
     world->userSkills().getSkillPoints();
     EXPECT_EQ(world->userSkills().skillCount(Value(SK_FIRE)), 1) << "the endless mode's default";
@@ -621,7 +582,7 @@ TEST_F(WorldItemsTest, ASecondClickDeselectsAndAReleaseUsesTheSelectedSkill)
     world->onTouchUp(400, 300);
     EXPECT_EQ(b3->marks, (std::vector<bool>{true, false}));
     EXPECT_EQ(world->userSkills().skillCount(Value(SK_ICE)), 0);
-    EXPECT_EQ(world->useSkillData->number("skill3"), 1);
+    EXPECT_EQ(world->state().useSkillData->number("skill3"), 1);
     EXPECT_TRUE(world->userSkills().selected().isNil());
     auto frames = requests.pump();
     ASSERT_EQ(frames.size(), 1u);
@@ -633,7 +594,7 @@ TEST_F(WorldItemsTest, ASecondClickDeselectsAndAReleaseUsesTheSelectedSkill)
     click("skill4", b4);
     world->onTouchUp(400, 300);
     EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), 1);
-    EXPECT_EQ(world->useSkillData->number("skill4"), 1);
+    EXPECT_EQ(world->state().useSkillData->number("skill4"), 1);
     EXPECT_TRUE(requests.pump().empty());
     deliver();
     const auto counts = bus.of("setSkill");
@@ -671,11 +632,11 @@ TEST_F(WorldItemsTest, ATouchPicksTheItemAndShowsTheRangeOfTheTowerUnderIt)
     ASSERT_TRUE(tower);
     worldFrames(8);
     world->onTouchDown(300, 300);
-    EXPECT_EQ(world->showRangeTower, tower);
+    EXPECT_EQ(world->shownRangeTower(), tower);
     ASSERT_TRUE(tower->rangeSprite());
     EXPECT_TRUE(tower->rangeSprite()->getVisible());
     world->onTouchDown(800, 600);
-    EXPECT_FALSE(world->showRangeTower);
+    EXPECT_FALSE(world->shownRangeTower());
     EXPECT_FALSE(tower->rangeSprite()->getVisible());
 }
 
@@ -697,24 +658,24 @@ TEST_F(WorldItemsTest, TheTranceSkillActivatesASkillOfTheTowerWhoseRangeIsShown)
         SCOPED_TRACE(c.energy);
         gCurGameData().curEnergy = c.energy;
         world->onTouchDown(300, 300);
-        ASSERT_EQ(world->showRangeTower, tower);
+        ASSERT_EQ(world->shownRangeTower(), tower);
         click("skill4", button);
         world->onTouchUp(300, 300);
         EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), c.countAfter);
     }
     EXPECT_EQ(gCurGameData().curEnergy, 0);
-    EXPECT_EQ(world->useSkillData->number("skill4"), 2);
+    EXPECT_EQ(world->state().useSkillData->number("skill4"), 2);
 
     // A tower that left the field since its range was shown is not taken for it.
     world->onTouchDown(300, 300);
-    ASSERT_EQ(world->showRangeTower, tower);
+    ASSERT_EQ(world->shownRangeTower(), tower);
     gCurGameData().curEnergy = 50;
     tower->removeFromWorld();
     worldFrames(1);
     click("skill4", button);
     world->onTouchUp(300, 300);
     EXPECT_EQ(world->userSkills().skillCount(Value(SK_TRANCE)), 2);
-    EXPECT_FALSE(world->showRangeTower);
+    EXPECT_FALSE(world->shownRangeTower());
 }
 
 } // namespace

@@ -251,8 +251,8 @@ TEST_F(WorldStatesTest, TheOpeningAsksForTheStoryThenTheStartAndCountsDownIntoTh
     EXPECT_EQ(world->getState(), ST_GAME_SHOW);
     EXPECT_EQ(gCurGameData().missionID.asNumber(), LEVEL);
     EXPECT_TRUE(gCurGameData().gameMode.isNil());
-    EXPECT_EQ(world->totalEnemyCount, 3);
-    EXPECT_EQ(world->missionHP, 10);
+    EXPECT_EQ(world->state().totalEnemyCount, 3);
+    EXPECT_EQ(world->state().missionHP, 10);
     until([&] { return world->getState() == ST_GAME_START; });
     ASSERT_EQ(server->requests().size(), 2u);
     EXPECT_EQ(server->requests()[0].Cmd, CMD_MISSION_STORY);
@@ -260,20 +260,20 @@ TEST_F(WorldStatesTest, TheOpeningAsksForTheStoryThenTheStartAndCountsDownIntoTh
     EXPECT_EQ(server->requests()[1].Cmd, CMD_MISSION_START);
     EXPECT_EQ(server->requests()[1].Data.get("MissionId").asNumber(), LEVEL);
     EXPECT_EQ(worldScene->calls, (std::vector<std::string>{"buildSaveBattleTower", "postMsg:battle"}));
-    EXPECT_FALSE(world->startGame);
+    EXPECT_FALSE(world->state().startGame);
 
     // The count-down lasts its animation (one second: 60 frames); the clock stands meanwhile.
     const int counted = until([&] { return world->getState() == ST_GAME_RUN; });
     EXPECT_GE(counted, 59);
     EXPECT_LE(counted, 61);
-    EXPECT_EQ(world->worldTime, 0);
-    EXPECT_TRUE(world->startGame);
+    EXPECT_EQ(world->state().worldTime, 0);
+    EXPECT_TRUE(world->state().startGame);
     for (int i = 0; i < 6; ++i)
         frame();
     auto monsters = bus.of(MSG_MISSION_MONSTER);
     ASSERT_FALSE(monsters.empty());
     EXPECT_EQ(monsters.front().args[0].asNumber(), 3);
-    EXPECT_GT(world->worldTime, 0);
+    EXPECT_GT(world->state().worldTime, 0);
 }
 
 TEST_F(WorldStatesTest, GroupsStartOnePerTickAndEachSpawnsAfterItsGap)
@@ -300,20 +300,20 @@ TEST_F(WorldStatesTest, GroupsStartOnePerTickAndEachSpawnsAfterItsGap)
     int n = 0;
     for (const Expect& e : ticks) {
         SCOPED_TRACE(++n);
-        const double T = world->worldTime;
+        const double T = world->state().worldTime;
         tick();
         std::vector<long long> ids, counts;
-        for (const auto& g : world->activeEnemyGroups) {
+        for (const auto& g : world->waves().active()) {
             ids.push_back(g.groupID);
             counts.push_back(g.createCount);
         }
         EXPECT_EQ(ids, e.active) << "T " << T;
         EXPECT_EQ(counts, e.counts) << "T " << T;
     }
-    ASSERT_EQ(world->pendingEnemyGroups.size(), 1u);
-    EXPECT_EQ(world->pendingEnemyGroups[0].groupID, 3);
+    ASSERT_EQ(world->waves().pending().size(), 1u);
+    EXPECT_EQ(world->waves().pending()[0].groupID, 3);
     EXPECT_EQ(world->physicsDistribution()->getSize(TYPE_ENEMY), 3u);
-    EXPECT_EQ(world->totalEnemyCount, 4);
+    EXPECT_EQ(world->state().totalEnemyCount, 4);
 }
 
 TEST_F(WorldStatesTest, PausingKeepsTheWorldTimeAndSpeedTwoDoublesItsSteps)
@@ -322,25 +322,25 @@ TEST_F(WorldStatesTest, PausingKeepsTheWorldTimeAndSpeedTwoDoublesItsSteps)
     for (int i = 0; i < 5; ++i)
         tick();
     world->pauseWorld();
-    const double paused = world->worldTime;
+    const double paused = world->state().worldTime;
     for (int i = 0; i < 20; ++i)
         tick();
-    EXPECT_EQ(world->worldTime, paused);
-    EXPECT_EQ(world->lastFrameDT, 0);
+    EXPECT_EQ(world->state().worldTime, paused);
+    EXPECT_EQ(world->state().lastFrameDT, 0);
     world->resumeWorld();
     tick(); // resumes: the clock restarts from this engine time
     EXPECT_EQ(world->getState(), ST_GAME_RUN);
-    EXPECT_EQ(world->worldTime, paused) << "no jump over the pause";
+    EXPECT_EQ(world->state().worldTime, paused) << "no jump over the pause";
     tick();
-    const double one = world->lastFrameDT;
+    const double one = world->state().lastFrameDT;
     EXPECT_GT(one, 0);
     world->setGameSpeed(2);
-    const double before = world->worldTime;
+    const double before = world->state().worldTime;
     const double engineBefore = static_cast<double>(m_frame) * plat::Clock::STEP;
     tick();
     const double engineNow = static_cast<double>(m_frame) * plat::Clock::STEP;
-    EXPECT_EQ(world->lastFrameDT, (engineNow - engineBefore) * 2);
-    EXPECT_EQ(world->worldTime, before + world->lastFrameDT);
+    EXPECT_EQ(world->state().lastFrameDT, (engineNow - engineBefore) * 2);
+    EXPECT_EQ(world->state().worldTime, before + world->state().lastFrameDT);
     gGameSpeed = 1;
 }
 
@@ -356,11 +356,11 @@ TEST_F(WorldStatesTest, AWinWaitsForTheItemsLyingOnTheMapThenEndsTheMission)
         world->dispose();
         world = World::create();
         play(LEVEL);
-        until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+        until([&] { return world->waves().pending().empty() && world->waves().active().empty(); });
         for (int i = 0; i < c.items; ++i)
             world->addItem(10004, 100 + 10.0 * i, 100, 0, "E", 1);
         killAll();
-        until([&] { return world->gameOver; });
+        until([&] { return world->state().gameOver; });
         const int detected = m_frame;
         const std::size_t calls = seams.gameOvers.size();
         until([&] { return seams.gameOvers.size() > calls; });
@@ -389,8 +389,8 @@ TEST_F(WorldStatesTest, AWinWaitsForTheItemsLyingOnTheMapThenEndsTheMission)
     EXPECT_TRUE(requestsOf(CMD_MISSION_UNLOCK).empty()) << "70002 opens no chapter";
     for (int i = 0; i < 4; ++i)
         tick();
-    EXPECT_TRUE(world->gamePaused);
-    EXPECT_FALSE(world->startGame);
+    EXPECT_TRUE(world->state().gamePaused);
+    EXPECT_FALSE(world->state().startGame);
 }
 
 TEST_F(WorldStatesTest, AClosingStoryEndsTheMissionWhenItsLastLineIsDismissedAndARejectedEndKeepsTheRun)
@@ -408,9 +408,9 @@ TEST_F(WorldStatesTest, AClosingStoryEndsTheMissionWhenItsLastLineIsDismissedAnd
         return std::vector<velkin::MsgRecord>{r};
     });
     server->on(CMD_MISSION_END, [](const velkin::MsgRecord&) { return std::vector<velkin::MsgRecord>{}; });
-    until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+    until([&] { return world->waves().pending().empty() && world->waves().active().empty(); });
     killAll();
-    until([&] { return world->storyShow; });
+    until([&] { return world->state().storyShow; });
     EXPECT_EQ(lastRequest(CMD_MISSION_STORY)->Data.get("State").asNumber(), 1);
     frame();
     frame();
@@ -421,7 +421,7 @@ TEST_F(WorldStatesTest, AClosingStoryEndsTheMissionWhenItsLastLineIsDismissedAnd
     // The story window asks for the next step itself.
     reqMsgFunc_missionStory(LEVEL, 1);
     until([&] { return lastRequest(CMD_MISSION_END) != nullptr; });
-    EXPECT_FALSE(world->storyShow);
+    EXPECT_FALSE(world->state().storyShow);
     lines = bus.of(MSG_NEXT_STORY);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_TRUE(lines[1].args.empty() || lines[1].args[0].isNil()) << "closes the window";
@@ -429,15 +429,15 @@ TEST_F(WorldStatesTest, AClosingStoryEndsTheMissionWhenItsLastLineIsDismissedAnd
     for (int i = 0; i < 30; ++i)
         tick();
     EXPECT_EQ(world->getState(), ST_GAME_RUN);
-    EXPECT_TRUE(world->gameOver);
+    EXPECT_TRUE(world->state().gameOver);
 }
 
 TEST_F(WorldStatesTest, AWinPausedDuringItsDelayStillEndsTheMission)
 {
     play(LEVEL);
-    until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+    until([&] { return world->waves().pending().empty() && world->waves().active().empty(); });
     killAll();
-    until([&] { return world->gameOver; });
+    until([&] { return world->state().gameOver; });
     world->pauseWorld();
     // The delay runs on frames, so the closing story's reply finds the battle paused.
     until([&] { return lastRequest(CMD_MISSION_END) != nullptr; });
@@ -457,7 +457,7 @@ TEST_F(WorldStatesTest, WinningTheLastMissionOfAChapterUnlocksTheNextWhenTheStar
         gfInitLevelData();
         gfSetMissionData(list({row({{"Id", 70001}, {"Star", c.stars}})}));
         const std::size_t before = requestsOf(CMD_MISSION_UNLOCK).size();
-        world->missionID = c.mission;
+        world->state().missionID = c.mission;
         world->checkNextBigMission();
         for (int i = 0; i < 6; ++i)
             frame();
@@ -474,7 +474,7 @@ TEST_F(WorldStatesTest, ALostBattleResumesOnlyByARelivedOrANewLoadWithTheFullEne
     battlekit::BusSpy bus;
     play(LEVEL);
     until([&] { return world->physicsDistribution()->getSize(TYPE_ENEMY) >= 2; });
-    ASSERT_EQ(world->endObj.size(), 1u) << "both paths end at x 880";
+    ASSERT_EQ(world->endObjects().size(), 1u) << "both paths end at x 880";
     world->loseOnce();
     EXPECT_EQ(world->getState(), ST_GAME_PAUSE);
     EXPECT_EQ(worldScene->calls.back(), "gameLose");
@@ -493,17 +493,17 @@ TEST_F(WorldStatesTest, ALostBattleResumesOnlyByARelivedOrANewLoadWithTheFullEne
     for (int i = 0; i < 4; ++i)
         tick();
     EXPECT_EQ(bus.of(MSG_REVIVE).size(), 1u);
-    EXPECT_EQ(world->missionHP, 10);
+    EXPECT_EQ(world->state().missionHP, 10);
 
     // Lost again, then "againMission": the new load counts every enemy, whatever is still alive.
     world->loseOnce();
     EXPECT_TRUE(world->isLost());
     load(LEVEL);
     EXPECT_FALSE(world->isLost());
-    EXPECT_EQ(world->totalEnemyCount, 3);
+    EXPECT_EQ(world->state().totalEnemyCount, 3);
     tick();
     tick();
-    EXPECT_EQ(world->totalEnemyCount, 3) << "the old enemies' recycle counts nothing";
+    EXPECT_EQ(world->state().totalEnemyCount, 3) << "the old enemies' recycle counts nothing";
     EXPECT_EQ(world->physicsDistribution()->getSize(TYPE_ENEMY), 0u);
     until([&] { return world->getState() == ST_GAME_RUN; });
     for (int i = 0; i < 4; ++i)
@@ -521,7 +521,7 @@ TEST_F(WorldStatesTest, DelayedCallsAfterAReloadOrTheDisposeDoNothing)
     server->reply(CMD_MISSION_STORY, {{CMD_MISSION_STORY_RESP,
                                        R"({"Code":0,"Desc":"","Data":{"Data":{"IsOver":false,"Story":{"cmd":"msg"}}}})"}});
     load(LEVEL);
-    until([&] { return world->storyShow; });
+    until([&] { return world->state().storyShow; });
     storyOver();
     load(LEVEL);
     for (int i = 0; i < 4; ++i)
@@ -535,15 +535,15 @@ TEST_F(WorldStatesTest, DelayedCallsAfterAReloadOrTheDisposeDoNothing)
     for (int i = 0; i < 70; ++i)
         frame();
     EXPECT_EQ(world->getState(), ST_GAME_SHOW);
-    EXPECT_FALSE(world->startGame);
+    EXPECT_FALSE(world->state().startGame);
 
     // The win delay after a reload.
     worldScene->autoStart = true;
     world->setNextState(ST_GAME_START);
     until([&] { return world->getState() == ST_GAME_RUN; });
-    until([&] { return world->pendingEnemyGroups.empty() && world->activeEnemyGroups.empty(); });
+    until([&] { return world->waves().pending().empty() && world->waves().active().empty(); });
     killAll();
-    until([&] { return world->gameOver; });
+    until([&] { return world->state().gameOver; });
     worldScene->autoStart = false;
     load(LEVEL);
     for (int i = 0; i < 100; ++i)
@@ -555,9 +555,9 @@ TEST_F(WorldStatesTest, DelayedCallsAfterAReloadOrTheDisposeDoNothing)
     world->dispose();
     for (int i = 0; i < 70; ++i)
         frame();
-    EXPECT_FALSE(world->startGame);
+    EXPECT_FALSE(world->state().startGame);
     EXPECT_EQ(world->getState(), ST_GAME_START);
-    EXPECT_TRUE(world->isDestroy);
+    EXPECT_TRUE(world->state().isDestroy);
     // Replies after the dispose are dropped with a line.
     world->onMissionStoryResp(std::vector<norva::Value>{row({{"IsOver", true}})});
     world->onMissionStartResp({});
@@ -571,23 +571,23 @@ TEST_F(WorldStatesTest, TheEndlessModeRepeatsItsLastWaveEveryTwelveSecondsAndSav
 {
     battlekit::BusSpy bus;
     play(FIRE, GAME_MODE_FIRE);
-    EXPECT_EQ(world->pendingEnemyGroups.size(), 3u) << "the range 7003011 to 7003013";
+    EXPECT_EQ(world->waves().pending().size(), 3u) << "the range 7003011 to 7003013";
     struct Start {
         double before, after, due;
     };
     std::vector<Start> starts;
     for (int i = 0; i < 1500; ++i) {
-        const double T = world->worldTime;
-        const auto activeBefore = world->activeEnemyGroups.size();
-        const double due = world->pendingEnemyGroups.front().startTime;
-        const auto pendingBefore = world->pendingEnemyGroups.size();
+        const double T = world->state().worldTime;
+        const auto activeBefore = world->waves().active().size();
+        const double due = world->waves().pending().front().startTime;
+        const auto pendingBefore = world->waves().pending().size();
         tick();
-        EXPECT_FALSE(world->pendingEnemyGroups.empty());
-        EXPECT_LE(world->boCount, 3);
-        if (world->activeEnemyGroups.size() > activeBefore ||
-            (world->pendingEnemyGroups.size() != pendingBefore) ||
-            world->pendingEnemyGroups.front().startTime != due)
-            starts.push_back({T, world->worldTime, due});
+        EXPECT_FALSE(world->waves().pending().empty());
+        EXPECT_LE(world->waves().wave(), 3);
+        if (world->waves().active().size() > activeBefore ||
+            (world->waves().pending().size() != pendingBefore) ||
+            world->waves().pending().front().startTime != due)
+            starts.push_back({T, world->state().worldTime, due});
     }
     ASSERT_GE(starts.size(), 5u);
     // Each group starts on the first tick whose world time (the previous tick's) reaches it.
@@ -604,7 +604,7 @@ TEST_F(WorldStatesTest, TheEndlessModeRepeatsItsLastWaveEveryTwelveSecondsAndSav
     for (const auto& m : bus.of(MSG_MISSION_BO))
         waves.push_back(m.args[0].asNumber());
     EXPECT_EQ(waves, (std::vector<double>{1, 1, 2, 3}));
-    EXPECT_EQ(world->totalEnemyCount, 3) << "the endless mode keeps no count";
+    EXPECT_EQ(world->state().totalEnemyCount, 3) << "the endless mode keeps no count";
 
     gfGetDataCustom()->set("maxLevel", 1);
     world->loseOnce();
@@ -622,14 +622,14 @@ TEST_F(WorldStatesTest, StartMarksAndEndObjectsStandOnePerDistinctX)
     load(LEVEL);
     // Starts at x 40 (twice) and 65 (60 + the fixed offset 5); ends at 880 (twice, the later y
     // wins) and 885.
-    EXPECT_EQ(world->startObj.size(), 2u);
-    ASSERT_EQ(world->endObj.size(), 2u);
-    EXPECT_EQ(world->endObj[0]->x(), 880);
-    EXPECT_EQ(world->endObj[0]->y(), 300);
-    EXPECT_EQ(world->endObj[1]->x(), 885);
-    EXPECT_EQ(std::dynamic_pointer_cast<EndObject>(world->endObj[1])->hp(), 10);
-    EXPECT_EQ(world->pendingEnemyGroups[2].path.startX, 65);
-    EXPECT_EQ(world->pendingEnemyGroups[2].path.points[0][0], 885);
+    EXPECT_EQ(world->startMarkCount(), 2u);
+    ASSERT_EQ(world->endObjects().size(), 2u);
+    EXPECT_EQ(world->endObjects()[0]->x(), 880);
+    EXPECT_EQ(world->endObjects()[0]->y(), 300);
+    EXPECT_EQ(world->endObjects()[1]->x(), 885);
+    EXPECT_EQ(std::dynamic_pointer_cast<EndObject>(world->endObjects()[1])->hp(), 10);
+    EXPECT_EQ(world->waves().pending()[2].path.startX, 65);
+    EXPECT_EQ(world->waves().pending()[2].path.points[0][0], 885);
 }
 
 TEST_F(WorldStatesTest, TheWaitTriggerIsRaisedOnceAt21SecondsOfWorldTime)
@@ -637,14 +637,14 @@ TEST_F(WorldStatesTest, TheWaitTriggerIsRaisedOnceAt21SecondsOfWorldTime)
     std::vector<double> raised;
     tutorialSeams().runGuide = [&](const std::string& key, const norva::Value&) {
         if (key == "GAME_WAIT_time")
-            raised.push_back(world->worldTime);
+            raised.push_back(world->state().worldTime);
     };
     gfInitOneDataTable(DATA_KEY_ENEMY_GROUP, rows(std::pair{1LL, group(1000, 1, 1, 1, 300001)}));
     gfInitOneDataTable(DATA_KEY_MISSION, rows(std::pair{LEVEL, mission(LEVEL, list({1}))}));
     play(LEVEL);
     double before = 0;
-    while (raised.empty() && world->worldTime < 30) {
-        before = world->worldTime;
+    while (raised.empty() && world->state().worldTime < 30) {
+        before = world->state().worldTime;
         tick();
     }
     ASSERT_EQ(raised.size(), 1u);
@@ -665,7 +665,7 @@ TEST_F(WorldStatesTest, BadInputIsLoggedAndLeavesASafeResult)
     world->loadMission(worldScene, 79999, std::nullopt);
     EXPECT_TRUE(log.contains("loadMission: the mission is nil."));
     EXPECT_EQ(world->getState(), state);
-    EXPECT_EQ(world->totalEnemyCount, 3);
+    EXPECT_EQ(world->state().totalEnemyCount, 3);
 
     // A group without a row, a group whose path has none, a start rectangle of five numbers.
     gfInitOneDataTable(DATA_KEY_PATH, rows(std::pair{300001LL, path(300001, 40, 140, 880, 170, list({1, 2, 3, 4, 5}))}));
@@ -677,9 +677,9 @@ TEST_F(WorldStatesTest, BadInputIsLoggedAndLeavesASafeResult)
     EXPECT_TRUE(log.contains("get enemy group failed 3 , misssion id is  70001"));
     EXPECT_TRUE(log.contains("get path failed"));
     EXPECT_TRUE(log.contains("processPath: startRect is not six numbers"));
-    EXPECT_EQ(world->totalEnemyCount, 4);
-    ASSERT_EQ(world->pendingEnemyGroups.size(), 1u);
-    EXPECT_EQ(world->pendingEnemyGroups[0].path.startX, 40);
+    EXPECT_EQ(world->state().totalEnemyCount, 4);
+    ASSERT_EQ(world->waves().pending().size(), 1u);
+    EXPECT_EQ(world->waves().pending()[0].path.startX, 40);
 
     // Replies without their records.
     const int show = world->getState();
@@ -697,14 +697,14 @@ TEST_F(WorldStatesTest, BadInputIsLoggedAndLeavesASafeResult)
     world->setNextState(ST_GAME_OVER);
     world->onMissionStoryResp(std::vector<norva::Value>{row({{"IsOver", false}, {"Story", row({{"cmd", "msg"}})}})});
     EXPECT_TRUE(log.contains("onMissionStoryResp: world state is err!"));
-    EXPECT_FALSE(world->storyShow);
+    EXPECT_FALSE(world->state().storyShow);
 
     // No group at all: won on the first running tick.
     log.clear();
     play(CHAPTER_END);
     EXPECT_TRUE(log.contains("EnemyGroups is empty!"));
     tick();
-    EXPECT_TRUE(world->gameOver);
+    EXPECT_TRUE(world->state().gameOver);
 }
 
 } // namespace
@@ -719,7 +719,7 @@ TEST_F(WorldStatesTest, AMissingCountDownAnimationStillStartsTheBattleTwoFramesL
     EXPECT_TRUE(log.contains("the count-down animation is missing"));
     const int counted = until([&] { return world->getState() == ST_GAME_RUN; });
     EXPECT_LE(counted, 4);
-    EXPECT_TRUE(world->startGame);
+    EXPECT_TRUE(world->state().startGame);
 }
 
 TEST_F(WorldStatesTest, TheResultsGoToTheAnalyticsOnlyWithThePlatformSdk)
@@ -731,10 +731,10 @@ TEST_F(WorldStatesTest, TheResultsGoToTheAnalyticsOnlyWithThePlatformSdk)
     ASSERT_TRUE(hero);
     hero->setId(100101);
     hero->level = 3;
-    ASSERT_FALSE(world->buildLoc.empty());
-    world->buildLoc[0].unit = hero;
+    ASSERT_TRUE(world->buildLocs().at(1));
+    world->buildLocs().at(1)->unit = hero;
     world->loseOnce();
-    world->buildLoc[0].unit.reset();
+    world->buildLocs().at(1)->unit.reset();
     norva::PoolManager::get().put(hero);
     world->onGameOver(true);
     gHaveSdk = false;

@@ -55,15 +55,15 @@ TEST_F(WorldObjectsTest, EveryLifeGetsTheNextNumberAndTheWorldHoldsItUntilItsRec
 
 TEST_F(WorldObjectsTest, RemovingAnEnemyCountsDownOnceInLevelMode)
 {
-    world->totalEnemyCount = 2;
+    world->state().totalEnemyCount = 2;
     auto a = enemy(10, 10);
     EXPECT_TRUE(world->removeObject(*a));
     EXPECT_FALSE(world->removeObject(*a));
-    EXPECT_EQ(world->totalEnemyCount, 1);
-    world->gameMode = GAME_MODE_FIRE;
+    EXPECT_EQ(world->state().totalEnemyCount, 1);
+    world->state().gameMode = GAME_MODE_FIRE;
     auto b = enemy(10, 10);
     b->removeFromWorld();
-    EXPECT_EQ(world->totalEnemyCount, 1);
+    EXPECT_EQ(world->state().totalEnemyCount, 1);
     world->removeAllObject();
     EXPECT_TRUE(log.contains("removeAllObject count:"));
     tick(0);
