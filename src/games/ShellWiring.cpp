@@ -17,6 +17,7 @@
 #include "games/ui/window/wGuide.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
+#include "games/ui/window/ShopWindows.h"
 #include "norva/event/EventDispatcher.h"
 
 namespace velkin {
@@ -92,6 +93,7 @@ void wireShell()
     respSeams().openLevelSelect = &openLevelSelect;
     wireGuide();
     registerGuideWindows();
+    offerShopWindows();
 }
 
 } // namespace velkin

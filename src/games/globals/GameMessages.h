@@ -94,6 +94,7 @@ inline constexpr const char* MSG_BUY_DIAMOND = "buyDiamond"; // the resource box
 // Offers.
 inline constexpr const char* MSG_FIRST_REWARD_CONFIRM = "firstRewarConfirm"; // (); wFirstReward's claim
 inline constexpr const char* MSG_TIME_REWARD_BUY = "timeRewardBuy";          // (); wTimeReward's buy rows
+inline constexpr const char* MSG_TIME_REWARD_STATE = "timeRewardState"; // (offers or nil); offer reply -> wTimeReward
 
 // The components.
 inline constexpr const char* MSG_SORT_LIST = "sortList"; // (sort fields, "-" for largest first); cFilter -> hero lists
@@ -177,6 +178,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
     {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
+    {MSG_TIME_REWARD_STATE, MsgRoute::Bus, "wTimeReward"},
     {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
 };
 

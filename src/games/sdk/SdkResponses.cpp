@@ -146,20 +146,22 @@ void gfSdkResp_UseCDKeyResult(const Value& data)
         post(MSG_USE_CDKEY_OVER);
         return;
     }
+    // One "useCDKeyOver" per answer, after its grant requests, whatever it granted: the page
+    // waits for exactly one.
     auto goods = field(data, "goods").asTable();
     if (!goods)
-        return;
-    for (const Value& g : goods->listPart()) {
+        norva::Log::e("gfSdkResp_UseCDKeyResult err: the answer lists no goods");
+    for (const Value& g : goods ? goods->listPart() : std::vector<Value>{}) {
         auto id = numberOf(field(g, "goodsid"));
         if (!id || addItemTip(static_cast<int>(std::clamp(*id, -1.0, 2147483647.0))).empty()) {
             norva::Log::e("gfSdkResp_UseCDKeyResult can't find goodsid err:", field(g, "goodsid"));
             continue;
         }
         auto count = numberOf(field(g, "count"));
-        // A count the grant cannot carry is refused there; the page is enabled again all the same.
+        // A count the grant cannot carry is refused there.
         reqMsgFunc_AddItem(*id, count.value_or(NAN));
-        post(MSG_USE_CDKEY_OVER);
     }
+    post(MSG_USE_CDKEY_OVER);
 }
 
 } // namespace velkin

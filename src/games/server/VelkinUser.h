@@ -5,6 +5,7 @@
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -90,6 +91,14 @@ public:
     void adoptFirstRewardState(const norva::Value& clientState);
     bool firstRewardKnown() const { return m_firstRewardKnown; }
 
+    // The daily diamond offers of the UTC+8 day `TimeRewardDate`: each offer's rolled bonus and
+    // whether it was bought that day. A new day rolls them again and clears the flags (true when
+    // it did).
+    bool refreshTimeRewards(std::int64_t now);
+    void rollTimeRewards();
+    // Today's amount of the offer at `index` (base + bonus).
+    std::int32_t timeRewardCount(std::size_t index) const;
+
     norva::TablePtr toTable() const;
 
     std::int32_t Id = 0;
@@ -114,6 +123,9 @@ public:
     std::vector<PendingOrder> PendingOrders;
     std::int32_t FirstRewardState = 0;
     std::set<std::int32_t> FirstRewardClaimed;
+    std::int64_t TimeRewardDate = 0;
+    std::array<std::int32_t, 3> TimeRewardBonus{};
+    std::array<bool, 3> TimeRewardBought{};
     bool toDBFlag = false;
     // Fields the local server keeps and saves but does not use.
     std::map<std::string, norva::Value> kept;

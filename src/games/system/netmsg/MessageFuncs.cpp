@@ -365,6 +365,11 @@ void reqMsgFunc_rmbBuyItem(double storeId)
     queueGame(CMD_RMB_BUY_ITEM, fields({{"StoreID", norva::Value(storeId)}}));
 }
 
+void reqMsgFunc_timeReward(bool refresh)
+{
+    queueGame(CMD_TIME_REWARD, fields({{FIELD_REFRESH, norva::Value(refresh)}}));
+}
+
 void reqMsgFunc_relive()
 {
     queueGame(CMD_RELIVE);

@@ -70,6 +70,9 @@ void reqMsgFunc_buyItem(double storeId);
 void reqMsgFunc_buyChapterUnlock(double missionId);
 void reqMsgFunc_rmbBuyItem(double storeId);
 void reqMsgFunc_relive();
+// The day's offers as the server rolled them; with `refresh`, rolled again for the re-roll row's
+// price (the server refuses when the player is short).
+void reqMsgFunc_timeReward(bool refresh);
 
 // Store grants: ask for the grant row with the count and the tip in the request. Counts outside
 // 1 .. the currency limit, or not whole, are refused with an error and send nothing.
