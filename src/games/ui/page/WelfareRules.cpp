@@ -113,4 +113,12 @@ std::string shownCode(const std::string& raw)
     return norva::lstring::format(format, {Value(plainText(raw))}).value_or(plainText(raw));
 }
 
+std::optional<std::string> GiftCodeEntry::redeem()
+{
+    if (m_waiting)
+        return std::nullopt;
+    m_waiting = true;
+    return sentCode(m_raw);
+}
+
 } // namespace velkin::welfare

@@ -49,4 +49,22 @@ std::string sentCode(const std::string& raw);
 std::string plainText(const std::string& text);
 std::string shownCode(const std::string& raw);
 
+// The gift-code page's entry: the raw code as typed, shown through text 55; a redeem sends the
+// cleaned code and waits (box and button off) until the platform's one answer.
+class GiftCodeEntry {
+public:
+    void entered(const std::string& raw) { m_raw = raw; }
+    const std::string& raw() const { return m_raw; }
+    std::string shown() const { return shownCode(m_raw); }
+    // The code to send, or nothing while a redeem waits.
+    std::optional<std::string> redeem();
+    // "useCDKeyOver".
+    void answered() { m_waiting = false; }
+    bool waiting() const { return m_waiting; }
+
+private:
+    std::string m_raw;
+    bool m_waiting = false;
+};
+
 } // namespace velkin::welfare

@@ -124,3 +124,18 @@ TEST(WelfareRules, TheRawCodeIsShownPlainAndSentClean)
     // Shown through text 55 (the format falls back to the code alone without the text table).
     EXPECT_EQ(shownCode("<c:FF0000>X"), "＜c:FF0000＞X");
 }
+
+TEST(WelfareRules, ARedeemSendsTheCleanCodeOnceUntilItsAnswer)
+{
+    GiftCodeEntry entry;
+    entry.entered(" <b>AB12</b>\t");
+    EXPECT_EQ(entry.raw(), " <b>AB12</b>\t") << "the raw entry is kept";
+    EXPECT_EQ(entry.shown(), " ＜b＞AB12＜/b＞\t");
+    EXPECT_EQ(entry.redeem(), std::optional<std::string>("AB12"));
+    EXPECT_TRUE(entry.waiting());
+    EXPECT_EQ(entry.redeem(), std::nullopt) << "a double tap redeems once";
+    entry.answered();
+    EXPECT_FALSE(entry.waiting());
+    entry.entered("");
+    EXPECT_EQ(entry.redeem(), std::optional<std::string>("")) << "an empty box sends an empty code";
+}
