@@ -46,13 +46,11 @@ std::shared_ptr<norva::Component> wComboLotter::makeCard(const Value& heroId)
     Value row = gfGetTower(heroId);
     if (!row.isTable())
         norva::Log::w("wComboLotter: hero", heroId, "has no data row; its card is empty");
-    auto params = Table::record({{"data", row}, {"showName", Value(false)}});
-    if (auto card = createComponent("cCombinedItem", params))
-        return card;
+    if (isComponentClass("cCombinedItem"))
+        return createComponent("cCombinedItem", Table::record({{"data", row}, {"showName", Value(false)}}));
     // Until the hero card class is registered a plain frame of the card's size stands in.
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
+    if (!m_cardStandInLogged) {
+        m_cardStandInLogged = true;
         norva::Log::w("wComboLotter: the hero card class cCombinedItem is not registered; a plain frame stands in");
     }
     return norva::Panel::create(Table::record({{"themeName", Value("PanelInner1")}}));
