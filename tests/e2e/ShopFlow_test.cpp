@@ -122,7 +122,8 @@ protected:
         auto pay = lastPay();
         ASSERT_TRUE(pay);
         sdkHostCallBridge(R"({"cmd":"/c/payResult","data":{"code":)" + std::to_string(code) +
-                          R"(,"payData":{"payInfo":{"number":")" + pay->string("number") + R"("}}}})");
+                          R"(,"payData":{"payInfo":{"number":")" + pay->string("number") + R"(","orderno":")" +
+                          pay->string("orderno") + R"("}}}})");
         settle();
     }
 
@@ -143,7 +144,7 @@ TEST_F(ShopFlow, ARealMoneyRowIsGrantedOnlyOnceThePlatformPaidAndTheFirstRewardF
     const double diamonds = base("diamond");
     EXPECT_EQ(gfGetDataCustom()->number(FIELD_FIRST_REWARD_STATE), FIRST_REWARD_NONE);
     // (A cancelled payment's order stays pending on the server: the platform may still complete
-    // it; the next success of the row takes the oldest order.)
+    // it. A success names its order, which the grant takes.)
 
     // The 300-diamond row of page 1, then the player cancels on the phone: nothing is granted.
     reqMsgFunc_buyItem(305);

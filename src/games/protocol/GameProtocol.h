@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace velkin {
@@ -95,6 +97,19 @@ inline constexpr const char* FIELD_TIP = "Tip";
 inline constexpr std::size_t TIP_MAX_BYTES = 256;
 // The first mission of the chapter that the unlock row buys open.
 inline constexpr const char* FIELD_MISSION_ID = "MissionId";
+// The platform's order number of a paid grant (CMD_RMB_BUY_ITEM), as the payment carried it:
+// the grant takes that order. A grant without it takes the row's oldest order.
+inline constexpr const char* FIELD_ORDER_NO = "OrderNo";
+inline constexpr std::size_t ORDER_NO_MAX_BYTES = 64;
+// The order number the platform is given for an order GUID: without "-", cut to 32 characters.
+inline std::string orderNumberOf(std::string_view orderId)
+{
+    std::string out;
+    for (char c : orderId)
+        if (c != '-')
+            out += c;
+    return out.substr(0, 32);
+}
 // Base info: the server's first-purchase state, which the client's "custom" record follows.
 inline constexpr const char* FIELD_FIRST_REWARD_STATE = "firstRewardState";
 

@@ -74,11 +74,12 @@ void gfSdkResp_PayResult(const Value& data)
 {
     Value payData = field(data, "payData");
     auto storeId = numberOf(field(field(payData, "payInfo"), "number"));
+    const Value orderNo = field(field(payData, "payInfo"), "orderno");
     Value id = storeId ? Value(*storeId) : Value();
     auto code = numberOf(field(data, "code"));
     if (code && *code == 1) {
         if (storeId)
-            reqMsgFunc_rmbBuyItem(*storeId);
+            reqMsgFunc_rmbBuyItem(*storeId, orderNo.isString() ? std::optional(orderNo.asString()) : std::nullopt);
         else
             norva::Log::e("gfSdkResp_PayResult: the paid order names no store id");
         post(MSG_RMB_PAY_SUC, id);

@@ -224,6 +224,7 @@ struct StoreRequest {
     std::optional<std::int32_t> count;
     std::optional<std::string> tip;
     std::optional<std::int32_t> missionId;
+    std::optional<std::string> orderNo;
     const char* bad = nullptr;
 };
 
@@ -384,7 +385,7 @@ HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool char
     const std::int32_t storeId = req.storeId;
     Warrant warrant = Warrant::Charged;
     if (!charged) {
-        if (user->orderOf(storeId))
+        if (user->orderOf(storeId, req.orderNo))
             warrant = Warrant::Order;
         else if (user->firstRewardDue(storeId))
             warrant = Warrant::FirstReward;
@@ -433,7 +434,7 @@ HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool char
         r.price = *price;
     }
     if (warrant == Warrant::Order)
-        r.count = user->orderOf(storeId)->count;
+        r.count = user->orderOf(storeId, req.orderNo)->count;
 
     bool payGold = false, payDiamond = false;
     if (charged) {
@@ -499,7 +500,7 @@ HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool char
         return storeRefusal(server, storeId, 168);
     }
     if (warrant == Warrant::Order) {
-        (void)user->takeOrder(storeId);
+        (void)user->takeOrder(storeId, req.orderNo);
         user->firstRealMoneyGrant();
         markOfferBought(*user, storeId, r.count);
     } else if (warrant == Warrant::FirstReward) {
@@ -539,6 +540,11 @@ HandlerOutcome readStoreRequest(FakeServer& server, const MsgRecord& message, bo
             store.tip = req.text(FIELD_TIP, TIP_MAX_BYTES);
             if (!store.tip)
                 store.bad = FIELD_TIP;
+        }
+        if (req.present(FIELD_ORDER_NO)) {
+            store.orderNo = req.text(FIELD_ORDER_NO, ORDER_NO_MAX_BYTES);
+            if (!store.orderNo)
+                store.bad = FIELD_ORDER_NO;
         }
         if (req.present(FIELD_MISSION_ID)) {
             store.missionId = req.number(FIELD_MISSION_ID);

@@ -280,18 +280,19 @@ void VelkinUser::openOrder(PendingOrder order)
     ToDB(velkin_DB_FLAG_BUY_INFO);
 }
 
-const PendingOrder* VelkinUser::orderOf(std::int32_t storeId) const
+const PendingOrder* VelkinUser::orderOf(std::int32_t storeId, const std::optional<std::string>& orderNo) const
 {
     for (const auto& o : PendingOrders)
-        if (o.storeId == storeId)
+        if (o.storeId == storeId && (!orderNo || orderNumberOf(o.orderId) == *orderNo))
             return &o;
     return nullptr;
 }
 
-std::optional<PendingOrder> VelkinUser::takeOrder(std::int32_t storeId)
+std::optional<PendingOrder> VelkinUser::takeOrder(std::int32_t storeId, const std::optional<std::string>& orderNo)
 {
-    auto it = std::find_if(PendingOrders.begin(), PendingOrders.end(),
-                           [&](const PendingOrder& o) { return o.storeId == storeId; });
+    auto it = std::find_if(PendingOrders.begin(), PendingOrders.end(), [&](const PendingOrder& o) {
+        return o.storeId == storeId && (!orderNo || orderNumberOf(o.orderId) == *orderNo);
+    });
     if (it == PendingOrders.end())
         return std::nullopt;
     PendingOrder order = *it;

@@ -76,10 +76,11 @@ public:
     // Pending platform payments, oldest first; at most ORDERS_MAX (the oldest goes first).
     static constexpr std::size_t ORDERS_MAX = 16;
     void openOrder(PendingOrder order);
-    // Takes the oldest order of the row; nothing when it has none.
-    std::optional<PendingOrder> takeOrder(std::int32_t storeId);
-    // The oldest order of the row, or null.
-    const PendingOrder* orderOf(std::int32_t storeId) const;
+    // Takes the row's order of that platform order number (orderNumberOf its GUID), or without
+    // one the row's oldest; nothing when there is none.
+    std::optional<PendingOrder> takeOrder(std::int32_t storeId, const std::optional<std::string>& orderNo = std::nullopt);
+    // The order takeOrder would take, or null.
+    const PendingOrder* orderOf(std::int32_t storeId, const std::optional<std::string>& orderNo = std::nullopt) const;
     // Whether the first-purchase reward row is due and not yet claimed.
     bool firstRewardDue(std::int32_t storeId) const;
     // Spends the row's claim; the state becomes claimed once every row is.

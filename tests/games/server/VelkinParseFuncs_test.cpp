@@ -667,3 +667,28 @@ TEST(TimeRewardRolls, TenThousandRollsStayInsideTheRulesAndHitBothSegments)
     EXPECT_GT(upper[2], 700);
     EXPECT_LT(upper[2], 1500);
 }
+
+TEST_F(OfferTest, APaidGrantTakesTheOrderItsPaymentNames)
+{
+    (void)offers();
+    EXPECT_TRUE(call(CMD_BUY_ITEM, R"({"StoreID":1005})").empty()); // cancelled on the phone
+    session->advance(86400);
+    (void)offers();
+    EXPECT_TRUE(call(CMD_BUY_ITEM, R"({"StoreID":1005})").empty()); // paid
+    ASSERT_EQ(paid.size(), 2u);
+    ASSERT_EQ(user().PendingOrders.size(), 2u);
+    const std::int32_t today = user().PendingOrders[1].count;
+    EXPECT_EQ(orderNumberOf(paid[1].orderId), orderNumberOf(user().PendingOrders[1].orderId));
+
+    const std::int32_t diamonds = user().Diamond;
+    EXPECT_TRUE(call(CMD_RMB_BUY_ITEM, R"({"StoreID":1005,"OrderNo":"no-such-order"})").empty())
+        << "an order number the server never opened grants nothing";
+    EXPECT_EQ(user().Diamond, diamonds);
+    auto granted = call(CMD_RMB_BUY_ITEM, R"({"StoreID":1005,"OrderNo":")" + orderNumberOf(paid[1].orderId) + R"("})");
+    ASSERT_EQ(granted.size(), 2u);
+    EXPECT_EQ(user().Diamond, diamonds + today) << "the paid order's amount, not the cancelled one's";
+    ASSERT_EQ(user().PendingOrders.size(), 1u);
+    EXPECT_EQ(user().PendingOrders[0].orderId, paid[0].orderId) << "the cancelled order stays";
+    const auto after = offers();
+    EXPECT_EQ(after[0].substr(after[0].size() - 7), " bought");
+}
