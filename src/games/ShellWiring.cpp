@@ -21,6 +21,7 @@
 #include "games/ui/window/wMainMenu.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
+#include "games/ui/window/ShopWindows.h"
 #include "norva/event/EventDispatcher.h"
 
 namespace velkin {
@@ -100,6 +101,7 @@ void wireShell()
     offerWindowClass<wMain>();
     offerWindowClass<wMainMenu>();
     offerWindowClass<wMainHud>();
+    offerShopWindows();
 }
 
 } // namespace velkin

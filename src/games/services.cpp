@@ -24,6 +24,7 @@
 #include "games/system/guide/GuideManager.h"
 #include "games/system/guide/TouchEmulator.h"
 #include "games/system/guide/TutorialSeams.h"
+#include "games/ui/page/MallRules.h"
 #include "games/ui/window/wMainMenu.h"
 #include "network/ConnInfoHandlerManager.h"
 #include "norva/core/Services.h"
@@ -59,6 +60,7 @@ void declareGameServices()
                     ServiceEntry::state("Sound id cache", [] { Sound::resetState(); }),
                     ServiceEntry::state("Sound", [] { gSound().reset(); }),
                     ServiceEntry::state("reward configuration", [] { resetRewardConfig(); }),
+                    ServiceEntry::state("lottery asks first", [] { mall::setLotteryShowTip(true); }),
                     ServiceEntry::state("server index counter", [] { resetAutoId(); }),
                     ServiceEntry::state("local game server", [] { VelkinServer::resetState(); }),
                     ServiceEntry::state("connection manager", [] { setConnMgr(nullptr); }),

@@ -910,7 +910,9 @@ TEST_F(ServerSessionStore, HonestGrantsAreBoundedByTheServer)
     norva::Application::get().setForceMobile(std::nullopt);
     ASSERT_EQ(gServerUser()->PendingOrders.size(), 1u);
     const PendingOrder order = gServerUser()->PendingOrders.front();
-    EXPECT_EQ(order.count, row(1006)->number("Count"));
+    // Row 1006 is a daily offer: its amount is the day's roll, base and bonus.
+    EXPECT_EQ(order.count, gServerUser()->timeRewardCount(1));
+    EXPECT_GE(order.count, row(1006)->number("Count") + 10);
     ASSERT_FALSE(host.host().sent().empty());
     auto pay = T(T(host.host().sent().back().data)->get("payInfo"));
     EXPECT_EQ(pay->string("number"), "1006");

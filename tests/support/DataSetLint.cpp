@@ -579,6 +579,36 @@ void Lint::economy()
         if (!offMall && page >= 1 && page <= 3 && row.get("Weight").asNumber() <= 0)
             problem(T, id, "Weight", "a mall row needs a weight");
     });
+    // What the mall promises a new player: on page 1 a gold-priced row he can buy and still draw
+    // once with gold, one he cannot afford, and a real-money diamond row that pays a ten-draw; on
+    // page 3 (where "gold" opens the mall) a pack of gold.
+    {
+        const double gold = constant("newbie_gold"), draw = constant("lotteryPayGold");
+        bool affordable = false, unaffordable = false, tenDraw = false, goldPack = false;
+        rows(velkin::DATA_KEY_STORE, [&](const Value&, const Table& row) {
+            const double page = row.get("Page").asNumber(), priceType = row.get("PriceType").asNumber();
+            const double price = row.get("Price").asNumber(), type = row.get("Type").asNumber();
+            if (page == 1 && priceType == 1 && price + draw <= gold)
+                affordable = true;
+            if (page == 1 && priceType == 1 && price > gold)
+                unaffordable = true;
+            if (page == 1 && priceType == 3 && type == constant("drop_ITEM_DIAMOND") &&
+                row.get("Count").asNumber() >= constant("lotteryPayComboDiamond"))
+                tenDraw = true;
+            if (page == 3 && type == constant("drop_ITEM_STATICAWARD")) {
+                auto award = velkin::gfGetData(Value(velkin::DATA_KEY_STATIC_AWARD), row.get("ItemID")).asTable();
+                auto datas = award ? award->table("Datas") : nullptr;
+                for (std::size_t i = 1; datas && i <= datas->length(); ++i)
+                    if (auto pair = datas->at(i).asTable(); pair && pair->at(1).asNumber() == constant("drop_ITEM_GOLD"))
+                        goldPack = true;
+            }
+        });
+        if (!affordable || !unaffordable || !tenDraw)
+            problem("Store", Value("page 1"), "Price", "a gold row a new player affords with a gold draw, one he cannot, "
+                                                      "and a real-money diamond row for a ten-draw");
+        if (!goldPack)
+            problem("Store", Value("page 3"), "Type", "a pack of gold");
+    }
     // The rows the game's reward and unlock configurations name, with what those show the player.
     const auto& reward = velkin::RewardConfig();
     for (const auto& line : reward.firstReward) {

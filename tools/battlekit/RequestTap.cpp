@@ -19,7 +19,10 @@ std::string RequestTap::requestName(int cmd)
         {velkin::CMD_MISSION_STORY, "missionStory"},    {velkin::CMD_MISSION_START, "missionStart"},
         {velkin::CMD_MISSION_END, "missionEnd"},        {velkin::CMD_MISSION_UNLOCK, "missionUnlock"},
         {velkin::CMD_BUY_ITEM, "buyItem"},              {velkin::CMD_RELIVE, "relive"},
-        {velkin::CMD_BUY_INFO, "getBuyInfo"},
+        {velkin::CMD_BUY_INFO, "getBuyInfo"},           {velkin::CMD_RMB_BUY_ITEM, "rmbBuyItem"},
+        {velkin::CMD_LOTTERY, "getLottery"},            {velkin::CMD_LOTTERY_COMBO, "getComboLottery"},
+        {velkin::CMD_LOTTERY_RECEIVE, "getLotteryReceive"}, {velkin::CMD_SIGN, "sign"},
+        {velkin::CMD_TIME_REWARD, "timeReward"},
     };
     auto it = names.find(cmd);
     return it == names.end() ? velkin::hexCmd(cmd) : it->second;

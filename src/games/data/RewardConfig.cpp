@@ -1,6 +1,7 @@
 #include "games/data/RewardConfig.h"
 
 #include "games/globals/GameConst.h"
+#include "games/protocol/GameProtocol.h"
 #include "norvaExt/norvaExtenders.h"
 #include "util/Utils.h"
 
@@ -30,11 +31,15 @@ RewardConfigData make()
         {1, 1002, 1093001, ITEM_TYPE_VELKIN},
         {10000, 1003, 1, ITEM_TYPE_GOLD},
     };
-    c.timeReward = {
-        {20, "games/r/new/diamond1.png", 2, 1005, {1, 100}, {5, 15}},
-        {88, "games/r/new/diamond2.png", 8, 1006, {1, 85, 100}, {10, 60, 80}},
-        {150, "games/r/new/diamond3.png", 12, 1007, {1, 90, 100}, {10, 100, 277}},
-    };
+    // The server rolls the offers by the same rules; the icons are the client's own.
+    const char* icons[] = {"games/r/new/diamond1.png", "games/r/new/diamond2.png", "games/r/new/diamond3.png"};
+    for (std::size_t i = 0; i < TIME_REWARD_RULES.size(); ++i) {
+        const auto& r = TIME_REWARD_RULES[i];
+        c.timeReward.push_back({r.base, icons[i], r.price, r.storeId,
+                                std::vector<int>(r.rate.begin(), r.rate.begin() + static_cast<std::ptrdiff_t>(r.points)),
+                                std::vector<int>(r.bonus.begin(), r.bonus.begin() + static_cast<std::ptrdiff_t>(r.points))});
+    }
+    c.refreshStoreId = TIME_REWARD_REFRESH_STORE_ID;
     return c;
 }
 
@@ -62,16 +67,7 @@ void resetRewardConfig()
 
 std::pair<int, int> timeRewardBonusBounds(const TimeRewardOffer& offer, int drawn)
 {
-    const std::size_t n = offer.rate.size();
-    if (n < 2 || offer.bonusCount.size() < n)
-        return {0, 0};
-    std::size_t pos = n - 1;
-    for (std::size_t i = 1; i < n; ++i)
-        if (offer.rate[i] > drawn) {
-            pos = i;
-            break;
-        }
-    return {offer.bonusCount[pos - 1], offer.bonusCount[pos]};
+    return timeRewardSegment(offer.rate, offer.bonusCount, drawn);
 }
 
 int timeRewardBonus(const TimeRewardOffer& offer)

@@ -97,6 +97,7 @@ inline constexpr const char* MSG_BUY_DIAMOND = "buyDiamond"; // the resource box
 // Offers.
 inline constexpr const char* MSG_FIRST_REWARD_CONFIRM = "firstRewarConfirm"; // (); wFirstReward's claim
 inline constexpr const char* MSG_TIME_REWARD_BUY = "timeRewardBuy";          // (); wTimeReward's buy rows
+inline constexpr const char* MSG_TIME_REWARD_STATE = "timeRewardState"; // (offers or nil); offer reply -> wTimeReward
 
 // The message boxes' celebrations, played by every open box but the conversion offer.
 inline constexpr const char* MSG_SHOW_LEVEL_UP = "showLevelUp";     // (); the upgrade window -> message boxes
@@ -182,6 +183,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
     {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
+    {MSG_TIME_REWARD_STATE, MsgRoute::Bus, "wTimeReward"},
     {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
     {MSG_SHOW_LEVEL_UP, MsgRoute::Bus, "wUpgradeNew posts it when the upgraded hero's level rose"},
 };

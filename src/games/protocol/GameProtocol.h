@@ -6,6 +6,10 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace velkin {
 
@@ -72,6 +76,8 @@ enum : int {
     // Answered with a CMD_MISSION_UPDATE push.
     CMD_MISSION_UNLOCK = 0x10D0,
     CMD_MISSION_UNLOCK_RESP = 0x10D1,
+    CMD_TIME_REWARD = 0x10E0,
+    CMD_TIME_REWARD_RESP = 0x10E1,
     CMD_SERVER_NOTICE = 0x2000,
 };
 
@@ -91,6 +97,19 @@ inline constexpr const char* FIELD_TIP = "Tip";
 inline constexpr std::size_t TIP_MAX_BYTES = 256;
 // The first mission of the chapter that the unlock row buys open.
 inline constexpr const char* FIELD_MISSION_ID = "MissionId";
+// The platform's order number of a paid grant (CMD_RMB_BUY_ITEM), as the payment carried it:
+// the grant takes that order. A grant without it takes the row's oldest order.
+inline constexpr const char* FIELD_ORDER_NO = "OrderNo";
+inline constexpr std::size_t ORDER_NO_MAX_BYTES = 64;
+// The order number the platform is given for an order GUID: without "-", cut to 32 characters.
+inline std::string orderNumberOf(std::string_view orderId)
+{
+    std::string out;
+    for (char c : orderId)
+        if (c != '-')
+            out += c;
+    return out.substr(0, 32);
+}
 // Base info: the server's first-purchase state, which the client's "custom" record follows.
 inline constexpr const char* FIELD_FIRST_REWARD_STATE = "firstRewardState";
 
@@ -107,5 +126,73 @@ inline constexpr int STORE_ID_ADD_GOLD = 1009;
 inline constexpr int STORE_ID_ADD_DIAMOND = 1010;
 // The rows of the first-purchase reward, claimed without a charge once it is due.
 inline constexpr std::array<int, 4> FIRST_REWARD_STORE_IDS{1000, 1001, 1002, 1003};
+
+
+// ---- The daily diamond offers (CMD_TIME_REWARD) ----
+//
+// The server rolls each offer's bonus once per UTC+8 day and keeps it in its record; a request
+// with FIELD_REFRESH true re-rolls after charging the price of TIME_REWARD_REFRESH_STORE_ID.
+// A granted reply (Code 0) carries Data {Date, Offers: [{StoreID, Base, Bonus, Count, Text,
+// Bought}]} in offer order; a refused one only its Desc. The offers' real-money rows are then
+// bought as any other: the order the server opens holds the day's Count.
+
+inline constexpr const char* FIELD_REFRESH = "Refresh";
+inline constexpr const char* FIELD_OFFERS = "Offers";
+inline constexpr const char* FIELD_DATE = "Date";
+inline constexpr const char* FIELD_BASE = "Base";
+inline constexpr const char* FIELD_BONUS = "Bonus";
+inline constexpr const char* FIELD_TEXT = "Text";
+inline constexpr const char* FIELD_BOUGHT = "Bought";
+
+inline constexpr int TIME_REWARD_REFRESH_STORE_ID = 1004;
+
+// One offer: its real-money row, the base diamonds, the shown price, and the bonus rule: a number
+// drawn between the first and the last `rate` picks the segment of `bonus` the bonus is drawn in.
+struct TimeRewardRule {
+    int storeId;
+    int base;
+    int price;
+    std::size_t points;
+    std::array<int, 3> rate;
+    std::array<int, 3> bonus;
+};
+
+inline constexpr std::array<TimeRewardRule, 3> TIME_REWARD_RULES{{
+    {1005, 20, 2, 2, {1, 100, 0}, {5, 15, 0}},
+    {1006, 88, 8, 3, {1, 85, 100}, {10, 60, 80}},
+    {1007, 150, 12, 3, {1, 90, 100}, {10, 100, 277}},
+}};
+
+// The bounds the bonus is drawn between for a drawn rate number: the first position from the
+// second on whose rate is above the number (the last when none is), and the bonus entries
+// before it and at it. {0, 0} for lists too short to have a segment.
+inline std::pair<int, int> timeRewardSegment(std::span<const int> rate, std::span<const int> bonus, int drawn)
+{
+    const std::size_t n = rate.size();
+    if (n < 2 || bonus.size() < n)
+        return {0, 0};
+    std::size_t pos = n - 1;
+    for (std::size_t i = 1; i < n; ++i)
+        if (rate[i] > drawn) {
+            pos = i;
+            break;
+        }
+    return {bonus[pos - 1], bonus[pos]};
+}
+
+inline std::pair<int, int> timeRewardSegment(const TimeRewardRule& rule, int drawn)
+{
+    return timeRewardSegment(std::span<const int>(rule.rate.data(), rule.points),
+                             std::span<const int>(rule.bonus.data(), rule.points), drawn);
+}
+
+// The offer of a real-money row, or null.
+inline const TimeRewardRule* timeRewardRuleOf(int storeId)
+{
+    for (const auto& r : TIME_REWARD_RULES)
+        if (r.storeId == storeId)
+            return &r;
+    return nullptr;
+}
 
 } // namespace velkin

@@ -1,5 +1,7 @@
 #include "games/sdk/SdkBridge.h"
 
+#include "games/protocol/GameProtocol.h"
+
 #include "games/globals/GameConst.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
@@ -108,11 +110,7 @@ void gfSdkReq_OpenLogin()
 
 std::string sdkOrderNumber(const std::string& orderId)
 {
-    std::string out;
-    for (char c : orderId)
-        if (c != '-')
-            out += c;
-    return out.substr(0, 32);
+    return orderNumberOf(orderId);
 }
 
 std::string sdkStripMarkup(const std::string& text)

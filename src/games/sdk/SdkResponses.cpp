@@ -74,11 +74,12 @@ void gfSdkResp_PayResult(const Value& data)
 {
     Value payData = field(data, "payData");
     auto storeId = numberOf(field(field(payData, "payInfo"), "number"));
+    const Value orderNo = field(field(payData, "payInfo"), "orderno");
     Value id = storeId ? Value(*storeId) : Value();
     auto code = numberOf(field(data, "code"));
     if (code && *code == 1) {
         if (storeId)
-            reqMsgFunc_rmbBuyItem(*storeId);
+            reqMsgFunc_rmbBuyItem(*storeId, orderNo.isString() ? std::optional(orderNo.asString()) : std::nullopt);
         else
             norva::Log::e("gfSdkResp_PayResult: the paid order names no store id");
         post(MSG_RMB_PAY_SUC, id);
@@ -146,20 +147,22 @@ void gfSdkResp_UseCDKeyResult(const Value& data)
         post(MSG_USE_CDKEY_OVER);
         return;
     }
+    // One "useCDKeyOver" per answer, after its grant requests, whatever it granted: the page
+    // waits for exactly one.
     auto goods = field(data, "goods").asTable();
     if (!goods)
-        return;
-    for (const Value& g : goods->listPart()) {
+        norva::Log::e("gfSdkResp_UseCDKeyResult err: the answer lists no goods");
+    for (const Value& g : goods ? goods->listPart() : std::vector<Value>{}) {
         auto id = numberOf(field(g, "goodsid"));
         if (!id || addItemTip(static_cast<int>(std::clamp(*id, -1.0, 2147483647.0))).empty()) {
             norva::Log::e("gfSdkResp_UseCDKeyResult can't find goodsid err:", field(g, "goodsid"));
             continue;
         }
         auto count = numberOf(field(g, "count"));
-        // A count the grant cannot carry is refused there; the page is enabled again all the same.
+        // A count the grant cannot carry is refused there.
         reqMsgFunc_AddItem(*id, count.value_or(NAN));
-        post(MSG_USE_CDKEY_OVER);
     }
+    post(MSG_USE_CDKEY_OVER);
 }
 
 } // namespace velkin

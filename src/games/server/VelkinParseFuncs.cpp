@@ -295,6 +295,7 @@ void gfVelkinServerRegParseFuncs()
     funcs[CMD_USE_SKILL] = &parsefUseSkill;
     funcs[CMD_RELIVE] = &parseRelive;
     funcs[CMD_SIGN] = &parsefSign;
+    funcs[CMD_TIME_REWARD] = &parseTimeReward;
 }
 
 } // namespace velkin

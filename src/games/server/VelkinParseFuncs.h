@@ -84,6 +84,9 @@ HandlerOutcome parseLotteryReceive(FakeServer& server, const MsgRecord& message)
 HandlerOutcome respMsgLotteryReceive(FakeServer& server);
 HandlerOutcome parseBuyItem(FakeServer& server, const MsgRecord& message);
 HandlerOutcome parseRmbBuyItem(FakeServer& server, const MsgRecord& message);
+// The day's offers, re-rolled for the re-roll row's price when asked.
+HandlerOutcome respTimeReward(FakeServer& server, bool refresh);
+HandlerOutcome parseTimeReward(FakeServer& server, const MsgRecord& message);
 
 // Relive, sign-in and skill use.
 HandlerOutcome parseRelive(FakeServer& server, const MsgRecord& message);

@@ -15,6 +15,7 @@
 #include "norva/core/Table.h"
 #include "norva/lang/string.h"
 #include "norvaExt/norvaExtenders.h"
+#include "platform/Clock.h"
 #include "platform/Env.h"
 
 #include <algorithm>
@@ -223,6 +224,7 @@ struct StoreRequest {
     std::optional<std::int32_t> count;
     std::optional<std::string> tip;
     std::optional<std::int32_t> missionId;
+    std::optional<std::string> orderNo;
     const char* bad = nullptr;
 };
 
@@ -357,6 +359,21 @@ std::string doneText(const StoreRow& r, std::int32_t bought, const std::optional
     return desc;
 }
 
+// A paid offer is bought for the day when its order held the day's amount; an order of an
+// earlier day's amount is granted as paid, and today's offer stays buyable.
+void markOfferBought(VelkinUser& user, std::int32_t storeId, std::int32_t count)
+{
+    const TimeRewardRule* rule = timeRewardRuleOf(storeId);
+    if (!rule)
+        return;
+    std::size_t index = static_cast<std::size_t>(rule - TIME_REWARD_RULES.data());
+    user.refreshTimeRewards(plat::calendarTime());
+    if (user.timeRewardCount(index) == count)
+        user.TimeRewardBought[index] = true;
+    else
+        norva::Log::w("VelkinServer: an offer order of another day's amount granted, storeID", storeId);
+}
+
 // How a grant without a charge is allowed: an order the server opened, or the due first reward.
 enum class Warrant { Charged, Order, FirstReward };
 
@@ -368,7 +385,7 @@ HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool char
     const std::int32_t storeId = req.storeId;
     Warrant warrant = Warrant::Charged;
     if (!charged) {
-        if (user->orderOf(storeId))
+        if (user->orderOf(storeId, req.orderNo))
             warrant = Warrant::Order;
         else if (user->firstRewardDue(storeId))
             warrant = Warrant::FirstReward;
@@ -417,7 +434,7 @@ HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool char
         r.price = *price;
     }
     if (warrant == Warrant::Order)
-        r.count = user->orderOf(storeId)->count;
+        r.count = user->orderOf(storeId, req.orderNo)->count;
 
     bool payGold = false, payDiamond = false;
     if (charged) {
@@ -435,6 +452,14 @@ HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool char
         case 3: {
             if (!platformPort::canPay())
                 return storeRefusal(server, storeId, 163);
+            // An offer row is paid for the day's amount the server rolled, once a day.
+            if (const TimeRewardRule* rule = timeRewardRuleOf(storeId)) {
+                std::size_t index = static_cast<std::size_t>(rule - TIME_REWARD_RULES.data());
+                user->refreshTimeRewards(plat::calendarTime());
+                if (user->TimeRewardBought[index])
+                    return storeRefusal(server, storeId, 171);
+                r.count = user->timeRewardCount(index);
+            }
             const Value& desc = r.row->get("Desc");
             std::string text =
                 (desc.isString() ? desc.asString() : norva::toText(desc)) + norva::toText(Value(r.count));
@@ -475,8 +500,9 @@ HandlerOutcome storeGrant(FakeServer& server, const StoreRequest& req, bool char
         return storeRefusal(server, storeId, 168);
     }
     if (warrant == Warrant::Order) {
-        (void)user->takeOrder(storeId);
+        (void)user->takeOrder(storeId, req.orderNo);
         user->firstRealMoneyGrant();
+        markOfferBought(*user, storeId, r.count);
     } else if (warrant == Warrant::FirstReward) {
         user->claimFirstReward(storeId);
     }
@@ -515,6 +541,11 @@ HandlerOutcome readStoreRequest(FakeServer& server, const MsgRecord& message, bo
             if (!store.tip)
                 store.bad = FIELD_TIP;
         }
+        if (req.present(FIELD_ORDER_NO)) {
+            store.orderNo = req.text(FIELD_ORDER_NO, ORDER_NO_MAX_BYTES);
+            if (!store.orderNo)
+                store.bad = FIELD_ORDER_NO;
+        }
         if (req.present(FIELD_MISSION_ID)) {
             store.missionId = req.number(FIELD_MISSION_ID);
             if (!store.missionId)
@@ -548,6 +579,76 @@ HandlerOutcome parseBuyItem(FakeServer& server, const MsgRecord& message)
 HandlerOutcome parseRmbBuyItem(FakeServer& server, const MsgRecord& message)
 {
     return readStoreRequest(server, message, false);
+}
+
+// ---- The daily offers ----
+
+namespace {
+
+TablePtr offersOf(const VelkinUser& user)
+{
+    auto offers = listOf();
+    for (std::size_t i = 0; i < TIME_REWARD_RULES.size(); ++i) {
+        const auto& rule = TIME_REWARD_RULES[i];
+        std::int32_t bonus = user.TimeRewardBonus[i];
+        offers->push(Value(Table::record({{FIELD_STORE_ID, Value(rule.storeId)},
+                                          {FIELD_BASE, Value(rule.base)},
+                                          {FIELD_BONUS, Value(bonus)},
+                                          {FIELD_COUNT, Value(rule.base + bonus)},
+                                          {FIELD_TEXT, Value(std::to_string(rule.base) + "+" + std::to_string(bonus))},
+                                          {FIELD_BOUGHT, Value(user.TimeRewardBought[i])}})));
+    }
+    return Table::record({{FIELD_DATE, Value(user.TimeRewardDate)}, {FIELD_OFFERS, Value(offers)}});
+}
+
+} // namespace
+
+HandlerOutcome respTimeReward(FakeServer& server, bool refresh)
+{
+    VelkinUser* user = gServerUser().get();
+    if (!user)
+        return noPlayerRecord();
+    bool payGold = false;
+    std::int32_t price = 0;
+    if (refresh) {
+        // The re-roll's price is its store row's, checked before anything changes.
+        StoreRow r = readRow(TIME_REWARD_REFRESH_STORE_ID);
+        if (!r.row)
+            return sendRefusal(server, CMD_TIME_REWARD_RESP, 1, serverText(161));
+        if (!r.complete || r.price < 0 || (r.priceType != 1 && r.priceType != 2))
+            return sendRefusal(server, CMD_TIME_REWARD_RESP, 1, serverText(162));
+        payGold = r.priceType == 1;
+        price = r.price;
+        if (payGold && user->Gold < price)
+            return sendRefusal(server, CMD_TIME_REWARD_RESP, 1, serverText(165, {Value(user->Gold), Value(price)}));
+        if (!payGold && user->Diamond < price)
+            return sendRefusal(server, CMD_TIME_REWARD_RESP, 1,
+                               serverText(166, {Value(user->Diamond), Value(price)}));
+    }
+    bool newDay = user->refreshTimeRewards(plat::calendarTime());
+    if (refresh) {
+        if (payGold)
+            user->GoldChange(-static_cast<long long>(price), "刷新限时奖励");
+        else
+            user->DiamondChange(-static_cast<long long>(price), "刷新限时奖励");
+        // A new day's first roll is free; the paid one is rolled on top of it.
+        user->rollTimeRewards();
+        respMsgGetBaseInfo(server, *user);
+    }
+    if (newDay || refresh)
+        user->ToDB(velkin_DB_FLAG_BASE);
+    auto msg = utilStruct::NewCommonResultMsg(0, "");
+    msg->set("Data", Value(offersOf(*user)));
+    sendFrame(server, CMD_TIME_REWARD_RESP, Value(msg));
+    return HandlerOutcome::ok();
+}
+
+HandlerOutcome parseTimeReward(FakeServer& server, const MsgRecord& message)
+{
+    auto refresh = RequestReader(message.Data).flagOr(FIELD_REFRESH, false);
+    if (!refresh)
+        return HandlerOutcome::error("msg.Data.Refresh is not a flag");
+    return respTimeReward(server, *refresh);
 }
 
 } // namespace velkin

@@ -10,6 +10,7 @@
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Clock.h"
 #include "util/RecordStore.h"
+#include "util/Utils.h"
 
 #include <algorithm>
 #include <limits>
@@ -148,9 +149,57 @@ VelkinUser::VelkinUser(const Table& t) : VelkinUser()
         for (const Value& v : claimed->listPart())
             if (auto id = utilStruct::wholeInt32(v))
                 FirstRewardClaimed.insert(*id);
+    if (auto offers = t.table("TimeReward")) {
+        auto bonus = offers->table("Bonus");
+        auto bought = offers->table("Bought");
+        if (bonus && bought && bonus->length() == TimeRewardBonus.size() && bought->length() == TimeRewardBought.size()) {
+            TimeRewardDate = fieldInt64(*offers, "Date", 0);
+            for (std::size_t i = 0; i < TimeRewardBonus.size(); ++i) {
+                const auto& rule = TIME_REWARD_RULES[i];
+                auto n = utilStruct::wholeInt32(bonus->at(i + 1));
+                // A bonus outside the rule's range cannot have been rolled: the day is rolled again.
+                if (!n || *n < rule.bonus[0] || *n > rule.bonus[rule.points - 1]) {
+                    norva::Log::w("VelkinUser: a saved offer bonus is out of its range; the offers roll again");
+                    TimeRewardDate = 0;
+                    break;
+                }
+                TimeRewardBonus[i] = *n;
+                TimeRewardBought[i] = bought->at(i + 1).asBool(false);
+            }
+        } else {
+            norva::Log::w("VelkinUser: the saved offers are not {Date, Bonus, Bought}; they roll again");
+        }
+    }
     for (const char* name : KEPT_FIELDS)
         if (t.has(name))
             kept[name] = t.get(name);
+}
+
+bool VelkinUser::refreshTimeRewards(std::int64_t now)
+{
+    std::int64_t today = utilStruct::GetDate(now);
+    if (TimeRewardDate == today)
+        return false;
+    TimeRewardDate = today;
+    TimeRewardBought.fill(false);
+    rollTimeRewards();
+    return true;
+}
+
+void VelkinUser::rollTimeRewards()
+{
+    for (std::size_t i = 0; i < TIME_REWARD_RULES.size(); ++i) {
+        const auto& rule = TIME_REWARD_RULES[i];
+        auto drawn = static_cast<int>(gfGetRandom(rule.rate[0], rule.rate[rule.points - 1]));
+        auto [lo, hi] = timeRewardSegment(rule, drawn);
+        TimeRewardBonus[i] = static_cast<std::int32_t>(gfGetRandom(lo, hi));
+    }
+    ToDB();
+}
+
+std::int32_t VelkinUser::timeRewardCount(std::size_t index) const
+{
+    return index < TIME_REWARD_RULES.size() ? TIME_REWARD_RULES[index].base + TimeRewardBonus[index] : 0;
 }
 
 void VelkinUser::ToDB(int)
@@ -206,6 +255,14 @@ TablePtr VelkinUser::toTable() const
     for (std::int32_t id : FirstRewardClaimed)
         claimed->push(Value(id));
     t->set("FirstRewardClaimed", Value(claimed));
+    auto bonus = Table::make();
+    auto bought = Table::make();
+    for (std::size_t i = 0; i < TimeRewardBonus.size(); ++i) {
+        bonus->push(Value(TimeRewardBonus[i]));
+        bought->push(Value(TimeRewardBought[i]));
+    }
+    t->set("TimeReward",
+           Value(Table::record({{"Date", Value(TimeRewardDate)}, {"Bonus", Value(bonus)}, {"Bought", Value(bought)}})));
     t->set("toDBFlag", Value(false));
     for (const auto& [k, v] : kept)
         t->set(Value(k), v);
@@ -223,18 +280,19 @@ void VelkinUser::openOrder(PendingOrder order)
     ToDB(velkin_DB_FLAG_BUY_INFO);
 }
 
-const PendingOrder* VelkinUser::orderOf(std::int32_t storeId) const
+const PendingOrder* VelkinUser::orderOf(std::int32_t storeId, const std::optional<std::string>& orderNo) const
 {
     for (const auto& o : PendingOrders)
-        if (o.storeId == storeId)
+        if (o.storeId == storeId && (!orderNo || orderNumberOf(o.orderId) == *orderNo))
             return &o;
     return nullptr;
 }
 
-std::optional<PendingOrder> VelkinUser::takeOrder(std::int32_t storeId)
+std::optional<PendingOrder> VelkinUser::takeOrder(std::int32_t storeId, const std::optional<std::string>& orderNo)
 {
-    auto it = std::find_if(PendingOrders.begin(), PendingOrders.end(),
-                           [&](const PendingOrder& o) { return o.storeId == storeId; });
+    auto it = std::find_if(PendingOrders.begin(), PendingOrders.end(), [&](const PendingOrder& o) {
+        return o.storeId == storeId && (!orderNo || orderNumberOf(o.orderId) == *orderNo);
+    });
     if (it == PendingOrders.end())
         return std::nullopt;
     PendingOrder order = *it;

@@ -5,6 +5,7 @@
 #include "norva/core/Table.h"
 #include "norva/core/Value.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -75,10 +76,11 @@ public:
     // Pending platform payments, oldest first; at most ORDERS_MAX (the oldest goes first).
     static constexpr std::size_t ORDERS_MAX = 16;
     void openOrder(PendingOrder order);
-    // Takes the oldest order of the row; nothing when it has none.
-    std::optional<PendingOrder> takeOrder(std::int32_t storeId);
-    // The oldest order of the row, or null.
-    const PendingOrder* orderOf(std::int32_t storeId) const;
+    // Takes the row's order of that platform order number (orderNumberOf its GUID), or without
+    // one the row's oldest; nothing when there is none.
+    std::optional<PendingOrder> takeOrder(std::int32_t storeId, const std::optional<std::string>& orderNo = std::nullopt);
+    // The order takeOrder would take, or null.
+    const PendingOrder* orderOf(std::int32_t storeId, const std::optional<std::string>& orderNo = std::nullopt) const;
     // Whether the first-purchase reward row is due and not yet claimed.
     bool firstRewardDue(std::int32_t storeId) const;
     // Spends the row's claim; the state becomes claimed once every row is.
@@ -89,6 +91,14 @@ public:
     // client's "custom" record held, once.
     void adoptFirstRewardState(const norva::Value& clientState);
     bool firstRewardKnown() const { return m_firstRewardKnown; }
+
+    // The daily diamond offers of the UTC+8 day `TimeRewardDate`: each offer's rolled bonus and
+    // whether it was bought that day. A new day rolls them again and clears the flags (true when
+    // it did).
+    bool refreshTimeRewards(std::int64_t now);
+    void rollTimeRewards();
+    // Today's amount of the offer at `index` (base + bonus).
+    std::int32_t timeRewardCount(std::size_t index) const;
 
     norva::TablePtr toTable() const;
 
@@ -114,6 +124,9 @@ public:
     std::vector<PendingOrder> PendingOrders;
     std::int32_t FirstRewardState = 0;
     std::set<std::int32_t> FirstRewardClaimed;
+    std::int64_t TimeRewardDate = 0;
+    std::array<std::int32_t, 3> TimeRewardBonus{};
+    std::array<bool, 3> TimeRewardBought{};
     bool toDBFlag = false;
     // Fields the local server keeps and saves but does not use.
     std::map<std::string, norva::Value> kept;

@@ -62,7 +62,7 @@ TEST(DataDescription, ABrokenDescriptionFailsNamingFileEntryAndReason)
     const Case cases[] = {
         {"not JSON", "economy.json", nullptr, "{\"store\": [", "economy.json: not a JSON object"},
         {"duplicate store row", "economy.json", [](Json& j) { j["store"]["rows"].push_back(j["store"]["rows"][1]); }, "",
-         "Store.json row 5 (from economy.json store[34]): duplicate id, first from economy.json store[1]"},
+         "Store.json row 5 (from economy.json store[36]): duplicate id, first from economy.json store[1]"},
         {"unknown item type", "economy.json", [](Json& j) { j["store"]["rows"][0][2] = "drop_ITEM_FOO"; }, "",
          "economy.json store[0]: unknown item type \"drop_ITEM_FOO\""},
         {"limit 0", "economy.json", [](Json& j) { j["store"]["rows"][0][6] = 0; }, "",

@@ -74,7 +74,8 @@ TEST(SdkBridge, HostResultsDriveTheClient)
     sdkHostCallBridge(R"({"cmd":"/x/unknown","data":{}})");
     EXPECT_TRUE(log.contains("/x/unknown"));
     norva::MsgManager::get().enterFrame();
-    EXPECT_EQ(bus.ids(), (std::vector<std::string>{"rmbPaySuccess", "useCDKeyOver", "useCDKeyOver"}));
+    // One "useCDKeyOver" per redeem answer, however many goods it granted.
+    EXPECT_EQ(bus.ids(), (std::vector<std::string>{"rmbPaySuccess", "useCDKeyOver"}));
     gConnMgr()->update();
     ASSERT_EQ(transfers.size(), 1u);
     // 0x10B2 for the paid row, 0x10B0 of row 1009 for the points (count 20), row 1009 again for
@@ -87,4 +88,28 @@ TEST(SdkBridge, HostResultsDriveTheClient)
     }
     EXPECT_EQ(cmds, (std::vector<int>{CMD_RMB_BUY_ITEM, CMD_BUY_ITEM, CMD_BUY_ITEM}));
     setConnMgr(nullptr);
+}
+
+TEST(SdkBridge, EveryRedeemAnswerReEnablesTheGiftCodePageOnce)
+{
+    LogCapture log;
+    FakeHostScope scope;
+    BusRecorder bus({"useCDKeyOver", "addTip"});
+    struct Case {
+        const char* answer;
+        std::vector<std::string> posts;
+    };
+    const Case cases[] = {
+        {R"({"code":0,"msg":"used"})", {"addTip", "useCDKeyOver"}},
+        {R"({"code":1,"goods":[{"goodsid":77,"count":1}]})", {"useCDKeyOver"}}, // unknown goods
+        {R"({"code":1,"goods":[]})", {"useCDKeyOver"}},
+        {R"({"code":1})", {"useCDKeyOver"}}, // no goods list
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        bus.clear();
+        sdkHostCallBridge(std::string(R"({"cmd":"/cdk/resultUseCdkey","data":)") + c.answer + "}");
+        norva::MsgManager::get().enterFrame();
+        EXPECT_EQ(bus.ids(), c.posts);
+    }
 }

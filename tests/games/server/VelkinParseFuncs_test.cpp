@@ -1,6 +1,8 @@
 #include "ProbeSession.h"
 #include "ServerFixture.h"
 #include "games/globals/_GVar.h"
+#include "games/protocol/GameProtocol.h"
+#include "games/server/ServerPlatform.h"
 #include "games/server/VelkinParseFuncs.h"
 #include "games/system/netmsg/MessageFuncs.h"
 #include "norva/core/Json.h"
@@ -493,4 +495,200 @@ TEST_F(ServerHandlerTest, StoriesPlayOncePerPlayerAndStepByStep)
     EXPECT_TRUE(log.contains("invalid missionData, missionId=70009"));
     EXPECT_TRUE(call(CMD_MISSION_STORY, "null").empty());
     EXPECT_TRUE(log.contains("get msg.Data failed"));
+}
+
+namespace {
+
+// The offers' store rows and a platform that takes payments, recording what it was asked.
+class OfferTest : public ServerHandlerTest {
+protected:
+    void SetUp() override
+    {
+        ServerHandlerTest::SetUp();
+        auto store = Table::make();
+        auto rows = json(R"([
+            {"StoreID":1004,"ItemID":0,"Type":4,"PriceType":2,"Price":10,"Count":1,"Limit":-1,"Tip":"N"},
+            {"StoreID":1005,"ItemID":0,"Type":2,"PriceType":3,"Price":2,"Count":20,"Limit":-1,"Tip":"N","Desc":"钻石"},
+            {"StoreID":1006,"ItemID":0,"Type":2,"PriceType":3,"Price":8,"Count":88,"Limit":-1,"Tip":"N","Desc":"钻石"},
+            {"StoreID":1007,"ItemID":0,"Type":2,"PriceType":3,"Price":12,"Count":150,"Limit":-1,"Tip":"N","Desc":"钻石"}])");
+        for (const Value& r : rows.asTable()->listPart())
+            store->set(r.asTable()->get("StoreID"), r);
+        gfInitOneDataTable(Value(DATA_KEY_STORE), Value(store));
+        storeBefore = *norva::toJson(Value(store));
+        auto texts = Table::make();
+        for (int id : {161, 162, 163, 165, 166, 169, 171})
+            texts->set(Value(id),
+                       Value(Table::record({{"ID", Value(id)}, {"cn", Value("t" + std::to_string(id))}})));
+        gfInitOneDataTable(Value(DATA_KEY_SERVER_TEXT), Value(texts));
+        serverPlatform().canPay = [] { return true; };
+        serverPlatform().openPay = [this](double price, const std::string& text, std::int32_t id, const std::string& order) {
+            paid.push_back({price, text, id, order});
+        };
+    }
+    void TearDown() override
+    {
+        serverPlatform() = {};
+        EXPECT_EQ(*norva::toJson(gfGetStore()), storeBefore) << "no request writes a store row";
+        ServerHandlerTest::TearDown();
+    }
+    // The answer's offers as "count/bought" texts, or the refusal's text.
+    std::vector<std::string> offers(bool refresh = false)
+    {
+        auto reply = last(CMD_TIME_REWARD, refresh ? R"({"Refresh":true})" : "{}");
+        if (!reply)
+            return {"(no reply)"};
+        if (reply->number("Code") != 0)
+            return {"refused: " + reply->string("Desc")};
+        std::vector<std::string> out;
+        for (const Value& v : reply->table("Data")->table("Offers")->listPart()) {
+            auto o = v.asTable();
+            EXPECT_EQ(o->string("Text"),
+                      norva::toText(o->get("Base")) + "+" + norva::toText(o->get("Bonus")));
+            out.push_back(norva::toText(o->get("Count")) + (o->get("Bought").asBool(false) ? " bought" : ""));
+        }
+        return out;
+    }
+    struct Paid {
+        double price;
+        std::string text;
+        std::int32_t storeId;
+        std::string orderId;
+    };
+    std::vector<Paid> paid;
+    std::string storeBefore;
+};
+
+} // namespace
+
+TEST_F(OfferTest, OffersAreRolledOnceADayAndReRolledForTheirPrice)
+{
+    auto today = offers();
+    ASSERT_EQ(today.size(), 3u);
+    EXPECT_EQ(offers(), today) << "the same offers all day";
+    session->advance(3600);
+    EXPECT_EQ(offers(), today);
+    EXPECT_EQ(user().Diamond, 100) << "the day's first roll is free";
+
+    user().Diamond = 9;
+    std::string before = *norva::toJson(Value(user().toTable()));
+    EXPECT_EQ(offers(true), std::vector<std::string>{"refused: t166"}) << "short of the re-roll's price";
+    EXPECT_EQ(*norva::toJson(Value(user().toTable())), before) << "nothing rolled, nothing charged";
+
+    user().Diamond = 25;
+    std::vector<std::string> rolls;
+    for (int i = 0; i < 2; ++i) {
+        auto frames = call(CMD_TIME_REWARD, R"({"Refresh":true})");
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0].cmd, CMD_GET_BASE_INFO_RESP) << "the charge's base info comes first";
+    }
+    EXPECT_EQ(user().Diamond, 5) << "each re-roll charges row 1004's price";
+    EXPECT_EQ(offers(true), std::vector<std::string>{"refused: t166"});
+
+    // A malformed flag is an error: no reply, nothing changed.
+    EXPECT_TRUE(call(CMD_TIME_REWARD, R"({"Refresh":"yes"})").empty());
+}
+
+TEST_F(OfferTest, AnOfferIsPaidForTheServersAmountAndBoughtForTheDay)
+{
+    auto today = offers();
+    // The client names no amount: a Count in the request is ignored on a real-money row.
+    EXPECT_TRUE(call(CMD_BUY_ITEM, R"({"StoreID":1006,"Count":999})").empty());
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].storeId, 1006);
+    EXPECT_EQ(paid[0].price, 8);
+    EXPECT_EQ(paid[0].text, "钻石" + today[1]);
+    ASSERT_NE(user().orderOf(1006), nullptr);
+    EXPECT_EQ(std::to_string(user().orderOf(1006)->count), today[1]);
+
+    // Without an order the platform's success grants nothing.
+    EXPECT_TRUE(call(CMD_RMB_BUY_ITEM, R"({"StoreID":1005})").empty());
+    EXPECT_EQ(user().Diamond, 100);
+    auto granted = call(CMD_RMB_BUY_ITEM, R"({"StoreID":1006})");
+    ASSERT_EQ(granted.size(), 2u);
+    EXPECT_EQ(user().Diamond, 100 + std::stoi(today[1]));
+    auto after = offers();
+    EXPECT_EQ(after[1], today[1] + " bought");
+    EXPECT_EQ(buy(1006), "t171 (refused)") << "bought once a day";
+
+    user().Diamond = 50;
+    auto rerolled = offers(true);
+    EXPECT_EQ(rerolled[1].substr(rerolled[1].size() - 7), " bought") << "a re-roll keeps the bought flags";
+
+    // An order opened today and paid tomorrow gives what was paid for; tomorrow's offer stays buyable.
+    EXPECT_TRUE(call(CMD_BUY_ITEM, R"({"StoreID":1007})").empty());
+    std::int32_t paidFor = user().orderOf(1007)->count;
+    session->advance(86400);
+    std::int32_t diamonds = user().Diamond;
+    ASSERT_EQ(call(CMD_RMB_BUY_ITEM, R"({"StoreID":1007})").size(), 2u);
+    EXPECT_EQ(user().Diamond, diamonds + paidFor);
+    for (const auto& o : offers())
+        EXPECT_EQ(o.find("bought"), std::string::npos) << "a new day clears the flags: " << o;
+}
+
+TEST_F(OfferTest, SavedOffersComeBackAndABrokenOneRollsAgain)
+{
+    auto today = offers();
+    VelkinUser reloaded(*user().toTable());
+    EXPECT_EQ(reloaded.TimeRewardDate, user().TimeRewardDate);
+    EXPECT_EQ(reloaded.TimeRewardBonus, user().TimeRewardBonus);
+    auto saved = user().toTable();
+    saved->table("TimeReward")->table("Bonus")->set(Value(3), Value(9999));
+    VelkinUser broken(*saved);
+    EXPECT_EQ(broken.TimeRewardDate, 0) << "a bonus no roll gives is rolled again";
+    EXPECT_TRUE(log.contains("a saved offer bonus is out of its range"));
+}
+
+TEST(TimeRewardRolls, TenThousandRollsStayInsideTheRulesAndHitBothSegments)
+{
+    plat::random::seed(11);
+    VelkinUser user;
+    std::array<std::pair<int, int>, 3> seen{{{1 << 30, 0}, {1 << 30, 0}, {1 << 30, 0}}};
+    std::array<int, 3> upper{};
+    for (int i = 0; i < 10000; ++i) {
+        user.rollTimeRewards();
+        for (std::size_t k = 0; k < 3; ++k) {
+            int count = user.timeRewardCount(k);
+            seen[k] = {std::min(seen[k].first, count), std::max(seen[k].second, count)};
+            const auto& rule = TIME_REWARD_RULES[k];
+            if (rule.points == 3 && user.TimeRewardBonus[k] > rule.bonus[1])
+                ++upper[k];
+        }
+    }
+    EXPECT_GE(seen[0].first, 25);
+    EXPECT_LE(seen[0].second, 35);
+    EXPECT_GE(seen[1].first, 98);
+    EXPECT_LE(seen[1].second, 168);
+    EXPECT_GE(seen[2].first, 160);
+    EXPECT_LE(seen[2].second, 427);
+    EXPECT_EQ(seen[2].second, 427) << "the top of offer 3 is reachable";
+    // The upper segments come about 16 in 100 (offer 2) and 11 in 100 (offer 3).
+    EXPECT_GT(upper[1], 1200);
+    EXPECT_LT(upper[1], 2000);
+    EXPECT_GT(upper[2], 700);
+    EXPECT_LT(upper[2], 1500);
+}
+
+TEST_F(OfferTest, APaidGrantTakesTheOrderItsPaymentNames)
+{
+    (void)offers();
+    EXPECT_TRUE(call(CMD_BUY_ITEM, R"({"StoreID":1005})").empty()); // cancelled on the phone
+    session->advance(86400);
+    (void)offers();
+    EXPECT_TRUE(call(CMD_BUY_ITEM, R"({"StoreID":1005})").empty()); // paid
+    ASSERT_EQ(paid.size(), 2u);
+    ASSERT_EQ(user().PendingOrders.size(), 2u);
+    const std::int32_t today = user().PendingOrders[1].count;
+    EXPECT_EQ(orderNumberOf(paid[1].orderId), orderNumberOf(user().PendingOrders[1].orderId));
+
+    const std::int32_t diamonds = user().Diamond;
+    EXPECT_TRUE(call(CMD_RMB_BUY_ITEM, R"({"StoreID":1005,"OrderNo":"no-such-order"})").empty())
+        << "an order number the server never opened grants nothing";
+    EXPECT_EQ(user().Diamond, diamonds);
+    auto granted = call(CMD_RMB_BUY_ITEM, R"({"StoreID":1005,"OrderNo":")" + orderNumberOf(paid[1].orderId) + R"("})");
+    ASSERT_EQ(granted.size(), 2u);
+    EXPECT_EQ(user().Diamond, diamonds + today) << "the paid order's amount, not the cancelled one's";
+    ASSERT_EQ(user().PendingOrders.size(), 1u);
+    EXPECT_EQ(user().PendingOrders[0].orderId, paid[0].orderId) << "the cancelled order stays";
+    const auto after = offers();
+    EXPECT_EQ(after[0].substr(after[0].size() - 7), " bought");
 }

@@ -360,9 +360,17 @@ void reqMsgFunc_buyChapterUnlock(double missionId)
                                     {FIELD_MISSION_ID, norva::Value(missionId)}}));
 }
 
-void reqMsgFunc_rmbBuyItem(double storeId)
+void reqMsgFunc_rmbBuyItem(double storeId, const std::optional<std::string>& orderNo)
 {
-    queueGame(CMD_RMB_BUY_ITEM, fields({{"StoreID", norva::Value(storeId)}}));
+    auto data = fields({{"StoreID", norva::Value(storeId)}});
+    if (orderNo)
+        data->set(FIELD_ORDER_NO, norva::Value(*orderNo));
+    queueGame(CMD_RMB_BUY_ITEM, data);
+}
+
+void reqMsgFunc_timeReward(bool refresh)
+{
+    queueGame(CMD_TIME_REWARD, fields({{FIELD_REFRESH, norva::Value(refresh)}}));
 }
 
 void reqMsgFunc_relive()

@@ -68,8 +68,12 @@ void reqMsgFunc_buyItem(double storeId);
 // The chapter unlock row, bought for the chapter whose first mission is given; the server takes
 // the chapter's price itself.
 void reqMsgFunc_buyChapterUnlock(double missionId);
-void reqMsgFunc_rmbBuyItem(double storeId);
+// The grant of a paid row, with the platform's order number when the payment carried one.
+void reqMsgFunc_rmbBuyItem(double storeId, const std::optional<std::string>& orderNo = std::nullopt);
 void reqMsgFunc_relive();
+// The day's offers as the server rolled them; with `refresh`, rolled again for the re-roll row's
+// price (the server refuses when the player is short).
+void reqMsgFunc_timeReward(bool refresh);
 
 // Store grants: ask for the grant row with the count and the tip in the request. Counts outside
 // 1 .. the currency limit, or not whole, are refused with an error and send nothing.

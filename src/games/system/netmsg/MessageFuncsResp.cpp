@@ -23,6 +23,7 @@ namespace velkin {
 
 namespace {
 
+using norva::Table;
 using norva::TablePtr;
 using norva::Value;
 
@@ -421,6 +422,59 @@ void onBuyItem(ConnInfoHandler&, const MsgRecord& m)
         post(MSG_ADD_TIP, Value(desc(r)));
 }
 
+// The offers of a granted answer, checked against the offer rules: one per rule, in order, with
+// its store id, whole amounts that add up, a text and a flag. Nothing (logged) otherwise.
+TablePtr checkedOffers(const TablePtr& data)
+{
+    auto offers = data ? data->table(FIELD_OFFERS) : nullptr;
+    if (!offers || offers->length() != TIME_REWARD_RULES.size())
+        return nullptr;
+    for (std::size_t i = 0; i < TIME_REWARD_RULES.size(); ++i) {
+        auto o = offers->at(i + 1).asTable();
+        if (!o || o->get(FIELD_STORE_ID).asNumber(NAN) != TIME_REWARD_RULES[i].storeId)
+            return nullptr;
+        double base = o->get(FIELD_BASE).asNumber(NAN), bonus = o->get(FIELD_BONUS).asNumber(NAN);
+        if (!std::isfinite(base) || !std::isfinite(bonus) || o->get(FIELD_COUNT).asNumber(NAN) != base + bonus ||
+            !o->get(FIELD_TEXT).isString() || !o->get(FIELD_BOUGHT).isBool())
+            return nullptr;
+    }
+    return offers;
+}
+
+// The day's offers: the "custom" record keeps them as the offer window's cache; the window hears
+// the answer (nil when refused or malformed, so it keeps what it shows).
+void onTimeReward(ConnInfoHandler&, const MsgRecord& m)
+{
+    TablePtr r = replyObject(m);
+    if (r && code(r) != 0) {
+        if (!desc(r).empty())
+            post(MSG_ADD_TIP, Value(desc(r)));
+        post(MSG_TIME_REWARD_STATE);
+        return;
+    }
+    TablePtr offers = r ? checkedOffers(r->table("Data")) : nullptr;
+    if (!offers) {
+        norva::Log::e("time reward reply: the offers are missing or malformed; the cached ones stay");
+        post(MSG_TIME_REWARD_STATE);
+        return;
+    }
+    if (auto custom = gfGetDataCustom()) {
+        auto texts = Table::make(), counts = Table::make(), bought = Table::make();
+        for (const Value& v : offers->listPart()) {
+            auto o = v.asTable();
+            texts->push(o->get(FIELD_TEXT));
+            counts->push(o->get(FIELD_COUNT));
+            bought->push(o->get(FIELD_BOUGHT));
+        }
+        custom->set("timeRewardText", Value(texts));
+        custom->set("timeRewardCount", Value(counts));
+        custom->set("timeRewardBuy", Value(bought));
+        custom->set("timeRewardRefresh", Value(false));
+        gfSaveDataCustom();
+    }
+    post(MSG_TIME_REWARD_STATE, Value(offers));
+}
+
 void onRelive(ConnInfoHandler&, const MsgRecord& m)
 {
     TablePtr r = replyObject(m);
@@ -472,6 +526,7 @@ const std::map<int, RespMsgFunc>& respMsgFuncs()
         {CMD_BUY_ITEM_RESP, &onBuyItem},
         {CMD_RELIVE_RESP, &onRelive},
         {CMD_MISSION_UNLOCK_RESP, &ignore},
+        {CMD_TIME_REWARD_RESP, &onTimeReward},
         {CMD_SERVER_NOTICE, &ignore},
     };
     return table;

@@ -207,3 +207,43 @@ TEST_F(ResponseTest, UnknownCommandsAreIgnoredWithAWarning)
     reply(0x7777, "{}");
     EXPECT_TRUE(log.contains("no response function for cmd: 30583"));
 }
+
+TEST_F(ResponseTest, TheOfferAnswerIsTheOfferWindowsCache)
+{
+    BusRecorder offers{{MSG_TIME_REWARD_STATE, MSG_ADD_TIP}};
+    const std::string good = R"({"Code":0,"Desc":"","Data":{"Date":20454,"Offers":[
+        {"StoreID":1005,"Base":20,"Bonus":7,"Count":27,"Text":"20+7","Bought":false},
+        {"StoreID":1006,"Base":88,"Bonus":61,"Count":149,"Text":"88+61","Bought":true},
+        {"StoreID":1007,"Base":150,"Bonus":10,"Count":160,"Text":"150+10","Bought":false}]}})";
+    reply(CMD_TIME_REWARD_RESP, good);
+    deliver();
+    auto custom = gfGetDataCustom();
+    EXPECT_EQ(*norva::toJson(custom->get("timeRewardText")), R"(["20+7","88+61","150+10"])");
+    EXPECT_EQ(*norva::toJson(custom->get("timeRewardCount")), "[27,149,160]");
+    EXPECT_EQ(*norva::toJson(custom->get("timeRewardBuy")), "[false,true,false]");
+    ASSERT_EQ(offers.ids(), std::vector<std::string>{MSG_TIME_REWARD_STATE});
+
+    // Refused (a tip) or malformed (a log): the window hears a nil answer, the cache stays.
+    struct Case {
+        const char* json;
+        std::vector<std::string> posts;
+    };
+    const Case cases[] = {
+        {R"({"Code":1,"Desc":"short"})", {MSG_ADD_TIP, MSG_TIME_REWARD_STATE}},
+        {R"({"Code":0,"Data":{"Offers":[]}})", {MSG_TIME_REWARD_STATE}},
+        {R"({"Code":0,"Data":{"Offers":[{"StoreID":1005,"Base":20,"Bonus":7,"Count":999,"Text":"x","Bought":false},
+            {"StoreID":1006,"Base":88,"Bonus":61,"Count":149,"Text":"88+61","Bought":true},
+            {"StoreID":1007,"Base":150,"Bonus":10,"Count":160,"Text":"150+10","Bought":false}]}})",
+         {MSG_TIME_REWARD_STATE}},
+        {"[1]", {MSG_TIME_REWARD_STATE}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        offers.clear();
+        reply(CMD_TIME_REWARD_RESP, c.json);
+        deliver();
+        EXPECT_EQ(offers.ids(), c.posts);
+        EXPECT_EQ(*norva::toJson(custom->get("timeRewardCount")), "[27,149,160]");
+    }
+    EXPECT_TRUE(log.contains("the offers are missing or malformed"));
+}
