@@ -411,12 +411,18 @@ TEST_F(HeroCards, ASheetOfCardsInTheirMainStates)
     fresh->setTower(heroRow(HERO_B));
     auto lottery = placeAs<cLotteryTower>("cLotteryTower", nullptr, 470, 330);
     lottery->setTower(Value(HERO_A));
+    auto plain = placeAs<cTower>("cTower", nullptr, 830, 10);
+    plain->setTowerInfo(hero(HERO_B));
+    auto list = placeAs<cMaterialList>("cMaterialList", Table::record({{"upgradeType", Value(2)}}), 620, 470);
+    list->setDatas({hero(HERO_A)});
     auto brand = placeAs<cBrand>("cBrand", nullptr, 690, 200);
     brand->setBrand(1);
     brand->setText(Value(3));
     frames(3);
     capture("components_hero_cards.png");
 
+    EXPECT_FALSE(plain->spritePro->getVisible()) << "no profession on the plain card";
+    EXPECT_EQ(list->cards()[0]->upgradeType, 2);
     // The lifted figure stands 40 points above its place; the black one is still.
     EXPECT_EQ(lifted->player->getRealPlayer()->getLoc()[1], -40);
     // The hub base's picture under the empty slot: its grey stone.

@@ -408,6 +408,9 @@ TEST_F(ShopRewardCells, ASheetOfCellsInTheirMainStates)
     EXPECT_EQ(ach->spriteStars[2]->getColor()[0], 0.5);
     EXPECT_EQ(ach->spriteStars[0]->getColor()[0], 1);
 
+    auto bare = placeAs<cMallItem>("cMallItem", nullptr, 10, 10);
+    bare->setData(storeRow(23));
+    EXPECT_EQ(bare->labelMoney->getText(), "10");
     auto shop = placeAs<cShopItem>("cShopItem", nullptr, 700, 200);
     const Value rows = gfGetDiamondShop();
     ASSERT_TRUE(rows.isTable());

@@ -135,6 +135,27 @@ std::string professionPicture(double profession)
     return "games/r/ico/pro/" + std::to_string(static_cast<long long>(profession)) + ".png";
 }
 
+void attachGestures(std::shared_ptr<norva::hammer::Hammer>& hammer, norva::EventCallback& callBack,
+                    const std::shared_ptr<norva::EventDispatcher>& card, const std::string& names,
+                    norva::EventCallback handler)
+{
+    detachGestures(hammer, callBack, names);
+    hammer = norva::hammer::Hammer::create(card);
+    callBack = std::move(handler);
+    hammer->on(names, callBack);
+}
+
+void detachGestures(std::shared_ptr<norva::hammer::Hammer>& hammer, norva::EventCallback& callBack,
+                    const std::string& names)
+{
+    if (!hammer)
+        return;
+    hammer->off(names, callBack);
+    hammer->dispose();
+    hammer.reset();
+    callBack = nullptr;
+}
+
 void fillStars(norva::Group& row, const norva::Value& star, double size, double gap)
 {
     row.removeChildren();

@@ -13,6 +13,7 @@
 #include "norva/core/Value.h"
 #include "norva/display/Group.h"
 #include "norva/display/Layer.h"
+#include "norva/event/hammer/Hammer.h"
 
 #include <cstddef>
 #include <memory>
@@ -56,6 +57,14 @@ void fillStars(norva::Group& row, const norva::Value& star, double size, double 
 void centreStars(norva::Group& row, double x0, double y, double width);
 // "games/r/ico/pro/<n>.png", the profession's icon.
 std::string professionPicture(double profession);
+// A card's one gesture recogniser: attaching replaces the one held (the handler registered for
+// each of the names); detaching ends every gesture, whatever the names.
+void attachGestures(std::shared_ptr<norva::hammer::Hammer>& hammer, norva::EventCallback& callBack,
+                    const std::shared_ptr<norva::EventDispatcher>& card, const std::string& names,
+                    norva::EventCallback handler);
+void detachGestures(std::shared_ptr<norva::hammer::Hammer>& hammer, norva::EventCallback& callBack,
+                    const std::string& names);
+
 // The star picture every star of that count shows.
 std::string starPicture(int stars);
 

@@ -27,10 +27,8 @@ const norva::PropertyTable& cMaterial::properties()
         norva::PropertyTable t(&Panel::properties());
         using C = cMaterial;
         t.on<C>("setTowerInfo", [](C& c, const norva::SetterArgs& a) { c.setTowerInfo(a.object<TowerItem>(0)); })
-            .on<C>("checkBox", [](C& c, const norva::SetterArgs& a) { c.setCheckBox(a.flag(0)); })
             .on<C>("setCheckBox", [](C& c, const norva::SetterArgs& a) { c.setCheckBox(a.flag(0)); })
             .on<C>("setSelect", [](C& c, const norva::SetterArgs& a) { c.setSelect(a.flag(0)); })
-            .on<C>("upgradeType", [](C& c, const norva::SetterArgs& a) { c.setUpgradeType(a.number(0)); })
             .on<C>("setUpgradeType", [](C& c, const norva::SetterArgs& a) { c.setUpgradeType(a.number(0)); })
             .on<C>("offHammer", [](C& c, const norva::SetterArgs& a) { c.offHammer(a.optText(0).value_or("")); })
             .on<C>("dispose", [](C& c, const norva::SetterArgs&) { c.dispose(); });
@@ -165,20 +163,13 @@ void cMaterial::setEnabled(bool flag)
 
 void cMaterial::setHammer(const std::string& names, norva::EventCallback handler)
 {
-    offHammer(names);
-    hammer = norva::hammer::Hammer::create(std::static_pointer_cast<norva::EventDispatcher>(shared_from_this()));
-    hammerCallBack = std::move(handler);
-    hammer->on(names, hammerCallBack);
+    heroFigure::attachGestures(hammer, hammerCallBack, std::static_pointer_cast<norva::EventDispatcher>(shared_from_this()),
+                               names, std::move(handler));
 }
 
 void cMaterial::offHammer(const std::string& names)
 {
-    if (!hammer)
-        return;
-    hammer->off(names, hammerCallBack);
-    hammer->dispose();
-    hammer.reset();
-    hammerCallBack = nullptr;
+    heroFigure::detachGestures(hammer, hammerCallBack, names);
 }
 
 void cMaterial::dispose()

@@ -79,12 +79,25 @@ void cRewardItem::setData(const norva::TablePtr& row)
     labelPrice->setText(Value(price ? norva::toText(Value(*price)) : std::string()));
     const Value icon = row->get("icon");
     if (icon.isString()) {
-        itemSprite->setTexture(icon.asString());
+        itemSprite->setTexture(icon.asString(), true);
         itemSprite->setName(icon.asString());
-        // The picture at its own size, centred over the count.
-        const auto [w, h] = itemSprite->getSize();
-        itemSprite->setPos((W - w) / 2, H - 152 - h);
+        placePicture();
     }
+}
+
+void cRewardItem::placePicture()
+{
+    // At its own size, which it takes once the picture has loaded, centred over the count.
+    if (!itemSprite)
+        return;
+    const auto [w, h] = itemSprite->getSize();
+    itemSprite->setPos((W - w) / 2, H - 152 - h);
+}
+
+void cRewardItem::updateLayout()
+{
+    Panel::updateLayout();
+    placePicture();
 }
 
 void cRewardItem::setCount(const Value& text, const Value& n)

@@ -30,6 +30,7 @@ public:
     void setData(const norva::TablePtr& row);
     void setCount(const norva::Value& text, const norva::Value& count);
     void setBuyEnabled(bool flag);
+    void updateLayout() override;
     void dispose() override;
 
     double count = 0;
@@ -45,6 +46,7 @@ protected:
 
 private:
     void onBuy(norva::Event& e);
+    void placePicture();
 };
 
 } // namespace velkin

@@ -10,10 +10,6 @@ class cTower : public cTowerBattle {
 public:
     std::string className() const override { return "cTower"; }
     static std::shared_ptr<cTower> create(const norva::Params& params = nullptr) { return make<cTower>(params); }
-    static const norva::PropertyTable& properties();
-    const norva::PropertyTable& propertyTable() const override { return properties(); }
-
-    void setTowerInfo(const TowerItemPtr& record);
     void setHammer(const std::string& names, norva::EventCallback handler) { onHammer(names, std::move(handler)); }
 
 protected:

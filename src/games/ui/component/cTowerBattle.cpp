@@ -182,20 +182,13 @@ void cTowerBattle::setNormal()
 
 void cTowerBattle::onHammer(const std::string& names, norva::EventCallback handler)
 {
-    offHammer(names);
-    hammer = norva::hammer::Hammer::create(std::static_pointer_cast<norva::EventDispatcher>(shared_from_this()));
-    hammerCallBack = std::move(handler);
-    hammer->on(names, hammerCallBack);
+    heroFigure::attachGestures(hammer, hammerCallBack, std::static_pointer_cast<norva::EventDispatcher>(shared_from_this()),
+                               names, std::move(handler));
 }
 
 void cTowerBattle::offHammer(const std::string& names)
 {
-    if (!hammer)
-        return;
-    hammer->off(names, hammerCallBack);
-    hammer->dispose();
-    hammer.reset();
-    hammerCallBack = nullptr;
+    heroFigure::detachGestures(hammer, hammerCallBack, names);
     m_touching = false;
 }
 
