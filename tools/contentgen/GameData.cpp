@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -580,6 +581,7 @@ bool GameData::heroes()
             return false;
     }
     const Json& itemAnims = m_files.at("ids").at("items");
+    std::map<long long, std::vector<std::string>> itemCells;
     std::size_t ii = 0;
     for (const Json& it : h.at("items")) {
         const std::string origin = "heroes.json items[" + std::to_string(ii++) + "]";
@@ -588,10 +590,24 @@ bool GameData::heroes()
         if (!itemAnims.contains(look))
             return fail(origin + ": unknown item view " + look);
         view(viewID, "item", itemAnims.at(look).get<long long>(), "item", "item " + look);
-        if (!add("ItemData.json", id,
-                 {num(id), it.at("name").get<std::string>(), it.at("desc").get<std::string>(),
-                  icon("games/r/ico/item/" + num(id) + ".png"), num(viewID), "600300"},
-                 origin))
+        std::vector<std::string> cells{num(id), it.at("name").get<std::string>(), it.at("desc").get<std::string>(),
+                                       icon("games/r/ico/item/" + num(id) + ".png"), num(viewID), "600300"};
+        if (!add("ItemData.json", id, cells, origin))
+            return false;
+        itemCells[id] = cells;
+    }
+    // An award names gold, diamonds and energy by their drop types; the award cells show an
+    // award's item row of that id, so those types have rows too, as their items.
+    for (const auto& [drop, item] :
+         {std::pair<const char*, long long>{"drop_ITEM_GOLD", 10001}, {"drop_ITEM_DIAMOND", 10002}, {"drop_ITEM_ENERGY", 10004}}) {
+        long long type = 0;
+        if (!itemType(drop, type, "heroes.json items"))
+            return false;
+        if (!itemCells.count(item))
+            return fail(std::string("heroes.json items: no item ") + num(item) + " to show " + drop);
+        std::vector<std::string> cells = itemCells.at(item);
+        cells[0] = num(type);
+        if (!add("ItemData.json", type, cells, std::string("heroes.json items, ") + drop))
             return false;
     }
     m_soundSets.insert(600300);

@@ -289,6 +289,13 @@ TEST_F(ShopRewardCells, SignInDaysShowTheirMarkTickNumberAndAward)
         EXPECT_EQ(picture(*day->spriteIcon) != "frm_empty.png", icon) << "no award beside another";
         EXPECT_EQ(heroFigure::held(), base + (c.figure ? 1 : 0));
     }
+    // Every day of the data set's sign-in shows its award: gold and diamonds have item rows too.
+    const std::size_t logged = logLinesWith("cSignIn").size();
+    for (double award = 3001; gfGetStaticAward(Value(award)).isTable(); ++award) {
+        day->setData(Table::record({{"times", Value(1)}, {"itemId", Value(award)}}));
+        EXPECT_TRUE(day->player || picture(*day->spriteIcon) != "frm_empty.png") << award;
+    }
+    EXPECT_EQ(logLinesWith("cSignIn").size(), logged);
     // The page's empty first records.
     day->setData(Table::make());
     EXPECT_EQ(picture(*day->spriteBg), "ico_signin1.png");
