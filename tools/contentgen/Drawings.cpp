@@ -163,8 +163,25 @@ const std::vector<std::array<double, 4>>& glyphStrokes(char ch)
         {2, 3, 4, 1}};
     static const std::vector<std::array<double, 4>> bang{{5, 1, 5, 9}, {5, 12.5, 5, 12.6}};
     static const std::vector<std::array<double, 4>> x{{2, 4, 8, 13}, {8, 4, 2, 13}};
+    static const std::vector<std::array<double, 4>> l{{2, 1, 2, 13}, {2, 13, 8, 13}};
+    static const std::vector<std::array<double, 4>> v{{2, 1, 5, 13}, {5, 13, 8, 1}};
+    static const std::vector<std::array<double, 4>> u{{2, 1, 2, 11}, {2, 11, 4, 13}, {4, 13, 6, 13}, {6, 13, 8, 11},
+                                                      {8, 11, 8, 1}};
+    static const std::vector<std::array<double, 4>> y{{2, 1, 5, 7}, {8, 1, 5, 7}, {5, 7, 5, 13}};
+    static const std::vector<std::array<double, 4>> b{{2, 1, 2, 13}, {2, 1, 6, 1}, {6, 1, 8, 3}, {8, 3, 8, 5},
+                                                      {8, 5, 6, 7}, {2, 7, 6, 7}, {6, 7, 8, 9}, {8, 9, 8, 11},
+                                                      {8, 11, 6, 13}, {6, 13, 2, 13}};
+    static const std::vector<std::array<double, 4>> dollar{{8, 3, 6, 2}, {6, 2, 4, 2}, {4, 2, 2, 4}, {2, 4, 4, 7},
+                                                           {4, 7, 6, 7}, {6, 7, 8, 10}, {8, 10, 6, 12},
+                                                           {6, 12, 4, 12}, {4, 12, 2, 11}, {5, 0, 5, 14}};
     static const std::vector<std::array<double, 4>> none;
     switch (ch) {
+    case 'L': return l;
+    case 'V': return v;
+    case 'U': return u;
+    case 'Y': return y;
+    case 'B': return b;
+    case '$': return dollar;
     case '1': return one;
     case '2': return two;
     case '3': return three;

@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -207,6 +208,13 @@ std::string GameData::icon(const std::string& path)
     return path;
 }
 
+std::string GameData::cellIcon(const std::string& path)
+{
+    if (std::find(m_cellIcons.begin(), m_cellIcons.end(), path) == m_cellIcons.end())
+        m_cellIcons.push_back(path);
+    return path;
+}
+
 void GameData::draw()
 {
     drawBackgrounds();
@@ -217,7 +225,12 @@ void GameData::drawIcons()
 {
     // A disk per picture, its hue by its place, so that cards, skills and story heads show
     // something distinct until the game's art comes.
-    for (std::size_t i = 0; i < m_icons.size(); ++i) {
+    // The cards' and cells' pictures come after the tables' own, so theirs keep their hues.
+    std::vector<std::string> all = m_icons;
+    for (const std::string& p : m_cellIcons)
+        if (std::find(all.begin(), all.end(), p) == all.end())
+            all.push_back(p);
+    for (std::size_t i = 0; i < all.size(); ++i) {
         const double h = std::fmod(double(i) * 0.618034, 1.0) * 6;
         const int k = int(h);
         const double f = h - k;
@@ -234,7 +247,7 @@ void GameData::drawIcons()
                                  {"fill", hex(0.35 + 0.55 * c[0], 0.35 + 0.55 * c[1], 0.35 + 0.55 * c[2])}};
         Canvas canvas(64, 64);
         drawSkin(canvas, "disk", params);
-        m_pictures.push_back({m_icons[i], 64, 64, canvas.rgba8()});
+        m_pictures.push_back({all[i], 64, 64, canvas.rgba8()});
     }
 }
 
@@ -473,6 +486,8 @@ bool GameData::heroes()
         view(mechaView, "mecha", 910000 + 100 * tower + 50, "unit", "hero " + num(tower) + " mecha form");
         m_soundSets.insert(sounds);
         const long long bullet = 3800000 + tower, skillBullet = 3800100 + tower;
+        // The cards show a hero's profession by its icon.
+        cellIcon("games/r/ico/pro/" + num(t.at("profession").get<long long>()) + ".png");
         for (int s = 1; s <= stars; ++s)
             for (int l = 1; l <= levels; ++l) {
                 const long long id = towerID(tower, s, l);
@@ -566,6 +581,7 @@ bool GameData::heroes()
             return false;
     }
     const Json& itemAnims = m_files.at("ids").at("items");
+    std::map<long long, std::vector<std::string>> itemCells;
     std::size_t ii = 0;
     for (const Json& it : h.at("items")) {
         const std::string origin = "heroes.json items[" + std::to_string(ii++) + "]";
@@ -574,10 +590,24 @@ bool GameData::heroes()
         if (!itemAnims.contains(look))
             return fail(origin + ": unknown item view " + look);
         view(viewID, "item", itemAnims.at(look).get<long long>(), "item", "item " + look);
-        if (!add("ItemData.json", id,
-                 {num(id), it.at("name").get<std::string>(), it.at("desc").get<std::string>(),
-                  icon("games/r/ico/item/" + num(id) + ".png"), num(viewID), "600300"},
-                 origin))
+        std::vector<std::string> cells{num(id), it.at("name").get<std::string>(), it.at("desc").get<std::string>(),
+                                       icon("games/r/ico/item/" + num(id) + ".png"), num(viewID), "600300"};
+        if (!add("ItemData.json", id, cells, origin))
+            return false;
+        itemCells[id] = cells;
+    }
+    // An award names gold, diamonds and energy by their drop types; the award cells show an
+    // award's item row of that id, so those types have rows too, as their items.
+    for (const auto& [drop, item] :
+         {std::pair<const char*, long long>{"drop_ITEM_GOLD", 10001}, {"drop_ITEM_DIAMOND", 10002}, {"drop_ITEM_ENERGY", 10004}}) {
+        long long type = 0;
+        if (!itemType(drop, type, "heroes.json items"))
+            return false;
+        if (!itemCells.count(item))
+            return fail(std::string("heroes.json items: no item ") + num(item) + " to show " + drop);
+        std::vector<std::string> cells = itemCells.at(item);
+        cells[0] = num(type);
+        if (!add("ItemData.json", type, cells, std::string("heroes.json items, ") + drop))
             return false;
     }
     m_soundSets.insert(600300);
@@ -858,6 +888,13 @@ bool GameData::economy()
         long long type = 0;
         if (!itemType(r[2], type, origin))
             return false;
+        // The mall's pages hand their rows to their own cells: the hero page's cell shows a hero
+        // and checks the bag, the pack page's cell a fixed award.
+        const double page = r[9].is_number() ? r[9].get<double>() : 0;
+        if (page == 2 && r[2] != "drop_ITEM_VELKIN")
+            return fail(origin + ": a row of the hero page (Page 2) must grant a hero");
+        if (page == 3 && r[2] != "drop_ITEM_STATICAWARD")
+            return fail(origin + ": a row of the pack page (Page 3) must be a fixed award");
         std::vector<std::string> cells;
         for (std::size_t i = 0; i < r.size(); ++i)
             cells.push_back(i == 2 ? num(type) : r[i].is_string() ? r[i].get<std::string>() : num(r[i].get<double>()));
@@ -951,6 +988,13 @@ bool GameData::economy()
             return false;
     }
     table("ui_DiamondShop.json", {"ID", "titleSrc", "iconSrc", "diamond", "money"}, {"I", "S", "S", "I", "I"});
+    // The information panel's head portrait, and the diamond packs' pictures (the timed offers
+    // show the same packs).
+    cellIcon("games/r/ico/chr/1.png");
+    for (const Json& r : e.at("diamondShop")) {
+        cellIcon(r[1].get<std::string>());
+        cellIcon(r[2].get<std::string>());
+    }
     for (const Json& r : e.at("diamondShop"))
         if (!add("ui_DiamondShop.json", r[0].get<long long>(),
                  {num(r[0].get<long long>()), r[1].get<std::string>(), r[2].get<std::string>(),

@@ -76,6 +76,7 @@ private:
     void drawIcons();
     // A picture a row names (a skill, item or combination icon, a story head), drawn later.
     std::string icon(const std::string& path);
+    std::string cellIcon(const std::string& path);
 
     DataTable& table(const std::string& file, std::vector<std::string> fields, std::vector<std::string> types,
                      bool unique = true);
@@ -112,6 +113,7 @@ private:
     };
     std::vector<Background> m_backgrounds;
     std::vector<std::string> m_icons;
+    std::vector<std::string> m_cellIcons;
     std::set<long long> m_viewIDs;
     std::set<long long> m_soundSets;
 };

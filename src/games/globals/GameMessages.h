@@ -109,6 +109,8 @@ inline constexpr const char* MSG_SET_VISIBLE_SKILL_PANEL = "setVisibleSkillPanel
 
 // The components.
 inline constexpr const char* MSG_SORT_LIST = "sortList"; // (sort fields, "-" for largest first); cFilter -> hero lists
+inline constexpr const char* MSG_SELECT_ITEM = "selectItem"; // (hero record, checked); cMaterial -> the hero picker
+inline constexpr const char* MSG_DELETE_MATERIAL = "deleteMaterial"; // (1-based card position); cMaterialList
 
 // Where a message travels.
 enum class MsgRoute { Bus, Scene };
@@ -139,6 +141,7 @@ inline constexpr MsgException MSG_UNHEARD[] = {
     {MSG_RSP_RADIS, MsgRoute::Bus, "the sweep's notice; nothing listens"},
     {MSG_STORY_END, MsgRoute::Bus, "the story's end; nothing listens"},
     {MSG_BACK_MAIN, MsgRoute::Bus, "the HTTP error box's button; nothing listens"},
+    {MSG_DELETE_MATERIAL, MsgRoute::Bus, "the material list's tap; nothing listens"},
 };
 
 // (c) Awaiting a window still to be built, named with the window class. Each window's change
@@ -186,6 +189,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_TIME_REWARD_STATE, MsgRoute::Bus, "wTimeReward"},
     {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
     {MSG_SHOW_LEVEL_UP, MsgRoute::Bus, "wUpgradeNew posts it when the upgraded hero's level rose"},
+    {MSG_SELECT_ITEM, MsgRoute::Bus, "wSelectTower marks its material on it"},
 };
 
 } // namespace velkin

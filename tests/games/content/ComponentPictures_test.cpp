@@ -29,11 +29,24 @@ TEST(ComponentPictures, EveryPictureTheComponentsNameIsInTheSkin)
         "t_edit_account.png", "t_edit_password.png", "t_edit_enter_account.png", "t_enter_password.png",
         "t_enter_password2.png",
     };
+    // The hero cards and the shop, reward, mail and sign-in cells.
+    for (const char* name : {"img_shadow.png", "t_lv.png", "ico_baseloc.png", "ico_star.png", "ico_star1.png",
+                             "frm_tower_base.png", "ico_diamond.png", "ico_life.png", "t_single.png", "t_multi.png",
+                             "t_money_sign.png", "t_buy.png", "t_receive_bonus.png", "ico_mall_item_pack.png",
+                             "ico_signin1.png", "ico_signin2.png", "ico_signin_tick.png", "ico_unread.png",
+                             "ico_read.png", "ico_attachment.png", "ico_ach_star.png"})
+        names.push_back(name);
     // The missions' bosses (kind 9 closes missions 5 and 10 of each chapter) and room for more.
     for (int n = 1; n <= 6; ++n)
         names.push_back("ico_boss" + std::to_string(n) + "_unlock.png");
     for (const auto& name : names)
         EXPECT_TRUE(std::filesystem::exists("games/r/ui/skins/default/" + name)) << name;
+    // The profession icons of the hero table and the information panel's head portrait.
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_TRUE(std::filesystem::exists("games/r/ico/pro/" + std::to_string(n) + ".png")) << n;
+    EXPECT_TRUE(std::filesystem::exists("games/r/ico/chr/1.png"));
+    for (const char* name : {"diamond1.png", "diamond2.png", "diamond3.png", "t_diamond_60.png"})
+        EXPECT_TRUE(std::filesystem::exists(std::string("games/r/new/") + name)) << name;
 }
 
 TEST(ComponentPictures, EveryMenuRowsIconAndCaptionIsInTheSkin)

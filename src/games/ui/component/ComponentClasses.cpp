@@ -22,6 +22,27 @@
 #include "games/ui/component/cState.h"
 #include "games/ui/component/cStateProgress.h"
 #include "games/ui/component/cStory.h"
+#include "games/ui/component/cAchievement.h"
+#include "games/ui/component/cBonus.h"
+#include "games/ui/component/cBrand.h"
+#include "games/ui/component/cItem.h"
+#include "games/ui/component/cLotteryTower.h"
+#include "games/ui/component/cMailItem.h"
+#include "games/ui/component/cMallItem.h"
+#include "games/ui/component/cMallItemCommon.h"
+#include "games/ui/component/cMallItemPack.h"
+#include "games/ui/component/cMallItemTower.h"
+#include "games/ui/component/cMaterial.h"
+#include "games/ui/component/cMaterialList.h"
+#include "games/ui/component/cNewTower.h"
+#include "games/ui/component/cRewardItem.h"
+#include "games/ui/component/cShopItem.h"
+#include "games/ui/component/cSignIn.h"
+#include "games/ui/component/cTower.h"
+#include "games/ui/component/cTowerBase.h"
+#include "games/ui/component/cTowerBattle.h"
+#include "games/ui/component/cTowerInfo.h"
+#include "games/ui/component/cWinBonus.h"
 #include "norva/util/Logger.h"
 #include "norva/util/PropertyUtil.h"
 
@@ -62,6 +83,31 @@ Registry& registry()
         r["cFilterItem"] = componentMaker<cFilterItem>();
         r["cFilter"] = componentMaker<cFilter>();
         r["cLoginEdit"] = componentMaker<cLoginEdit>();
+        // Hero cards.
+        r["cTowerBattle"] = componentMaker<cTowerBattle>();
+        r["cTowerBase"] = componentMaker<cTowerBase>();
+        r["cItem"] = componentMaker<cItem>();
+        r["cCombinedItem"] = componentMaker<cCombinedItem>();
+        r["cMaterial"] = componentMaker<cMaterial>();
+        r["cNewTower"] = componentMaker<cNewTower>();
+        r["cMaterialList"] = componentMaker<cMaterialList>();
+        r["cLotteryTower"] = componentMaker<cLotteryTower>();
+        r["cTower"] = componentMaker<cTower>();
+        r["cTowerInfo"] = componentMaker<cTowerInfo>();
+        r["cTowerDisplay"] = componentMaker<cTowerDisplay>();
+        r["cBrand"] = componentMaker<cBrand>();
+        // Shop, reward, mail and sign-in cells.
+        r["cWinBonus"] = componentMaker<cWinBonus>();
+        r["cMallItem"] = componentMaker<cMallItem>();
+        r["cMallItemCommon"] = componentMaker<cMallItemCommon>();
+        r["cMallItemTower"] = componentMaker<cMallItemTower>();
+        r["cMallItemPack"] = componentMaker<cMallItemPack>();
+        r["cRewardItem"] = componentMaker<cRewardItem>();
+        r["cBonus"] = componentMaker<cBonus>();
+        r["cSignIn"] = componentMaker<cSignIn>();
+        r["cMailItem"] = componentMaker<cMailItem>();
+        r["cShopItem"] = componentMaker<cShopItem>();
+        r["cAchievement"] = componentMaker<cAchievement>();
         return r;
     }();
     return classes;

@@ -85,4 +85,14 @@ std::string textWithNumber(int textId, double n)
     return norva::lstring::format(format, {norva::Value(n)}).value_or(format);
 }
 
+std::string textWith(int textId, const norva::Value& arg)
+{
+    const std::string format = gMgrText() ? gMgrText()->getText(textId) : std::string();
+    if (format.empty()) {
+        norva::Logger::error("text", textId, "is missing");
+        return "";
+    }
+    return norva::lstring::format(format, {arg}).value_or(format);
+}
+
 } // namespace velkin::componentKit

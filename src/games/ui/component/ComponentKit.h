@@ -39,5 +39,7 @@ std::optional<double> numberOf(const norva::Value& v);
 
 // The text of the id from the text table formatted with one number ("" when the row is absent).
 std::string textWithNumber(int textId, double n);
+// The text of the id formatted with one value of any kind ("" when the row is absent).
+std::string textWith(int textId, const norva::Value& arg);
 
 } // namespace velkin::componentKit
