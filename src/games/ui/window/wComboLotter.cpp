@@ -3,7 +3,7 @@
 #include "games/globals/GameConst.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/_GVar.h"
-#include "games/ui/component/ComponentClasses.h"
+#include "games/ui/component/cItem.h"
 #include "games/ui/window/ShopWindowRules.h"
 #include "norva/util/Executors.h"
 #include "norvaExt/norvaExtenders.h"
@@ -46,14 +46,10 @@ std::shared_ptr<norva::Component> wComboLotter::makeCard(const Value& heroId)
     Value row = gfGetTower(heroId);
     if (!row.isTable())
         norva::Log::w("wComboLotter: hero", heroId, "has no data row; its card is empty");
-    if (isComponentClass("cCombinedItem"))
-        return createComponent("cCombinedItem", Table::record({{"data", row}, {"showName", Value(false)}}));
-    // Until the hero card class is registered a plain frame of the card's size stands in.
-    if (!m_cardStandInLogged) {
-        m_cardStandInLogged = true;
-        norva::Log::w("wComboLotter: the hero card class cCombinedItem is not registered; a plain frame stands in");
-    }
-    return norva::Panel::create(Table::record({{"themeName", Value("PanelInner1")}}));
+    // Created empty, then bound once, without the hero's name.
+    auto card = cCombinedItem::create();
+    card->setInfo(row.asTable(), true);
+    return card;
 }
 
 bool wComboLotter::dealNext()

@@ -40,7 +40,6 @@ private:
     std::vector<std::shared_ptr<norva::Component>> m_cards;
     bool m_dealing = false;
     bool m_closed = false;
-    bool m_cardStandInLogged = false;
 };
 
 } // namespace velkin
