@@ -23,6 +23,7 @@
 #include "platform/MainQueue.h"
 #include "platform/Window.h"
 #include "support/AllocCounter.h"
+#include "support/ChildBench.h"
 
 #include <algorithm>
 #include <chrono>
@@ -256,17 +257,10 @@ int main(int argc, char** argv)
             return childHub();
         return 2;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (chdir(VELKIN_RES_DIR) != 0) {
-        std::fprintf(stderr, "hub_bench: cannot enter %s\n", VELKIN_RES_DIR);
+    const std::string selfPath = bench_support::enterStagedRoot("hub_bench", VELKIN_RES_DIR);
+    if (selfPath.empty())
         return 1;
-    }
-    char self[4096];
-    ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (len <= 0)
-        return 1;
-    self[len] = '\0';
+    const char* self = selfPath.c_str();
     const int runs = argc >= 2 ? std::max(1, std::atoi(argv[1])) : 5;
     std::vector<double> bare, title, start, startFrames;
     std::vector<std::vector<double>> hub;
