@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 
 namespace contentgen {
 
@@ -39,9 +40,12 @@ void paint(Canvas& c, const plat::GlyphRegion& r, int x0, int y0, const Colour& 
 
 } // namespace
 
-bool drawCaption(Canvas& c, const std::string& text, int px, const Colour& ink, const Colour& edge, int outline,
-                 std::string* error)
+bool drawCaptionAt(Canvas& c, const std::string& text, double cx, double cy, int px, const Colour& ink,
+                   const Colour& edge, int outline, std::string* error)
 {
+    // Pictures are drawn on several threads; the font and its glyph atlas are one, not shared.
+    static std::mutex lock;
+    std::lock_guard guard(lock);
     auto fail = [&](std::string why) {
         if (error)
             *error = std::move(why);
@@ -66,8 +70,8 @@ bool drawCaption(Canvas& c, const std::string& text, int px, const Colour& ink, 
         pen += found->glyph->advance;
     }
     const plat::FontMetrics m = font->metrics(px);
-    const double left = std::round((c.width() - pen) / 2);
-    const double baseline = std::round((c.height() - m.height()) / 2.0) + m.ascent;
+    const double left = std::round(cx - pen / 2);
+    const double baseline = std::round(cy - m.height() / 2.0) + m.ascent;
     // The outline region is the coverage grown by one pixel; stamped around it, wider outlines.
     for (const Placed& p : placed) {
         plat::Glyph& g = *p.glyph;
@@ -85,6 +89,12 @@ bool drawCaption(Canvas& c, const std::string& text, int px, const Colour& ink, 
             paint(c, g.fill, static_cast<int>(left + p.pen) + g.left, static_cast<int>(baseline) - g.top, ink);
     }
     return true;
+}
+
+bool drawCaption(Canvas& c, const std::string& text, int px, const Colour& ink, const Colour& edge, int outline,
+                 std::string* error)
+{
+    return drawCaptionAt(c, text, c.width() / 2.0, c.height() / 2.0, px, ink, edge, outline, error);
 }
 
 } // namespace contentgen

@@ -12,5 +12,8 @@ namespace contentgen {
 // run. False, with the reason, when the font is missing or lacks a character of the text.
 bool drawCaption(Canvas& canvas, const std::string& text, int px, const Colour& ink, const Colour& edge,
                  int outline, std::string* error);
+// The same line centred on (cx, cy) of the canvas, over whatever the canvas already holds.
+bool drawCaptionAt(Canvas& canvas, const std::string& text, double cx, double cy, int px, const Colour& ink,
+                   const Colour& edge, int outline, std::string* error);
 
 } // namespace contentgen

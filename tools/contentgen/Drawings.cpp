@@ -1,6 +1,6 @@
 #include "Drawings.h"
 
-#include "Lettering.h"
+#include "Captions.h"
 
 #include <algorithm>
 #include <atomic>
@@ -780,8 +780,9 @@ bool drawSkin(Canvas& c, const std::string& kind, const Json& p)
             return true;
         const double cy = p.value("textY", mark.empty() ? h / 2 : h * 0.82);
         std::string error;
-        if (!letter(c, text, w / 2, cy, p.value("textSize", static_cast<int>(h * 0.4)), colourOf(p, "ink", "#ffffff"),
-                    colourOf(p, "textEdge", "#000000"), p.value("rim", 0), &error)) {
+        if (!drawCaptionAt(c, text, w / 2, cy, p.value("textSize", static_cast<int>(h * 0.4)),
+                           colourOf(p, "ink", "#ffffff"), colourOf(p, "textEdge", "#000000"), p.value("rim", 0),
+                           &error)) {
             std::fprintf(stderr, "contentgen: %s\n", error.c_str());
             return false;
         }
