@@ -1,7 +1,9 @@
 // The title and the hub, each measured in a fresh process (a boot runs once per process): the
 // entry to the real title window's first drawn frame beside the bare framework's first frame;
 // Start to the hub's first frame with both of its windows drawn; the idle hub's frame (the
-// offer's count-down running) and a frame carrying a hero; 1,000 hand-overs and drops.
+// offer's count-down running, the bases taken) and a frame carrying a hero; 1,000 hand-overs
+// and drops; 1,000 lifts of a seated hero by its figure and drops, the figure pools' counts
+// compared before and after.
 // Headless: offscreen window, dummy audio, a fresh documents folder per run.
 
 #include "entry.h"
@@ -9,11 +11,14 @@
 #include "games/manager/mgrTower.h"
 #include "games/manager/mgrUI.h"
 #include "games/scenes/SceneLevelSelect.h"
+#include "games/globals/UserData.h"
+#include "games/ui/component/cTowerBase.h"
 #include "games/ui/window/wMain.h"
 #include "games/ui/window/wMainHud.h"
 #include "games/ui/window/wMainMenu.h"
 #include "norva/core/Application.h"
 #include "norva/display/Scene.h"
+#include "norva/manager/PoolManager.h"
 #include "norva/manager/SceneManager.h"
 #include "norva/modules.h"
 #include "norva/util/Logger.h"
@@ -32,6 +37,7 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -157,6 +163,31 @@ int childStart()
     return 0;
 }
 
+// Figures out of their pool (taken and not given back; a figure given back keeps its player),
+// and the players the pools made, held or cached: both stay put over lifts and drops.
+long long figuresOut()
+{
+    const auto drivers = norva::PoolManager::get().contextStats("cAniDriver");
+    const auto players = norva::PoolManager::get().contextStats("cGamePlayer");
+    if (!drivers || !players)
+        return -1;
+    return (drivers->takes - drivers->returns) * 1000000 + (players->takes - players->returns);
+}
+
+// A point of the base's seated figure (its own hit test), searched above the base's anchor.
+std::optional<std::pair<double, double>> figurePoint(const velkin::wMainMenu::Base& base)
+{
+    const auto widget = std::dynamic_pointer_cast<velkin::cTowerBase>(base.widget);
+    if (!widget || !widget->player)
+        return std::nullopt;
+    for (double dy = 0; dy <= 120; dy += 2)
+        for (double dx = 0; dx <= 40; dx += 2)
+            for (double sx : {1.0, -1.0})
+                if (widget->player->hitTestWorld(base.x + sx * dx, base.y + 21 - dy))
+                    return std::make_pair(base.x + sx * dx, base.y + 21 - dy);
+    return std::nullopt;
+}
+
 int childHub()
 {
     headless();
@@ -188,6 +219,15 @@ int childHub()
         cpu = median(proc);
         allocs = static_cast<double>(bench::allocationCount() - a0) / n;
     };
+    // The idle hub with its bases taken: the roster's heroes seated in base order (six when
+    // the roster has them), as a roster refresh seats the formation.
+    const auto& roster = velkin::gMgrTower()->towerList;
+    const std::size_t seated = std::min(roster.size(), menu->towerBase.size());
+    for (std::size_t i = 0; i < seated; ++i)
+        velkin::gfGetDataBattleTower()->set(norva::Value(static_cast<double>(i + 1)), norva::Value(roster[i]->Index));
+    menu->onUpdateList(norva::Args(std::vector<norva::Value>{}));
+    for (int i = 0; i < 10; ++i)
+        frame();
     double idleUs = 0, idleCpu = 0, idleAllocs = 0;
     measure(600, [](int) {}, idleUs, idleCpu, idleAllocs);
 
@@ -212,8 +252,33 @@ int childHub()
     }
     const double cycleUs = msSince(t0) * 1000.0 / 2000.0;
     const double cycleAllocs = static_cast<double>(bench::allocationCount() - a0) / 2000.0;
-    std::printf("RESULT %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", idleUs, idleCpu, idleAllocs, carryUs, carryCpu,
-                carryAllocs, cycleUs, cycleAllocs);
+
+    // 1,000 lifts of a seated hero by a touch on its figure, each dropped back on its base.
+    std::vector<std::pair<double, double>> figurePoints;
+    for (std::size_t i = 0; i < seated; ++i)
+        if (auto point = figurePoint(menu->towerBase[i]))
+            figurePoints.push_back(*point);
+    const long long poolsBefore = figuresOut();
+    double liftUs = 0, liftAllocs = 0;
+    int lifted = 0;
+    if (!figurePoints.empty()) {
+        const std::uint64_t l0 = bench::allocationCount();
+        auto lt0 = Clock::now();
+        for (int i = 0; i < 1000; ++i) {
+            const std::size_t b = static_cast<std::size_t>(i) % figurePoints.size();
+            const auto& base = menu->towerBase[b];
+            menu->onTouch(figurePoints[b].first, figurePoints[b].second);
+            lifted += menu->isCarrying();
+            menu->onDrag(base.x, base.y);
+            menu->onRelease(base.x, base.y);
+        }
+        liftUs = msSince(lt0) * 1000.0 / 1000.0;
+        liftAllocs = static_cast<double>(bench::allocationCount() - l0) / 1000.0;
+    }
+    const long long poolsAfter = figuresOut();
+    std::printf("RESULT %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %zu %.3f %.3f %d %lld %lld\n", idleUs, idleCpu,
+                idleAllocs, carryUs, carryCpu, carryAllocs, cycleUs, cycleAllocs, seated, liftUs, liftAllocs, lifted,
+                poolsBefore, poolsAfter);
     return 0;
 }
 
@@ -229,9 +294,10 @@ std::vector<double> runChild(const char* self, const std::string& mode)
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char line[4096];
         while (std::fgets(line, sizeof line, p)) {
-            double v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-            int n = std::sscanf(line, "RESULT %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4],
-                                &v[5], &v[6], &v[7]);
+            double v[14] = {};
+            int n = std::sscanf(line, "RESULT %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1],
+                                &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
+                                &v[13]);
             if (n >= 1)
                 out.assign(v, v + n);
         }
@@ -273,7 +339,7 @@ int main(int argc, char** argv)
             start.push_back(r[0]);
             startFrames.push_back(r[1]);
         }
-        if (auto r = runChild(self, "hub"); r.size() == 8)
+        if (auto r = runChild(self, "hub"); r.size() == 14)
             hub.push_back(r);
     }
     auto col = [&](std::size_t c) {
@@ -292,5 +358,13 @@ int main(int argc, char** argv)
     std::printf("hub frame carrying a hero:               median %.1f us wall, %.1f us process CPU, %.2f allocations\n",
                 col(3), col(4), col(5));
     std::printf("hand-over or drop:                       %.1f us each, %.2f allocations each\n", col(6), col(7));
-    return bare.empty() || title.empty() || start.empty() || hub.empty() ? 1 : 0;
+    std::printf("seated figures on the idle hub:          %.0f\n", col(8));
+    std::printf("lift by the figure and drop on its base: %.1f us each, %.2f allocations each (%.0f of 1,000 lifted)\n",
+                col(9), col(10), col(11));
+    bool poolsKept = !hub.empty();
+    for (const auto& r : hub)
+        poolsKept = poolsKept && r[12] == r[13];
+    std::printf("1,000 lifts and drops: figures out of their pools %.0f before, %.0f after: %s\n", col(12), col(13),
+                poolsKept ? "unchanged" : "CHANGED");
+    return bare.empty() || title.empty() || start.empty() || hub.empty() || !poolsKept ? 1 : 0;
 }

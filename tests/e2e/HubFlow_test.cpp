@@ -96,3 +96,102 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
     EXPECT_GT(velkin[0], velkin[1]);
     EXPECT_GT(velkin[0], velkin[2]);
 }
+
+namespace {
+
+// The first mission's opening story tapped away until its count-down (frame 444), when the
+// battle writes the formation it seated.
+const char* const STORY_TAPS_TO_COUNT_DOWN = [] {
+    static std::string s;
+    for (int f = 150; f < 440; f += 20)
+        s += std::to_string(f) + " down 1 100 600\n" + std::to_string(f + 2) + " up 1 100 600\n";
+    return s.c_str();
+}();
+
+std::string readAll(const std::string& path)
+{
+    const auto text = plat::fs::readFile(path);
+    return text ? *text : std::string();
+}
+
+} // namespace
+
+// A player whose formation a battle wrote: the hub seats the heroes on their bases; a base's
+// tap starts placing; a seated hero is lifted by its figure and carried onto an empty base; a
+// tap on the ground ends placing. Frames kept: hub_formation.png, hub_moved.png.
+TEST(HubFlow, APlayersFormationStandsOnTheBasesAndAHeroIsCarriedToAnother)
+{
+    TempDir dir;
+    const std::string docs = dir.file("docs");
+    RunResult battle = runVelkin({"--battle", "70001", "--seed", "7", "--frames", "470", "--input",
+                                  dir.write("story.txt", STORY_TAPS_TO_COUNT_DOWN)},
+                                 "VELKIN_DOCUMENTS_DIR=" + docs);
+    ASSERT_EQ(battle.exitCode, 0) << battle.output;
+    const std::string record = readAll(docs + "/RMS_VELKIN.dat");
+    ASSERT_NE(record.find("battleTower = {\"Velkin_"), std::string::npos) << record.substr(0, 800);
+
+    // Bases 1 to 4 stand at (250, 330), (390, 300), (530, 330), (670, 300), 5 and 6 at (320, 430)
+    // and (600, 430); a figure stands above its base's centre.
+    std::string script = "150 down 1 480 533\n152 up 1 480 533\n"
+                         "# base 6's tap: placing starts\n"
+                         "440 down 1 600 440\n442 up 1 600 440\n"
+                         "# base 1's hero, lifted by its figure and carried onto base 5\n"
+                         "460 down 1 250 310\n";
+    for (int i = 1; i <= 10; ++i)
+        script += std::to_string(462 + 2 * i) + " move 1 " + std::to_string(250 + 7 * i) + " " +
+                  std::to_string(310 + 12 * i) + "\n";
+    script += "484 up 1 320 430\n"
+              "# the ground, off every base and above the tap line: placing ends\n"
+              "520 down 1 480 460\n522 up 1 480 460\n";
+    const std::string formation = dir.file("formation.png"), moved = dir.file("moved.png"),
+                      ended = dir.file("ended.png");
+    RunResult r = runVelkin({"--frames", "560", "--input", dir.write("hub.txt", script), "--screenshot-at",
+                             "430:" + formation, "--screenshot-at", "500:" + moved, "--screenshot-at", "550:" + ended},
+                            "VELKIN_DOCUMENTS_DIR=" + docs);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::size_t hub = at(r, "LevelSelect onCreate.");
+    ASSERT_NE(hub, std::string::npos) << r.output;
+    const std::size_t placing = at(r, "wMainMenu: base 6 starts placing", hub);
+    EXPECT_NE(placing, std::string::npos) << r.output;
+    EXPECT_NE(at(r, "showTowerNew", placing), std::string::npos) << "the roster opens for placing: " << r.output;
+    EXPECT_NE(at(r, "wMainMenu: base 1's hero is lifted", placing), std::string::npos) << r.output;
+    EXPECT_NE(at(r, "wMainMenu: placing ends on a tap of the ground", placing), std::string::npos) << r.output;
+    EXPECT_EQ(at(r, "failed:"), std::string::npos) << r.output;
+
+    const auto before = keep(formation, "hub_formation.png");
+    const auto after = keep(moved, "hub_moved.png");
+    const auto closed = keep(ended, "hub_placing_ended.png");
+    ASSERT_TRUE(before && after && closed);
+    // Base 1's hero (blue) stood above its base and stands on base 5 now, with its name plate;
+    // base 2's plate stayed.
+    const auto blue = [](const Rgb& p) { return p[2] > 150 && p[0] < 130; };
+    EXPECT_TRUE(blue(pixelAt(*before, 250, 310))) << "base 1's hero";
+    EXPECT_FALSE(blue(pixelAt(*after, 250, 310))) << "base 1 was left";
+    EXPECT_FALSE(blue(pixelAt(*before, 320, 410)));
+    EXPECT_TRUE(blue(pixelAt(*after, 320, 410))) << "base 5 was taken";
+    EXPECT_EQ(pixelAt(*before, 430, 345), pixelAt(*after, 430, 345)) << "base 2 kept its hero's plate";
+    // The skill panel (light blue) hides while placing and comes back when it ends.
+    const Rgb panel = pixelAt(*before, 760, 600);
+    EXPECT_GT(panel[2], 200);
+    EXPECT_NE(pixelAt(*after, 760, 600), panel);
+    EXPECT_EQ(pixelAt(*closed, 760, 600), panel);
+}
+
+// The title's code box (0, 300) to (200, 340): a tap opens the keyboard, the text line types
+// the code, Return commits it, and Start sets the tutorial's switch.
+TEST(HubFlow, TheDeveloperCodeTypedIntoTheTitlesBoxSwitchesTheTutorialOffAtStart)
+{
+    TempDir dir;
+    const std::string script = dir.write("code.txt", "150 down 1 100 320\n152 up 1 100 320\n"
+                                                     "160 text qolmut\n"
+                                                     "165 key down Return\n167 key up Return\n"
+                                                     "180 down 1 480 533\n182 up 1 480 533\n");
+    RunResult r = runVelkin({"--frames", "260", "--input", script, "--dump-ui-at", "172:" + dir.file("title.json")},
+                            "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string tree = readAll(dir.file("title.json"));
+    EXPECT_NE(tree.find(R"("text": "qolmut")"), std::string::npos) << "the box holds the typed code: " << tree;
+    EXPECT_NE(at(r, "wMain: the developer code sets __do_not_show_guide"), std::string::npos) << r.output;
+    EXPECT_NE(at(r, "LevelSelect onCreate."), std::string::npos) << "Start went on to the hub: " << r.output;
+    EXPECT_EQ(at(r, "__play_fire_mode_for_free"), std::string::npos) << r.output;
+}

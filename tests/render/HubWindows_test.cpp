@@ -12,8 +12,10 @@
 #include "games/system/guide/GuideScriptData.h"
 #include "games/system/guide/GuideScriptMachine.h"
 #include "games/system/battle/TowerGroup.h"
+#include "games/ui/component/cTowerBase.h"
 #include "games/ui/window/wMainHud.h"
 #include "games/ui/window/wMainMenu.h"
+#include "norva/manager/PoolManager.h"
 #include "norva/util/MsgManager.h"
 #include "norva/gui/Panel.h"
 #include "platform/Clock.h"
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace velkin;
 using norva::Table;
@@ -124,6 +127,28 @@ protected:
         w.onRelease(to.first, to.second);
     }
 
+    // A point of the seated figure on the base (its own hit test), searched above the base's
+    // anchor; nothing when the base shows no figure.
+    static std::optional<std::pair<double, double>> figurePoint(const wMainMenu::Base& base)
+    {
+        const auto widget = std::dynamic_pointer_cast<cTowerBase>(base.widget);
+        if (!widget || !widget->player)
+            return std::nullopt;
+        for (double dy = 0; dy <= 120; dy += 2)
+            for (double dx = 0; dx <= 40; dx += 2)
+                for (double sx : {1.0, -1.0})
+                    if (widget->player->hitTestWorld(base.x + sx * dx, base.y + 21 - dy))
+                        return std::make_pair(base.x + sx * dx, base.y + 21 - dy);
+        return std::nullopt;
+    }
+    // Figures out of their pool (taken and not given back); a figure given back keeps its
+    // player with it in the pool.
+    static long long figuresOut()
+    {
+        const auto s = norva::PoolManager::get().contextStats("cAniDriver");
+        return s ? s->takes - s->returns : -1;
+    }
+
     std::int64_t now = NOON;
 };
 
@@ -221,6 +246,85 @@ TEST_F(HubWindows, TheTapLineEndsPlacingAboveItAndNotBelow)
     frames(10);
     EXPECT_EQ(busCount(MSG_CLOSE_READY), 1);
     EXPECT_FALSE(menu->showTower);
+}
+
+TEST_F(HubWindows, ATouchOnASeatedFigureLiftsItsHeroWhileATouchBesideItLiftsNothing)
+{
+    giveRoster(3);
+    gfGetDataBattleTower()->set(Value(2), Value("h1"));
+    gfGetDataBattleTower()->set(Value(5), Value("h2"));
+    auto menu = openMenu();
+    ASSERT_TRUE(menu);
+    auto& bases = menu->towerBase;
+    const auto on2 = figurePoint(bases[1]);
+    ASSERT_TRUE(on2) << "base 2 shows its hero's figure";
+    EXPECT_FALSE(figurePoint(bases[0])) << "an empty base shows none";
+
+    // While idle a touch on the figure lifts nothing (it is the base's click: placing starts).
+    tap(on2->first, on2->second);
+    frames(2);
+    EXPECT_FALSE(menu->isCarrying());
+    ASSERT_TRUE(menu->showTower) << "the base's click started placing";
+    const long long held = figuresOut();
+
+    // The base's name plate is the base's area but not the figure: nothing is lifted.
+    const double plateY = bases[1].y + cTowerBase::H / 2 - 4;
+    ASSERT_FALSE(std::dynamic_pointer_cast<cTowerBase>(bases[1].widget)->player->hitTestWorld(bases[1].x, plateY));
+    tap(bases[1].x, plateY);
+    frames(2);
+    EXPECT_FALSE(menu->isCarrying());
+    EXPECT_EQ(seated(*menu)[1], "h1");
+    EXPECT_TRUE(menu->showTower) << "a tap on a base never ends placing";
+
+    // A touch on the figure lifts the hero: its base, record entry, baseLoc and membership go.
+    plat::Input& in = plat::Input::get();
+    in.injectPointerMove(on2->first, on2->second);
+    in.injectPointerButton(true);
+    frames(1);
+    ASSERT_TRUE(menu->isCarrying());
+    EXPECT_EQ(menu->selectHero, hero(1));
+    EXPECT_EQ(menu->fromLoc, std::optional<int>(2));
+    EXPECT_EQ(seated(*menu)[1], "-");
+    EXPECT_EQ(formationText(), (std::vector<std::string>{"5=h2"}));
+    EXPECT_TRUE(hero(1)->baseLoc.isNil());
+    EXPECT_EQ(gTowerGroup()->addOrderList(), std::vector<Value>{Value(hero(2))});
+    EXPECT_FALSE(figurePoint(bases[1])) << "the base gave its figure back";
+    // A second touch while one hero is carried lifts nothing more.
+    menu->onTouch(bases[4].x, bases[4].y);
+    EXPECT_EQ(menu->selectHero, hero(1));
+
+    // Carried onto base 5, which holds h2: the two swap.
+    const auto& target = bases[4];
+    for (int i = 1; i <= 10; ++i) {
+        in.injectPointerMove(on2->first + (target.x - on2->first) * i / 10,
+                             on2->second + (target.y - on2->second) * i / 10);
+        frames(1);
+    }
+    capture("hub_lifted_hero.png");
+    in.injectPointerButton(false);
+    frames(2);
+    EXPECT_FALSE(menu->isCarrying());
+    EXPECT_EQ(seated(*menu), (std::vector<std::string>{"-", "h2", "-", "-", "h1", "-"}));
+    EXPECT_EQ(formationText(), (std::vector<std::string>{"2=h2", "5=h1"}));
+    EXPECT_EQ(hero(1)->baseLoc, Value(5));
+    EXPECT_EQ(hero(2)->baseLoc, Value(2));
+    EXPECT_TRUE(menu->showTower);
+    EXPECT_TRUE(figurePoint(bases[4])) << "base 5 shows the lifted hero";
+
+    // A short tap on a figure lifts and seats it again on its own base.
+    const auto on5 = figurePoint(bases[4]);
+    ASSERT_TRUE(on5);
+    tap(on5->first, on5->second);
+    frames(2);
+    EXPECT_FALSE(menu->isCarrying());
+    EXPECT_EQ(formationText(), (std::vector<std::string>{"2=h2", "5=h1"}));
+
+    // Lifted and dropped below the drop line: back to the roster.
+    stroke({{on5->first, on5->second}, {on5->first, on5->second + 40}, {480, 560}, {480, 600}});
+    frames(2);
+    EXPECT_EQ(formationText(), (std::vector<std::string>{"2=h2"}));
+    EXPECT_TRUE(hero(1)->baseLoc.isNil());
+    EXPECT_EQ(figuresOut(), held - 1) << "every lift and drop gave its figures back";
 }
 
 TEST_F(HubWindows, TheCarriedHeroSnapsToTheFirstDropPointInReach)

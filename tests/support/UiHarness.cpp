@@ -1,5 +1,7 @@
 #include "support/UiHarness.h"
 
+#include "platform/MainQueue.h"
+
 #include "games/DisplayWiring.h"
 #include "games/SceneInit.h"
 #include "games/ShellWiring.h"
@@ -40,6 +42,11 @@ void UiHarness::SetUp()
     setUpWorld();
     if (HasFatalFailure())
         return;
+    // Pictures decode in the background (a tweened animation's texture list, a window's first
+    // pictures): as in the game's headless runs, each frame waits for the jobs started before it,
+    // so a picture asked for in frame N is there in frame N + 1 on any machine.
+    m_wasDeterministic = plat::mainQueue::deterministic();
+    plat::mainQueue::setDeterministic(true);
     setenv("VELKIN_DOCUMENTS_DIR", docs.file("docs").c_str(), 1);
     // The platform read its documents folder once; without this the records would go to the
     // desktop's shared folder, carried from test to test.
@@ -92,6 +99,7 @@ void UiHarness::TearDown()
     unsetenv("VELKIN_DOCUMENTS_DIR");
     plat::Env::reset();
     tearDownWorld();
+    plat::mainQueue::setDeterministic(m_wasDeterministic);
 }
 
 norva::ScenePtr UiHarness::scenePtr() const

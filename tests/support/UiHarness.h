@@ -118,6 +118,7 @@ private:
     std::shared_ptr<std::vector<BusPost>> m_busPosts = std::make_shared<std::vector<BusPost>>();
     std::unique_ptr<battlekit::RequestTap> m_tap;
     plat::LogLevel m_logFilter = plat::LogLevel::Debug;
+    bool m_wasDeterministic = false;
 };
 
 } // namespace testing_support

@@ -19,6 +19,7 @@
 using namespace velkin;
 using norva::Table;
 using norva::Value;
+using testing_support::Pixel;
 
 namespace {
 
@@ -126,6 +127,40 @@ TEST_F(BattleControls, TheSelectionMarkIsAttachedOnlyWhileSelectedAndReleasedAtD
     if (before && after) {
         EXPECT_GE(after->cached, before->cached) << "the mark's player went back to its pool";
     }
+}
+
+// The mark's pictures decode in the background from the button's making on; a selection in the
+// button's first frame shows the mark a few frames later as any later selection does.
+TEST_F(BattleControls, TheSelectionMarkDrawsOnAButtonsFirstSelection)
+{
+    auto button = placeAs<cSkillBtn>("cSkillBtn", Table::record({{"name", "skill1"}}), 200, 300);
+    ASSERT_TRUE(button && button->selectMark && button->selectMark->getRealPlayer());
+    // The mark's blue frame around the button, the count badge (blue too) left out.
+    auto markPixels = [this] {
+        int n = 0;
+        for (int y = 300 + 43 - 64; y <= 300 + 43 + 64; ++y)
+            for (int x = 200 + 43 - 64; x <= 200 + 43 + 64; ++x) {
+                if (x >= 246 && x <= 292 && y >= 346 && y <= 392)
+                    continue;
+                const Pixel p = pixel(x, y);
+                n += p.b > 150 && p.b > p.r + 60;
+            }
+        return n;
+    };
+    button->setSelected(true);
+    frames(3);
+    capture("components_skill_first_selection.png");
+    const int first = markPixels();
+    button->setSelected(false);
+    frames(3);
+    capture("components_skill_deselected.png");
+    EXPECT_EQ(markPixels(), 0) << "the mark went with the selection";
+    button->setSelected(true);
+    frames(3);
+    capture("components_skill_second_selection.png");
+    const int second = markPixels();
+    EXPECT_GT(second, 400) << "the mark's frame around the button";
+    EXPECT_GT(first, second * 3 / 4) << "the first selection's mark: " << first << " pixels against " << second;
 }
 
 TEST_F(BattleControls, TheSpeedSwitchTheIconAndTheTipCard)

@@ -11,6 +11,7 @@
 #include "games/system/netmsg/MessageFuncs.h"
 #include "games/ui/component/ComponentClasses.h"
 #include "games/ui/component/ComponentKit.h"
+#include "games/ui/component/cTowerBase.h"
 #include "norva/display/Layer.h"
 #include "norva/lang/string.h"
 #include "norva/util/Executors.h"
@@ -220,14 +221,12 @@ void wMainMenu::buildBases()
     }
 }
 
-bool wMainMenu::baseFigureHit(const Base& base, double, double) const
+bool wMainMenu::baseFigureHit(const Base& base, double x, double y) const
 {
-    // The base's figure is the base widget's own (cTowerBase's player); without that widget
-    // there is no figure to hit.
-    if (!base.widget)
-        return false;
-    Log::d("wMainMenu: the base widget cannot report its figure yet; base", base.number, "is not lifted");
-    return false;
+    // The figure's own hit test (its pictures' areas), not the base's: a touch on the base's
+    // plate or number lifts nothing.
+    const auto widget = std::dynamic_pointer_cast<cTowerBase>(base.widget);
+    return widget && widget->player && widget->player->hitTestWorld(x, y);
 }
 
 wMainMenu::Base* wMainMenu::baseOf(int number)
@@ -410,6 +409,7 @@ void wMainMenu::onTouch(double x, double y)
         showOnBase(base, nullptr);
         refreshCard(hero);
         fromLoc = base.number;
+        Log::d("wMainMenu: base " + std::to_string(base.number) + "'s hero is lifted");
         return;
     }
 }
@@ -507,6 +507,7 @@ void wMainMenu::onTap(double x, double y)
             return;
     if (y >= VIEW_H - TAP_LINE_FROM_BOTTOM)
         return;
+    Log::d("wMainMenu: placing ends on a tap of the ground");
     norva::MsgManager::get().postMsg(MSG_CLOSE_READY);
     norva::MsgManager::get().postMsg(MSG_BATTLE_READY_CLOSE);
 }
