@@ -60,8 +60,6 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
     ASSERT_NE(firstHub, std::string::npos) << r.output;
     ASSERT_NE(secondHub, std::string::npos) << r.output;
     EXPECT_EQ(at(r, "LevelSelect onCreate.", secondHub + 1), std::string::npos) << "one Start: " << r.output;
-    EXPECT_NE(at(r, "mgrUI: showTimeReward wTimeReward", secondHub), std::string::npos)
-        << "the offer window opens by itself on the day's first hub: " << r.output;
     for (const char* seam : {"mgrUI: showMain ", "mgrUI: showMainMenu ", "mgrUI: showMainHud "})
         EXPECT_EQ(at(r, seam), std::string::npos) << seam << r.output;
     const auto exitTree = plat::fs::readFile(dir.file("exit.json"));
@@ -69,9 +67,11 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
     EXPECT_NE(exitTree->find("确定要退出游戏吗"), std::string::npos) << "Escape asks to exit: " << *exitTree;
     EXPECT_EQ(at(r, "failed:"), std::string::npos) << r.output;
 
-    // The new player's values in the overlay.
+    // The new player's values in the overlay, and the day's offer window, opened by itself on the
+    // day's first hub.
     const auto tree = plat::fs::readFile(dir.file("hub.json"));
     ASSERT_TRUE(tree);
+    EXPECT_NE(tree->find(R"("class": "wTimeReward")"), std::string::npos) << *tree;
     for (const char* text : {R"("name": "gold")", R"("text": "2000")", R"("text": "50")", R"("name": "menu_velkin")",
                              R"("name": "firstRewarBtn")", R"("name": "buttonTimeReward")"})
         EXPECT_NE(tree->find(text), std::string::npos) << text;
