@@ -198,6 +198,7 @@ TEST(UiLaunch, OnTheHubTheGoldBoxShowsTheNewPlayersGoldAndItsBuyButtonOpensTheMa
     ASSERT_TRUE(tree);
     EXPECT_NE(tree->find(R"("class": "wMall")"), std::string::npos) << *tree;
     EXPECT_NE(tree->find(R"("class": "pMallPack")"), std::string::npos) << "the third page: " << *tree;
+    EXPECT_FALSE(anyHolds(texts(run.report, "mgrUI"), "mgrUI: showMall")) << "the mall is a window now";
     bool goldPosted = false;
     for (const auto& m : entries(run.report, "bus"))
         goldPosted = goldPosted || (m->get("msg") == Value("gold") && m->number("frame") >= 260);

@@ -205,14 +205,14 @@ void pMallLottery::onCreate()
     (void)addPicture(*panelBg, "games/r/new/info_lottery.png", std::floor((cw - 800) * 0.5), 4, 800, 60);
 
     // The showcase: the tip frame and the two heroes under it, at three quarters.
-    (void)addSkinSprite(*panelBg, "frm_lottery_tip.png", "leftTop", {20, 70, 300, 90});
+    (void)addSkinSprite(*panelBg, "frm_lottery_tip.png", "leftTop", {20, 68, 310, 60});
     const double showcase[] = {SHOWCASE_1, SHOWCASE_2};
     for (int i = 0; i < 2; ++i) {
         auto card = cLotteryTower::create();
         panelBg->addChild(card);
         card->setName(i == 0 ? "showcase1" : "showcase2");
         card->setSize(cLotteryTower::W, cLotteryTower::H);
-        card->setPos(20 + i * 160, 165);
+        card->setPos(20 + i * 160, 132);
         card->setScl(0.75, 0.75, 1);
         card->setTower(Value(showcase[i]));
     }
@@ -220,8 +220,8 @@ void pMallLottery::onCreate()
     // The draw buttons, by kind from the left.
     std::weak_ptr<pMallLottery> weak = sharedAs<pMallLottery>();
     for (const mall::LotteryKind& k : mall::LOTTERY_KINDS) {
-        auto button = addButton(*panelBg, "ButtonEmpty", k.idlePicture, 20 + (k.kind - 1) * (DRAW_W + 25),
-                                ch - DRAW_H + 20, DRAW_W, DRAW_H - 40);
+        auto button = addButton(*panelBg, "ButtonEmpty", k.idlePicture, 15 + (k.kind - 1) * (DRAW_W + 5),
+                                ch - DRAW_H - 24, DRAW_W, DRAW_H);
         button->setName("lottery" + std::to_string(k.kind));
         const int kind = k.kind;
         button->setEventListener(norva::Component::EVENT_CLICK, norva::EventCallback([weak, kind](norva::Event&) {
@@ -240,7 +240,7 @@ void pMallLottery::onCreate()
                                                  {"scene", Value(std::static_pointer_cast<plat::Object>(getScene()))}}));
     panelBg->addChild(stateDiamond);
     stateDiamond->setName("stateDiamond");
-    stateDiamond->setPos(cw - cStateBase::DEFAULT_W - 10, ch - cStateBase::DEFAULT_H - 10);
+    stateDiamond->setPos(cw - cStateBase::DEFAULT_W - 20, ch - DRAW_H - 24 - cStateBase::DEFAULT_H - 20);
 
     componentAnim = addComponent(*panelBg, std::floor(cw * 0.5), std::floor(ch * 0.5), 0, 0);
     componentAnim->setName("componentAnim");

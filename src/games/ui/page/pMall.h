@@ -99,8 +99,8 @@ public:
     static constexpr double SHOWCASE_1 = 1114001;
     static constexpr double SHOWCASE_2 = 1124001;
     static constexpr int TEXT_HINT = 47;
-    static constexpr double DRAW_W = 170;
-    static constexpr double DRAW_H = 150;
+    static constexpr double DRAW_W = 200;
+    static constexpr double DRAW_H = 120;
 
     std::string className() const override { return "pMallLottery"; }
     static std::shared_ptr<pMallLottery> create(const norva::Params& params = nullptr)

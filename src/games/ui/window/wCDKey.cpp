@@ -51,7 +51,7 @@ void wCDKey::buildUI(const Args& args)
     }
 
     const auto [bw, bh] = componentBottom->getSize();
-    (void)addPicture(*componentBottom, "games/r/new/img_jijia.png", bw - 90, bh - 140 + 20, 140, 140);
+    (void)addPicture(*componentBottom, "games/r/new/img_jijia.png", bw - 40, bh - 110, 140, 140);
     buttonReceive = addButton(*componentBottom, "ButtonReceive", gSkinPath + "t_receive.png",
                               std::floor((bw - 140) * 0.5), std::floor((bh - 50) * 0.5), 140, 50);
     buttonReceive->setName("buttonReceive");

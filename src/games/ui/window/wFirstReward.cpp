@@ -53,11 +53,11 @@ void wFirstReward::buildUI(const Args&)
     wFrame::buildUI();
     const auto [tw, th] = componentTop->getSize();
     (void)addSkinSprite(*componentTop, "pnl_bg_top.png", "top", {0, 0, tw, 38});
-    (void)addPicture(*componentTop, "games/r/new/title_reward.png", std::floor((tw - 360) * 0.5), th - 80 - 10, 360, 80);
+    // Reaching above the panel.
+    (void)addPicture(*componentTop, "games/r/new/title_reward.png", std::floor((tw - 360) * 0.5), -50, 360, 80);
     buttonClose = addButton(*componentTop, "ButtonClose2", "", tw - 50, -10, 64, 64);
     buttonClose->setName("buttonClose");
     buttonClose->setEventListener(norva::Component::EVENT_CLICK, onWindowClick([](wFrame&, norva::Event&) {
-                                      componentKit::playClickSound();
                                       norva::MsgManager::get().postMsg(MSG_DISPOSE_BATTLE);
                                   }));
 
@@ -90,10 +90,10 @@ void wFirstReward::buildUI(const Args&)
     buttonGet->setEventListener(norva::Component::EVENT_CLICK, onWindowClick([](wFrame& w, norva::Event&) {
                                     static_cast<wFirstReward&>(w).onConfirmClick();
                                 }));
-    // Over the frame's top edge.
+    // Over the panel's bottom left corner.
     auto decoration = componentKit::skinSprite("img_win.png", 200, 60);
     panelBg->addChild(decoration);
-    decoration->setPos(std::floor((panelBg->getSize().first - 200) * 0.5), -40);
+    decoration->setPos(10, panelBg->getSize().second - 60 - 10);
     refreshGet();
     setWindowOpenningAnimation();
 }
@@ -106,7 +106,6 @@ void wFirstReward::refreshGet()
 
 void wFirstReward::onConfirmClick()
 {
-    componentKit::playClickSound();
     const std::vector<int> ids = m_claim.claim(firstRewardState());
     if (ids.empty())
         return;

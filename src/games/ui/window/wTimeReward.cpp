@@ -106,7 +106,6 @@ void wTimeReward::showCells()
 
 void wTimeReward::refreshRandom()
 {
-    componentKit::playClickSound();
     if (!m_flow || !m_flow->reroll())
         return;
     if (refreshBtn)
