@@ -42,12 +42,15 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
                                                       "152 up 1 480 533\n"
                                                       "153 down 1 480 533\n"
                                                       "154 up 1 480 533\n"
+                                                      "# the day's offer window's close button\n"
+                                                      "330 down 1 830 42\n"
+                                                      "332 up 1 830 42\n"
                                                       "# the back button on the hub: the exit box\n"
                                                       "430 key down Escape\n"
                                                       "431 key up Escape\n");
     const std::string title = dir.file("title.png"), hub = dir.file("hub.png");
     RunResult r = runVelkin({"--frames", "440", "--input", script, "--screenshot-at", "140:" + title,
-                             "--screenshot-at", "420:" + hub, "--dump-ui-at", "420:" + dir.file("hub.json"), "--dump-ui-at", "436:" + dir.file("exit.json")},
+                             "--screenshot-at", "420:" + hub, "--dump-ui-at", "320:" + dir.file("offer.json"), "--dump-ui-at", "420:" + dir.file("hub.json"), "--dump-ui-at", "436:" + dir.file("exit.json")},
                             "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
@@ -60,8 +63,6 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
     ASSERT_NE(firstHub, std::string::npos) << r.output;
     ASSERT_NE(secondHub, std::string::npos) << r.output;
     EXPECT_EQ(at(r, "LevelSelect onCreate.", secondHub + 1), std::string::npos) << "one Start: " << r.output;
-    EXPECT_NE(at(r, "mgrUI: showTimeReward wTimeReward", secondHub), std::string::npos)
-        << "the offer window opens by itself on the day's first hub: " << r.output;
     for (const char* seam : {"mgrUI: showMain ", "mgrUI: showMainMenu ", "mgrUI: showMainHud "})
         EXPECT_EQ(at(r, seam), std::string::npos) << seam << r.output;
     const auto exitTree = plat::fs::readFile(dir.file("exit.json"));
@@ -69,9 +70,14 @@ TEST(HubFlow, FromLaunchThroughTheTitlesStartToTheHubOfANewPlayer)
     EXPECT_NE(exitTree->find("确定要退出游戏吗"), std::string::npos) << "Escape asks to exit: " << *exitTree;
     EXPECT_EQ(at(r, "failed:"), std::string::npos) << r.output;
 
+    // The day's offer window opened by itself on the day's first hub, then closed by its button.
+    const auto offer = plat::fs::readFile(dir.file("offer.json"));
+    ASSERT_TRUE(offer);
+    EXPECT_NE(offer->find(R"("class": "wTimeReward")"), std::string::npos) << *offer;
     // The new player's values in the overlay.
     const auto tree = plat::fs::readFile(dir.file("hub.json"));
     ASSERT_TRUE(tree);
+    EXPECT_EQ(tree->find(R"("class": "wTimeReward")"), std::string::npos) << "closed: " << *tree;
     for (const char* text : {R"("name": "gold")", R"("text": "2000")", R"("text": "50")", R"("name": "menu_velkin")",
                              R"("name": "firstRewarBtn")", R"("name": "buttonTimeReward")"})
         EXPECT_NE(tree->find(text), std::string::npos) << text;

@@ -175,7 +175,8 @@ TEST(UiLaunch, OnTheHubTheGoldBoxShowsTheNewPlayersGoldAndItsBuyButtonOpensTheMa
       "steps": [{"frame": 1, "item": "gold", "op": "getValue", "args": [1]},
                 {"frame": 1, "item": "diamond", "op": "getValue", "args": [1]}]
     })",
-                      {"--frames", "300", "--seed", "3", "--input", script, "--screenshot", dir.file("hub.png")});
+                      {"--frames", "300", "--seed", "3", "--input", script, "--screenshot", dir.file("hub.png"),
+                       "--dump-ui-at", "298:" + dir.file("ui.json")});
     ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
     EXPECT_TRUE(has(run.result, "LevelSelect onCreate.")) << run.result.output;
     EXPECT_TRUE(has(run.result, "--ui: the fixture is built on SceneLevelSelect")) << run.result.output;
@@ -192,9 +193,12 @@ TEST(UiLaunch, OnTheHubTheGoldBoxShowsTheNewPlayersGoldAndItsBuyButtonOpensTheMa
     EXPECT_EQ(std::vector<std::string>(cmds.begin(), cmds.begin() + std::min<std::size_t>(3, cmds.size())),
               (std::vector<std::string>{"0x1020", "0x1030", "0x1054"}))
         << "the title's local Start: base info, hero list, mission list";
-    // The tap posts "gold" to the hub, whose handler opens the mall on its third page (a stand-in
-    // line until the mall is built).
-    EXPECT_TRUE(anyHolds(texts(run.report, "mgrUI"), "mgrUI: showMall wMall page=3")) << run.result.output;
+    // The tap posts "gold" to the hub, whose handler opens the mall on its third page.
+    const auto tree = plat::fs::readFile(dir.file("ui.json"));
+    ASSERT_TRUE(tree);
+    EXPECT_NE(tree->find(R"("class": "wMall")"), std::string::npos) << *tree;
+    EXPECT_NE(tree->find(R"("class": "pMallPack")"), std::string::npos) << "the third page: " << *tree;
+    EXPECT_FALSE(anyHolds(texts(run.report, "mgrUI"), "mgrUI: showMall")) << "the mall is a window now";
     bool goldPosted = false;
     for (const auto& m : entries(run.report, "bus"))
         goldPosted = goldPosted || (m->get("msg") == Value("gold") && m->number("frame") >= 260);

@@ -35,6 +35,14 @@ using V = std::vector<Value>;
 
 namespace {
 
+std::size_t count(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
 // The first second of a day in UTC+8 (day number 20454), and its noon.
 constexpr std::int64_t DAY_START = 20454LL * 86400 - 8 * 3600;
 constexpr std::int64_t NOON = DAY_START + 12 * 3600;
@@ -519,7 +527,9 @@ TEST_F(HubWindows, TwoTapsOnEmptySkillButtonsBuyTheSecondButtonsRowAndTheToastWa
         {"short of gold", 0, 1e6, "skill1", "skill1", false, nullptr, R"("class": "wMsgBoxConvert")"},
         {"an unknown name", 1e6, 1e6, "skill1", "skill9", false, nullptr, nullptr},
     };
-    std::size_t sentBefore = 0;
+    // The day's offer window opens over a new player's hub and asks for the day's offers first.
+    frames(40);
+    std::size_t sentBefore = requests().size();
     for (const Case& c : cases) {
         frames(200); // the toasts of the case before are gone (three seconds)
         gfGetBaseInfo()->set("gold", Value(c.gold));
@@ -637,7 +647,11 @@ TEST_F(HubWindows, TheFirstRewardButtonShowsUntilItIsClaimed)
             EXPECT_EQ(hud->buttonTimeReward->getPos().second, wMainHud::COLUMN_BUTTON + wMainHud::COLUMN_GAP);
             tapCentre(*hud->firstRewarBtn);
             frames(2);
-            EXPECT_FALSE(logLinesWith("mgrUI: showFirstReward").empty());
+            EXPECT_NE(windowTrees().find(R"("class": "wFirstReward")"), std::string::npos) << windowTrees();
+            // Its close button's message closes it (slid up in 0.5 s).
+            norva::MsgManager::get().sendMsg(MSG_DISPOSE_BATTLE);
+            frames(40);
+            EXPECT_EQ(windowTrees().find(R"("class": "wFirstReward")"), std::string::npos) << windowTrees();
             norva::MsgManager::get().sendMsg(MSG_FIRST_REWARD_CONFIRM);
             EXPECT_FALSE(hud->firstRewarBtn);
         }
@@ -675,11 +689,12 @@ TEST_F(HubWindows, TheDaysOfferCountsDownFromItsFirstHubAndOpensItsWindowOnce)
             gCurGameData().curGuideScriptMachine =
                 GuideScriptMachine::create(GuideScriptData::create(Value(1), Value(Table::make())), nullptr);
         log.clear();
+        const std::size_t offersBefore = count(windowTrees(), R"("class": "wTimeReward")");
         auto hud = openHud();
         ASSERT_TRUE(hud) << c.what;
         EXPECT_EQ(hud->labelNumber ? hud->labelNumber->getText() : "none", c.label ? c.label : "none") << c.what;
         frames(12);
-        EXPECT_EQ(logLinesWith("mgrUI: showTimeReward").size(), c.opens ? 1u : 0u) << c.what;
+        EXPECT_EQ(count(windowTrees(), R"("class": "wTimeReward")") - offersBefore, c.opens ? 1u : 0u) << c.what;
         EXPECT_EQ(custom->number("timeRewardDate"), today) << c.what;
         gCurGameData().curGuideScriptMachine.reset();
         hud->dispose();

@@ -48,6 +48,7 @@ inline constexpr const char* MSG_CONFIRM_EXIT = "confirmExit"; // (); the settin
 // The platform bridge.
 inline constexpr const char* MSG_RMB_PAY_SUC = "rmbPaySuccess"; // (store id) -> shop windows
 inline constexpr const char* MSG_RMB_PAY_FAL = "rmbPayFail";    // (store id) -> shop windows
+inline constexpr const char* MSG_CONFIRM_PAY_FOR_LETTERY = "ConfirmPayForLettery"; // (don't ask again); box -> page
 inline constexpr const char* MSG_GET_CDKEY_SUC = "getCDKeySuc"; // (gift code) -> the lottery page
 inline constexpr const char* MSG_USE_CDKEY_OVER = "useCDKeyOver"; // () -> wCDKey
 
@@ -133,6 +134,8 @@ inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
     {MSG_BUY_DIAMOND, MsgRoute::Scene, "the resource box's buy button's msgId"},
     {MSG_REWARD_PREFIX, MsgRoute::Bus, "a prefix: the tutorial script's award type completes the name"},
     {MSG_CONFIRM_EXIT, MsgRoute::Bus, "the settings' exit box's confirm button's msgId (wSetting)"},
+    {MSG_CONFIRM_PAY_FOR_LETTERY, MsgRoute::Bus, "the lottery confirm box's confirm button's msgId (pMallLottery)"},
+    {MSG_BUY_DIAMOND, MsgRoute::Bus, "the lottery page's diamond box's msgId (wMall turns to its first tab)"},
     {MSG_LOADING_STEP, MsgRoute::Bus, "named in the game's constants; nothing posts it and wLoading does not hear it"},
 };
 
@@ -148,19 +151,11 @@ inline constexpr MsgException MSG_UNHEARD[] = {
 // takes its entries off; the list is empty once every window has landed.
 inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_UPDATE_SINGLE_MISSION, MsgRoute::Bus, "wLevelChooseNew refreshes on it"},
-    {MSG_LOTTERY_END, MsgRoute::Bus, "the mall's lottery page"},
-    {MSG_LOTTERY_VELKIN, MsgRoute::Bus, "the mall's lottery page"},
-    {MSG_LOTTERY_COMBO_VELKIN, MsgRoute::Bus, "the mall's lottery page, then wComboLotter"},
     {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
-    {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
     {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
     {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
     {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
     {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
-    {MSG_RMB_PAY_SUC, MsgRoute::Bus, "the mall's pages and wFirstReward"},
-    {MSG_RMB_PAY_FAL, MsgRoute::Bus, "the mall's pages and wFirstReward"},
-    {MSG_GET_CDKEY_SUC, MsgRoute::Bus, "the mall's lottery page opens wCDKey"},
-    {MSG_USE_CDKEY_OVER, MsgRoute::Bus, "wCDKey"},
     {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
     {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
     {MSG_MISSION_MONSTER, MsgRoute::Bus, "wGameHud"},
@@ -169,7 +164,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_GOLD, MsgRoute::Bus, "wGameHud"},
     {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
     {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
-    {MSG_DISPOSE_BATTLE, MsgRoute::Bus, "wGameHud, wGameWin, wGameLose, wGameFireModeOver, wGameAnim, wFirstReward"},
     {MSG_DISPOSE_BATTLE_READY, MsgRoute::Bus, "wBattleReady and wReadHud close on it"},
     {MSG_BACK_LEVEL, MsgRoute::Bus, "wGamePause resumes on it"},
     {MSG_BACK_LEVEL, MsgRoute::Scene, "wGameWin, wGameLose, wGameFireModeOver, wGamePause and wReadHud post it"},
@@ -181,12 +175,9 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
     {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
-    {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward posts it"},
     {MSG_UPDATE_LOGIN, MsgRoute::Bus, "wLogin posts it"},
     {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
     {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
-    {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
-    {MSG_TIME_REWARD_STATE, MsgRoute::Bus, "wTimeReward"},
     {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
     {MSG_SHOW_LEVEL_UP, MsgRoute::Bus, "wUpgradeNew posts it when the upgraded hero's level rose"},
     {MSG_SELECT_ITEM, MsgRoute::Bus, "wSelectTower marks its material on it"},
