@@ -41,8 +41,9 @@ inline constexpr const char* MSG_LOADING_STEP = "loadStep";      // (step); a na
 inline constexpr const char* MSG_EXIT_GAME = "exitGame";         // (); the exit box's confirm button -> mgrUI
 inline constexpr const char* MSG_CANCEL_EXIT_GAME = "cancelExitGame"; // (); the exit box's back button -> mgrUI
 inline constexpr const char* MSG_BACK_MAIN = "backMain"; // (); the HTTP error box's button
-inline constexpr const char* MSG_UPDATE_LOGIN = "updateLogin"; // (); wLogin saved the account -> wMain
+inline constexpr const char* MSG_UPDATE_LOGIN = "updateLogin"; // (account name); wLogin saved the account -> wMain
 inline constexpr const char* MSG_RSP_RADIS = "rspRadisMsg"; // (); showLevelRaids, one frame after opening
+inline constexpr const char* MSG_OPTION_CLOSE = "optionclose"; // scene (touch event); wUpdateOption's button
 inline constexpr const char* MSG_CONFIRM_EXIT = "confirmExit"; // (); the settings' exit box's confirm -> wSetting
 
 // The platform bridge.
@@ -142,6 +143,7 @@ inline constexpr MsgException MSG_UNHEARD[] = {
     {MSG_STORY_END, MsgRoute::Bus, "the story's end; nothing listens"},
     {MSG_BACK_MAIN, MsgRoute::Bus, "the HTTP error box's button; nothing listens"},
     {MSG_DELETE_MATERIAL, MsgRoute::Bus, "the material list's tap; nothing listens"},
+    {MSG_OPTION_CLOSE, MsgRoute::Scene, "the update option stub's button; no scene handles it and it is dropped"},
 };
 
 // (c) Awaiting a window still to be built, named with the window class. Each window's change
@@ -151,11 +153,8 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_LOTTERY_END, MsgRoute::Bus, "the mall's lottery page"},
     {MSG_LOTTERY_VELKIN, MsgRoute::Bus, "the mall's lottery page"},
     {MSG_LOTTERY_COMBO_VELKIN, MsgRoute::Bus, "the mall's lottery page, then wComboLotter"},
-    {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
     {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
     {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
-    {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
-    {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
     {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
     {MSG_RMB_PAY_SUC, MsgRoute::Bus, "the mall's pages and wFirstReward"},
     {MSG_RMB_PAY_FAL, MsgRoute::Bus, "the mall's pages and wFirstReward"},
@@ -182,7 +181,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
     {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward posts it"},
-    {MSG_UPDATE_LOGIN, MsgRoute::Bus, "wLogin posts it"},
     {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
     {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
