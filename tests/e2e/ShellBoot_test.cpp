@@ -54,12 +54,16 @@ TEST(ShellBoot, TheBinaryBootsToTheTitleAndItsWindowShowsStart)
 TEST(ShellBoot, TheDevelopmentLaunchValueStaysOnTheSplashWithTheAddressTest)
 {
     TempDir dir;
-    RunResult r = runVelkin({"--frames", "60", "--launch", "__run_develop_test__=1"},
+    const std::string trees = dir.file("ui.json");
+    RunResult r = runVelkin({"--frames", "60", "--launch", "__run_develop_test__=1", "--dump-ui-at", "59:" + trees},
                             "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::size_t splash = find(r.output, "Splash onCreate.");
     ASSERT_NE(splash, std::string::npos) << r.output;
-    EXPECT_NE(find(r.output, "mgrUI: showConnectTest wConnectTest", splash), std::string::npos) << r.output;
+    const auto dumped = plat::fs::readFile(trees);
+    ASSERT_TRUE(dumped) << r.output;
+    EXPECT_NE(dumped->find("\"wConnectTest\""), std::string::npos) << *dumped;
+    EXPECT_EQ(find(r.output, "mgrUI: showConnectTest"), std::string::npos) << r.output;
     EXPECT_EQ(find(r.output, "MainMenu onCreate."), std::string::npos) << r.output;
     EXPECT_EQ(find(r.output, "mgrUI: showMain "), std::string::npos) << r.output;
 }

@@ -215,7 +215,7 @@ TEST_F(HubWindows, MenuButtonsOpenTheirWindowsOnlyWhileIdleAndVelkinStartsViewin
 
     tapCentre(*menu->mainMenuButtons.at("mail"));
     frames(2);
-    EXPECT_TRUE(logLinesWith("mgrUI: showMail").empty()) << "menu buttons wait for the idle state";
+    EXPECT_EQ(windowTrees().find("\"wMail\""), std::string::npos) << "menu buttons wait for the idle state";
     // A tap on the ground never closes the roster opened from the menu.
     tap(480, 200);
     frames(10);

@@ -147,7 +147,7 @@ TEST_F(TitleWindow, StartInTheRemoteModeOpensTheLoginAndSendsNothing)
     w->onClickButtonStart();
     frames(3);
     EXPECT_TRUE(requests().empty());
-    EXPECT_FALSE(logLinesWith("mgrUI: showLogin wLogin").empty());
+    EXPECT_NE(windowTrees().find("\"wLogin\""), std::string::npos) << windowTrees();
     EXPECT_FALSE(std::dynamic_pointer_cast<SceneLevelSelect>(norva::SceneManager::get().getCurrentScene()));
 }
 

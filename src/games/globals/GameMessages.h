@@ -41,8 +41,9 @@ inline constexpr const char* MSG_LOADING_STEP = "loadStep";      // (step); a na
 inline constexpr const char* MSG_EXIT_GAME = "exitGame";         // (); the exit box's confirm button -> mgrUI
 inline constexpr const char* MSG_CANCEL_EXIT_GAME = "cancelExitGame"; // (); the exit box's back button -> mgrUI
 inline constexpr const char* MSG_BACK_MAIN = "backMain"; // (); the HTTP error box's button
-inline constexpr const char* MSG_UPDATE_LOGIN = "updateLogin"; // (); wLogin saved the account -> wMain
+inline constexpr const char* MSG_UPDATE_LOGIN = "updateLogin"; // (account name); wLogin saved the account -> wMain
 inline constexpr const char* MSG_RSP_RADIS = "rspRadisMsg"; // (); showLevelRaids, one frame after opening
+inline constexpr const char* MSG_OPTION_CLOSE = "optionclose"; // scene (touch event); wUpdateOption's button
 inline constexpr const char* MSG_CONFIRM_EXIT = "confirmExit"; // (); the settings' exit box's confirm -> wSetting
 
 // The platform bridge.
@@ -145,16 +146,14 @@ inline constexpr MsgException MSG_UNHEARD[] = {
     {MSG_STORY_END, MsgRoute::Bus, "the story's end; nothing listens"},
     {MSG_BACK_MAIN, MsgRoute::Bus, "the HTTP error box's button; nothing listens"},
     {MSG_DELETE_MATERIAL, MsgRoute::Bus, "the material list's tap; nothing listens"},
+    {MSG_OPTION_CLOSE, MsgRoute::Scene, "the update option stub's button; no scene handles it and it is dropped"},
 };
 
 // (c) Awaiting a window still to be built, named with the window class. Each window's change
 // takes its entries off; the list is empty once every window has landed.
 inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_UPDATE_SINGLE_MISSION, MsgRoute::Bus, "wLevelChooseNew refreshes on it"},
-    {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
     {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
-    {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
-    {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
     {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
     {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
     {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
@@ -175,7 +174,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
     {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
-    {MSG_UPDATE_LOGIN, MsgRoute::Bus, "wLogin posts it"},
     {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
     {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
     {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},

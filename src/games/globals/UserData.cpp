@@ -500,6 +500,8 @@ void gfSaveDataCustom()
 
 void gfSaveDataConnectServer(const std::string& address)
 {
+    // The record read back is the one saved, so an unchanged address is seen as unchanged.
+    records().server = address;
     gfSaveData(Value(address), Value(DATA_CONNECT_SERVER));
 }
 

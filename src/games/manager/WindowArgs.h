@@ -97,6 +97,10 @@ struct wToastArgs {
 };
 
 using wUpdateArgs = NoWindowArgsOf<"wUpdate">;
+// Built by class name only: nothing in the game opens them.
+using wUpdateOptionArgs = NoWindowArgsOf<"wUpdateOption">;
+using wPushArgs = NoWindowArgsOf<"wPush">;
+using wRewardArgs = NoWindowArgsOf<"wReward">;
 
 // Levels, battle and tutorial.
 

@@ -33,6 +33,13 @@ TEST(WindowPictures, EveryPictureTheWindowsNameIsInTheSkinAtItsSize)
         {"t_sound_off.png", 0, 0},    {"t_exit.png", 0, 0},
         {"t_moregame.png", 0, 0},     {"line_mail.png", 580, 8},
         {"btn_close.png", 0, 0},
+        // The mail, login and account windows.
+        {"t_mail.png", 180, 36},      {"t_info.png", 180, 36},
+        {"t_unreadMail.png", 150, 36}, {"t_login.png", 160, 48},
+        {"t_login_back.png", 160, 48}, {"t_account.png", 160, 48},
+        {"t_edit_account.png", 164, 32}, {"t_edit_password.png", 164, 32},
+        {"t_edit_enter_account.png", 164, 32}, {"t_enter_password.png", 164, 32},
+        {"t_enter_password2.png", 164, 32},
     };
     for (const auto& p : pictures) {
         const std::string path = std::string("games/r/ui/skins/default/") + p.name;
@@ -54,6 +61,6 @@ TEST(WindowPictures, EveryTextTheWindowsNameIsInTheTextTable)
     for (const auto& row : table.at("values"))
         if (row.size() >= 2 && !row[1].get<std::string>().empty())
             present.insert(std::stoi(row[0].get<std::string>()));
-    for (int id : {36, 42, 43, 44, 52, 53, 101, 108, 109, 110, 116, 117, 119})
+    for (int id : {1, 2, 3, 25, 26, 36, 42, 43, 44, 52, 53, 101, 108, 109, 110, 116, 117, 118, 119})
         EXPECT_TRUE(present.count(id)) << "text " << id;
 }
