@@ -215,8 +215,17 @@ int childHub()
         cpu = median(proc);
         allocs = static_cast<double>(bench::allocationCount() - a0) / n;
     };
-    // The idle hub with its bases taken: the roster's heroes seated in base order (six when
-    // the roster has them), as a roster refresh seats the formation.
+    // The idle hub with its six bases taken: a new player's roster topped up to six heroes of
+    // the data set, seated in base order as a roster refresh seats the formation.
+    for (int i = static_cast<int>(velkin::gMgrTower()->towerList.size()) + 1; i <= 6; ++i)
+        velkin::gMgrTower()->updateTower(norva::Value(norva::Table::record(
+            {{"DBId", norva::Value(1000000 + i * 10000 + 1001)},
+             {"Exp", norva::Value(0)},
+             {"Index", norva::Value("bench_" + std::to_string(i))},
+             {"CreateTime", norva::Value(0)},
+             {"Skills", norva::Value(norva::Table::make())}})));
+    for (int i = 0; i < 3; ++i)
+        frame();
     const auto& roster = velkin::gMgrTower()->towerList;
     const std::size_t seated = std::min(roster.size(), menu->towerBase.size());
     for (std::size_t i = 0; i < seated; ++i)
@@ -242,6 +251,9 @@ int childHub()
         const bool carried = menu->isCarrying();
         menu->onDrag(base.x, base.y);
         menu->onRelease(base.x, base.y);
+        // The pools' once-a-tick step: what went back becomes free for the next lift, as
+        // between two frames.
+        norva::PoolManager::get().update();
         return carried;
     };
     // One lift per base first: a hero's first lift makes the second figure of its kind.
