@@ -163,15 +163,11 @@ int childStart()
     return 0;
 }
 
-// Figures out of their pool (taken and not given back; a figure given back keeps its player),
-// and the players the pools made, held or cached: both stay put over lifts and drops.
-long long figuresOut()
+// Taken from a pool context and not given back.
+long long outOf(const char* context)
 {
-    const auto drivers = norva::PoolManager::get().contextStats("cAniDriver");
-    const auto players = norva::PoolManager::get().contextStats("cGamePlayer");
-    if (!drivers || !players)
-        return -1;
-    return (drivers->takes - drivers->returns) * 1000000 + (players->takes - players->returns);
+    const auto stats = norva::PoolManager::get().contextStats(context);
+    return stats ? stats->takes - stats->returns : -1;
 }
 
 // A point of the base's seated figure (its own hit test), searched above the base's anchor.
@@ -219,8 +215,17 @@ int childHub()
         cpu = median(proc);
         allocs = static_cast<double>(bench::allocationCount() - a0) / n;
     };
-    // The idle hub with its bases taken: the roster's heroes seated in base order (six when
-    // the roster has them), as a roster refresh seats the formation.
+    // The idle hub with its six bases taken: a new player's roster topped up to six heroes of
+    // the data set, seated in base order as a roster refresh seats the formation.
+    for (int i = static_cast<int>(velkin::gMgrTower()->towerList.size()) + 1; i <= 6; ++i)
+        velkin::gMgrTower()->updateTower(norva::Value(norva::Table::record(
+            {{"DBId", norva::Value(1000000 + i * 10000 + 1001)},
+             {"Exp", norva::Value(0)},
+             {"Index", norva::Value("bench_" + std::to_string(i))},
+             {"CreateTime", norva::Value(0)},
+             {"Skills", norva::Value(norva::Table::make())}})));
+    for (int i = 0; i < 3; ++i)
+        frame();
     const auto& roster = velkin::gMgrTower()->towerList;
     const std::size_t seated = std::min(roster.size(), menu->towerBase.size());
     for (std::size_t i = 0; i < seated; ++i)
@@ -231,8 +236,45 @@ int childHub()
     double idleUs = 0, idleCpu = 0, idleAllocs = 0;
     measure(600, [](int) {}, idleUs, idleCpu, idleAllocs);
 
-    // Placing, a hero handed over and carried: the figure follows the finger every frame.
+    // Placing: 1,000 lifts of a seated hero by a touch on its figure, each dropped back on its
+    // base.
     menu->showTower = true;
+    // The bases with a figure to touch, and a point of it.
+    std::vector<std::pair<std::size_t, std::pair<double, double>>> figurePoints;
+    for (std::size_t i = 0; i < seated; ++i)
+        if (auto point = figurePoint(menu->towerBase[i]))
+            figurePoints.emplace_back(i, *point);
+    auto liftAndDrop = [&](std::size_t k) {
+        const auto& [b, point] = figurePoints[k];
+        const auto& base = menu->towerBase[b];
+        menu->onTouch(point.first, point.second);
+        const bool carried = menu->isCarrying();
+        menu->onDrag(base.x, base.y);
+        menu->onRelease(base.x, base.y);
+        // The pools' once-a-tick step: what went back becomes free for the next lift, as
+        // between two frames.
+        norva::PoolManager::get().update();
+        return carried;
+    };
+    // One lift per base first: a hero's first lift makes the second figure of its kind.
+    for (std::size_t k = 0; k < figurePoints.size(); ++k)
+        liftAndDrop(k);
+    // A figure given back keeps its player with it in the pool: drivers out are figures held,
+    // players out are players made (held or cached).
+    const long long driversBefore = outOf("cAniDriver"), playersBefore = outOf("cGamePlayer");
+    double liftUs = 0, liftAllocs = 0;
+    int lifted = 0;
+    if (!figurePoints.empty()) {
+        const std::uint64_t l0 = bench::allocationCount();
+        auto lt0 = Clock::now();
+        for (int i = 0; i < 1000; ++i)
+            lifted += liftAndDrop(static_cast<std::size_t>(i) % figurePoints.size());
+        liftUs = msSince(lt0) * 1000.0 / 1000.0;
+        liftAllocs = static_cast<double>(bench::allocationCount() - l0) / 1000.0;
+    }
+    const long long driversAfter = outOf("cAniDriver"), playersAfter = outOf("cGamePlayer");
+
+    // Still placing, a hero handed over and carried: the figure follows the finger every frame.
     const auto hero = velkin::gMgrTower()->towerList.front();
     norva::MsgManager::get().sendMsg(velkin::MSG_CREATE_TOWER, norva::Value(hero), norva::Value(480), norva::Value(200));
     double carryUs = 0, carryCpu = 0, carryAllocs = 0;
@@ -253,32 +295,9 @@ int childHub()
     const double cycleUs = msSince(t0) * 1000.0 / 2000.0;
     const double cycleAllocs = static_cast<double>(bench::allocationCount() - a0) / 2000.0;
 
-    // 1,000 lifts of a seated hero by a touch on its figure, each dropped back on its base.
-    std::vector<std::pair<double, double>> figurePoints;
-    for (std::size_t i = 0; i < seated; ++i)
-        if (auto point = figurePoint(menu->towerBase[i]))
-            figurePoints.push_back(*point);
-    const long long poolsBefore = figuresOut();
-    double liftUs = 0, liftAllocs = 0;
-    int lifted = 0;
-    if (!figurePoints.empty()) {
-        const std::uint64_t l0 = bench::allocationCount();
-        auto lt0 = Clock::now();
-        for (int i = 0; i < 1000; ++i) {
-            const std::size_t b = static_cast<std::size_t>(i) % figurePoints.size();
-            const auto& base = menu->towerBase[b];
-            menu->onTouch(figurePoints[b].first, figurePoints[b].second);
-            lifted += menu->isCarrying();
-            menu->onDrag(base.x, base.y);
-            menu->onRelease(base.x, base.y);
-        }
-        liftUs = msSince(lt0) * 1000.0 / 1000.0;
-        liftAllocs = static_cast<double>(bench::allocationCount() - l0) / 1000.0;
-    }
-    const long long poolsAfter = figuresOut();
-    std::printf("RESULT %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %zu %.3f %.3f %d %lld %lld\n", idleUs, idleCpu,
-                idleAllocs, carryUs, carryCpu, carryAllocs, cycleUs, cycleAllocs, seated, liftUs, liftAllocs, lifted,
-                poolsBefore, poolsAfter);
+    std::printf("RESULT %.3f %.3f %.3f %.3f %.3f %.3f %.3f %.3f %zu %.3f %.3f %d %lld %lld %lld %lld\n", idleUs,
+                idleCpu, idleAllocs, carryUs, carryCpu, carryAllocs, cycleUs, cycleAllocs, seated, liftUs, liftAllocs,
+                lifted, driversBefore, driversAfter, playersBefore, playersAfter);
     return 0;
 }
 
@@ -294,10 +313,10 @@ std::vector<double> runChild(const char* self, const std::string& mode)
     if (FILE* p = popen(cmd.c_str(), "r")) {
         char line[4096];
         while (std::fgets(line, sizeof line, p)) {
-            double v[14] = {};
-            int n = std::sscanf(line, "RESULT %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1],
-                                &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
-                                &v[13]);
+            double v[16] = {};
+            int n = std::sscanf(line, "RESULT %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0],
+                                &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
+                                &v[12], &v[13], &v[14], &v[15]);
             if (n >= 1)
                 out.assign(v, v + n);
         }
@@ -339,7 +358,7 @@ int main(int argc, char** argv)
             start.push_back(r[0]);
             startFrames.push_back(r[1]);
         }
-        if (auto r = runChild(self, "hub"); r.size() == 14)
+        if (auto r = runChild(self, "hub"); r.size() == 16)
             hub.push_back(r);
     }
     auto col = [&](std::size_t c) {
@@ -363,8 +382,9 @@ int main(int argc, char** argv)
                 col(9), col(10), col(11));
     bool poolsKept = !hub.empty();
     for (const auto& r : hub)
-        poolsKept = poolsKept && r[12] == r[13];
-    std::printf("1,000 lifts and drops: figures out of their pools %.0f before, %.0f after: %s\n", col(12), col(13),
-                poolsKept ? "unchanged" : "CHANGED");
+        poolsKept = poolsKept && r[11] > 0 && r[12] == r[13] && r[14] == r[15];
+    std::printf("1,000 lifts and drops: figures held %.0f before, %.0f after; players made %.0f before, %.0f after: "
+                "%s\n",
+                col(12), col(13), col(14), col(15), poolsKept ? "pool counts unchanged" : "POOL COUNTS CHANGED");
     return bare.empty() || title.empty() || start.empty() || hub.empty() || !poolsKept ? 1 : 0;
 }

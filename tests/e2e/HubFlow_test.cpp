@@ -201,3 +201,25 @@ TEST(HubFlow, TheDeveloperCodeTypedIntoTheTitlesBoxSwitchesTheTutorialOffAtStart
     EXPECT_NE(at(r, "LevelSelect onCreate."), std::string::npos) << "Start went on to the hub: " << r.output;
     EXPECT_EQ(at(r, "__play_fire_mode_for_free"), std::string::npos) << r.output;
 }
+
+// The overlay's settings button (the gear at the top right) opens the settings; its first row
+// turns the music off, and the saved "setting" record says so.
+TEST(HubFlow, TheSettingsOpenedFromTheHubTurnTheMusicOffInTheSavedRecord)
+{
+    TempDir dir;
+    const std::string docs = dir.file("docs");
+    const std::string script = dir.write("music.txt", "150 down 1 480 533\n152 up 1 480 533\n"
+                                                      "440 down 1 921 32\n442 up 1 921 32\n"
+                                                      "480 down 1 334 287\n482 up 1 334 287\n");
+    RunResult r = runVelkin({"--frames", "540", "--input", script, "--dump-ui-at", "470:" + dir.file("settings.json")},
+                            "VELKIN_DOCUMENTS_DIR=" + docs);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(readAll(dir.file("settings.json")).find(R"("class": "wSetting")"), std::string::npos)
+        << "the gear opened the settings";
+    const std::string record = readAll(docs + "/RMS_VELKIN.dat");
+    const auto setting = record.find("setting = {");
+    ASSERT_NE(setting, std::string::npos) << record.substr(0, 800);
+    const std::string block = record.substr(setting, record.find('}', setting) - setting);
+    EXPECT_NE(block.find("music = false"), std::string::npos) << block;
+    EXPECT_NE(block.find("sound = true"), std::string::npos) << block;
+}

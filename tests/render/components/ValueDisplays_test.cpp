@@ -5,6 +5,7 @@
 #include "games/system/netmsg/MessageFuncs.h"
 #include "games/ui/component/ComponentClasses.h"
 #include "games/ui/component/ComponentKit.h"
+#include "games/ui/component/cBuildNum.h"
 #include "games/ui/component/cExpBar.h"
 #include "games/ui/component/cExpBarNew.h"
 #include "games/ui/component/cLabelTitle.h"
@@ -295,8 +296,19 @@ TEST_F(ValueDisplays, ASheetOfTheValueDisplays)
     vertical->setValue(1, 4);
     auto lotus = placeAs<cLotusLife>("cLotusLife", nullptr, 60, 330);
     lotus->setValue(2.5, 5);
+    // The resource box's base alone (nothing makes one but its tests) and the build badge.
+    auto base = placeAs<cStateBase>("cStateBase", Table::record({{"themeName", "StateIconGold"}}), 300, 400);
+    base->setValues(Table::list({Value(321)}));
+    auto badge = placeAs<cBuildNum>("cBuildNum", nullptr, 700, 420);
+    badge->setNum(3);
     frames(3);
     capture("components_values.png");
+    EXPECT_EQ(base->getValue(1), Value(321));
+    EXPECT_EQ(base->getStoredWidth(), cStateBase::DEFAULT_W);
+    const auto badgeFill = pixel(700 + 18, 420 + 30);
+    EXPECT_GT(badgeFill.r + badgeFill.g + badgeFill.b, 60) << "the badge's picture is drawn";
+    const auto boxFill = pixel(300 + 140, 400 + 30);
+    EXPECT_GT(boxFill.r + boxFill.g + boxFill.b, 60) << "the base box's panel is drawn";
 
     // The lit lotus row: the third icon lit on its left half only, the fifth dark.
     const auto litLeft = pixel(60 + 2 * 38 + 10, 330 + 20);
