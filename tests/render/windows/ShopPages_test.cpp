@@ -386,3 +386,28 @@ TEST_F(ShopPages, TheDiamondShopShowsItsPacksAndNoneIsBought)
     EXPECT_EQ(w->getNumChildren(), children + 1) << "the not-open notice over the card";
     capture("shop_window_diamond_shop_tapped.png");
 }
+
+TEST_F(ShopPages, ADrawAnsweredWhileItsPageIsHiddenStillEndsAndThePageThenLeavesTheBus)
+{
+    mall::setLotteryShowTip(false);
+    auto w = std::dynamic_pointer_cast<wMall>(open(wMallArgs{Value(4)}));
+    frames(60);
+    auto p = page<pMallLottery>(*w, 4);
+    ASSERT_TRUE(p);
+    tapCentre(*p->lotteryBtns[0]);
+    ASSERT_EQ(p->flow().state(), mall::LotteryFlow::State::Waiting);
+    w->selectPage(1);
+    frames(20);
+    EXPECT_EQ(w->curIndex, 1);
+    for (int n = 0; n < 600 && p->flow().state() != mall::LotteryFlow::State::Ready; ++n)
+        frames(1);
+    EXPECT_EQ(p->flow().state(), mall::LotteryFlow::State::Ready) << "the draw ended on a hidden page";
+    for (const auto& b : p->lotteryBtns)
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(p->isProcessing()) << "then the hidden page leaves the bus";
+
+    // A gold draw asks for no gift code, so the hidden page hears no code either.
+    norva::MsgManager::get().sendMsg(MSG_GET_CDKEY_SUC, Value("HIDDEN-1"));
+    frames(2);
+    EXPECT_FALSE(treesHold("HIDDEN-1"));
+}
