@@ -159,6 +159,11 @@ TEST_F(ShopPages, TheLotteryAsksFirstThenWaitsRevealsAndComesBack)
     EXPECT_EQ(p->buttonBonus->getVisible(), false) << "no draws counted yet: the hint";
     EXPECT_TRUE(p->labelHint->getVisible());
     capture("shop_page_lottery_ready.png");
+    // The gold draw's plate, sampled beside its caption: its idle gold.
+    const auto [goldX, goldY] = testing_support::WidgetGallery::centreOf(*p->lotteryBtns[0]);
+    const auto idle = pixel(int(goldX) - 80, int(goldY) - 45);
+    EXPECT_GT(idle.r, 200);
+    EXPECT_GT(idle.r, idle.b + 100) << "gold";
 
     // The gold draw asks first; cancelling (the box closed without a post) sends nothing.
     tapCentre(*p->lotteryBtns[0]);
@@ -178,6 +183,8 @@ TEST_F(ShopPages, TheLotteryAsksFirstThenWaitsRevealsAndComesBack)
     for (const auto& b : p->lotteryBtns)
         EXPECT_FALSE(b->isEnabled());
     capture("shop_page_lottery_waiting.png");
+    const auto busy = pixel(int(goldX) - 80, int(goldY) - 45);
+    EXPECT_LT(busy.r, 200) << "the chosen button shows its picture for a draw under way";
     for (int n = 0; n < 120 && p->flow().state() == mall::LotteryFlow::State::Waiting; ++n)
         frames(1);
     EXPECT_EQ(sent("getLottery"), 1u) << testing::PrintToString(requestNames());
