@@ -159,6 +159,11 @@ TEST_F(ShopPages, TheLotteryAsksFirstThenWaitsRevealsAndComesBack)
     EXPECT_EQ(p->buttonBonus->getVisible(), false) << "no draws counted yet: the hint";
     EXPECT_TRUE(p->labelHint->getVisible());
     capture("shop_page_lottery_ready.png");
+    // The gold draw's plate, sampled beside its caption: its idle gold.
+    const auto [goldX, goldY] = testing_support::WidgetGallery::centreOf(*p->lotteryBtns[0]);
+    const auto idle = pixel(int(goldX) - 80, int(goldY) - 45);
+    EXPECT_GT(idle.r, 200);
+    EXPECT_GT(idle.r, idle.b + 100) << "gold";
 
     // The gold draw asks first; cancelling (the box closed without a post) sends nothing.
     tapCentre(*p->lotteryBtns[0]);
@@ -178,6 +183,8 @@ TEST_F(ShopPages, TheLotteryAsksFirstThenWaitsRevealsAndComesBack)
     for (const auto& b : p->lotteryBtns)
         EXPECT_FALSE(b->isEnabled());
     capture("shop_page_lottery_waiting.png");
+    const auto busy = pixel(int(goldX) - 80, int(goldY) - 45);
+    EXPECT_LT(busy.r, 200) << "the chosen button shows its picture for a draw under way";
     for (int n = 0; n < 120 && p->flow().state() == mall::LotteryFlow::State::Waiting; ++n)
         frames(1);
     EXPECT_EQ(sent("getLottery"), 1u) << testing::PrintToString(requestNames());
@@ -385,4 +392,29 @@ TEST_F(ShopPages, TheDiamondShopShowsItsPacksAndNoneIsBought)
     EXPECT_EQ(sent("buyItem"), 0u);
     EXPECT_EQ(w->getNumChildren(), children + 1) << "the not-open notice over the card";
     capture("shop_window_diamond_shop_tapped.png");
+}
+
+TEST_F(ShopPages, ADrawAnsweredWhileItsPageIsHiddenStillEndsAndThePageThenLeavesTheBus)
+{
+    mall::setLotteryShowTip(false);
+    auto w = std::dynamic_pointer_cast<wMall>(open(wMallArgs{Value(4)}));
+    frames(60);
+    auto p = page<pMallLottery>(*w, 4);
+    ASSERT_TRUE(p);
+    tapCentre(*p->lotteryBtns[0]);
+    ASSERT_EQ(p->flow().state(), mall::LotteryFlow::State::Waiting);
+    w->selectPage(1);
+    frames(20);
+    EXPECT_EQ(w->curIndex, 1);
+    for (int n = 0; n < 600 && p->flow().state() != mall::LotteryFlow::State::Ready; ++n)
+        frames(1);
+    EXPECT_EQ(p->flow().state(), mall::LotteryFlow::State::Ready) << "the draw ended on a hidden page";
+    for (const auto& b : p->lotteryBtns)
+        EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(p->isProcessing()) << "then the hidden page leaves the bus";
+
+    // A gold draw asks for no gift code, so the hidden page hears no code either.
+    norva::MsgManager::get().sendMsg(MSG_GET_CDKEY_SUC, Value("HIDDEN-1"));
+    frames(2);
+    EXPECT_FALSE(treesHold("HIDDEN-1"));
 }

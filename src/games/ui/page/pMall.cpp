@@ -99,8 +99,11 @@ void pMallList::onCreate()
         return Value(std::static_pointer_cast<plat::Object>(cell));
     }));
     auto setter = Value(norva::makeFunction([](norva::Args a) -> Value {
-        if (auto cell = std::dynamic_pointer_cast<cMallItem>(a[0].asObject()))
-            cell->setData(a[1].asTable());
+        // A blank record (before the start) leaves the cell blank, without a row to buy.
+        auto record = a[1].asTable();
+        auto cell = std::dynamic_pointer_cast<cMallItem>(a[0].asObject());
+        if (cell && record && !record->get("StoreID").isNil())
+            cell->setData(record);
         return Value();
     }));
     // Two columns centred in the panel.
@@ -272,9 +275,15 @@ void pMallLottery::onStart()
 void pMallLottery::onDestroy()
 {
     m_current = false;
-    // A draw under way keeps its messages, so its end still comes and the buttons come back.
-    if (m_flow.state() == mall::LotteryFlow::State::Ready)
+    // A draw under way keeps its messages, so its end still comes and the buttons come back; a
+    // gift code asked for is still shown when it comes.
+    if (!keepsListening())
         pBase::onDestroy();
+}
+
+bool pMallLottery::keepsListening() const
+{
+    return m_flow.state() != mall::LotteryFlow::State::Ready || m_codeAsked;
 }
 
 void pMallLottery::applyBonusRule()
@@ -368,8 +377,10 @@ Value pMallLottery::lotteryVelKin(norva::Args args)
     if (isDisposed() || args.size() == 0)
         return Value();
     const int rolls = m_flow.revealed();
-    if (rolls > 0 && mall::rollGiftCode(rolls, componentKit::numberOf(constValue("CDKEY_RATE")).value_or(0)))
+    if (rolls > 0 && mall::rollGiftCode(rolls, componentKit::numberOf(constValue("CDKEY_RATE")).value_or(0))) {
+        m_codeAsked = true;
         gfSdkReq_GetCDKey();
+    }
     m_reveal->revealSingle(componentAnim, args[0]);
     return Value();
 }
@@ -379,8 +390,10 @@ Value pMallLottery::lotteryComboVelKin(norva::Args args)
     if (isDisposed() || args.size() == 0)
         return Value();
     const int rolls = m_flow.revealed();
-    if (rolls > 0 && mall::rollGiftCode(rolls, componentKit::numberOf(constValue("CDKEY_RATE")).value_or(0)))
+    if (rolls > 0 && mall::rollGiftCode(rolls, componentKit::numberOf(constValue("CDKEY_RATE")).value_or(0))) {
+        m_codeAsked = true;
         gfSdkReq_GetCDKey();
+    }
     m_reveal->revealCombo(componentAnim, args[0]);
     return Value();
 }
@@ -391,7 +404,7 @@ Value pMallLottery::lotteryEnd(norva::Args)
         return Value();
     m_flow.ended();
     setButtonsBusy(false);
-    if (!m_current)
+    if (!m_current && !keepsListening())
         pBase::onDestroy();
     return Value();
 }
@@ -400,8 +413,11 @@ Value pMallLottery::getCDKeySuc(norva::Args args)
 {
     if (isDisposed())
         return Value();
+    m_codeAsked = false;
     if (gMgrUI())
         (void)gMgrUI()->showCDKey(args.size() > 0 ? args[0] : Value());
+    if (!m_current && !keepsListening())
+        pBase::onDestroy();
     return Value();
 }
 

@@ -93,7 +93,8 @@ protected:
 // diamond box that turns the mall to its first tab, and the bonus of the draws counted. A draw
 // goes ready -> (asking) -> waiting -> revealing -> ready (mall::LotteryFlow). Its draw messages
 // stay heard while a draw is under way even when the page is hidden, so a draw answered then
-// still ends and its buttons come back.
+// still ends and its buttons come back; so does a gift code it asked for, which is shown when it
+// comes.
 class pMallLottery : public pBase {
 public:
     static constexpr double SHOWCASE_1 = 1114001;
@@ -140,10 +141,14 @@ protected:
 private:
     void setButtonsBusy(bool busy);
     void sendDraw();
+    // Hidden, the page stays on the bus while a draw is under way or a gift code it asked for
+    // has not come.
+    bool keepsListening() const;
 
     mall::LotteryFlow m_flow;
     std::unique_ptr<LotteryReveal> m_reveal;
     bool m_current = false;
+    bool m_codeAsked = false;
     // The confirm box of the draw asked about: its cancel posts nothing, so a box gone without
     // a confirm counts as cancelled at the next tap.
     std::weak_ptr<GameWindow> m_box;

@@ -41,7 +41,7 @@ void TimeRewardFlow::answered(const Value& offers)
         c.text = o->string(FIELD_TEXT);
         c.count = o->number(FIELD_COUNT);
         c.bought = o->get(FIELD_BOUGHT).asBool(false);
-        c.buyEnabled = !c.bought;
+        c.buyEnabled = !c.bought && !c.paying;
     }
 }
 
@@ -58,6 +58,7 @@ bool TimeRewardFlow::buy(std::size_t index)
     if (index >= m_cells.size() || !m_cells[index].buyEnabled)
         return false;
     m_cells[index].buyEnabled = false;
+    m_cells[index].paying = true;
     return true;
 }
 
@@ -74,13 +75,16 @@ void TimeRewardFlow::paySucceeded(const Value& storeId)
     if (Cell* c = firstOf(storeId)) {
         c->bought = true;
         c->buyEnabled = false;
+        c->paying = false;
     }
 }
 
 void TimeRewardFlow::payFailed(const Value& storeId)
 {
-    if (Cell* c = firstOf(storeId); c && !c->bought)
-        c->buyEnabled = true;
+    if (Cell* c = firstOf(storeId)) {
+        c->paying = false;
+        c->buyEnabled = !c->bought;
+    }
 }
 
 bool FirstRewardClaim::getEnabled(double state) const

@@ -20,6 +20,8 @@ public:
         double count = 0;
         bool bought = false;
         bool buyEnabled = false;
+        // A payment of the cell is under way: an answer meanwhile keeps its buy off.
+        bool paying = false;
     };
 
     // The cells of the offer configuration, their texts and amounts from the "custom" record's

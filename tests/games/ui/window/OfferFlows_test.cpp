@@ -50,6 +50,8 @@ TEST(OfferFlows, OfferCellsFollowTheAnswersAndThePayments)
     f.payFailed(Value(1005));
     EXPECT_EQ(buttons(f), "+++") << "a failed payment turns the button on again";
     EXPECT_TRUE(f.buy(0));
+    f.answered(answer(false));
+    EXPECT_EQ(buttons(f), "-++") << "an answer while paying keeps that buy off";
     f.paySucceeded(Value(1005));
     f.payFailed(Value(1005));
     EXPECT_EQ(buttons(f), "B++") << "bought stays bought";
