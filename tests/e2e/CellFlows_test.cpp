@@ -245,7 +245,8 @@ TEST(CellFlows, ACommonGoodTooDearIsRefusedByTheServerWithItsTipAndNothingIsChar
 }
 
 // Roster cards of 120 x 160 at (100, 300) and (260, 300): the first one is pressed at its figure
-// and dragged upwards, then released.
+// and dragged 60 points up (its figure rises out of the card's top), then below the press (it
+// follows upwards only: back at its place), then released.
 TEST(CellFlows, TheNewPlayersHeroesAsRosterCardsLiftOnAnUpwardDragAndStandAgainOnRelease)
 {
     TempDir dir;
@@ -256,32 +257,35 @@ TEST(CellFlows, TheNewPlayersHeroesAsRosterCardsLiftOnAnUpwardDragAndStandAgainO
         {"frame": 10, "item": "first", "op": "touch", "args": [160, 400]},
         {"frame": 12, "item": "first", "op": "drag", "args": [160, 380]},
         {"frame": 14, "item": "first", "op": "drag", "args": [160, 340]},
-        {"frame": 16, "item": "first", "op": "drag", "args": [200, 430]},
+        {"frame": 20, "item": "first", "op": "drag", "args": [200, 430]},
         {"frame": 30, "item": "first", "op": "release"},
         {"frame": 110, "item": "first", "op": "dispose"},
         {"frame": 110, "item": "second", "op": "dispose"}]})";
-    const std::string lifted = dir.file("cells_roster_lifted.png"), back = dir.file("cells_roster_back.png");
+    const std::string before = dir.file("before.png"), lifted = dir.file("cells_roster_lifted.png"),
+                      below = dir.file("below.png"), back = dir.file("cells_roster_back.png");
     UiRun run = runUi(dir, fixture,
-                      {"--frames", std::to_string(BUILT + 130), "--screenshot-at",
-                       std::to_string(BUILT + 20) + ":" + lifted, "--screenshot-at",
+                      {"--frames", std::to_string(BUILT + 130), "--screenshot-at", std::to_string(BUILT + 8) + ":" + before,
+                       "--screenshot-at", std::to_string(BUILT + 17) + ":" + lifted, "--screenshot-at",
+                       std::to_string(BUILT + 25) + ":" + below, "--screenshot-at",
                        std::to_string(BUILT + 60) + ":" + back});
     keepFrame(lifted, "cells_roster_lifted.png");
     keepFrame(back, "cells_roster_back.png");
     ASSERT_EQ(run.result.exitCode, 0) << run.result.output;
     ASSERT_TRUE(run.report) << run.result.output;
-    const auto up = picture(lifted), down = picture(back);
-    ASSERT_TRUE(up && down);
-    // The lifted figure stands higher: above the card's figure anchor, pixels differ between the
-    // two frames; below the card (the second one untouched) they are alike.
-    int moved = 0, still = 0;
-    for (int y = 300; y < 420; ++y)
-        for (int x = 110; x < 210; ++x)
-            moved += pixelAt(*up, x, y) != pixelAt(*down, x, y);
-    for (int y = 300; y < 460; ++y)
-        for (int x = 270; x < 370; ++x)
-            still += pixelAt(*up, x, y) != pixelAt(*down, x, y);
-    EXPECT_GT(moved, 200) << "the first card's figure rose with the drag";
-    EXPECT_LT(still, moved / 4) << "the second card did not move";
+    const auto rest = picture(before), up = picture(lifted), low = picture(below), down = picture(back);
+    ASSERT_TRUE(rest && up && low && down);
+    // Above a card's top edge (y 300) only the hub shows, unless a lifted figure rises into it.
+    const auto changed = [](const plat::Image& a, const plat::Image& b, int x0) {
+        int n = 0;
+        for (int y = 262; y < 298; ++y)
+            for (int x = x0; x < x0 + 80; ++x)
+                n += pixelAt(a, x, y) != pixelAt(b, x, y);
+        return n;
+    };
+    EXPECT_GT(changed(*rest, *up, 120), 150) << "the first card's figure rose with the drag";
+    EXPECT_LT(changed(*rest, *up, 280), 20) << "the second card's did not";
+    EXPECT_LT(changed(*rest, *low, 120), 20) << "a drag below the press keeps the figure at its place";
+    EXPECT_LT(changed(*rest, *down, 120), 20) << "released, it stands at its place again";
     expectPoolsBalanced(run.report);
 }
 

@@ -135,8 +135,8 @@ TEST(HubSmallWindows, TheHubsLoadingThenSettingsMusicOffHelpOpenedAndClosedAndTh
     const std::string script = START + tapLines(440, SETTING_X, SETTING_Y) + tapLines(480, MUSIC_X, MUSIC_Y) +
                                tapLines(500, HELP_X, HELP_Y) + tapLines(550, HELP_CLOSE_X, HELP_CLOSE_Y) +
                                tapLines(590, EXIT_X, EXIT_Y) + tapLines(640, CONFIRM_X, CONFIRM_Y);
-    HubRun run = runHub(dir, script, 780, {200, 300, 430, 470, 495, 540, 580, 630, 760},
-                     {{200, "hub_loading.png"},
+    HubRun run = runHub(dir, script, 780, {165, 200, 300, 430, 470, 495, 540, 580, 630, 760},
+                     {{165, "hub_loading.png"},
                       {470, "hub_settings.png"},
                       {495, "hub_settings_music_off.png"},
                       {540, "hub_help.png"},
@@ -146,8 +146,16 @@ TEST(HubSmallWindows, TheHubsLoadingThenSettingsMusicOffHelpOpenedAndClosedAndTh
         EXPECT_FALSE(has(run.result, seam)) << seam;
     EXPECT_FALSE(has(run.result, "failed:")) << run.result.output;
 
-    // The hub's loading screen while it loads, gone once the hub is up.
+    // The hub's loading screen while it loads (its picture over the splash, then its dots), gone
+    // once the hub is up.
+    EXPECT_TRUE(run.at(165).hasWindow("wLoading"));
     EXPECT_TRUE(run.at(200).hasWindow("wLoading"));
+    const auto loading = picture(dir.file("hub_loading.png"));
+    ASSERT_TRUE(loading);
+    const Rgb plate = pixelAt(*loading, 362, 500), dot = pixelAt(*loading, 525, 515);
+    EXPECT_LT(plate[0] + plate[1] + plate[2], 200) << "the loading picture's dark plate";
+    EXPECT_GT(dot[0], 200) << "a yellow dot";
+    EXPECT_GT(dot[1], 170) << "a yellow dot";
     EXPECT_FALSE(run.at(300).hasWindow("wLoading"));
     EXPECT_FALSE(run.at(430).hasWindow("wLoading"));
     ASSERT_TRUE(tapsOn(run.at(430), "wMainHud", "ButtonSetting", SETTING_X, SETTING_Y));
