@@ -4,6 +4,7 @@
 // skill buttons' toasts, tip lines and the diamond offer the server refuses. The frames it
 // checks are kept as build/test-output/hub_*.png.
 
+#include "norva/core/Json.h"
 #include "norva/core/Table.h"
 #include "norva/manager/RecordManager.h"
 #include "support/RunBinary.h"
@@ -256,4 +257,104 @@ TEST(HubSmallWindows, SkillTapsToastBuyThenTheDiamondOfferWhosePurchaseTheServer
     EXPECT_TRUE(refused.holdsText("当前平台不支持充值")) << "the desktop server's refusal in the tip strip";
     EXPECT_EQ(count(run.result.output, "store request refused, storeID 1 "), 1u)
         << "two taps on a closing box, one purchase: " << run.result.output;
+}
+
+namespace {
+
+// `velkin --ui` on the hub host (the title's local Start; the fixture is built on frame 117 of the
+// run, once the hub's loading is over) with an input script, its report read back. A window the
+// fixture builds is its own, not the window manager's, so the dumps show only the hub's.
+constexpr int FIXTURE_BUILT = 117;
+
+norva::TablePtr runFixture(const TempDir& dir, const std::string& fixture, const std::string& script, int frames,
+                           RunResult& result, const std::vector<std::string>& extra = {})
+{
+    std::vector<std::string> args = {"--ui", dir.write("fixture.json", fixture), "--ui-report", dir.file("report.json"),
+                                     "--seed", "5", "--frames", std::to_string(frames), "--input",
+                                     dir.write("script.txt", script)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    result = runVelkin(args, "VELKIN_DOCUMENTS_DIR=" + dir.file("docs"));
+    auto parsed = norva::parseJson(readFileBytes(dir.file("report.json")));
+    return parsed && parsed->isTable() ? parsed->asTable() : nullptr;
+}
+
+std::vector<norva::TablePtr> listOf(const norva::TablePtr& report, const char* key)
+{
+    std::vector<norva::TablePtr> out;
+    if (report && report->table(key))
+        for (const Value& v : report->table(key)->listPart())
+            if (v.isTable())
+                out.push_back(v.asTable());
+    return out;
+}
+
+} // namespace
+
+// The gold offer (10 diamonds for store row 23's 1000 gold) as its opener builds it on the hub:
+// its buy button (178 x 74 at 391, 331) asks for row 23; the reply's base info and tip line show.
+TEST(HubSmallWindows, TheGoldOfferBuysRow23AndTheBaseInfoAndATipLineShowTheReply)
+{
+    TempDir dir;
+    RunResult r;
+    const int tap = FIXTURE_BUILT + 40;
+    const auto report = runFixture(
+        dir, R"({"host": "hub", "frames": 100, "items": [{"name": "offer", "window": "wMsgBoxConvert",
+          "args": {"buyInfo": {"baseType": 4, "baseCount": 10, "convertType": 0, "convertCount": 1000, "storyId": 23}}}]})",
+        tapLines(tap, OFFER_BUY_X, OFFER_BUY_Y), FIXTURE_BUILT + 100, r,
+        {"--screenshot-at", std::to_string(tap - 2) + ":" + dir.file("hub_gold_offer.png"), "--dump-ui-at",
+         std::to_string(FIXTURE_BUILT + 90) + ":" + dir.file("after.json")});
+    keepFrame(dir.file("hub_gold_offer.png"), "hub_gold_offer.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(report) << r.output;
+    ASSERT_EQ(report->number("builtAtFrame"), FIXTURE_BUILT);
+    std::vector<norva::TablePtr> buys;
+    for (const auto& q : listOf(report, "requests"))
+        if (q->string("cmd") == "0x10B0")
+            buys.push_back(q);
+    ASSERT_EQ(buys.size(), 1u) << r.output;
+    EXPECT_EQ(buys[0]->table("data")->get("StoreID"), Value(23));
+    bool baseInfo = false, tip = false;
+    for (const auto& m : listOf(report, "bus")) {
+        baseInfo = baseInfo || (m->number("frame") >= tap && m->string("msg") == "updateBaseInfo");
+        tip = tip || (m->number("frame") >= tap && m->string("msg") == "addTip");
+    }
+    EXPECT_TRUE(baseInfo);
+    EXPECT_TRUE(tip);
+    const UiDump after = UiDump::read(dir.file("after.json"));
+    const auto* gold = after.find("name", "gold", "wMainHud");
+    ASSERT_TRUE(gold);
+    EXPECT_NE(gold->dump().find("\"text\":\"3000\""), std::string::npos) << "2000 + 1000: " << gold->dump();
+    const auto* diamond = after.find("name", "diamond", "wMainHud");
+    ASSERT_TRUE(diamond);
+    EXPECT_NE(diamond->dump().find("\"text\":\"40\""), std::string::npos) << "50 - 10: " << diamond->dump();
+}
+
+// The not-enough-gold box (text 108, convert and cancel) as `showNotEnoughMsgBox` builds it: its
+// convert button (178 x 74 at 287, 355) posts "gold" to the hub, whose handler opens the mall on
+// its third page.
+TEST(HubSmallWindows, TheNotEnoughGoldBoxsConvertReachesTheMallsOpener)
+{
+    TempDir dir;
+    RunResult r;
+    const int tap = FIXTURE_BUILT + 40;
+    const auto report = runFixture(
+        dir, R"({"host": "hub", "frames": 100, "items": [{"name": "box", "window": "wMsgBox",
+          "args": {"windowW": 530, "windowH": 260, "titleType": 0, "titleText": "", "content": "金币不足，是否兑换金币？",
+                   "buttons": [{"themeName": "Button5", "contentTexture": "games/r/ui/skins/default/t_convert.png", "msgId": "gold"},
+                               {"themeName": "Button2", "contentTexture": "games/r/ui/skins/default/t_cancel.png"}]}}]})",
+        tapLines(tap, CONFIRM_X, CONFIRM_Y), FIXTURE_BUILT + 100, r,
+        {"--screenshot-at", std::to_string(tap - 2) + ":" + dir.file("hub_not_enough_gold.png"), "--dump-ui-at",
+         std::to_string(FIXTURE_BUILT + 90) + ":" + dir.file("after.json")});
+    keepFrame(dir.file("hub_not_enough_gold.png"), "hub_not_enough_gold.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(report) << r.output;
+    bool gold = false;
+    for (const auto& m : listOf(report, "bus"))
+        gold = gold || (m->number("frame") >= tap && m->string("msg") == "gold");
+    EXPECT_TRUE(gold) << "the convert button's bus message";
+    bool mall = UiDump::read(dir.file("after.json")).hasWindow("wMall");
+    if (const auto lines = report->table("mgrUI"))
+        for (const Value& l : lines->listPart())
+            mall = mall || norva::toText(l).find("mgrUI: showMall wMall page=3") != std::string::npos;
+    EXPECT_TRUE(mall) << r.output;
 }
