@@ -456,6 +456,13 @@ TEST_F(HeroCards, TheInformationPanelShowsItsPlaceholdersThenItsRecord)
     EXPECT_EQ(info->display->getStoredWidth(), cTowerInfo::W * 2 / 5);
     EXPECT_EQ(info->display->componentAnim->getPos().second, cTowerInfo::H / 2 - 100);
     capture("components_tower_info.png");
+    // The display alone, by its registered name: its figure anchor follows its size.
+    auto display = placeAs<cTowerDisplay>("cTowerDisplay", nullptr, 700, 100);
+    ASSERT_TRUE(display);
+    display->setSize(200, 300);
+    frames(2);
+    EXPECT_EQ(display->componentAnim->getPos().first, 100);
+    EXPECT_EQ(display->componentAnim->getPos().second, 150 - 100) << "the same anchor rule as inside the panel";
 }
 
 } // namespace
