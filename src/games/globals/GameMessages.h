@@ -105,6 +105,11 @@ inline constexpr const char* MSG_SHOW_NEW_VELKIN = "showNewVelKin"; // (); wMsgB
 // The hub.
 inline constexpr const char* MSG_BATTLE_READY_CLOSE = "battleReadyClose"; // (); roster, hub's tap -> wMainMenu
 inline constexpr const char* MSG_CLOSE_READY = "closeReady"; // (); wMainMenu's tap ends placing -> wTowerNew
+// The hero windows.
+inline constexpr const char* MSG_SELECT_TOWER = "selectTower"; // (hero or nil); roster card, picker -> roster, upgrades
+inline constexpr const char* MSG_SELECT_MATERIAL = "selectMaterial"; // (list of heroes); picker -> upgrade windows
+inline constexpr const char* MSG_SHOW_PANEL = "showPanel"; // (); nothing posts it -> wTowerNew shows its panel
+inline constexpr const char* MSG_UPGRADE = "upgrade"; // (); the upgrade's confirm box -> upgrade windows
 inline constexpr const char* MSG_SET_VISIBLE_SKILL_PANEL = "setVisibleSkillPanel"; // (flag); wMainMenu -> wMainHud
 
 // The components.
@@ -134,6 +139,8 @@ inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
     {MSG_REWARD_PREFIX, MsgRoute::Bus, "a prefix: the tutorial script's award type completes the name"},
     {MSG_CONFIRM_EXIT, MsgRoute::Bus, "the settings' exit box's confirm button's msgId (wSetting)"},
     {MSG_LOADING_STEP, MsgRoute::Bus, "named in the game's constants; nothing posts it and wLoading does not hear it"},
+    {MSG_UPGRADE, MsgRoute::Bus, "the upgrade's confirm box's confirm button's msgId (wUpgradeNew)"},
+    {MSG_SHOW_PANEL, MsgRoute::Bus, "heard by wTowerNew; nothing in the game posts it (the roster's tests do)"},
 };
 
 // (b) Posted with no listener, as the game has it.
@@ -153,7 +160,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_LOTTERY_COMBO_VELKIN, MsgRoute::Bus, "the mall's lottery page, then wComboLotter"},
     {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
     {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
-    {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
     {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
     {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
     {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
@@ -183,13 +189,8 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
     {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward posts it"},
     {MSG_UPDATE_LOGIN, MsgRoute::Bus, "wLogin posts it"},
-    {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
-    {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
     {MSG_TIME_REWARD_STATE, MsgRoute::Bus, "wTimeReward"},
-    {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
-    {MSG_SHOW_LEVEL_UP, MsgRoute::Bus, "wUpgradeNew posts it when the upgraded hero's level rose"},
-    {MSG_SELECT_ITEM, MsgRoute::Bus, "wSelectTower marks its material on it"},
 };
 
 } // namespace velkin

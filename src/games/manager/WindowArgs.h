@@ -243,6 +243,7 @@ struct wCombinedArgs {
     }
 };
 
+using wUpgradeNewArgs = NoWindowArgsOf<"wUpgradeNew">;
 using wUpgradeTowerNewArgs = NoWindowArgsOf<"wUpgradeTowerNew">;
 using wUpgradeSkillNewArgs = NoWindowArgsOf<"wUpgradeSkillNew">;
 
