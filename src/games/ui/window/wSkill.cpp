@@ -60,7 +60,7 @@ void wSkill::buildUI(const Args& args)
     labelName->setName("labelName");
     addSkinSprite(*panelCenter, "line_combined.png", "leftTop", {10, 44, pw - 20, 6});
 
-    const double middleY = 56 + std::max(0.0, std::floor((ph - 56 - ICON_SIZE) / 2));
+    const double middleY = 56;
     skillIcon = cSkillIcon::create();
     panelCenter->addChild(skillIcon);
     skillIcon->setName("skillIcon");

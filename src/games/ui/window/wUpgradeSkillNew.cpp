@@ -35,25 +35,25 @@ void wUpgradeSkillNew::buildUI(const Args&)
     component2->addChild(labelLevel);
     labelLevel->setName("labelLevel");
     labelLevel->setCharSpacing(-2);
-    labelLevel->setSize(50, 26);
+    labelLevel->setSize(60, 26);
     labelLevel->setPos(48, 5);
     labelLevel->setAlign("left", "center");
     labelLevel->setText(Value("0"));
     expBar = cExpBarNew::create(Table::record({{"themeName", Value("ProgressBarExp")}}));
     component2->addChild(expBar);
     expBar->setName("expBar");
-    expBar->setSize(w - 110, 22);
-    expBar->setPos(100, 7);
+    expBar->setSize(w - 20, 22);
+    expBar->setPos(10, 36);
     expBar->setValue(0, 0);
     skillIcon = cSkillIcon::create();
     component2->addChild(skillIcon);
     skillIcon->setName("skillIcon");
     skillIcon->setSize(72, 72);
-    skillIcon->setPos(10, 44);
-    labelName = addLabel(*component2, "", 22, 92, 44, w - 100, 72, "left", "center");
+    skillIcon->setPos(10, 68);
+    labelName = addLabel(*component2, "", 22, 92, 68, w - 100, 72, "left", "center");
     labelName->setName("labelName");
-    addSkinSprite(*component2, "line_upgrade.png", "leftTop", {10, 124, w - 20, 6});
-    labelDesc = addLabel(*component2, "", 18, 10, 136, w - 20, component2->getSize().second - 140, "left", "top");
+    addSkinSprite(*component2, "line_upgrade.png", "leftTop", {10, 148, w - 20, 6});
+    labelDesc = addLabel(*component2, "", 18, 10, 160, w - 20, component2->getSize().second - 164, "left", "top");
     labelDesc->setName("labelDesc");
 }
 
