@@ -22,6 +22,7 @@
 #include "games/ui/window/wMainMenu.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
+#include "games/ui/window/HeroWindows.h"
 #include "games/ui/window/ShopWindows.h"
 #include "norva/event/EventDispatcher.h"
 
@@ -104,6 +105,7 @@ void wireShell()
     offerWindowClass<wMainHud>();
     offerShopWindows();
     offerMailAccountWindows();
+    offerHeroWindows();
 }
 
 } // namespace velkin

@@ -16,6 +16,7 @@
 #include "games/ui/window/wMainHud.h"
 #include "games/ui/window/wMainMenu.h"
 #include "norva/manager/PoolManager.h"
+#include "games/ui/window/wSkill.h"
 #include "norva/util/MsgManager.h"
 #include "norva/gui/Panel.h"
 #include "platform/Clock.h"
@@ -198,19 +199,29 @@ TEST_F(HubWindows, MenuButtonsOpenTheirWindowsOnlyWhileIdleAndVelkinStartsViewin
 {
     auto menu = openMenu();
     ASSERT_TRUE(menu);
+    // Each window opened from the menu covers the hub; it is closed before the next tap.
+    const auto closeLast = [] {
+        auto windows = gMgrUI()->openWindows();
+        if (auto view = windows.empty() ? nullptr : std::dynamic_pointer_cast<norva::View>(windows.back()))
+            view->dispose();
+    };
     tapCentre(*menu->mainMenuButtons.at("upgrade"));
     frames(2);
-    EXPECT_EQ(logLinesWith("mgrUI: showUpgrade").size(), 1u);
+    EXPECT_NE(windowTrees().find("\"wUpgradeTowerNew\""), std::string::npos) << windowTrees();
+    closeLast();
+    frames(2);
     tapCentre(*menu->mainMenuButtons.at("skill"));
     frames(2);
-    EXPECT_EQ(logLinesWith("mgrUI: showSkill wSkill").size(), 1u) << "the skill window without an item id";
+    EXPECT_NE(windowTrees().find("\"wSkill\""), std::string::npos) << "the skill window without an item id";
+    closeLast();
+    frames(2);
 
     clearPosts();
     tapCentre(*menu->mainMenuButtons.at("velkin"));
     frames(10);
     EXPECT_TRUE(menu->showTower);
     EXPECT_TRUE(menu->noTap);
-    EXPECT_EQ(logLinesWith("mgrUI: showTowerNew wTowerNew").size(), 1u);
+    EXPECT_NE(windowTrees().find("\"wTowerNew\""), std::string::npos);
     EXPECT_EQ(lastArgs(MSG_SET_VISIBLE_SKILL_PANEL), std::vector<Value>{Value(false)});
 
     tapCentre(*menu->mainMenuButtons.at("mail"));
@@ -567,12 +578,18 @@ TEST_F(HubWindows, ASkillButtonWithACountOpensTheSkillWindowForItsItem)
     ASSERT_TRUE(menu);
     norva::MsgManager::get().sendMsg(
         MSG_SKILL_CLICK, Value(Table::record({{"name", Value("skill3")}, {"count", Value(2)}, {"id", Value(10023)}})));
-    EXPECT_EQ(logLinesWith("mgrUI: showSkill wSkill skillId=10023").size(), 1u);
+    const auto skillWindows = [] {
+        std::size_t n = 0;
+        for (const auto& w : gMgrUI()->openWindows())
+            n += std::dynamic_pointer_cast<wSkill>(w) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(skillWindows(), 1u);
     EXPECT_EQ(menu->selectCount, 0);
     menu->showTower = true;
     norva::MsgManager::get().sendMsg(
         MSG_SKILL_CLICK, Value(Table::record({{"name", Value("skill3")}, {"count", Value(2)}, {"id", Value(10023)}})));
-    EXPECT_EQ(logLinesWith("mgrUI: showSkill").size(), 1u) << "ignored while placing";
+    EXPECT_EQ(skillWindows(), 1u) << "ignored while placing";
 }
 
 TEST_F(HubWindows, TheWelfareMarkShowsUntilTodaysSignInInUtcPlusEight)

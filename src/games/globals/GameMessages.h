@@ -107,6 +107,11 @@ inline constexpr const char* MSG_SHOW_NEW_VELKIN = "showNewVelKin"; // (); wMsgB
 // The hub.
 inline constexpr const char* MSG_BATTLE_READY_CLOSE = "battleReadyClose"; // (); roster, hub's tap -> wMainMenu
 inline constexpr const char* MSG_CLOSE_READY = "closeReady"; // (); wMainMenu's tap ends placing -> wTowerNew
+// The hero windows.
+inline constexpr const char* MSG_SELECT_TOWER = "selectTower"; // (hero or nil); roster card, picker -> roster, upgrades
+inline constexpr const char* MSG_SELECT_MATERIAL = "selectMaterial"; // (list of heroes); picker -> upgrade windows
+inline constexpr const char* MSG_SHOW_PANEL = "showPanel"; // (); nothing posts it -> wTowerNew shows its panel
+inline constexpr const char* MSG_UPGRADE = "upgrade"; // (); the upgrade's confirm box -> upgrade windows
 inline constexpr const char* MSG_SET_VISIBLE_SKILL_PANEL = "setVisibleSkillPanel"; // (flag); wMainMenu -> wMainHud
 
 // The components.
@@ -138,6 +143,8 @@ inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
     {MSG_CONFIRM_PAY_FOR_LETTERY, MsgRoute::Bus, "the lottery confirm box's confirm button's msgId (pMallLottery)"},
     {MSG_BUY_DIAMOND, MsgRoute::Bus, "the lottery page's diamond box's msgId (wMall turns to its first tab)"},
     {MSG_LOADING_STEP, MsgRoute::Bus, "named in the game's constants; nothing posts it and wLoading does not hear it"},
+    {MSG_UPGRADE, MsgRoute::Bus, "the upgrade's confirm box's confirm button's msgId (wUpgradeNew)"},
+    {MSG_SHOW_PANEL, MsgRoute::Bus, "heard by wTowerNew; nothing in the game posts it (the roster's tests do)"},
 };
 
 // (b) Posted with no listener, as the game has it.
@@ -153,7 +160,6 @@ inline constexpr MsgException MSG_UNHEARD[] = {
 // takes its entries off; the list is empty once every window has landed.
 inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_UPDATE_SINGLE_MISSION, MsgRoute::Bus, "wLevelChooseNew refreshes on it"},
-    {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
     {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
     {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
     {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
@@ -174,11 +180,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
     {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
     {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
-    {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
-    {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
-    {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
-    {MSG_SHOW_LEVEL_UP, MsgRoute::Bus, "wUpgradeNew posts it when the upgraded hero's level rose"},
-    {MSG_SELECT_ITEM, MsgRoute::Bus, "wSelectTower marks its material on it"},
 };
 
 } // namespace velkin

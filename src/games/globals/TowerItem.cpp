@@ -40,16 +40,18 @@ constexpr std::array<NamedMember, 15> HERO_FIELDS{{
 }};
 
 // The skill row's columns and the members they are copied into.
-constexpr std::array<NamedMember, 6> SKILL_FIELDS{{
+constexpr std::array<NamedMember, 7> SKILL_FIELDS{{
     {"level", &TowerItem::skill_level},
     {"nextExp", &TowerItem::skill_nextExp},
     {"name", &TowerItem::skill_name},
     {"desc", &TowerItem::skill_desc},
     {"icon", &TowerItem::skill_icon},
     {"carryExp", &TowerItem::skill_carryExp},
+    // 0 at the skill's last level: the skill upgrade refuses on it.
+    {"nextID", &TowerItem::skill_nextID},
 }};
 
-constexpr std::array<NamedMember, 10> OWN_FIELDS{{
+constexpr std::array<NamedMember, 11> OWN_FIELDS{{
     {"DBId", &TowerItem::DBId},
     {"Exp", &TowerItem::Exp},
     {"CreateTime", &TowerItem::CreateTime},
@@ -60,6 +62,7 @@ constexpr std::array<NamedMember, 10> OWN_FIELDS{{
     {"skill_desc", &TowerItem::skill_desc},
     {"skill_icon", &TowerItem::skill_icon},
     {"skill_carryExp", &TowerItem::skill_carryExp},
+    {"skill_nextID", &TowerItem::skill_nextID},
 }};
 
 Member memberNamed(std::string_view name)

@@ -37,7 +37,7 @@ public:
     norva::Value soundID, viewID, star, name, atk, atkCount, shotInterval, atkRange, level, nextExp, desc, group,
         carryExp, nextID, profession;
     // From the skill row.
-    norva::Value skill_level, skill_nextExp, skill_name, skill_desc, skill_icon, skill_carryExp;
+    norva::Value skill_level, skill_nextExp, skill_name, skill_desc, skill_icon, skill_carryExp, skill_nextID;
 
     // Client flags: placed in the current battle, chosen as upgrade material, the hub base it
     // stands on.

@@ -247,6 +247,7 @@ struct wCombinedArgs {
     }
 };
 
+using wUpgradeNewArgs = NoWindowArgsOf<"wUpgradeNew">;
 using wUpgradeTowerNewArgs = NoWindowArgsOf<"wUpgradeTowerNew">;
 using wUpgradeSkillNewArgs = NoWindowArgsOf<"wUpgradeSkillNew">;
 

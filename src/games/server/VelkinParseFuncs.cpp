@@ -1,5 +1,6 @@
 #include "games/server/VelkinParseFuncs.h"
 
+#include "games/globals/GameConst.h"
 #include "games/globals/_GVar.h"
 #include "games/server/VelkinStruct.h"
 #include "games/server/VelkinUser.h"
@@ -12,6 +13,7 @@
 #include "platform/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace velkin {
@@ -200,6 +202,21 @@ std::pair<bool, std::optional<std::string>> velkin_addExp(VelkinUser* user, Velk
     return {levelled, std::nullopt};
 }
 
+long long velkinUpgradeCost(long long exp)
+{
+    // The window shows and checks exp x velkinUpgradeGold / 100 from the same constant; the
+    // charge is that amount rounded up to whole gold, so a window that lets the request through
+    // never meets a refusal for gold it showed as enough, nor a charge below what it showed.
+    const Value rate = constValue("velkinUpgradeGold");
+    double perHundred = vkVar_velkinUpgradeExpToGold;
+    if (rate.isNumber() && std::isfinite(rate.asNumber()) && rate.asNumber() >= 0)
+        perHundred = rate.asNumber();
+    else
+        norva::Log::e("respMsgVelkinUpgrade: no velkinUpgradeGold constant; charging", perHundred,
+                      "gold per 100 experience");
+    return static_cast<long long>(std::ceil(static_cast<double>(exp) * perHundred / 100.0));
+}
+
 HandlerOutcome respMsgVelkinUpgrade(FakeServer& server, const std::optional<std::string>& mainIndex,
                                     const Value& subIndexes)
 {
@@ -238,7 +255,7 @@ HandlerOutcome respMsgVelkinUpgrade(FakeServer& server, const std::optional<std:
         exp += rowInt(rowOf(*m), "carryExp");
     if (exp <= 0)
         return answer(41, serverText(104));
-    long long cost = exp * vkVar_velkinUpgradeExpToGold / 100;
+    const long long cost = velkinUpgradeCost(exp);
     if (user->Gold < cost)
         return answer(50, serverText(105, {Value(cost)}));
 

@@ -46,6 +46,9 @@ HandlerOutcome respfGetBaseInfo(FakeServer& server);
 HandlerOutcome parsefGetBaseInfo(FakeServer& server, const MsgRecord& message);
 HandlerOutcome respfGetVelkinList(FakeServer& server);
 HandlerOutcome parsefGetVelkinList(FakeServer& server, const MsgRecord& message);
+// The gold a level upgrade of that much experience costs: exp x velkinUpgradeGold / 100, rounded
+// up (100 per 100 when the constant is missing, logged).
+long long velkinUpgradeCost(long long exp);
 HandlerOutcome respMsgVelkinUpgrade(FakeServer& server, const std::optional<std::string>& mainIndex,
                                     const norva::Value& subIndexes);
 HandlerOutcome parseMsgVelkinUpgrade(FakeServer& server, const MsgRecord& message);

@@ -31,6 +31,7 @@ protected:
         setConst("COMBO_LOTTERY", Value(10));
         setConst("LOTTERY_BY_DIAMOND", Value(10));
         setConst("LOTTERY_RECEIVE_DIAMOND", Value(30));
+        setConst("velkinUpgradeGold", Value(100));
         table(DATA_KEY_TOWER, R"([
             {"ID":1011001,"name":"A","level":1,"nextID":1011002,"nextExp":100,"carryExp":40},
             {"ID":1011002,"name":"A","level":2,"nextID":1011003,"nextExp":200,"carryExp":80},
@@ -221,6 +222,34 @@ TEST_F(ServerHandlerTest, UpgradeChecksInOrderThenLevelsChargesAndRemoves)
             EXPECT_EQ(h.asTable()->number("Exp"), 90);
         }
     EXPECT_TRUE(seen);
+}
+
+TEST_F(ServerHandlerTest, TheUpgradeChargesTheShownCostRoundedUpFromTheConstant)
+{
+    // 190 experience at 125 gold per 100: the window shows 237.5, the server charges 238.
+    setConst("velkinUpgradeGold", Value(125));
+    auto main = addHero(1011001);
+    auto m1 = addHero(1021001);
+    auto m2 = addHero(1011001);
+    const std::string request =
+        R"({"MainIndex":")" + main->Index + R"(","SubIndexes":[")" + m1->Index + R"(",")" + m2->Index + R"("]})";
+    call(CMD_GET_BASE_INFO);
+    EXPECT_EQ(velkinUpgradeCost(190), 238);
+    EXPECT_EQ(velkinUpgradeCost(1), 2) << "a fraction of a gold is a whole gold";
+    user().Gold = 237;
+    auto poor = last(CMD_VELKIN_UPGRADE, request);
+    EXPECT_EQ(poor->number("Code"), 50) << "one gold short of the rounded cost";
+    EXPECT_EQ(poor->string("Desc"), "cost 238");
+    EXPECT_EQ(user().Gold, 237);
+    user().Gold = 300;
+    auto frames = call(CMD_VELKIN_UPGRADE, request);
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[4].data.asTable()->number("gold"), 62);
+
+    // Without the constant: logged, 100 per 100.
+    setConst("velkinUpgradeGold", Value());
+    EXPECT_EQ(velkinUpgradeCost(190), 190);
+    EXPECT_TRUE(log.contains("no velkinUpgradeGold constant"));
 }
 
 TEST_F(ServerHandlerTest, FirstClearAwardsFollowBestAndStars)
