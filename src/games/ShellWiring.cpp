@@ -1,5 +1,6 @@
 #include "games/ShellWiring.h"
 
+#include "games/LevelWindowsWiring.h"
 #include "games/SceneInit.h"
 #include "games/SmallWindowsWiring.h"
 #include "games/globals/UserData.h"
@@ -102,6 +103,7 @@ void wireShell()
     offerWindowClass<wMainMenu>();
     offerWindowClass<wMainHud>();
     offerShopWindows();
+    wireLevelWindows();
 }
 
 } // namespace velkin

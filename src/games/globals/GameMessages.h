@@ -86,6 +86,10 @@ inline constexpr const char* MSG_NEXT_MISSION = "nextMission";   // scene (); re
 inline constexpr const char* MSG_PAUSE_GAME = "pauseGame";       // scene (); wGameHud -> ScenePlay
 inline constexpr const char* MSG_RESUME_GAME = "resumeGame";     // scene (); wGamePause -> ScenePlay
 inline constexpr const char* MSG_SET_SPEED = "setSpeed";         // scene (speed); wGameHud -> ScenePlay
+// The pre-battle strip and the level grid.
+inline constexpr const char* MSG_CONFRIM_PLAY = "confrimPlay"; // (); bag warning's confirm -> wBattleReady, grid
+inline constexpr const char* MSG_START_GAME = "startGame";     // (); -> wBattleReady, which posts "battle"
+inline constexpr const char* MSG_CLICK_TOWER = "clickTower";   // scene (hero); wBattleReady's card tap
 
 // Resource boxes and the shortage box's convert button, on the bus and as scene messages to
 // the hub and the battle.
@@ -134,6 +138,8 @@ inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
     {MSG_REWARD_PREFIX, MsgRoute::Bus, "a prefix: the tutorial script's award type completes the name"},
     {MSG_CONFIRM_EXIT, MsgRoute::Bus, "the settings' exit box's confirm button's msgId (wSetting)"},
     {MSG_LOADING_STEP, MsgRoute::Bus, "named in the game's constants; nothing posts it and wLoading does not hear it"},
+    {MSG_CONFRIM_PLAY, MsgRoute::Bus, "the bag warning box's confirm button's msgId (wBattleReady)"},
+    {MSG_START_GAME, MsgRoute::Bus, "heard by wBattleReady as the game has it; nothing posts it"},
 };
 
 // (b) Posted with no listener, as the game has it.
@@ -142,21 +148,19 @@ inline constexpr MsgException MSG_UNHEARD[] = {
     {MSG_STORY_END, MsgRoute::Bus, "the story's end; nothing listens"},
     {MSG_BACK_MAIN, MsgRoute::Bus, "the HTTP error box's button; nothing listens"},
     {MSG_DELETE_MATERIAL, MsgRoute::Bus, "the material list's tap; nothing listens"},
+    {MSG_CLICK_TOWER, MsgRoute::Scene, "wBattleReady's card tap; the battle scene has no handler"},
 };
 
 // (c) Awaiting a window still to be built, named with the window class. Each window's change
 // takes its entries off; the list is empty once every window has landed.
 inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
-    {MSG_UPDATE_SINGLE_MISSION, MsgRoute::Bus, "wLevelChooseNew refreshes on it"},
     {MSG_LOTTERY_END, MsgRoute::Bus, "the mall's lottery page"},
     {MSG_LOTTERY_VELKIN, MsgRoute::Bus, "the mall's lottery page"},
     {MSG_LOTTERY_COMBO_VELKIN, MsgRoute::Bus, "the mall's lottery page, then wComboLotter"},
     {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
     {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
-    {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
     {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
     {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
-    {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
     {MSG_RMB_PAY_SUC, MsgRoute::Bus, "the mall's pages and wFirstReward"},
     {MSG_RMB_PAY_FAL, MsgRoute::Bus, "the mall's pages and wFirstReward"},
     {MSG_GET_CDKEY_SUC, MsgRoute::Bus, "the mall's lottery page opens wCDKey"},
@@ -170,12 +174,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
     {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
     {MSG_DISPOSE_BATTLE, MsgRoute::Bus, "wGameHud, wGameWin, wGameLose, wGameFireModeOver, wGameAnim, wFirstReward"},
-    {MSG_DISPOSE_BATTLE_READY, MsgRoute::Bus, "wBattleReady and wReadHud close on it"},
     {MSG_BACK_LEVEL, MsgRoute::Bus, "wGamePause resumes on it"},
-    {MSG_BACK_LEVEL, MsgRoute::Scene, "wGameWin, wGameLose, wGameFireModeOver, wGamePause and wReadHud post it"},
-    {MSG_BUILD_SAVE_BATTLE_TOWER, MsgRoute::Scene, "wBattleReady posts it"},
-    {MSG_AUTO, MsgRoute::Scene, "wBattleReady's Auto posts it"},
-    {MSG_CREATE_TOWER, MsgRoute::Scene, "wBattleReady's drag posts it"},
     {MSG_AGAIN_MISSION, MsgRoute::Scene, "wGameLose's again posts it"},
     {MSG_NEXT_MISSION, MsgRoute::Scene, "the result windows post it"},
     {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
@@ -187,7 +186,6 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_CLOSE_READY, MsgRoute::Bus, "wTowerNew saves and closes on it"},
     {MSG_TIME_REWARD_BUY, MsgRoute::Bus, "wTimeReward"},
     {MSG_TIME_REWARD_STATE, MsgRoute::Bus, "wTimeReward"},
-    {MSG_SORT_LIST, MsgRoute::Bus, "wTowerNew, wSelectTower and wBattleReady re-sort on it"},
     {MSG_SHOW_LEVEL_UP, MsgRoute::Bus, "wUpgradeNew posts it when the upgraded hero's level rose"},
     {MSG_SELECT_ITEM, MsgRoute::Bus, "wSelectTower marks its material on it"},
 };
