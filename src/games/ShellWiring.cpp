@@ -1,6 +1,7 @@
 #include "games/ShellWiring.h"
 
 #include "games/MailAccountWiring.h"
+#include "games/LevelWindowsWiring.h"
 #include "games/SceneInit.h"
 #include "games/SmallWindowsWiring.h"
 #include "games/globals/UserData.h"
@@ -106,6 +107,7 @@ void wireShell()
     offerShopWindows();
     offerMailAccountWindows();
     offerHeroWindows();
+    wireLevelWindows();
 }
 
 } // namespace velkin

@@ -643,6 +643,15 @@ void symbol(Canvas& c, const std::string& name, double w, double h, const Colour
         c.capsule(X(0), Y(0), X(8), Y(4), line * 0.7, ink);
     } else if (name == "arrow") {
         c.polygon({{X(0), Y(-18)}, {X(15), Y(0)}, {X(6), Y(0)}, {X(6), Y(16)}, {X(-6), Y(16)}, {X(-6), Y(0)}, {X(-15), Y(0)}}, ink);
+    } else if (name == "arrowDown" || name == "arrowLeft" || name == "arrowRight") {
+        // The arrow turned: down, left or right.
+        const std::vector<std::pair<double, double>> up = {{0, -18}, {15, 0}, {6, 0}, {6, 16}, {-6, 16}, {-6, 0}, {-15, 0}};
+        std::vector<std::array<double, 2>> turned;
+        for (const auto& [x, y] : up)
+            turned.push_back(name == "arrowDown"   ? std::array{X(x), Y(-y)}
+                             : name == "arrowLeft" ? std::array{X(y), Y(x)}
+                                                   : std::array{X(-y), Y(x)});
+        c.polygon(turned, ink);
     } else if (name == "shield") {
         c.polygon({{X(0), Y(-20)}, {X(17), Y(-13)}, {X(14), Y(8)}, {X(0), Y(20)}, {X(-14), Y(8)}, {X(-17), Y(-13)}}, ink);
     } else if (name == "bolt") {

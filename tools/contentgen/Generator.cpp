@@ -820,8 +820,14 @@ bool Generator::skin(const Json& desc)
         if (desc.contains("fill") && !drawSkin(canvas, desc.value("plate", std::string("frame")), desc))
             return fail(path + ": unknown plate " + desc.value("plate", std::string()));
         std::string why;
-        if (!drawCaption(canvas, found->second, desc.value("size", 24), parseColour(desc.value("ink", "#ffffff")),
-                         parseColour(desc.value("edge", "#000000")), desc.value("outline", 2), &why))
+        const int size = desc.value("size", 24);
+        const Colour ink = parseColour(desc.value("ink", "#ffffff")), edge = parseColour(desc.value("edge", "#000000"));
+        // A line that stands above the middle of its plate (a panel's heading) names its centre.
+        const bool drawn = desc.contains("textY")
+                               ? drawCaptionAt(canvas, found->second, w / 2.0, desc.at("textY").get<double>(), size,
+                                               ink, edge, desc.value("outline", 2), &why)
+                               : drawCaption(canvas, found->second, size, ink, edge, desc.value("outline", 2), &why);
+        if (!drawn)
             return fail(path + ": " + why);
         return writeImage(path, w, h, canvas.rgba8());
     }

@@ -88,6 +88,10 @@ inline constexpr const char* MSG_NEXT_MISSION = "nextMission";   // scene (); re
 inline constexpr const char* MSG_PAUSE_GAME = "pauseGame";       // scene (); wGameHud -> ScenePlay
 inline constexpr const char* MSG_RESUME_GAME = "resumeGame";     // scene (); wGamePause -> ScenePlay
 inline constexpr const char* MSG_SET_SPEED = "setSpeed";         // scene (speed); wGameHud -> ScenePlay
+// The pre-battle strip and the level grid.
+inline constexpr const char* MSG_CONFRIM_PLAY = "confrimPlay"; // (); bag warning's confirm -> wBattleReady, grid
+inline constexpr const char* MSG_START_GAME = "startGame";     // (); -> wBattleReady, which posts "battle"
+inline constexpr const char* MSG_CLICK_TOWER = "clickTower";   // scene (hero); wBattleReady's card tap
 
 // Resource boxes and the shortage box's convert button, on the bus and as scene messages to
 // the hub and the battle.
@@ -143,6 +147,8 @@ inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
     {MSG_CONFIRM_PAY_FOR_LETTERY, MsgRoute::Bus, "the lottery confirm box's confirm button's msgId (pMallLottery)"},
     {MSG_BUY_DIAMOND, MsgRoute::Bus, "the lottery page's diamond box's msgId (wMall turns to its first tab)"},
     {MSG_LOADING_STEP, MsgRoute::Bus, "named in the game's constants; nothing posts it and wLoading does not hear it"},
+    {MSG_CONFRIM_PLAY, MsgRoute::Bus, "the bag warning box's confirm button's msgId (wBattleReady)"},
+    {MSG_START_GAME, MsgRoute::Bus, "heard by wBattleReady as the game has it; nothing posts it"},
     {MSG_UPGRADE, MsgRoute::Bus, "the upgrade's confirm box's confirm button's msgId (wUpgradeNew)"},
     {MSG_SHOW_PANEL, MsgRoute::Bus, "heard by wTowerNew; nothing in the game posts it (the roster's tests do)"},
 };
@@ -153,14 +159,13 @@ inline constexpr MsgException MSG_UNHEARD[] = {
     {MSG_STORY_END, MsgRoute::Bus, "the story's end; nothing listens"},
     {MSG_BACK_MAIN, MsgRoute::Bus, "the HTTP error box's button; nothing listens"},
     {MSG_DELETE_MATERIAL, MsgRoute::Bus, "the material list's tap; nothing listens"},
+    {MSG_CLICK_TOWER, MsgRoute::Scene, "wBattleReady's card tap; the battle scene has no handler"},
     {MSG_OPTION_CLOSE, MsgRoute::Scene, "the update option stub's button; no scene handles it and it is dropped"},
 };
 
 // (c) Awaiting a window still to be built, named with the window class. Each window's change
 // takes its entries off; the list is empty once every window has landed.
 inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
-    {MSG_UPDATE_SINGLE_MISSION, MsgRoute::Bus, "wLevelChooseNew refreshes on it"},
-    {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
     {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
     {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
     {MSG_MISSION_MONSTER, MsgRoute::Bus, "wGameHud"},
@@ -169,12 +174,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_SET_GOLD, MsgRoute::Bus, "wGameHud"},
     {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
     {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
-    {MSG_DISPOSE_BATTLE_READY, MsgRoute::Bus, "wBattleReady and wReadHud close on it"},
     {MSG_BACK_LEVEL, MsgRoute::Bus, "wGamePause resumes on it"},
-    {MSG_BACK_LEVEL, MsgRoute::Scene, "wGameWin, wGameLose, wGameFireModeOver, wGamePause and wReadHud post it"},
-    {MSG_BUILD_SAVE_BATTLE_TOWER, MsgRoute::Scene, "wBattleReady posts it"},
-    {MSG_AUTO, MsgRoute::Scene, "wBattleReady's Auto posts it"},
-    {MSG_CREATE_TOWER, MsgRoute::Scene, "wBattleReady's drag posts it"},
     {MSG_AGAIN_MISSION, MsgRoute::Scene, "wGameLose's again posts it"},
     {MSG_NEXT_MISSION, MsgRoute::Scene, "the result windows post it"},
     {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},

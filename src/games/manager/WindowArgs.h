@@ -222,6 +222,20 @@ struct wLevelRaidsArgs {
     }
 };
 
+// The menu bar: its configuration record {layout, gap, padding, align, bgThemeName, bgAnchor, bgW,
+// bgH, bgX, bgY, menus = [{data, themeName, open}]} and the menu keys it builds (key -> true, or
+// a list of keys). No opener makes it.
+struct wMenuArgs {
+    static constexpr const char* windowClass = "wMenu";
+    norva::TablePtr config;
+    norva::TablePtr enabled;
+    template <class F> void forEachField(F&& f) const
+    {
+        f("config", config);
+        f("enabled", enabled);
+    }
+};
+
 // Heroes, shop, mail and offers.
 
 struct wTowerNewArgs {

@@ -77,12 +77,29 @@ void cLevel::updateDisplay()
     }
 }
 
+void cLevel::touchUpHandler(norva::Event& e)
+{
+    if (_unlock) {
+        RadioButton::touchUpHandler(e);
+        return;
+    }
+    Component::touchUpHandler(e);
+    if (!takeTouchUp(e))
+        return;
+    auto keep = shared_from_this();
+    doUpButton();
+    if (!isDisposed())
+        dispatchButtonEvent(EVENT_CLICK);
+}
+
 void cLevel::setUnlock(bool flag)
 {
     _unlock = flag;
     setNormalTexture(componentKit::skinFile(backgroundPicture()));
     setSelectedTexture(componentKit::skinFile(backgroundPicture()));
     if (!flag) {
+        if (isActived())
+            setActived(false);
         m_text.clear();
         if (number)
             number->setText(Value(""));

@@ -13,7 +13,8 @@ namespace velkin {
 // One cell of the level grid, a radio button in its user's group: its background (a padlock
 // while locked), up to three stars, the level number and the boss picture, the last two only
 // while unlocked. The boss stands in front of the active look. A recycled cell: every binding
-// sets its whole look again, in the order setUnlock, setText, setStar, setBoss.
+// sets its whole look again, in the order setUnlock, setText, setStar, setBoss. A tap makes an
+// unlocked cell the active one of its group; a locked cell only raises its click.
 class cLevel : public norva::RadioButton {
 public:
     static constexpr double SIZE = 100;
@@ -43,6 +44,9 @@ public:
 
     void updateDisplay() override;
     void updateLayout() override;
+    // A locked level is tapped like any (its user decides what the tap does) but never becomes
+    // the group's active one, so its padlock stays in view.
+    void touchUpHandler(norva::Event& e) override;
     void dispose() override;
 
     bool _unlock = false;
