@@ -21,6 +21,7 @@
 #include "games/ui/window/wMainMenu.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
+#include "games/ui/window/BattleWindows.h"
 #include "games/ui/window/ShopWindows.h"
 #include "norva/event/EventDispatcher.h"
 
@@ -102,6 +103,7 @@ void wireShell()
     offerWindowClass<wMainMenu>();
     offerWindowClass<wMainHud>();
     offerShopWindows();
+    offerBattleWindows();
 }
 
 } // namespace velkin

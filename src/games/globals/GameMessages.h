@@ -82,6 +82,7 @@ inline constexpr const char* MSG_AUTO = "auto";                // scene (); wBat
 // Also a bus message (hero, x, y): the roster's card handed over to the hub, wTowerNew -> wMainMenu.
 inline constexpr const char* MSG_CREATE_TOWER = "createTower"; // scene (hero, point); wBattleReady -> ScenePlay
 inline constexpr const char* MSG_AGAIN_MISSION = "againMission"; // scene (); wGameLose -> ScenePlay
+inline constexpr const char* MSG_CONFRIM_AGAIN = "confrimAgain"; // (); the bag warning's confirm -> wGameLose
 inline constexpr const char* MSG_NEXT_MISSION = "nextMission";   // scene (); result windows -> ScenePlay
 inline constexpr const char* MSG_PAUSE_GAME = "pauseGame";       // scene (); wGameHud -> ScenePlay
 inline constexpr const char* MSG_RESUME_GAME = "resumeGame";     // scene (); wGamePause -> ScenePlay
@@ -134,14 +135,17 @@ inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
     {MSG_REWARD_PREFIX, MsgRoute::Bus, "a prefix: the tutorial script's award type completes the name"},
     {MSG_CONFIRM_EXIT, MsgRoute::Bus, "the settings' exit box's confirm button's msgId (wSetting)"},
     {MSG_LOADING_STEP, MsgRoute::Bus, "named in the game's constants; nothing posts it and wLoading does not hear it"},
+    {MSG_CONFRIM_AGAIN, MsgRoute::Bus, "the bag warning box's confirm button's msgId (wGameLose)"},
 };
 
-// (b) Posted with no listener, as the game has it.
+// (b) Posted with no listener (or, for the next mission, heard with no poster), as the game has it.
 inline constexpr MsgException MSG_UNHEARD[] = {
     {MSG_RSP_RADIS, MsgRoute::Bus, "the sweep's notice; nothing listens"},
     {MSG_STORY_END, MsgRoute::Bus, "the story's end; nothing listens"},
     {MSG_BACK_MAIN, MsgRoute::Bus, "the HTTP error box's button; nothing listens"},
     {MSG_DELETE_MATERIAL, MsgRoute::Bus, "the material list's tap; nothing listens"},
+    {MSG_SET_ENERGY, MsgRoute::Bus, "the battle energy; the HUD does not show it"},
+    {MSG_NEXT_MISSION, MsgRoute::Scene, "the battle scene's handler; no result window posts it"},
 };
 
 // (c) Awaiting a window still to be built, named with the window class. Each window's change
@@ -161,26 +165,10 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_RMB_PAY_FAL, MsgRoute::Bus, "the mall's pages and wFirstReward"},
     {MSG_GET_CDKEY_SUC, MsgRoute::Bus, "the mall's lottery page opens wCDKey"},
     {MSG_USE_CDKEY_OVER, MsgRoute::Bus, "wCDKey"},
-    {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
-    {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
-    {MSG_MISSION_MONSTER, MsgRoute::Bus, "wGameHud"},
-    {MSG_MISSION_BO, MsgRoute::Bus, "wGameHud"},
-    {MSG_SET_ENERGY, MsgRoute::Bus, "wGameHud"},
-    {MSG_SET_GOLD, MsgRoute::Bus, "wGameHud"},
-    {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
-    {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
-    {MSG_DISPOSE_BATTLE, MsgRoute::Bus, "wGameHud, wGameWin, wGameLose, wGameFireModeOver, wGameAnim, wFirstReward"},
     {MSG_DISPOSE_BATTLE_READY, MsgRoute::Bus, "wBattleReady and wReadHud close on it"},
-    {MSG_BACK_LEVEL, MsgRoute::Bus, "wGamePause resumes on it"},
-    {MSG_BACK_LEVEL, MsgRoute::Scene, "wGameWin, wGameLose, wGameFireModeOver, wGamePause and wReadHud post it"},
     {MSG_BUILD_SAVE_BATTLE_TOWER, MsgRoute::Scene, "wBattleReady posts it"},
     {MSG_AUTO, MsgRoute::Scene, "wBattleReady's Auto posts it"},
     {MSG_CREATE_TOWER, MsgRoute::Scene, "wBattleReady's drag posts it"},
-    {MSG_AGAIN_MISSION, MsgRoute::Scene, "wGameLose's again posts it"},
-    {MSG_NEXT_MISSION, MsgRoute::Scene, "the result windows post it"},
-    {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
-    {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
-    {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
     {MSG_FIRST_REWARD_CONFIRM, MsgRoute::Bus, "wFirstReward posts it"},
     {MSG_UPDATE_LOGIN, MsgRoute::Bus, "wLogin posts it"},
     {MSG_CREATE_TOWER, MsgRoute::Bus, "wTowerNew's card drag posts it"},
