@@ -1,7 +1,7 @@
 #include "games/ShellWiring.h"
 
-#include "games/MailAccountWiring.h"
 #include "games/LevelWindowsWiring.h"
+#include "games/MailAccountWiring.h"
 #include "games/SceneInit.h"
 #include "games/SmallWindowsWiring.h"
 #include "games/globals/UserData.h"
@@ -23,6 +23,7 @@
 #include "games/ui/window/wMainMenu.h"
 #include "games/system/netmsg/MessageFuncsResp.h"
 #include "games/ui/component/TutorialIdentity.h"
+#include "games/ui/window/BattleWindows.h"
 #include "games/ui/window/HeroWindows.h"
 #include "games/ui/window/ShopWindows.h"
 #include "norva/event/EventDispatcher.h"
@@ -108,6 +109,7 @@ void wireShell()
     offerMailAccountWindows();
     offerHeroWindows();
     wireLevelWindows();
+    offerBattleWindows();
 }
 
 } // namespace velkin

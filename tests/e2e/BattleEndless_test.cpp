@@ -1,6 +1,6 @@
 // The endless battle of 70301 played by `velkin --battle 70301 --fire` to its end, on a fresh
-// documents folder: automatic placement, a pause with p, a hero lifted and dropped on an empty
-// base, r to resume, the result's opener lines, the screenshot and the saved records.
+// documents folder: automatic placement, a hero lifted during the count-down and dropped on an
+// empty base, the endless result window, the screenshot and the saved records.
 
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
@@ -8,6 +8,9 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <array>
 #include <cstdio>
@@ -18,21 +21,23 @@ using namespace testing_support;
 
 namespace {
 
-constexpr int FRAMES = 2400;
+constexpr int FRAMES = 4200;
+// Into the count-down (the landed run's frames).
+constexpr int LIFT = 180;
 
-// Speed 4 with q, then (in the run) a pause, base 1's hero dragged onto the empty base 5 and a
-// resume; r every 300 frames lets go of the tutorial's holds.
+// Speed 4 with q, then (in the run) base 1's hero dragged onto the empty base 5 during the
+// count-down, while the world is not running; r every 300 frames lets go of the tutorial's holds.
 std::string script(bool move)
 {
     std::string s = "150 key down Q\n151 key up Q\n152 key down Q\n153 key up Q\n154 key down Q\n155 key up Q\n";
     if (move) {
-        s += "400 key down P\n401 key up P\n410 down 1 230 250\n";
+        s += std::to_string(LIFT) + " down 1 230 250\n";
         for (int i = 1; i <= 10; ++i) {
             char line[64];
-            std::snprintf(line, sizeof line, "%d move 1 %d %d\n", 448 + 2 * i, 230 + 19 * i, 250 - 16 * i);
+            std::snprintf(line, sizeof line, "%d move 1 %d %d\n", LIFT + 38 + 2 * i, 230 + 19 * i, 250 - 16 * i);
             s += line;
         }
-        s += "472 up 1 420 90\n480 key down R\n481 key up R\n";
+        s += std::to_string(LIFT + 62) + " up 1 420 90\n";
     }
     for (int f = 600; f < FRAMES; f += 300)
         s += std::to_string(f) + " key down R\n" + std::to_string(f + 1) + " key up R\n";
@@ -45,6 +50,8 @@ struct BattleRun {
     std::optional<plat::Image> shot;
     // Just after the move (frame 560).
     std::optional<plat::Image> moveShot;
+    // The open windows' trees near the end.
+    std::string trees;
 };
 
 BattleRun play(TempDir& dir, const std::string& name, bool move)
@@ -54,7 +61,8 @@ BattleRun play(TempDir& dir, const std::string& name, bool move)
     const std::string shot = dir.file(name + ".png"), moveShot = dir.file(name + "-560.png");
     const std::string docs = dir.file(name + "-docs");
     run.result = runVelkin({"--battle", "70301", "--fire", "--seed", "7", "--frames", std::to_string(FRAMES),
-                            "--input", input, "--screenshot", shot, "--screenshot-at", "560:" + moveShot},
+                            "--input", input, "--screenshot", shot, "--screenshot-at", "560:" + moveShot,
+                            "--dump-ui-at", std::to_string(FRAMES - 10) + ":" + (run.trees = dir.file(name + ".json"))},
                            "VELKIN_DOCUMENTS_DIR=" + docs);
     if (auto bytes = plat::fs::readFile(docs + "/RMS_VELKIN.dat"))
         run.record.assign(bytes->begin(), bytes->end());
@@ -76,21 +84,32 @@ std::string recordLine(const std::string& record, const std::string& key)
 
 } // namespace
 
-TEST(BattleEndless, APausedHeroMovesToAnEmptyBaseAndTheBattleRunsToItsEnd)
+TEST(BattleEndless, AHeroMovedDuringTheCountDownToAnEmptyBaseAndTheBattleRunsToItsEnd)
 {
     TempDir dir;
     BattleRun moved = play(dir, "moved", true);
     ASSERT_EQ(moved.result.exitCode, 0) << moved.result.output;
     const std::string& out = moved.result.output;
     const auto play_ = out.find("Play onCreate");
-    const auto pause = out.find("mgrUI: showGamePause wGamePause", play_);
-    const auto hold = out.find("holdTower Velkin_", pause);
-    const auto over = out.find("mgrUI: showGameOver wGameFireModeOver", hold);
+    const auto countDown = out.find("battle: the count-down starts on frame", play_);
+    const auto hold = out.find("holdTower Velkin_", countDown);
+    const auto over = out.find("battle over: loss", hold);
     ASSERT_NE(play_, std::string::npos) << out;
-    EXPECT_NE(pause, std::string::npos) << "p pauses the running battle with its window: " << out;
-    EXPECT_NE(hold, std::string::npos) << "a hold while paused lifts base 1's hero: " << out;
-    EXPECT_NE(over, std::string::npos) << "the endless battle ends with its own result: " << out;
+    EXPECT_NE(hold, std::string::npos) << "a hold during the count-down lifts base 1's hero: " << out;
+    EXPECT_NE(over, std::string::npos) << "the endless battle ends: " << out;
     EXPECT_EQ(out.find("failed:"), std::string::npos) << out;
+    EXPECT_EQ(out.find("mgrUI:"), std::string::npos) << "every battle window is real: " << out;
+    // Its own result over the endless HUD.
+    const auto text = plat::fs::readFile(moved.trees);
+    ASSERT_TRUE(text);
+    const auto trees = nlohmann::json::parse(*text, nullptr, false);
+    std::vector<std::string> classes;
+    for (const auto& w : trees)
+        classes.push_back(w.value("class", ""));
+    std::sort(classes.begin(), classes.end());
+    // (The tutorial's first-drop overlay may still stand where r let its hold go.)
+    classes.erase(std::remove(classes.begin(), classes.end(), "wGuide"), classes.end());
+    EXPECT_EQ(classes, (std::vector<std::string>{"wGameAnim", "wGameFireModeOver", "wGameHud", "wTip"})) << *text;
 
     // The formation record: base 1 emptied, the hero on base 5; the endless best wave kept.
     const std::string formation = recordLine(moved.record, "battleTower");

@@ -84,6 +84,7 @@ inline constexpr const char* MSG_AUTO = "auto";                // scene (); wBat
 // Also a bus message (hero, x, y): the roster's card handed over to the hub, wTowerNew -> wMainMenu.
 inline constexpr const char* MSG_CREATE_TOWER = "createTower"; // scene (hero, point); wBattleReady -> ScenePlay
 inline constexpr const char* MSG_AGAIN_MISSION = "againMission"; // scene (); wGameLose -> ScenePlay
+inline constexpr const char* MSG_CONFRIM_AGAIN = "confrimAgain"; // (); the bag warning's confirm -> wGameLose
 inline constexpr const char* MSG_NEXT_MISSION = "nextMission";   // scene (); result windows -> ScenePlay
 inline constexpr const char* MSG_PAUSE_GAME = "pauseGame";       // scene (); wGameHud -> ScenePlay
 inline constexpr const char* MSG_RESUME_GAME = "resumeGame";     // scene (); wGamePause -> ScenePlay
@@ -147,39 +148,23 @@ inline constexpr MsgException MSG_FROM_OUTSIDE[] = {
     {MSG_CONFIRM_PAY_FOR_LETTERY, MsgRoute::Bus, "the lottery confirm box's confirm button's msgId (pMallLottery)"},
     {MSG_BUY_DIAMOND, MsgRoute::Bus, "the lottery page's diamond box's msgId (wMall turns to its first tab)"},
     {MSG_LOADING_STEP, MsgRoute::Bus, "named in the game's constants; nothing posts it and wLoading does not hear it"},
+    {MSG_CONFRIM_AGAIN, MsgRoute::Bus, "the bag warning box's confirm button's msgId (wGameLose)"},
     {MSG_CONFRIM_PLAY, MsgRoute::Bus, "the bag warning box's confirm button's msgId (wBattleReady)"},
     {MSG_START_GAME, MsgRoute::Bus, "heard by wBattleReady as the game has it; nothing posts it"},
     {MSG_UPGRADE, MsgRoute::Bus, "the upgrade's confirm box's confirm button's msgId (wUpgradeNew)"},
     {MSG_SHOW_PANEL, MsgRoute::Bus, "heard by wTowerNew; nothing in the game posts it (the roster's tests do)"},
 };
 
-// (b) Posted with no listener, as the game has it.
+// (b) Posted with no listener (or, for the next mission, heard with no poster), as the game has it.
 inline constexpr MsgException MSG_UNHEARD[] = {
     {MSG_RSP_RADIS, MsgRoute::Bus, "the sweep's notice; nothing listens"},
     {MSG_STORY_END, MsgRoute::Bus, "the story's end; nothing listens"},
     {MSG_BACK_MAIN, MsgRoute::Bus, "the HTTP error box's button; nothing listens"},
     {MSG_DELETE_MATERIAL, MsgRoute::Bus, "the material list's tap; nothing listens"},
+    {MSG_SET_ENERGY, MsgRoute::Bus, "the battle energy; the HUD does not show it"},
+    {MSG_NEXT_MISSION, MsgRoute::Scene, "the battle scene's handler; no result window posts it"},
     {MSG_CLICK_TOWER, MsgRoute::Scene, "wBattleReady's card tap; the battle scene has no handler"},
     {MSG_OPTION_CLOSE, MsgRoute::Scene, "the update option stub's button; no scene handles it and it is dropped"},
-};
-
-// (c) Awaiting a window still to be built, named with the window class. Each window's change
-// takes its entries off; the list is empty once every window has landed.
-inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
-    {MSG_BUY_BB_CLICK, MsgRoute::Bus, "wGameHud's endless buy button posts it"},
-    {MSG_MISSION_HP, MsgRoute::Bus, "wGameHud"},
-    {MSG_MISSION_MONSTER, MsgRoute::Bus, "wGameHud"},
-    {MSG_MISSION_BO, MsgRoute::Bus, "wGameHud"},
-    {MSG_SET_ENERGY, MsgRoute::Bus, "wGameHud"},
-    {MSG_SET_GOLD, MsgRoute::Bus, "wGameHud"},
-    {MSG_SET_SKILL, MsgRoute::Bus, "wGameHud"},
-    {MSG_ADD_ITEM, MsgRoute::Bus, "wGameHud"},
-    {MSG_BACK_LEVEL, MsgRoute::Bus, "wGamePause resumes on it"},
-    {MSG_AGAIN_MISSION, MsgRoute::Scene, "wGameLose's again posts it"},
-    {MSG_NEXT_MISSION, MsgRoute::Scene, "the result windows post it"},
-    {MSG_PAUSE_GAME, MsgRoute::Scene, "wGameHud's pause posts it"},
-    {MSG_RESUME_GAME, MsgRoute::Scene, "wGamePause's resume posts it"},
-    {MSG_SET_SPEED, MsgRoute::Scene, "wGameHud's speed button posts it"},
 };
 
 } // namespace velkin

@@ -15,6 +15,7 @@
 #include "games/system/battle/ViewHandler.h"
 #include "games/system/battle/World.h"
 #include "games/system/netmsg/MessageFuncs.h"
+#include "norva/core/Json.h"
 #include "norva/core/Application.h"
 #include "norva/display/Animation.h"
 #include "norva/display/Layer.h"
@@ -417,6 +418,9 @@ void ScenePlay::resetTower(const norva::Value& index)
 
 void ScenePlay::gameWin(const norva::Value& star, const norva::Value& awards, const norva::Value& firstAwards)
 {
+    // What the victory shows, in one line the runs' checks read (the simulator prints the same).
+    norva::Logger::debug("battle won: star=" + norva::toText(star) + " awards=" + norva::toJson(awards).value_or("") +
+                         " firstAwards=" + norva::toJson(firstAwards).value_or(""));
     if (gSound())
         gSound()->playSound(norva::Value(ID_SRC_SOUND_WIN));
     if (gMgrUI())

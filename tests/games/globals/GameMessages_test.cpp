@@ -165,8 +165,7 @@ template <std::size_t N> bool inList(const MsgException (&list)[N], const std::s
 
 bool listed(const std::string& text, MsgRoute route)
 {
-    return inList(velkin::MSG_FROM_OUTSIDE, text, route) || inList(velkin::MSG_UNHEARD, text, route) ||
-           inList(velkin::MSG_AWAITING_WINDOW, text, route);
+    return inList(velkin::MSG_FROM_OUTSIDE, text, route) || inList(velkin::MSG_UNHEARD, text, route);
 }
 
 Report check(const std::vector<Source>& sources)
@@ -226,8 +225,6 @@ Report check(const std::vector<Source>& sources)
         stale(e, "MSG_FROM_OUTSIDE");
     for (const auto& e : velkin::MSG_UNHEARD)
         stale(e, "MSG_UNHEARD");
-    for (const auto& e : velkin::MSG_AWAITING_WINDOW)
-        stale(e, "MSG_AWAITING_WINDOW");
     // A catalogue name nothing uses and no list explains is a leftover.
     for (const auto& [name, text] : constants) {
         bool used = false;
