@@ -153,7 +153,7 @@ inline constexpr MsgException MSG_AWAITING_WINDOW[] = {
     {MSG_LOTTERY_COMBO_VELKIN, MsgRoute::Bus, "the mall's lottery page, then wComboLotter"},
     {MSG_UPDATE_MAIL, MsgRoute::Bus, "wMail and wMailInfo"},
     {MSG_UPDATE_SIGN_LIST, MsgRoute::Bus, "wWelfare's sign-in page"},
-    {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady, wMainMenu"},
+    {MSG_UPDATE_TOWER, MsgRoute::Bus, "wTowerNew, wBattleReady"},
     {MSG_UPDATE_MAIL_LIST, MsgRoute::Bus, "wMail"},
     {MSG_REFRESH_UPDATE, MsgRoute::Bus, "wUpdate"},
     {MSG_UPDATE_LEVEL_BUTTON, MsgRoute::Bus, "wWorldMap"},
