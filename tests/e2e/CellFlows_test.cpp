@@ -289,15 +289,16 @@ TEST(CellFlows, TheNewPlayersHeroesAsRosterCardsLiftOnAnUpwardDragAndStandAgainO
     expectPoolsBalanced(run.report);
 }
 
-// Three sign-in days (the first today, the second signed, the tenth a hero's) and three mail
-// rows (unread with an attachment, read with a title in markup, a date cut short).
+// Three sign-in days dealt from the data set's sign list against the new player's base info (the
+// first today's, the second and the tenth, a hero's, still to come) and three mail rows (unread
+// with an attachment, read with a title in markup, a date cut short).
 TEST(CellFlows, TheSignInDaysAndTheMailRowsShowTheirRecords)
 {
     TempDir dir;
     const std::string fixture = R"({"host": "hub", "frames": 60, "items": [
-      {"name": "day1", "class": "cSignIn", "at": [40, 150], "params": {"data": [{"times": 1, "cur": true, "itemId": 3001}]}},
-      {"name": "day2", "class": "cSignIn", "at": [200, 150], "params": {"data": [{"times": 2, "sign": true, "itemId": 3002}]}},
-      {"name": "day10", "class": "cSignIn", "at": [360, 150], "params": {"data": [{"times": 10, "itemId": 3010}]}},
+      {"name": "day1", "class": "cSignIn", "at": [40, 150], "params": {"data": [{"$signDay": 1}]}},
+      {"name": "day2", "class": "cSignIn", "at": [200, 150], "params": {"data": [{"$signDay": 2}]}},
+      {"name": "day10", "class": "cSignIn", "at": [360, 150], "params": {"data": [{"$signDay": 10}]}},
       {"name": "mail1", "class": "cMailItem", "at": [40, 300], "params": {"mailInfo": [
         {"Title": "欢迎来到游戏", "CreateTime": "20261229 08:30:00", "Status": 0, "Content": {"List": [[1, 500]]}}]}},
       {"name": "mail2", "class": "cMailItem", "at": [40, 380], "params": {"mailInfo": [
@@ -325,9 +326,9 @@ TEST(CellFlows, TheSignInDaysAndTheMailRowsShowTheirRecords)
     EXPECT_LT(plain[0], today[0]);
     // The tenth day shows its hero's figure: its middle differs from the first day's item icon.
     EXPECT_NE(pixelAt(*img, 360 + 72, 150 + 50), pixelAt(*img, 40 + 72, 150 + 50));
-    // The unread row's status mark (a yellow warning) and the read row's (a grey tick).
+    // The unread row's envelope (on orange) and the read row's (on grey).
     const Rgb unread = pixelAt(*img, 40 + 40, 300 + 52), read = pixelAt(*img, 40 + 40, 380 + 40);
-    EXPECT_GT(unread[0], unread[2] + 80) << "yellow";
+    EXPECT_GT(unread[0], unread[2] + 80) << "orange";
     EXPECT_LT(std::abs(read[0] - read[2]), 40) << "grey";
     expectPoolsBalanced(run.report);
 }

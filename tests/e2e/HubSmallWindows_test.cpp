@@ -1,8 +1,9 @@
 // The small windows a player reaches from the title: the binary on a fresh documents folder,
 // driven by input scripts through the title's Start into the hub and on through the hub's own
 // buttons: the loading screen, the settings (music off, help, the exit back to the title), the
-// skill buttons' toasts, tip lines and the diamond offer the server refuses. The frames it
-// checks are kept as build/test-output/hub_*.png.
+// skill buttons' toasts, tip lines, the diamond offer the server refuses (alone and stacked
+// on the gold offer) and the gold offer's purchase. The frames it checks are kept as
+// build/test-output/hub_*.png.
 
 #include "norva/core/Json.h"
 #include "norva/core/Table.h"
@@ -357,4 +358,62 @@ TEST(HubSmallWindows, TheNotEnoughGoldBoxsConvertReachesTheMallsOpener)
         for (const Value& l : lines->listPart())
             mall = mall || norva::toText(l).find("mgrUI: showMall wMall page=3") != std::string::npos;
     EXPECT_TRUE(mall) << r.output;
+}
+
+// On a saved player left with 5 diamonds the gold offer's purchase (10 diamonds) cannot be paid:
+// its buy button stacks the diamond offer on top of it and sends nothing. The stacked offer's buy
+// asks for store row 1, which the desktop server refuses with its text in the tip strip; that
+// offer closes, nothing is charged, and row 23 is never asked for.
+TEST(HubSmallWindows, OnARecordShortOfDiamondsTheGoldOfferStacksTheDiamondOfferWhosePurchaseTheServerRefuses)
+{
+    TempDir dir;
+    {
+        RunResult first;
+        (void)runFixture(dir, R"({"host": "hub", "frames": 1, "class": "cNumber"})", "", 300, first);
+        ASSERT_EQ(first.exitCode, 0) << first.output;
+        Records records(dir);
+        const Value player = records.read("RMS_data");
+        ASSERT_TRUE(player.isTable()) << "the local server saved the new player";
+        player.asTable()->set("Diamond", Value(5));
+        records.write("RMS_data", player);
+    }
+    RunResult r;
+    const int firstTap = FIXTURE_BUILT + 40, secondTap = FIXTURE_BUILT + 80;
+    const auto report = runFixture(
+        dir, R"({"host": "hub", "frames": 160, "items": [{"name": "offer", "window": "wMsgBoxConvert",
+          "args": {"buyInfo": {"baseType": 4, "baseCount": 10, "convertType": 0, "convertCount": 1000, "storyId": 23}}}]})",
+        tapLines(firstTap, OFFER_BUY_X, OFFER_BUY_Y) + tapLines(secondTap, OFFER_BUY_X, OFFER_BUY_Y),
+        FIXTURE_BUILT + 160, r,
+        {"--screenshot-at", std::to_string(secondTap - 2) + ":" + dir.file("hub_offer_stacked.png"), "--dump-ui-at",
+         std::to_string(secondTap - 2) + ":" + dir.file("stacked.json"), "--dump-ui-at",
+         std::to_string(secondTap + 50) + ":" + dir.file("after.json")});
+    keepFrame(dir.file("hub_offer_stacked.png"), "hub_offer_stacked.png");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(report) << r.output;
+    for (const char* seam : SEAMS)
+        EXPECT_FALSE(has(r, seam)) << seam;
+
+    // The fixture's own offer is not the window manager's: the one the dump shows is the stacked one.
+    const UiDump stacked = UiDump::read(dir.file("stacked.json"));
+    ASSERT_TRUE(stacked.hasWindow("wMsgBoxConvert")) << r.output;
+    EXPECT_TRUE(tapsOn(stacked, "wMsgBoxConvert", "Button5", OFFER_BUY_X, OFFER_BUY_Y));
+
+    std::vector<Value> asked;
+    for (const auto& q : listOf(report, "requests"))
+        if (q->string("cmd") == "0x10B0" && q->table("data"))
+            asked.push_back(q->table("data")->get("StoreID"));
+    ASSERT_EQ(asked.size(), 1u) << "only the stacked offer's purchase is sent: " << r.output;
+    EXPECT_EQ(asked[0], Value(1));
+    EXPECT_EQ(count(r.output, "store request refused, storeID 1 "), 1u) << r.output;
+
+    const UiDump after = UiDump::read(dir.file("after.json"));
+    EXPECT_FALSE(after.hasWindow("wMsgBoxConvert")) << "the stacked offer closes at its purchase";
+    EXPECT_TRUE(after.holdsText("当前平台不支持充值")) << "the desktop server's refusal in the tip strip";
+    const auto* diamond = after.find("name", "diamond", "wMainHud");
+    ASSERT_TRUE(diamond);
+    EXPECT_NE(diamond->dump().find("\"text\":\"5\""), std::string::npos) << "nothing charged: " << diamond->dump();
+    Records records(dir);
+    const Value player = records.read("RMS_data");
+    ASSERT_TRUE(player.isTable());
+    EXPECT_EQ(player.asTable()->number("Diamond"), 5);
 }
