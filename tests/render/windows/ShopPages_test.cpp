@@ -6,10 +6,12 @@
 #include "config.h"
 #include "games/globals/GameConst.h"
 #include "games/globals/GameMessages.h"
+#include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrUI.h"
 #include "games/protocol/GameProtocol.h"
+#include "games/sdk/SdkBridge.h"
 #include "games/ui/component/cMallItem.h"
 #include "games/ui/component/cNumber.h"
 #include "games/ui/component/cRewardItem.h"
@@ -375,6 +377,33 @@ TEST_F(ShopPages, TheGiftCodeWindowShowsTheCodePlainAndSavesItsPicture)
     ASSERT_FALSE(w->savedPath().empty());
     EXPECT_TRUE(plat::fs::readFile(w->savedPath()));
     EXPECT_TRUE(treesHold(R"("class": "wToast")")) << windowTrees();
+}
+
+TEST_F(ShopPages, TheWelfaresOfferWallButtonIsThereOnlyWithThePlatformAndOpensItsWall)
+{
+    struct SdkBack {
+        ~SdkBack() { gHaveSdk = true; }
+    } back;
+    for (const bool sdk : {true, false}) {
+        SCOPED_TRACE(sdk);
+        gHaveSdk = sdk;
+        testing_support::FakeHostScope host;
+        auto welfare = std::dynamic_pointer_cast<wWelfare>(open(wWelfareArgs{}));
+        ASSERT_TRUE(welfare);
+        frames(60);
+        EXPECT_EQ(bool(welfare->buttonOfferWall), sdk);
+        if (sdk) {
+            tapCentre(*welfare->buttonOfferWall);
+            frames(2);
+            std::size_t walls = 0;
+            for (const auto& s : host.host().sent())
+                walls += s.cmd == gSdkCmd_OpenOfferWall;
+            EXPECT_EQ(walls, 1u);
+            EXPECT_EQ(welfare->curIndex, 1) << "the wall is no page of the window";
+        }
+        welfare->closeView();
+        frames(30);
+    }
 }
 
 TEST_F(ShopPages, TheDiamondShopShowsItsPacksAndNoneIsBought)
