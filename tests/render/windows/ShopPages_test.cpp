@@ -377,6 +377,19 @@ TEST_F(ShopPages, TheGiftCodeWindowShowsTheCodePlainAndSavesItsPicture)
     ASSERT_FALSE(w->savedPath().empty());
     EXPECT_TRUE(plat::fs::readFile(w->savedPath()));
     EXPECT_TRUE(treesHold(R"("class": "wToast")")) << windowTrees();
+
+    // No folder for the picture (a file stands where it goes): the button is back, the window open.
+    ASSERT_TRUE(plat::fs::writeFileReplacing(work.file("blocked"), "x"));
+    config::get().WORK_ROOT = work.file("blocked");
+    auto again = std::dynamic_pointer_cast<wCDKey>(open(wCDKeyArgs{Value("Y7")}));
+    ASSERT_TRUE(again);
+    frames(40);
+    tapCentre(*again->buttonReceive);
+    frames(3);
+    EXPECT_TRUE(again->buttonReceive->getVisible());
+    EXPECT_FALSE(again->isDisposed());
+    EXPECT_TRUE(again->savedPath().empty());
+    EXPECT_FALSE(logLinesWith("the picture folder cannot be made").empty());
 }
 
 TEST_F(ShopPages, TheWelfaresOfferWallButtonIsThereOnlyWithThePlatformAndOpensItsWall)
