@@ -187,6 +187,9 @@ TEST_F(ShopPages, TheLotteryAsksFirstThenWaitsRevealsAndComesBack)
     capture("shop_page_lottery_waiting.png");
     const auto busy = pixel(int(goldX) - 80, int(goldY) - 45);
     EXPECT_LT(busy.r, 200) << "the chosen button shows its picture for a draw under way";
+    // A second confirm and a tap on the waiting button: still the one draw (counted below).
+    norva::MsgManager::get().sendMsg(MSG_CONFIRM_PAY_FOR_LETTERY, Value(true));
+    tapCentre(*p->lotteryBtns[0]);
     for (int n = 0; n < 120 && p->flow().state() == mall::LotteryFlow::State::Waiting; ++n)
         frames(1);
     EXPECT_EQ(sent("getLottery"), 1u) << testing::PrintToString(requestNames());
