@@ -19,18 +19,36 @@
 #include "platform/Random.h"
 #include "support/AllocCounter.h"
 #include "support/WindowWorld.h"
+#include "config.h"
+#include "entry.h"
+#include "games/ui/window/CDKeyCapture.h"
+#include "games/ui/window/wCDKey.h"
+#include "games/ui/window/wMain.h"
+#include "games/ui/window/wTimeReward.h"
+#include "platform/App.h"
+#include "platform/MainQueue.h"
+#include "platform/Window.h"
+#include "support/ChildBench.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace velkin;
 using norva::Table;
 using norva::Value;
 
-// The mall's and the offers' costs that stand without the tab window: a goods page's rows over a
-// store of 1,000 rows (the page's filter and sort), the server's daily offer rolls, and the
-// multi-draw window dealing and flying its ten cards (the action tree's frames, no drawing).
+// The mall's and the offers' costs: a goods page's rows over a store of 1,000 rows (the page's
+// filter and sort), the server's daily offer rolls, the mall's opening and its pages' first
+// shows, a goods page's start and drag over 1,000 rows and the multi-draw window dealing and
+// flying its ten cards (the action tree's frames, no drawing); then, drawn on the real boot in a
+// child process, the mall to its first frame and a gift-code capture to its file.
 namespace {
 
 void BM_GoodsRowsOf1000(benchmark::State& state)
@@ -46,7 +64,7 @@ void BM_GoodsRowsOf1000(benchmark::State& state)
         benchmark::DoNotOptimize(mall::goodsRowsOf(1, s));
     state.SetItemsProcessed(state.iterations());
 }
-// items/s = page starts sorted per second (the cells' binding waits for the goods pages).
+// items/s = page starts sorted per second (the sort alone; the start with its binding is below).
 BENCHMARK(BM_GoodsRowsOf1000)->Unit(benchmark::kMicrosecond);
 
 void BM_OfferRolls(benchmark::State& state)
@@ -186,6 +204,212 @@ void BM_ComboLotterFrames(benchmark::State& state)
 // frames_per_s = frames of the action tree while the ten cards are dealt and fly.
 BENCHMARK(BM_ComboLotterFrames)->Unit(benchmark::kMillisecond);
 
+// What is drawn is measured on the real boot in a child process of its own (the light world above
+// and a booted game do not share a process): the title's Start, the hub, its day's offer window
+// closed, then the mall opened to its first drawn frame and each of its tabs' first drawn show,
+// and a gift-code window's capture from the tap to its picture on disk. Offscreen GL, the
+// simulation clock (the capture's one-second wait is 60 drawn frames), a fresh documents folder.
+using WallClock = std::chrono::steady_clock;
+
+double msSince(WallClock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(WallClock::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void drawnFrame()
+{
+    plat::App::get().step();
+    plat::App::get().render();
+    plat::Window::get().finishFrame();
+}
+
+template <class W> std::shared_ptr<W> openOf()
+{
+    if (!gMgrUI())
+        return nullptr;
+    for (const auto& w : gMgrUI()->openWindows())
+        if (auto typed = std::dynamic_pointer_cast<W>(w); typed && !typed->isDisposed())
+            return typed;
+    return nullptr;
+}
+
+void disposeOf(const mgrUI::WindowPtr& w)
+{
+    if (auto o = std::dynamic_pointer_cast<norva::DisplayObject>(w))
+        o->dispose();
+}
+
+std::size_t picturesIn(const std::string& dir)
+{
+    std::error_code ec;
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file(ec) && e.file_size(ec) > 0)
+            ++n;
+    return n;
+}
+
+int childDrawn()
+{
+    plat::useSimulationDeviceClock();
+    plat::mainQueue::setDeterministic(true);
+    runEntry();
+    // The pictures go to the child's own documents folder, not beside the staged root.
+    if (const char* docs = std::getenv("VELKIN_DOCUMENTS_DIR"))
+        config::get().WORK_ROOT = std::string(docs) + "/work";
+    std::shared_ptr<wMain> title;
+    for (int i = 0; i < 300 && !title; ++i) {
+        plat::App::get().step();
+        title = openOf<wMain>();
+    }
+    if (!title) {
+        std::fprintf(stderr, "shop_windows_bench: no title\n");
+        return 1;
+    }
+    title->onClickButtonStart();
+    title.reset();
+    for (int i = 0; i < 400 && !openOf<wTimeReward>(); ++i)
+        drawnFrame();
+    if (auto offer = openOf<wTimeReward>())
+        disposeOf(offer);
+    for (int i = 0; i < 60; ++i)
+        drawnFrame();
+    auto scene = norva::SceneManager::get().getCurrentScene();
+    if (!scene || !gMgrUI()) {
+        std::fprintf(stderr, "shop_windows_bench: no hub\n");
+        return 1;
+    }
+
+    std::vector<double> open, tabs[3];
+    for (int run = 0; run < 10; ++run) {
+        auto t0 = WallClock::now();
+        auto w = std::dynamic_pointer_cast<wMall>(gMgrUI()->showMall(scene, Value(1)));
+        if (!w)
+            return 1;
+        drawnFrame();
+        open.push_back(msSince(t0));
+        for (int i = 0; i < 31; ++i)
+            drawnFrame();
+        for (int tab = 2; tab <= 4; ++tab) {
+            t0 = WallClock::now();
+            w->selectPage(tab);
+            drawnFrame();
+            tabs[tab - 2].push_back(msSince(t0));
+            for (int i = 0; i < 10; ++i)
+                drawnFrame();
+        }
+        disposeOf(w);
+        for (int i = 0; i < 5; ++i)
+            drawnFrame();
+    }
+
+    std::vector<double> capture, captureFrames;
+    const std::string dir = CDKeyCapture::folder();
+    for (int run = 0; run < 3; ++run) {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        auto w = std::dynamic_pointer_cast<wCDKey>(gMgrUI()->showCDKey(Value("BENCH-CODE")));
+        if (!w)
+            return 1;
+        for (int i = 0; i < 40; ++i)
+            drawnFrame();
+        const auto t0 = WallClock::now();
+        w->onGetClick();
+        int frames = 0;
+        for (; frames < 400 && picturesIn(dir) == 0; ++frames)
+            drawnFrame();
+        if (picturesIn(dir) == 0) {
+            std::fprintf(stderr, "shop_windows_bench: no picture was written\n");
+            return 1;
+        }
+        capture.push_back(msSince(t0));
+        captureFrames.push_back(frames);
+        if (!w->isDisposed())
+            disposeOf(w);
+        for (int i = 0; i < 40; ++i)
+            drawnFrame();
+    }
+    std::printf("RESULT %.3f %.3f %.3f %.3f %.3f %.0f\n", median(open), median(tabs[0]), median(tabs[1]),
+                median(tabs[2]), median(capture), median(captureFrames));
+    return 0;
+}
+
+std::string& selfPath()
+{
+    static std::string path;
+    return path;
+}
+
+std::vector<double> runDrawnChild()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "velkin-shop-bench-XXXXXX").string();
+    char* docs = pattern.data();
+    if (!mkdtemp(docs))
+        return {};
+    const std::string cmd =
+        "VELKIN_DOCUMENTS_DIR=" + std::string(docs) + "/docs " + selfPath() + " --child drawn 2>/dev/null";
+    std::vector<double> out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char line[4096];
+        while (std::fgets(line, sizeof line, p)) {
+            double v[6] = {0, 0, 0, 0, 0, 0};
+            if (std::sscanf(line, "RESULT %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) == 6)
+                out.assign(v, v + 6);
+        }
+        static_cast<void>(pclose(p));
+    }
+    std::filesystem::remove_all(docs);
+    return out;
+}
+
+void BM_DrawnMallAndGiftCodeCapture(benchmark::State& state)
+{
+    std::vector<double> r;
+    for (auto _ : state) {
+        r = runDrawnChild();
+        if (r.size() != 6) {
+            state.SkipWithError("the drawn child failed");
+            return;
+        }
+    }
+    state.counters["mall_open_to_first_frame_ms"] = r[0];
+    state.counters["tab2_first_show_ms"] = r[1];
+    state.counters["tab3_first_show_ms"] = r[2];
+    state.counters["tab4_first_show_ms"] = r[3];
+    state.counters["capture_to_file_ms"] = r[4];
+    state.counters["capture_to_file_frames"] = r[5];
+}
+// Medians over 10 malls and 3 captures of one booted child; the wall time includes the child's boot.
+BENCHMARK(BM_DrawnMallAndGiftCodeCapture)->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string(argv[1]) == "--child") {
+        if (!std::getenv("SDL_VIDEODRIVER"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!std::getenv("SDL_AUDIODRIVER"))
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (std::filesystem::path(VELKIN_RES_DIR) != std::filesystem::current_path())
+            std::filesystem::current_path(VELKIN_RES_DIR);
+        return std::string(argv[2]) == "drawn" ? childDrawn() : 2;
+    }
+    selfPath() = bench_support::enterStagedRoot("shop_windows_bench", VELKIN_RES_DIR);
+    if (selfPath().empty())
+        return 1;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -80,6 +80,11 @@ protected:
     }
     void TearDown() override
     {
+        // Every opener of the shop's windows found its window: none fell back to the seam line.
+        for (const char* seam : {"mgrUI: showMall", "mgrUI: showWelfare", "mgrUI: showTimeReward",
+                                 "mgrUI: showFirstReward", "mgrUI: showComboLottery", "mgrUI: showCDKey",
+                                 "mgrUI: showDiamondShop", "mgrUI: no window for the menu key"})
+            EXPECT_FALSE(log.contains(seam)) << seam;
         plat::App::get().setInputSourceHook(nullptr);
         mall::setLotteryShowTip(true);
         plat::Env::setLaunchValue("__force_mobile__", std::nullopt);
@@ -432,4 +437,6 @@ TEST_F(ShopWindowsFlow, AGiftCodeTypedIsRedeemedAndALotteryCodeIsSavedAsAPicture
     ASSERT_FALSE(code->savedPath().empty());
     EXPECT_EQ(code->savedPath().rfind(docs.file("work") + "/photo/velkin-CDKEY-", 0), 0u) << code->savedPath();
     EXPECT_TRUE(std::filesystem::exists(code->savedPath()));
+    // The log this fixture reads for seam lines is the game's own.
+    EXPECT_TRUE(log.contains("wCDKey: the picture is saved as"));
 }

@@ -6,10 +6,12 @@
 #include "config.h"
 #include "games/globals/GameConst.h"
 #include "games/globals/GameMessages.h"
+#include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
 #include "games/globals/_GVar.h"
 #include "games/manager/mgrUI.h"
 #include "games/protocol/GameProtocol.h"
+#include "games/sdk/SdkBridge.h"
 #include "games/ui/component/cMallItem.h"
 #include "games/ui/component/cNumber.h"
 #include "games/ui/component/cRewardItem.h"
@@ -185,6 +187,9 @@ TEST_F(ShopPages, TheLotteryAsksFirstThenWaitsRevealsAndComesBack)
     capture("shop_page_lottery_waiting.png");
     const auto busy = pixel(int(goldX) - 80, int(goldY) - 45);
     EXPECT_LT(busy.r, 200) << "the chosen button shows its picture for a draw under way";
+    // A second confirm and a tap on the waiting button: still the one draw (counted below).
+    norva::MsgManager::get().sendMsg(MSG_CONFIRM_PAY_FOR_LETTERY, Value(true));
+    tapCentre(*p->lotteryBtns[0]);
     for (int n = 0; n < 120 && p->flow().state() == mall::LotteryFlow::State::Waiting; ++n)
         frames(1);
     EXPECT_EQ(sent("getLottery"), 1u) << testing::PrintToString(requestNames());
@@ -375,6 +380,46 @@ TEST_F(ShopPages, TheGiftCodeWindowShowsTheCodePlainAndSavesItsPicture)
     ASSERT_FALSE(w->savedPath().empty());
     EXPECT_TRUE(plat::fs::readFile(w->savedPath()));
     EXPECT_TRUE(treesHold(R"("class": "wToast")")) << windowTrees();
+
+    // No folder for the picture (a file stands where it goes): the button is back, the window open.
+    ASSERT_TRUE(plat::fs::writeFileReplacing(work.file("blocked"), "x"));
+    config::get().WORK_ROOT = work.file("blocked");
+    auto again = std::dynamic_pointer_cast<wCDKey>(open(wCDKeyArgs{Value("Y7")}));
+    ASSERT_TRUE(again);
+    frames(40);
+    tapCentre(*again->buttonReceive);
+    frames(3);
+    EXPECT_TRUE(again->buttonReceive->getVisible());
+    EXPECT_FALSE(again->isDisposed());
+    EXPECT_TRUE(again->savedPath().empty());
+    EXPECT_FALSE(logLinesWith("the picture folder cannot be made").empty());
+}
+
+TEST_F(ShopPages, TheWelfaresOfferWallButtonIsThereOnlyWithThePlatformAndOpensItsWall)
+{
+    struct SdkBack {
+        ~SdkBack() { gHaveSdk = true; }
+    } back;
+    for (const bool sdk : {true, false}) {
+        SCOPED_TRACE(sdk);
+        gHaveSdk = sdk;
+        testing_support::FakeHostScope host;
+        auto welfare = std::dynamic_pointer_cast<wWelfare>(open(wWelfareArgs{}));
+        ASSERT_TRUE(welfare);
+        frames(60);
+        EXPECT_EQ(bool(welfare->buttonOfferWall), sdk);
+        if (sdk) {
+            tapCentre(*welfare->buttonOfferWall);
+            frames(2);
+            std::size_t walls = 0;
+            for (const auto& s : host.host().sent())
+                walls += s.cmd == gSdkCmd_OpenOfferWall;
+            EXPECT_EQ(walls, 1u);
+            EXPECT_EQ(welfare->curIndex, 1) << "the wall is no page of the window";
+        }
+        welfare->closeView();
+        frames(30);
+    }
 }
 
 TEST_F(ShopPages, TheDiamondShopShowsItsPacksAndNoneIsBought)
