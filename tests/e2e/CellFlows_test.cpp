@@ -7,6 +7,7 @@
 #include "norva/core/Json.h"
 #include "norva/core/Table.h"
 #include "norva/manager/RecordManager.h"
+#include "support/HubScripts.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 #include "support/UiDump.h"
@@ -353,7 +354,7 @@ TEST(CellFlows, TheHubsMenuButtonsReachTheRosterMallWelfareAndMailOpeners)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         TempDir dir;
-        const std::string script = tapLines(150, 480, 533) + tapLines(440, c.x, c.y);
+        const std::string script = tapLines(150, 480, 533) + CLOSE_DAYS_OFFER + tapLines(440, c.x, c.y);
         RunResult r = runVelkin({"--frames", "500", "--seed", "5", "--input", dir.write("s.txt", script),
                                  "--dump-ui-at", "430:" + dir.file("hub.json"), "--dump-ui-at",
                                  "490:" + dir.file("after.json")},

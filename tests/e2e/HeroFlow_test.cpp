@@ -5,6 +5,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
+#include "support/HubScripts.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
@@ -41,8 +42,8 @@ std::string tap(int frame, int x, int y)
            std::to_string(frame + 2) + " up 1 " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// Start, twice in a row, as the hub flow taps it; the hub is up by frame 420.
-const char* START = "150 down 1 480 533\n152 up 1 480 533\n";
+// Start, as the hub flow taps it, and the day's offer closed; the hub is up by frame 420.
+const std::string START = std::string("150 down 1 480 533\n152 up 1 480 533\n") + CLOSE_DAYS_OFFER;
 
 // The record file's line for a key ("battleTower = {...},").
 std::string recordLine(const std::string& record, const std::string& key)

@@ -4,6 +4,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
+#include "support/HubScripts.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
@@ -138,7 +139,7 @@ TEST(HubFlow, APlayersFormationStandsOnTheBasesAndAHeroIsCarriedToAnother)
 
     // Bases 1 to 4 stand at (250, 330), (390, 300), (530, 330), (670, 300), 5 and 6 at (320, 430)
     // and (600, 430); a figure stands above its base's centre.
-    std::string script = "150 down 1 480 533\n152 up 1 480 533\n"
+    std::string script = std::string("150 down 1 480 533\n152 up 1 480 533\n") + CLOSE_DAYS_OFFER +
                          "# base 6's tap: placing starts\n"
                          "440 down 1 600 440\n442 up 1 600 440\n"
                          "# base 1's hero, lifted by its figure and carried onto base 5\n"
@@ -208,7 +209,8 @@ TEST(HubFlow, TheSettingsOpenedFromTheHubTurnTheMusicOffInTheSavedRecord)
 {
     TempDir dir;
     const std::string docs = dir.file("docs");
-    const std::string script = dir.write("music.txt", "150 down 1 480 533\n152 up 1 480 533\n"
+    const std::string script = dir.write("music.txt", std::string("150 down 1 480 533\n152 up 1 480 533\n") +
+                                                      CLOSE_DAYS_OFFER +
                                                       "440 down 1 921 32\n442 up 1 921 32\n"
                                                       "480 down 1 334 287\n482 up 1 334 287\n");
     RunResult r = runVelkin({"--frames", "540", "--input", script, "--dump-ui-at", "470:" + dir.file("settings.json")},

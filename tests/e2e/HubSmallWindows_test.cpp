@@ -8,6 +8,7 @@
 #include "norva/core/Json.h"
 #include "norva/core/Table.h"
 #include "norva/manager/RecordManager.h"
+#include "support/HubScripts.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 #include "support/UiDump.h"
@@ -25,7 +26,7 @@ namespace {
 
 // The title's Start (its plate spans (303, 456) to (657, 610)) on frame 150; the hub's loading
 // screen stands until about frame 280, and the hub is idle from 430 on.
-const std::string START = tapLines(150, 480, 533);
+const std::string START = tapLines(150, 480, 533) + CLOSE_DAYS_OFFER;
 
 // Places on the hub: the settings button (64 x 64 at 890, 1) and the skill strip's buttons
 // (86 x 86 at 580, 674, 768, 862 on 542).

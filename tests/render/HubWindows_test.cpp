@@ -343,7 +343,8 @@ TEST_F(HubWindows, ATouchOnASeatedFigureLiftsItsHeroWhileATouchBesideItLiftsNoth
     frames(2);
     EXPECT_EQ(formationText(), (std::vector<std::string>{"2=h2"}));
     EXPECT_TRUE(hero(1)->baseLoc.isNil());
-    EXPECT_EQ(figuresOut(), held - 1) << "every lift and drop gave its figures back";
+    // Base 5 gave its figure back and the roster's new card for h1 took one.
+    EXPECT_EQ(figuresOut(), held) << "every lift and drop gave its figures back";
 }
 
 TEST_F(HubWindows, TheCarriedHeroSnapsToTheFirstDropPointInReach)
