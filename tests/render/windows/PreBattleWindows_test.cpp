@@ -331,3 +331,47 @@ TEST_F(PreBattleWindows, TheWorldMapCollectsGoldOnceThenOpensTheGrid)
     EXPECT_EQ(after->takes - before->takes, after->returns - before->returns)
         << "every map animation is back";
 }
+
+// A missing or malformed layout adds no chapter point (and nothing of it), each logged; the map
+// stays as it was.
+TEST_F(PreBattleWindows, AMissingOrMalformedMapLayoutAddsNoChapterPoints)
+{
+    gfInitLevelData();
+    auto map = std::dynamic_pointer_cast<wWorldMap>(gMgrUI()->showMap(scene));
+    ASSERT_TRUE(map);
+    frames(2);
+    const auto points = map->buttonTable.size();
+    const auto effects = map->effectTable.size();
+    const auto layer = [](const Value& objects) { return Value(Table::record({{"objects", objects}})); };
+    const struct {
+        const char* what;
+        std::optional<Value> layout;
+        const char* logged;
+    } cases[] = {
+        {"no file", std::nullopt, "is missing or has no layers"},
+        {"not a table", Value("world"), "is missing or has no layers"},
+        {"layers not a list", Value(Table::record({{"layers", Value(5)}})), "is missing or has no layers"},
+        {"one layer only", Value(Table::record({{"layers", Value(Table::list({layer(Value(Table::make()))}))}})),
+         "has no chapter layer"},
+        {"points without a place or an id",
+         Value(Table::record(
+             {{"layers",
+               Value(Table::list(
+                   {layer(Value(Table::make())),
+                    layer(Value(Table::list({Value(Table::record({{"name", Value("8000001")}})),
+                                             Value(Table::record({{"x", Value(10)}, {"y", Value(10)}})),
+                                             Value("point")}))),
+                    layer(Value(Table::list({Value(Table::record({{"x", Value(10)}}))})))}))}})),
+         "without a chapter id or a place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = logLinesWith(c.logged).size();
+        map->readLayout(c.layout);
+        frames(1);
+        EXPECT_GT(logLinesWith(c.logged).size(), before);
+        EXPECT_EQ(map->buttonTable.size(), points);
+        EXPECT_EQ(map->effectTable.size(), effects);
+    }
+    map->dispose();
+}
