@@ -338,6 +338,7 @@ TEST_F(LevelWindows, AChapterBoughtOpenThroughTheServer)
     tapCentre(*dialog->unlockButton);
     frames(1);
     EXPECT_TRUE(dialog->isClosing()) << "closed at once, before the answer";
+    tapCentre(*dialog->unlockButton);
     ASSERT_TRUE(until([&] {
         auto c = cellOf(*grid, 70011);
         return c && c->isUnlock();
@@ -348,6 +349,10 @@ TEST_F(LevelWindows, AChapterBoughtOpenThroughTheServer)
     EXPECT_TRUE(paid);
     ASSERT_TRUE(sent(CMD_MISSION_UNLOCK));
     bool buyNamesTheChapter = false;
+    int buys = 0;
+    for (const auto& r : requests())
+        buys += r.cmd == CMD_BUY_ITEM ? 1 : 0;
+    EXPECT_EQ(buys, 1) << "a second tap while closing buys nothing";
     for (const auto& r : requests())
         if (r.cmd == CMD_BUY_ITEM && r.data.isTable())
             buyNamesTheChapter = r.data.asTable()->get(FIELD_MISSION_ID) == Value(70011) &&
