@@ -375,3 +375,34 @@ TEST_F(PreBattleWindows, AMissingOrMalformedMapLayoutAddsNoChapterPoints)
     }
     map->dispose();
 }
+
+// "updateTower" rebinds one card of the strip; one without a position and a hero, or past the
+// strip's end, changes nothing (the first logged).
+TEST_F(PreBattleWindows, UpdateTowerRebindsOneCardAndDropsWhatItCannotPlace)
+{
+    openReady(2);
+    const auto datas = ready->listTower->getDatas();
+    ASSERT_TRUE(datas);
+    const Value first = datas->get(Value(1));
+    const Value second = datas->get(Value(2));
+    ASSERT_NE(first, second);
+
+    const auto before = logLinesWith("updateTower without a position").size();
+    norva::MsgManager::get().postMsg(MSG_UPDATE_TOWER, Value("two"), first);
+    norva::MsgManager::get().postMsg(MSG_UPDATE_TOWER, Value(2));
+    norva::MsgManager::get().postMsg(MSG_UPDATE_TOWER, Value(7), first);
+    frames(10); // the bus delivers every 0.1 s
+    EXPECT_EQ(logLinesWith("updateTower without a position").size(), before + 2);
+    EXPECT_EQ(ready->listTower->getDatas()->length(), 6u);
+    EXPECT_EQ(ready->listTower->getDatas()->get(Value(2)), second);
+
+    norva::MsgManager::get().postMsg(MSG_UPDATE_TOWER, Value(2), first);
+    frames(10); // the bus delivers every 0.1 s
+    EXPECT_EQ(ready->listTower->getDatas()->get(Value(2)), first);
+    const auto hero = first.asObjectOf<TowerItem>();
+    ASSERT_TRUE(hero);
+    int showing = 0;
+    for (const auto& card : cards())
+        showing += card->data == hero ? 1 : 0;
+    EXPECT_EQ(showing, 2) << "the second card shows the hero it was given, beside the first";
+}
