@@ -128,6 +128,23 @@ TEST_F(PreBattleWindows, TheStripPadsTheRosterToSixAndLiftsHeroesPastItsLine)
     frames(4);
     EXPECT_EQ(scenePostsOf(MSG_CREATE_TOWER), 1u) << "a card in battle lifts nothing more";
     capture("battle_ui_ready_lifted.png");
+
+    // An empty card pulled out hands over a record without a roster position, which the battle
+    // scene turns into no unit.
+    std::shared_ptr<cTowerBattle> empty;
+    for (const auto& card : cards())
+        if (card->data && card->data->viewID.isNil() && card->getFullLoc().first < 900)
+            empty = card;
+    ASSERT_TRUE(empty);
+    const auto [ex, ey] = empty->getFullLoc();
+    stroke({{ex, ey}, {ex, ey - 20}, {ex, 500}, {ex, 460}, {ex, 420}, {ex, 400}});
+    frames(4);
+    ASSERT_EQ(scenePostsOf(MSG_CREATE_TOWER), 2u);
+    const auto& lastPost = scenePosts().back();
+    ASSERT_EQ(lastPost.msgId, MSG_CREATE_TOWER);
+    const auto handed = lastPost.data->at(1).asObjectOf<TowerItem>();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->id, 0);
 }
 
 TEST_F(PreBattleWindows, AnEmptyRosterShowsSixEmptyCards)
