@@ -8,6 +8,7 @@
 #include "norva/display/Scene.h"
 #include "norva/gui/LayoutManager.h"
 #include "norva/manager/SceneManager.h"
+#include "norva/util/Logger.h"
 #include "norvaExt/norvaExtenders.h"
 #include "platform/Action.h"
 #include "platform/Clock.h"
@@ -31,6 +32,8 @@ std::shared_ptr<norva::Scene> world()
     if (scene)
         return scene;
     bench::setUpWindowWorld(VELKIN_RES_DIR);
+    // No picture is decoded here, so every cell's texture would log its error each binding.
+    norva::Logger::setEnabled(norva::Logger::LEVEL_ERROR, false);
     norva::gfExtendNorvaFramework();
     installFSMRoots();
     if (bootSteps().makeFSMRoots)

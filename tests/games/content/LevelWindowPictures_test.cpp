@@ -42,6 +42,8 @@ TEST(LevelWindowPictures, EveryPictureIsStagedAtItsSize)
         {skin + "t_confirm.png", 0, 0},
         {skin + "t_noopen.png", 244, 40},
         {skin + "ico_bubble.png", 78, 82},
+        // The boss of the seventh chapter's boss levels (the first six come with the cells).
+        {skin + "ico_boss7_unlock.png", 78, 78},
     };
     for (const auto& p : pictures) {
         ASSERT_TRUE(std::filesystem::exists(p.path)) << p.path;

@@ -151,6 +151,16 @@ TEST_F(MenuLevelFilter, LevelCellsFollowTheirLockInTheGridsBindingOrder)
     frames(2);
     EXPECT_TRUE(second->isActived());
     EXPECT_FALSE(cell->isActived());
+    // A locked cell is tapped (its click reaches the grid) but keeps its padlock: it does not
+    // take the group's active look from the open cell.
+    int lockedClicks = 0;
+    locked->setEventListener(norva::Component::EVENT_CLICK,
+                             norva::EventCallback([&lockedClicks](norva::Event&) { ++lockedClicks; }));
+    tapCentre(*locked);
+    frames(2);
+    EXPECT_EQ(lockedClicks, 1);
+    EXPECT_FALSE(locked->isActived());
+    EXPECT_TRUE(second->isActived());
     capture("components_levels.png");
     // The locked cell's padlock: its middle is the lock's dark ink.
     const auto lockPixel = pixel(340 + 50, 100 + 60);

@@ -5,6 +5,7 @@
 // build/test-output/levels_*.png.
 
 #include "games/data/UnlockLevelConfig.h"
+#include "games/globals/GameConst.h"
 #include "games/globals/GameMessages.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
@@ -337,6 +338,7 @@ TEST_F(LevelWindows, AChapterBoughtOpenThroughTheServer)
     tapCentre(*dialog->unlockButton);
     frames(1);
     EXPECT_TRUE(dialog->isClosing()) << "closed at once, before the answer";
+    tapCentre(*dialog->unlockButton);
     ASSERT_TRUE(until([&] {
         auto c = cellOf(*grid, 70011);
         return c && c->isUnlock();
@@ -347,6 +349,10 @@ TEST_F(LevelWindows, AChapterBoughtOpenThroughTheServer)
     EXPECT_TRUE(paid);
     ASSERT_TRUE(sent(CMD_MISSION_UNLOCK));
     bool buyNamesTheChapter = false;
+    int buys = 0;
+    for (const auto& r : requests())
+        buys += r.cmd == CMD_BUY_ITEM ? 1 : 0;
+    EXPECT_EQ(buys, 1) << "a second tap while closing buys nothing";
     for (const auto& r : requests())
         if (r.cmd == CMD_BUY_ITEM && r.data.isTable())
             buyNamesTheChapter = r.data.asTable()->get(FIELD_MISSION_ID) == Value(70011) &&
@@ -356,4 +362,45 @@ TEST_F(LevelWindows, AChapterBoughtOpenThroughTheServer)
     EXPECT_EQ(gServerUser()->Diamond, diamonds - 15);
     EXPECT_EQ(gfGetStoreData(Value(1008)).asTable()->get("Price"), rowPrice) << "the row is left alone";
     EXPECT_TRUE(gfGetMissionData()->get(Value(70011)).isTable());
+}
+
+// Taps the grid must not act on: a level tapped before the cells are bound, a second tap while the
+// first level's battle opens, and a record without its unlock flag (shown locked, logged).
+TEST_F(LevelWindows, EarlyDoubleAndFlaglessTapsStartAtMostOneBattle)
+{
+    won(70001, 3, 1);
+    auto grid = std::dynamic_pointer_cast<wLevelChooseNew>(gMgrUI()->showLevelChoose(scene));
+    ASSERT_TRUE(grid);
+    ASSERT_FALSE(grid->bound);
+    auto early = cLevel::create(Table::record({{"groupId", Value(RADIO_GROUP_LEVEL_ID)}}));
+    early->setInfo(Value(Table::record({{"id", Value(70001)}, {"unlock", Value(true)}})));
+    grid->onClickLevel(*early);
+    EXPECT_EQ(norva::SceneManager::get().getCurrentScene(), norva::ScenePtr(scene)) << "nothing before binding";
+    EXPECT_FALSE(grid->selectId);
+
+    frames(40);
+    auto first = cellOf(*grid, 70001);
+    ASSERT_TRUE(first);
+    grid->onClickLevel(*first);
+    auto battle = norva::SceneManager::get().getCurrentScene();
+    ASSERT_TRUE(std::dynamic_pointer_cast<ScenePlay>(battle));
+    grid->onClickLevel(*first);
+    EXPECT_EQ(norva::SceneManager::get().getCurrentScene(), battle) << "one scene change";
+    backToHarness();
+
+    // A record without its unlock flag: a padlock, a warning, and a tap that opens nothing.
+    auto levels = Table::list(
+        {Value(Table::record({{"id", Value(70001)}, {"unlock", Value(true)}, {"name", Value("1")}})),
+         Value(Table::record({{"id", Value(70002)}, {"name", Value("2")}}))});
+    auto bare = std::dynamic_pointer_cast<wLevelChooseNew>(open(wLevelChooseNewArgs{levels}));
+    frames(40);
+    EXPECT_FALSE(logLinesWith("without unlock").empty());
+    auto flagless = cellOf(*bare, 70002);
+    ASSERT_TRUE(flagless);
+    EXPECT_FALSE(flagless->isUnlock());
+    tapCentre(*flagless);
+    frames(10);
+    EXPECT_EQ(norva::SceneManager::get().getCurrentScene(), norva::ScenePtr(scene));
+    EXPECT_FALSE(flagless->isActived());
+    EXPECT_FALSE(last<wUnlockLevel>());
 }

@@ -128,6 +128,23 @@ TEST_F(PreBattleWindows, TheStripPadsTheRosterToSixAndLiftsHeroesPastItsLine)
     frames(4);
     EXPECT_EQ(scenePostsOf(MSG_CREATE_TOWER), 1u) << "a card in battle lifts nothing more";
     capture("battle_ui_ready_lifted.png");
+
+    // An empty card pulled out hands over a record without a roster position, which the battle
+    // scene turns into no unit.
+    std::shared_ptr<cTowerBattle> empty;
+    for (const auto& card : cards())
+        if (card->data && card->data->viewID.isNil() && card->getFullLoc().first < 900)
+            empty = card;
+    ASSERT_TRUE(empty);
+    const auto [ex, ey] = empty->getFullLoc();
+    stroke({{ex, ey}, {ex, ey - 20}, {ex, 500}, {ex, 460}, {ex, 420}, {ex, 400}});
+    frames(4);
+    ASSERT_EQ(scenePostsOf(MSG_CREATE_TOWER), 2u);
+    const auto& lastPost = scenePosts().back();
+    ASSERT_EQ(lastPost.msgId, MSG_CREATE_TOWER);
+    const auto handed = lastPost.data->at(1).asObjectOf<TowerItem>();
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->id, 0);
 }
 
 TEST_F(PreBattleWindows, AnEmptyRosterShowsSixEmptyCards)
@@ -330,4 +347,79 @@ TEST_F(PreBattleWindows, TheWorldMapCollectsGoldOnceThenOpensTheGrid)
     ASSERT_TRUE(before && after);
     EXPECT_EQ(after->takes - before->takes, after->returns - before->returns)
         << "every map animation is back";
+}
+
+// A missing or malformed layout adds no chapter point (and nothing of it), each logged; the map
+// stays as it was.
+TEST_F(PreBattleWindows, AMissingOrMalformedMapLayoutAddsNoChapterPoints)
+{
+    gfInitLevelData();
+    auto map = std::dynamic_pointer_cast<wWorldMap>(gMgrUI()->showMap(scene));
+    ASSERT_TRUE(map);
+    frames(2);
+    const auto points = map->buttonTable.size();
+    const auto effects = map->effectTable.size();
+    const auto layer = [](const Value& objects) { return Value(Table::record({{"objects", objects}})); };
+    const struct {
+        const char* what;
+        std::optional<Value> layout;
+        const char* logged;
+    } cases[] = {
+        {"no file", std::nullopt, "is missing or has no layers"},
+        {"not a table", Value("world"), "is missing or has no layers"},
+        {"layers not a list", Value(Table::record({{"layers", Value(5)}})), "is missing or has no layers"},
+        {"one layer only", Value(Table::record({{"layers", Value(Table::list({layer(Value(Table::make()))}))}})),
+         "has no chapter layer"},
+        {"points without a place or an id",
+         Value(Table::record(
+             {{"layers",
+               Value(Table::list(
+                   {layer(Value(Table::make())),
+                    layer(Value(Table::list({Value(Table::record({{"name", Value("8000001")}})),
+                                             Value(Table::record({{"x", Value(10)}, {"y", Value(10)}})),
+                                             Value("point")}))),
+                    layer(Value(Table::list({Value(Table::record({{"x", Value(10)}}))})))}))}})),
+         "without a chapter id or a place"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = logLinesWith(c.logged).size();
+        map->readLayout(c.layout);
+        frames(1);
+        EXPECT_GT(logLinesWith(c.logged).size(), before);
+        EXPECT_EQ(map->buttonTable.size(), points);
+        EXPECT_EQ(map->effectTable.size(), effects);
+    }
+    map->dispose();
+}
+
+// "updateTower" rebinds one card of the strip; one without a position and a hero, or past the
+// strip's end, changes nothing (the first logged).
+TEST_F(PreBattleWindows, UpdateTowerRebindsOneCardAndDropsWhatItCannotPlace)
+{
+    openReady(2);
+    const auto datas = ready->listTower->getDatas();
+    ASSERT_TRUE(datas);
+    const Value first = datas->get(Value(1));
+    const Value second = datas->get(Value(2));
+    ASSERT_NE(first, second);
+
+    const auto before = logLinesWith("updateTower without a position").size();
+    norva::MsgManager::get().postMsg(MSG_UPDATE_TOWER, Value("two"), first);
+    norva::MsgManager::get().postMsg(MSG_UPDATE_TOWER, Value(2));
+    norva::MsgManager::get().postMsg(MSG_UPDATE_TOWER, Value(7), first);
+    frames(10); // the bus delivers every 0.1 s
+    EXPECT_EQ(logLinesWith("updateTower without a position").size(), before + 2);
+    EXPECT_EQ(ready->listTower->getDatas()->length(), 6u);
+    EXPECT_EQ(ready->listTower->getDatas()->get(Value(2)), second);
+
+    norva::MsgManager::get().postMsg(MSG_UPDATE_TOWER, Value(2), first);
+    frames(10); // the bus delivers every 0.1 s
+    EXPECT_EQ(ready->listTower->getDatas()->get(Value(2)), first);
+    const auto hero = first.asObjectOf<TowerItem>();
+    ASSERT_TRUE(hero);
+    int showing = 0;
+    for (const auto& card : cards())
+        showing += card->data == hero ? 1 : 0;
+    EXPECT_EQ(showing, 2) << "the second card shows the hero it was given, beside the first";
 }

@@ -76,12 +76,11 @@ void wWorldMap::buildUI(const Args& args)
     componentLeft->addChild(marker);
     marker->setSize(1, 1);
     marker->setPos(TILE_COLUMNS * TILE, EXTENT_H);
-    readLayout();
+    readLayout(norva::os::dofileRes(LAYOUT));
 }
 
-void wWorldMap::readLayout()
+void wWorldMap::readLayout(const std::optional<Value>& layout)
 {
-    const auto layout = norva::os::dofileRes(LAYOUT);
     const norva::TablePtr root = layout ? layout->asTable() : nullptr;
     const norva::TablePtr layers = root ? root->table("layers") : nullptr;
     if (!layers) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     }
 
     void buildUI(const Args& args);
+    // Adds the chapter points and animations of a parsed layout; a missing or malformed one
+    // (no layers, points without an id or a place) adds nothing of what it lacks, logged.
+    void readLayout(const std::optional<norva::Value>& layout);
     void onClickChapter(double chapterId);
     norva::Value onUpdateLevelButton(norva::Args args);
     void dispose() override;
@@ -53,7 +57,6 @@ protected:
     void init(const norva::Params& params) override;
 
 private:
-    void readLayout();
     void refreshButton(double chapterId, cLevelChoose& button);
     norva::TablePtr m_mapInfo;
 };
