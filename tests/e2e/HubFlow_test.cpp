@@ -152,15 +152,18 @@ TEST(HubFlow, APlayersFormationStandsOnTheBasesAndAHeroIsCarriedToAnother)
               "520 down 1 480 460\n522 up 1 480 460\n";
     const std::string formation = dir.file("formation.png"), moved = dir.file("moved.png"),
                       ended = dir.file("ended.png");
-    RunResult r = runVelkin({"--frames", "560", "--input", dir.write("hub.txt", script), "--screenshot-at",
-                             "430:" + formation, "--screenshot-at", "500:" + moved, "--screenshot-at", "550:" + ended},
+    // The roster slides away for about 60 frames once placing ends.
+    RunResult r = runVelkin({"--frames", "620", "--input", dir.write("hub.txt", script), "--screenshot-at",
+                             "430:" + formation, "--screenshot-at", "500:" + moved, "--screenshot-at", "610:" + ended,
+                             "--dump-ui-at", "450:" + dir.file("placing.json")},
                             "VELKIN_DOCUMENTS_DIR=" + docs);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::size_t hub = at(r, "LevelSelect onCreate.");
     ASSERT_NE(hub, std::string::npos) << r.output;
     const std::size_t placing = at(r, "wMainMenu: base 6 starts placing", hub);
     EXPECT_NE(placing, std::string::npos) << r.output;
-    EXPECT_NE(at(r, "showTowerNew", placing), std::string::npos) << "the roster opens for placing: " << r.output;
+    EXPECT_NE(readAll(dir.file("placing.json")).find(R"("class": "wTowerNew")"), std::string::npos)
+        << "the roster opens for placing";
     EXPECT_NE(at(r, "wMainMenu: base 1's hero is lifted", placing), std::string::npos) << r.output;
     EXPECT_NE(at(r, "wMainMenu: placing ends on a tap of the ground", placing), std::string::npos) << r.output;
     EXPECT_EQ(at(r, "failed:"), std::string::npos) << r.output;

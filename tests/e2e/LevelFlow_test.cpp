@@ -5,6 +5,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Image.h"
+#include "support/HubScripts.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
@@ -81,9 +82,8 @@ TEST(LevelFlow, FromTheTitleThroughTheModeChoiceAndTheGridIntoTheFirstBattle)
 {
     TempDir dir;
     const std::string docs = "VELKIN_DOCUMENTS_DIR=" + dir.file("docs");
-    // A first run to the hub: where its "level" button is, and whether the day's offer window
-    // stands over it (it is closed first when it does).
-    const std::string start = tapAt(150, 480, 533);
+    // A first run to the hub, the day's offer window closed: where its "level" button is.
+    const std::string start = tapAt(150, 480, 533) + CLOSE_DAYS_OFFER;
     RunResult probe = runVelkin({"--seed", "3", "--frames", "432", "--input", dir.write("probe.txt", start),
                                  "--dump-ui-at", "430:" + dir.file("hub.json")},
                                 "VELKIN_DOCUMENTS_DIR=" + dir.file("probe-docs"));
@@ -92,12 +92,8 @@ TEST(LevelFlow, FromTheTitleThroughTheModeChoiceAndTheGridIntoTheFirstBattle)
     ASSERT_TRUE(hub.is_array()) << probe.output;
     const auto level = findIn(hub, "wMainMenu", [](const json& n) { return named(n, "menu_level"); });
     ASSERT_TRUE(level) << hub.dump();
+    EXPECT_FALSE(findIn(hub, "wTimeReward", [](const json&) { return true; })) << "the day's offer closed";
     std::string script = start;
-    if (const auto offerClose =
-            findIn(hub, "wTimeReward", [](const json& n) { return named(n, "buttonClose"); })) {
-        const auto [ox, oy] = centreOf(*offerClose);
-        script += tapAt(436, ox, oy);
-    }
     const auto [lx, ly] = centreOf(*level);
     script += tapAt(470, lx, ly);
     // The mode choice's level button, centred left of the middle.

@@ -20,6 +20,7 @@
 #include "games/ui/window/wMain.h"
 #include "games/ui/window/wMainMenu.h"
 #include "games/ui/window/wMsgBox.h"
+#include "games/ui/window/wTimeReward.h"
 #include "norva/core/Json.h"
 #include "norva/gui/Component.h"
 #include "norva/manager/SceneManager.h"
@@ -266,6 +267,11 @@ TEST_F(MailLogin, FromTheTitleThroughTheLoginToTheMailbox)
     EXPECT_FALSE(server.seenOf(CMD_MAIL_LIST).empty());
     ASSERT_TRUE(until([&] { return gMgrMail() && gMgrMail()->mailList->length() == 4; }, 120));
     frames(60);
+    // The day's offer window stands over the first hub of the day until it is closed.
+    if (auto offer = window<wTimeReward>()) {
+        tapOn(*offer->buttonClose);
+        ASSERT_TRUE(until([&] { return window<wTimeReward>() == nullptr; }, 120)) << "the day's offer closed";
+    }
 
     // The menu's mail button: the list and its count.
     auto menu = window<wMainMenu>();
