@@ -131,19 +131,28 @@ TEST(HeroFlow, TheMenuOpensTheRosterWithACombinationAndTheSkillDialog)
     std::string s = START;
     s += tap(440, 52, 565);
     s += tap(540, 255, 560);  // the second card
+    s += tap(570, 255, 560);  // the same card again: no new shout
     s += tap(600, 525, 399);  // the first combination icon
+    s += tap(700, 755, 148);  // the combination's close
+    s += tap(760, 904, 38);   // the roster's back
     const std::string input = dir.write("view.txt", s);
     const std::string docs = dir.file("docs");
-    RunResult r = runVelkin({"--frames", "700", "--input", input, "--screenshot-at", "530:" + dir.file("view.png"),
+    RunResult r = runVelkin({"--frames", "860", "--input", input, "--screenshot-at", "530:" + dir.file("view.png"),
                              "--screenshot-at", "680:" + dir.file("combined.png"), "--dump-ui-at",
-                             "530:" + dir.file("view.json"), "--dump-ui-at", "590:" + dir.file("second.json"),
-                             "--dump-ui-at", "680:" + dir.file("combined.json")},
+                             "530:" + dir.file("view.json"), "--dump-ui-at", "680:" + dir.file("combined.json"),
+                             "--dump-ui-at", "740:" + dir.file("uncombined.json"), "--dump-ui-at",
+                             "840:" + dir.file("back.json")},
                             "VELKIN_DOCUMENTS_DIR=" + docs);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string view = read(dir.file("view.json"));
     EXPECT_NE(view.find("\"wTowerNew\""), std::string::npos) << view;
     EXPECT_NE(read(dir.file("combined.json")).find("\"wCombined\""), std::string::npos)
         << read(dir.file("combined.json"));
+    const std::string uncombined = read(dir.file("uncombined.json"));
+    EXPECT_EQ(uncombined.find("\"wCombined\""), std::string::npos) << "the combination closed";
+    EXPECT_NE(uncombined.find("\"wTowerNew\""), std::string::npos) << "over the roster, still open";
+    EXPECT_EQ(read(dir.file("back.json")).find("\"wTowerNew\""), std::string::npos) << "back closed the roster";
+    EXPECT_EQ(count(r.output, "shout of sound set"), 2) << "the first hero's and the second's, not the repeat's";
     (void)keep(dir.file("view.png"), "heroes_flow_viewing.png");
     (void)keep(dir.file("combined.png"), "heroes_flow_combined.png");
     for (const char* seam : {"mgrUI: showTowerNew", "mgrUI: showCombined", "mgrUI: showSkill"})
@@ -175,6 +184,7 @@ TEST(HeroFlow, TheLevelUpgradeTakesTwoMaterialsAndChargesTheLoggedCost)
                              " --store " + shellQuote(docs) + " --script " + shellQuote(probeScript) + " 2>/dev/null");
     ASSERT_EQ(p.exitCode, 0) << p.output;
     const long long goldBefore = serverGold(docs);
+    ASSERT_GE(goldBefore, 0) << "the probe's store holds the player's gold";
 
     std::string s = START;
     s += tap(440, 144, 565);
@@ -188,7 +198,8 @@ TEST(HeroFlow, TheLevelUpgradeTakesTwoMaterialsAndChargesTheLoggedCost)
     s += tap(740, 480, 442);
     const std::string input = dir.write("upgrade.txt", s);
     RunResult r = runVelkin({"--frames", "900", "--input", input, "--screenshot-at", "730:" + dir.file("chosen.png"),
-                             "--screenshot-at", "860:" + dir.file("reply.png"), "--dump-ui-at",
+                             "--screenshot-at", "790:" + dir.file("rise.png"), "--screenshot-at", "860:" + dir.file("reply.png"),
+                             "--dump-ui-at",
                              "530:" + dir.file("picker.json"), "--dump-ui-at", "730:" + dir.file("chosen.json"),
                              "--dump-ui-at", "860:" + dir.file("reply.json")},
                             "VELKIN_DOCUMENTS_DIR=" + docs);
@@ -205,10 +216,16 @@ TEST(HeroFlow, TheLevelUpgradeTakesTwoMaterialsAndChargesTheLoggedCost)
     EXPECT_NE(read(dir.file("reply.json")).find("\"wMsgBox\""), std::string::npos) << "the reply's tip box";
     (void)keep(dir.file("chosen.png"), "heroes_flow_upgrade.png");
     (void)keep(dir.file("reply.png"), "heroes_flow_upgrade_reply.png");
-    const long long goldAfter = serverGold(docs);
-    if (goldBefore >= 0 && goldAfter >= 0) {
-        EXPECT_EQ(goldBefore - goldAfter, static_cast<long long>(std::ceil(cost)));
-    }
+    // The first feeding raises the main hero a level: the celebration's banner over the tip box.
+    const auto rise = keep(dir.file("rise.png"), "heroes_flow_upgrade_rise.png");
+    const auto reply = picture(dir.file("reply.png"));
+    ASSERT_TRUE(rise && reply);
+    const auto banner = pixelAt(*rise, 480, 220), plain = pixelAt(*reply, 480, 220);
+    EXPECT_NE(banner, plain) << "the celebration covers the tip box's top";
+    EXPECT_GT(banner[2], banner[1] + 40) << "the banner's blue";
+    EXPECT_EQ(count(out, "upgrade request:"), 1) << "one request";
+    EXPECT_EQ(goldBefore - serverGold(docs), static_cast<long long>(std::ceil(cost)))
+        << "gold down by exactly the logged cost";
     EXPECT_EQ(out.find("mgrUI: showUpgrade"), std::string::npos);
     EXPECT_EQ(out.find("mgrUI: showSelectTower"), std::string::npos);
 }

@@ -237,6 +237,9 @@ TEST_F(HubWindows, MenuButtonsOpenTheirWindowsOnlyWhileIdleAndVelkinStartsViewin
     EXPECT_FALSE(menu->noTap);
     frames(10);
     EXPECT_EQ(lastArgs(MSG_SET_VISIBLE_SKILL_PANEL), std::vector<Value>{Value(true)});
+    // The roster's cards give their figures back before the next test's pool.
+    closeLast();
+    frames(2);
 }
 
 TEST_F(HubWindows, TheTapLineEndsPlacingAboveItAndNotBelow)

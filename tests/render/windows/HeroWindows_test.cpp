@@ -352,6 +352,7 @@ TEST_F(HeroWindows, TheUpgradeBaseOpensWithItsFrameAndNothingToDo)
 
 TEST_F(HeroWindows, TheLevelUpgradeFollowsItsMainHeroMaterialsAndTheServersReply)
 {
+    const std::size_t heldBefore = heroFigure::held();
     requestPlayer();
     // Heroes on the local server: draws for gold until there are four.
     for (int i = 0; i < 6 && roster().size() < 4; ++i) {
@@ -418,6 +419,9 @@ TEST_F(HeroWindows, TheLevelUpgradeFollowsItsMainHeroMaterialsAndTheServersReply
     ASSERT_TRUE(w->selectData);
     EXPECT_EQ(w->selectData->Index, mainIndex) << "the main hero followed by its Index";
     EXPECT_NE(windowTrees().find("\"wMsgBox\""), std::string::npos) << "the reply's tip box";
+    w->dispose();
+    frames(2);
+    EXPECT_EQ(heroFigure::held(), heldBefore) << "the main hero's and the cards' figures went back";
 }
 
 TEST_F(HeroWindows, TheSkillUpgradeTipsWithoutMaterialSendsAndStaysUsableWithoutAnswer)
@@ -465,6 +469,8 @@ TEST_F(HeroWindows, TheSkillUpgradeTipsWithoutMaterialSendsAndStaysUsableWithout
     EXPECT_FALSE(w->isDisposed());
     EXPECT_TRUE(w->buttonSelectMaterial->isEnabled()) << "no answer leaves it usable";
     EXPECT_FALSE(logLinesWith("wUpgradeSkillNew: upgrade request").empty());
+    w->dispose();
+    frames(2);
 }
 
 TEST_F(HeroWindows, ThePickerGreysAtTheLimitUndoesAndBackRestoresTheOpeningMarks)
@@ -521,4 +527,5 @@ TEST_F(HeroWindows, ThePickerGreysAtTheLimitUndoesAndBackRestoresTheOpeningMarks
     frames(8);
     EXPECT_EQ(posts(MSG_SELECT_TOWER), 1);
     EXPECT_TRUE(main->isDisposed());
+    EXPECT_TRUE(logLinesWith("already held").empty() && logLinesWith("holds it").empty());
 }

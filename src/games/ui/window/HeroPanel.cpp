@@ -104,6 +104,8 @@ void HeroPanel::show(const View& hero, const std::shared_ptr<norva::Layer>& laye
         if (const auto src = heroWindows::shoutSource(hero.soundID); src && gSound()) {
             shout = gSound()->playSound(Value(*src));
             ++shoutsPlayed;
+            // Scripts count the shouts by this line: one per new sound set.
+            norva::Log::d("HeroPanel: shout of sound set", sound.value_or(0));
         }
     }
     player = hero.viewID.isNil() ? nullptr : heroFigure::takeByView(hero.viewID, componentAnim, layer);

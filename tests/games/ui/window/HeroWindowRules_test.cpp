@@ -1,5 +1,8 @@
 #include "games/ui/window/HeroWindowRules.h"
 
+#include "games/globals/_GVar.h"
+#include "games/system/battle/TowerGroup.h"
+#include "norva/core/Table.h"
 #include "norva/globals/NamedValues.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +183,39 @@ TEST(HeroWindowRules, ThePickerOffersByModeAndGroup)
         SCOPED_TRACE(k.what);
         EXPECT_EQ(pickerOffer(roster, k.mode, k.group), k.offered);
     }
+}
+
+// The panel's combination row: the title and one icon per combination of the hero's group, from
+// one star on; a group in two combinations shows both, in ascending id.
+TEST(HeroWindowRules, TheCombinationRowFollowsTheStarAndTheGroupsCombinations)
+{
+    using norva::Table;
+    const auto saved = velkin::gTowerGroup();
+    auto rows = Table::make();
+    rows->set(Value(3600002.0), Value(Table::record({{"group", Value(Table::list({Value(1.0), Value(3.0)}))}})));
+    rows->set(Value(3600001.0), Value(Table::record({{"group", Value(Table::list({Value(1.0), Value(2.0)}))}})));
+    ASSERT_TRUE(velkin::gfInitOneDataTable(velkin::DATA_KEY_TOWER_GROUP, Value(rows)));
+    velkin::gTowerGroup() = std::make_shared<velkin::TowerGroup>();
+
+    struct Case {
+        Value star, group;
+        int titleText;
+        std::vector<long long> ids;
+    };
+    const Case cases[] = {
+        {Value(0.0), Value(1.0), 40, {}},                   // below one star: none, whatever the group
+        {Value(), Value(1.0), 40, {}},                      // no star
+        {Value(1.0), Value(9.0), 40, {}},                   // a group in no combination
+        {Value(1.0), Value(), 40, {}},                      // no group
+        {Value(1.0), Value(2.0), 16, {3600001}},            // one
+        {Value(3.0), Value(1.0), 16, {3600001, 3600002}},   // two, in order
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        const CombinationRow row = combinationRow(c.star, c.group);
+        EXPECT_EQ(row.titleText, c.titleText) << "case " << i;
+        EXPECT_EQ(row.ids, c.ids) << "case " << i;
+        ++i;
+    }
+    velkin::gTowerGroup() = saved;
 }
