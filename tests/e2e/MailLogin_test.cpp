@@ -8,6 +8,7 @@
 #include "games/globals/GameMessages.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
+#include "games/globals/_GVar.h"
 #include "games/manager/mgrMail.h"
 #include "games/manager/mgrText.h"
 #include "games/manager/mgrUI.h"
@@ -28,6 +29,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/CurlHttpTask.h"
 #include "platform/Env.h"
+#include "platform/FileSystem.h"
 #include "platform/InputScript.h"
 #include "platform/MainQueue.h"
 #include "support/LogCapture.h"
@@ -203,6 +205,16 @@ protected:
                 return r;
         return nullptr;
     }
+    // The click sound's plays so far (the recording device names a sound by its bytes).
+    std::size_t clicks() const
+    {
+        auto row = gfGetData(Value(DATA_KEY_SOUND_SRC), Value(ID_SRC_SOUND_BTN_CLICK));
+        auto bytes = plat::fs::readFile(row.isTable() ? row.asTable()->string("srcPath") : "");
+        std::size_t n = 0;
+        for (const auto& c : sound->callsOf("play"))
+            n += bytes && c.sound == *bytes;
+        return n;
+    }
     std::string documents() const
     {
         std::string all;
@@ -321,11 +333,15 @@ TEST_F(MailLogin, FromTheTitleThroughTheLoginToTheMailbox)
     server.answer(CMD_MAIL_ACTION, [](const std::string& j) {
         return std::vector<RemoteGameServer::Frame>{{CMD_MAIL_ACTION_RESP, actionReply(j)}};
     });
+    std::size_t clicked = clicks();
     tapOn(*rowOf(*list, "m2"));
+    EXPECT_EQ(clicks(), clicked + 1) << "a row's tap clicks";
     ASSERT_TRUE(until([&] { return window<wMailInfo>() != nullptr; }, 60));
     info = window<wMailInfo>();
     frames(40);
+    clicked = clicks();
     tapOn(*info->buttonDelete);
+    EXPECT_EQ(clicks(), clicked) << "the detail's delete makes no sound";
     ASSERT_TRUE(until([&] { return info->isDisposed(); }, 60));
     ASSERT_TRUE(until([&] { return list->labelNumber->getText() == "3/20"; }, 120)) << list->labelNumber->getText();
     const auto del = mailActions().back();
@@ -337,6 +353,18 @@ TEST_F(MailLogin, FromTheTitleThroughTheLoginToTheMailbox)
     tapOn(*list->buttonDeleteAll);
     ASSERT_TRUE(until([&] { return mailActions().size() > before; }, 60));
     EXPECT_EQ(json(mailActions().back()->get("List")), R"(["m3"])");
+    ASSERT_TRUE(until([&] { return list->labelNumber->getText() == "2/20"; }, 120)) << list->labelNumber->getText();
+
+    // A refused action: the reply's tip box, the mailbox as it was, the windows usable.
+    server.answer(CMD_MAIL_ACTION, [](const std::string&) {
+        return std::vector<RemoteGameServer::Frame>{{CMD_MAIL_ACTION_RESP, R"({"Code":3,"Desc":"邮件操作失败"})"}};
+    });
+    tapOn(*rowOf(*list, "m4"));
+    ASSERT_TRUE(until([&] { return window<wMsgBox>() != nullptr; }, 120)) << "the refusal's tip box";
+    EXPECT_EQ(gMgrMail()->mailList->length(), 2u);
+    EXPECT_EQ(list->labelNumber->getText(), "2/20");
+    ASSERT_TRUE(window<wMailInfo>());
+    EXPECT_FALSE(window<wMailInfo>()->isDisposed());
 
     // The record file holds the name and never the password.
     frames(5);
