@@ -235,6 +235,82 @@ protected:
     std::unique_ptr<BusRecorder> bus;
 };
 
+
+// The login server down, refusing by status or by code: a tip box within a bounded time. Bytes
+// that are no frames are one logged error and dropped, as any handler drops them. Either way the
+// title stays usable and the login is not tried again.
+struct LoginFailure {
+    const char* name;
+    enum { Down, Status, Code, Garbage } kind;
+    bool tipBox;
+};
+
+class MailLoginFailure : public MailLogin, public ::testing::WithParamInterface<LoginFailure> {};
+
+TEST_P(MailLoginFailure, ATipBoxAndTheTitleStayWithNoRetry)
+{
+    const LoginFailure c = GetParam();
+    switch (c.kind) {
+    case LoginFailure::Down:
+        gServerAddrs()[CONN_HANDLER_NAME_AUTH] = {"http://127.0.0.1", "1"};
+        break;
+    case LoginFailure::Status:
+        server.http().setHandler([](const LoopbackHttpServer::Request&) {
+            LoopbackHttpServer::Reply r;
+            r.status = 500;
+            return r;
+        });
+        break;
+    case LoginFailure::Code:
+        server.answer(CMD_LOGIN, [](const std::string&) {
+            return std::vector<RemoteGameServer::Frame>{{CMD_LOGIN_RESP, R"({"Code":4,"Desc":"账号或密码错误"})"}};
+        });
+        break;
+    case LoginFailure::Garbage:
+        server.http().setHandler([](const LoopbackHttpServer::Request&) {
+            LoopbackHttpServer::Reply r;
+            r.body = "\x01\x02 not a frame at all";
+            return r;
+        });
+        break;
+    }
+    ASSERT_TRUE(until([&] { return window<wMain>() != nullptr; }, 120)) << "the title window";
+    tapOn(*window<wMain>()->buttonStart);
+    ASSERT_TRUE(until([&] { return window<wLogin>() != nullptr; }, 60));
+    auto login = window<wLogin>();
+    frames(40);
+    typeInto(*login->editAccount, "hero");
+    typeInto(*login->editPassword, "secret1");
+    tapOn(*login->buttonLogin);
+    ASSERT_TRUE(until([&] { return login->isDisposed(); }, 60));
+
+    if (c.tipBox) {
+        ASSERT_TRUE(until([&] { return window<wMsgBox>() != nullptr; }, 300)) << c.name << ": the tip box";
+    } else {
+        ASSERT_TRUE(until([&] { return log.contains("invalid msg len"); }, 300)) << c.name << ": the error line";
+        EXPECT_FALSE(window<wMsgBox>());
+    }
+    const std::size_t tries = server.seenOf(CMD_LOGIN).size();
+    EXPECT_LE(tries, 1u);
+    frames(120);
+    EXPECT_EQ(server.seenOf(CMD_LOGIN).size(), tries) << "no retry";
+    EXPECT_TRUE(window<wMain>()) << "the title stays";
+    EXPECT_FALSE(std::dynamic_pointer_cast<SceneLevelSelect>(norva::SceneManager::get().getCurrentScene()));
+    EXPECT_TRUE(server.seenOf(CMD_GET_BASE_INFO).empty());
+    if (auto box = window<wMsgBox>())
+        box->dispose();
+    frames(5);
+    tapOn(*window<wMain>()->buttonStart);
+    EXPECT_TRUE(until([&] { return window<wLogin>() != nullptr; }, 60)) << "Start opens the login again";
+}
+
+INSTANTIATE_TEST_SUITE_P(TheLoginServer, MailLoginFailure,
+                         ::testing::Values(LoginFailure{"Down", LoginFailure::Down, true},
+                                           LoginFailure{"Status", LoginFailure::Status, true},
+                                           LoginFailure{"Code", LoginFailure::Code, true},
+                                           LoginFailure{"Garbage", LoginFailure::Garbage, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 } // namespace
 
 TEST_F(MailLogin, FromTheTitleThroughTheLoginToTheMailbox)
