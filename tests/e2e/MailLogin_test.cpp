@@ -245,6 +245,11 @@ struct LoginFailure {
     bool tipBox;
 };
 
+void PrintTo(const LoginFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class MailLoginFailure : public MailLogin, public ::testing::WithParamInterface<LoginFailure> {};
 
 TEST_P(MailLoginFailure, ATipBoxAndTheTitleStayWithNoRetry)
