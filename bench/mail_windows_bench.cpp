@@ -3,6 +3,7 @@
 #include "games/globals/GameConst.h"
 #include "games/manager/WindowClasses.h"
 #include "games/manager/mgrMail.h"
+#include "games/manager/mgrText.h"
 #include "games/manager/mgrUI.h"
 #include "games/manager/mgrUpdate.h"
 #include "games/model/FSMRoot.h"
@@ -48,6 +49,8 @@ std::shared_ptr<norva::Scene> world()
     norva::SceneManager::get().openScene("bench", scene);
     gMgrUI() = mgrUI::create();
     gMgrMail() = mgrMail::create();
+    // The rows format their date and counts through the text table.
+    gMgrText() = mgrText::create();
     gMgrUpdate() = mgrUpdate::create();
     offerMailAccountWindows();
     (void)bindWindowClasses();

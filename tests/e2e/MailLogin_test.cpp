@@ -8,6 +8,7 @@
 #include "games/globals/GameMessages.h"
 #include "games/globals/GlobalVars.h"
 #include "games/globals/UserData.h"
+#include "games/globals/_GVar.h"
 #include "games/manager/mgrMail.h"
 #include "games/manager/mgrText.h"
 #include "games/manager/mgrUI.h"
@@ -29,6 +30,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/CurlHttpTask.h"
 #include "platform/Env.h"
+#include "platform/FileSystem.h"
 #include "platform/InputScript.h"
 #include "platform/MainQueue.h"
 #include "support/LogCapture.h"
@@ -204,6 +206,16 @@ protected:
                 return r;
         return nullptr;
     }
+    // The click sound's plays so far (the recording device names a sound by its bytes).
+    std::size_t clicks() const
+    {
+        auto row = gfGetData(Value(DATA_KEY_SOUND_SRC), Value(ID_SRC_SOUND_BTN_CLICK));
+        auto bytes = plat::fs::readFile(row.isTable() ? row.asTable()->string("srcPath") : "");
+        std::size_t n = 0;
+        for (const auto& c : sound->callsOf("play"))
+            n += bytes && c.sound == *bytes;
+        return n;
+    }
     std::string documents() const
     {
         std::string all;
@@ -223,6 +235,87 @@ protected:
     RemoteGameServer server;
     std::unique_ptr<BusRecorder> bus;
 };
+
+
+// The login server down, refusing by status or by code: a tip box within a bounded time. Bytes
+// that are no frames are one logged error and dropped, as any handler drops them. Either way the
+// title stays usable and the login is not tried again.
+struct LoginFailure {
+    const char* name;
+    enum { Down, Status, Code, Garbage } kind;
+    bool tipBox;
+};
+
+void PrintTo(const LoginFailure& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class MailLoginFailure : public MailLogin, public ::testing::WithParamInterface<LoginFailure> {};
+
+TEST_P(MailLoginFailure, ATipBoxAndTheTitleStayWithNoRetry)
+{
+    const LoginFailure c = GetParam();
+    switch (c.kind) {
+    case LoginFailure::Down:
+        gServerAddrs()[CONN_HANDLER_NAME_AUTH] = {"http://127.0.0.1", "1"};
+        break;
+    case LoginFailure::Status:
+        server.http().setHandler([](const LoopbackHttpServer::Request&) {
+            LoopbackHttpServer::Reply r;
+            r.status = 500;
+            return r;
+        });
+        break;
+    case LoginFailure::Code:
+        server.answer(CMD_LOGIN, [](const std::string&) {
+            return std::vector<RemoteGameServer::Frame>{{CMD_LOGIN_RESP, R"({"Code":4,"Desc":"账号或密码错误"})"}};
+        });
+        break;
+    case LoginFailure::Garbage:
+        server.http().setHandler([](const LoopbackHttpServer::Request&) {
+            LoopbackHttpServer::Reply r;
+            r.body = "\x01\x02 not a frame at all";
+            return r;
+        });
+        break;
+    }
+    ASSERT_TRUE(until([&] { return window<wMain>() != nullptr; }, 120)) << "the title window";
+    tapOn(*window<wMain>()->buttonStart);
+    ASSERT_TRUE(until([&] { return window<wLogin>() != nullptr; }, 60));
+    auto login = window<wLogin>();
+    frames(40);
+    typeInto(*login->editAccount, "hero");
+    typeInto(*login->editPassword, "secret1");
+    tapOn(*login->buttonLogin);
+    ASSERT_TRUE(until([&] { return login->isDisposed(); }, 60));
+
+    if (c.tipBox) {
+        ASSERT_TRUE(until([&] { return window<wMsgBox>() != nullptr; }, 300)) << c.name << ": the tip box";
+    } else {
+        ASSERT_TRUE(until([&] { return log.contains("invalid msg len"); }, 300)) << c.name << ": the error line";
+        EXPECT_FALSE(window<wMsgBox>());
+    }
+    const std::size_t tries = server.seenOf(CMD_LOGIN).size();
+    EXPECT_LE(tries, 1u);
+    frames(120);
+    EXPECT_EQ(server.seenOf(CMD_LOGIN).size(), tries) << "no retry";
+    EXPECT_TRUE(window<wMain>()) << "the title stays";
+    EXPECT_FALSE(std::dynamic_pointer_cast<SceneLevelSelect>(norva::SceneManager::get().getCurrentScene()));
+    EXPECT_TRUE(server.seenOf(CMD_GET_BASE_INFO).empty());
+    if (auto box = window<wMsgBox>())
+        box->dispose();
+    frames(5);
+    tapOn(*window<wMain>()->buttonStart);
+    EXPECT_TRUE(until([&] { return window<wLogin>() != nullptr; }, 60)) << "Start opens the login again";
+}
+
+INSTANTIATE_TEST_SUITE_P(TheLoginServer, MailLoginFailure,
+                         ::testing::Values(LoginFailure{"Down", LoginFailure::Down, true},
+                                           LoginFailure{"Status", LoginFailure::Status, true},
+                                           LoginFailure{"Code", LoginFailure::Code, true},
+                                           LoginFailure{"Garbage", LoginFailure::Garbage, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 
@@ -327,11 +420,15 @@ TEST_F(MailLogin, FromTheTitleThroughTheLoginToTheMailbox)
     server.answer(CMD_MAIL_ACTION, [](const std::string& j) {
         return std::vector<RemoteGameServer::Frame>{{CMD_MAIL_ACTION_RESP, actionReply(j)}};
     });
+    std::size_t clicked = clicks();
     tapOn(*rowOf(*list, "m2"));
+    EXPECT_EQ(clicks(), clicked + 1) << "a row's tap clicks";
     ASSERT_TRUE(until([&] { return window<wMailInfo>() != nullptr; }, 60));
     info = window<wMailInfo>();
     frames(40);
+    clicked = clicks();
     tapOn(*info->buttonDelete);
+    EXPECT_EQ(clicks(), clicked) << "the detail's delete makes no sound";
     ASSERT_TRUE(until([&] { return info->isDisposed(); }, 60));
     ASSERT_TRUE(until([&] { return list->labelNumber->getText() == "3/20"; }, 120)) << list->labelNumber->getText();
     const auto del = mailActions().back();
@@ -343,6 +440,18 @@ TEST_F(MailLogin, FromTheTitleThroughTheLoginToTheMailbox)
     tapOn(*list->buttonDeleteAll);
     ASSERT_TRUE(until([&] { return mailActions().size() > before; }, 60));
     EXPECT_EQ(json(mailActions().back()->get("List")), R"(["m3"])");
+    ASSERT_TRUE(until([&] { return list->labelNumber->getText() == "2/20"; }, 120)) << list->labelNumber->getText();
+
+    // A refused action: the reply's tip box, the mailbox as it was, the windows usable.
+    server.answer(CMD_MAIL_ACTION, [](const std::string&) {
+        return std::vector<RemoteGameServer::Frame>{{CMD_MAIL_ACTION_RESP, R"({"Code":3,"Desc":"邮件操作失败"})"}};
+    });
+    tapOn(*rowOf(*list, "m4"));
+    ASSERT_TRUE(until([&] { return window<wMsgBox>() != nullptr; }, 120)) << "the refusal's tip box";
+    EXPECT_EQ(gMgrMail()->mailList->length(), 2u);
+    EXPECT_EQ(list->labelNumber->getText(), "2/20");
+    ASSERT_TRUE(window<wMailInfo>());
+    EXPECT_FALSE(window<wMailInfo>()->isDisposed());
 
     // The record file holds the name and never the password.
     frames(5);

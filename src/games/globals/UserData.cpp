@@ -500,8 +500,7 @@ void gfSaveDataCustom()
 
 void gfSaveDataConnectServer(const std::string& address)
 {
-    // The record read back is the one saved, so an unchanged address is seen as unchanged.
-    records().server = address;
+    // Only the file changes: this run keeps the address it loaded, the next start reads this one.
     gfSaveData(Value(address), Value(DATA_CONNECT_SERVER));
 }
 

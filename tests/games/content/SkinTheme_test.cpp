@@ -58,7 +58,7 @@ TEST_F(SkinTheme, TheFirstSixEntriesAreExactlyTheSkinsOwn)
     ASSERT_TRUE(theme);
     std::vector<std::string> names;
     theme->forEach([&](const Value& k, const Value&) { names.push_back(k.asString()); });
-    ASSERT_EQ(names.size(), 117u);
+    ASSERT_EQ(names.size(), 118u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6),
               (std::vector<std::string>{"Button", "Joystick", "Panel", "MessageBox", "Slider", "DialogBox"}));
 
@@ -160,7 +160,8 @@ TEST_F(SkinTheme, EveryEntryHoldsOnlyTheKeysItsClassReads)
         const char* prefix;
         const std::set<std::string>* keys;
     } kinds[] = {{"ButtonLevel", &button}, {"Button", &button},      {"Radio", &radio},
-                 {"CheckBox", &radio},     {"EditBox", &button},     {"Panel", &panel},
+                 {"CheckBox", &radio},     {"checkBox", &radio},     {"EditBox", &button},
+                 {"Panel", &panel},
                  {"Number", &number},      {"StateIcon", &state},    {"ProgressBar", &gameBar},
                  {"PageMark", &pageMark},  {"Joystick", &joystick}, {"Slider", &slider},
                  {"MessageBox", &messageBox}, {"DialogBox", &dialog}};

@@ -278,7 +278,6 @@ TEST_F(AccountWindows, ATypedAddressIsSavedAndAMalformedOneFailsAsAConnectionErr
     w->editAddress->setText("not a host/..;rm -rf");
     tapCentre(*w->buttonTyped);
     frames(3);
-    EXPECT_EQ(gfGetDataConnectServer(), "not a host/..;rm -rf");
     EXPECT_NE(documents().find("not a host/..;rm -rf"), std::string::npos) << "the record is saved";
     EXPECT_EQ(gServerAddrs()[CONN_HANDLER_NAME_AUTH].ip, "https://not a host/..;rm -rf");
     EXPECT_FALSE(logLinesWith("wConnectTest: server auth at https://not a host").empty());
