@@ -13,6 +13,7 @@
 #include "games/model/FSMRoot.h"
 #include "games/system/netmsg/NetWiring.h"
 #include "games/ui/window/wGameHud.h"
+#include "norva/core/Application.h"
 #include "norva/core/Services.h"
 #include "norva/display/Scene.h"
 #include "norva/gui/LayoutManager.h"
