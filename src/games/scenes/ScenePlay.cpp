@@ -333,6 +333,7 @@ void ScenePlay::onEnterFrame()
             norva::Logger::debug("battle over:", *world->reportedOutcome() ? "win" : "loss", "world time",
                                  world->state().worldTime, "wave", static_cast<double>(world->waves().wave()), "world updates",
                                  static_cast<double>(drive.updates), "world seconds", drive.worldSeconds);
+            norva::Logger::debug("battle: the outcome is known on frame", static_cast<double>(plat::Clock::frame()));
         }
     }
 }

@@ -16,7 +16,10 @@ void wGameAnim::init(const norva::Params& params)
 {
     wBase::init(params);
     auto self = std::static_pointer_cast<wGameAnim>(selfWindow());
-    setListeners({{MSG_DISPOSE_BATTLE, norva::MsgHandler::method(self, &wGameAnim::onDisposeBattle)}});
+    // A paid relive runs the battle on: the defeat's banner window goes with the defeat, so a
+    // second loss opens the only one.
+    setListeners({{MSG_DISPOSE_BATTLE, norva::MsgHandler::method(self, &wGameAnim::onDisposeBattle)},
+                  {MSG_CONTINUE_GAME, norva::MsgHandler::method(self, &wGameAnim::onDisposeBattle)}});
 }
 
 void wGameAnim::buildUI(const Args& args)

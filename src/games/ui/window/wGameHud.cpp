@@ -85,6 +85,9 @@ void wGameHud::buildUI(const Args& args)
     wBase::buildUI();
     removeChildren();
     startProcMsg();
+    // In front of the battle's layers, behind every window (the pause and result windows take
+    // the touches over it).
+    setLayerPriority(HUD_PRIORITY);
     gold = args.gold;
     gameSpeed = 1;
     m_endless = componentKit::numberOf(args.gameMode) == double(GAME_MODE_FIRE);
@@ -387,10 +390,10 @@ Value wGameHud::onDisposeBattle(norva::Args)
     return Value();
 }
 
-void wGameHud::postScene(const char* msgId, TablePtr data)
+void wGameHud::postScene(SceneMessage message)
 {
     if (auto scene = std::dynamic_pointer_cast<SceneBase_>(getScene()))
-        (void)scene->postMsg(SceneMessage{msgId, Value(), std::move(data)});
+        (void)scene->postMsg(std::move(message));
 }
 
 void wGameHud::onClickSpeed()
@@ -398,12 +401,12 @@ void wGameHud::onClickSpeed()
     gameSpeed = gameSpeed == 1 ? 2 : 1;
     if (buttonSpeed)
         buttonSpeed->setSpeed(gameSpeed);
-    postScene(MSG_SET_SPEED, Table::record({{"speed", Value(gameSpeed)}}));
+    postScene(SceneMessage{MSG_SET_SPEED, Value(), Table::record({{"speed", Value(gameSpeed)}})});
 }
 
 void wGameHud::onClickBack()
 {
-    postScene(MSG_PAUSE_GAME, Table::make());
+    postScene(SceneMessage{MSG_PAUSE_GAME, Value(), Table::make()});
 }
 
 void wGameHud::dispose()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "games/_SceneBase.h"
 #include "games/ui/component/cLotusLife.h"
 #include "games/ui/component/cNumber.h"
 #include "games/ui/component/cSkillPanel.h"
@@ -30,6 +31,9 @@ public:
     static constexpr double TOP_H = 70;
     static constexpr double BOTTOM_H = 104;
     static constexpr double SLIDE = 150;
+    // Between the windows' default layer priority and the battle's front layer (a smaller number
+    // is drawn in front).
+    static constexpr double HUD_PRIORITY = 20000.5;
     static constexpr double IN_SECONDS = 0.8;
     static constexpr double OUT_SECONDS = 0.5;
     static constexpr double FLY_SECONDS = 0.8;
@@ -93,7 +97,7 @@ private:
     void buildBottom();
     void land(const std::shared_ptr<AniDriver>& driver, const std::string& itemType, double amount);
     void riseAmount(double amount, double x, double y);
-    void postScene(const char* msgId, norva::TablePtr data);
+    void postScene(SceneMessage message);
 
     bool m_endless = false;
     bool m_sliding = false;
