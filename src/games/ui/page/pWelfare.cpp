@@ -187,7 +187,8 @@ void pCDKey::onCreate()
     const auto [cw, ch] = componentCenter->getSize();
     auto panel = addPanel(*componentCenter, "PanelInner1", 20, 0, cw - 40, ch);
     panel->setName("panelCDKey");
-    const auto [pw, ph] = panel->getSize();
+    // Named, not a structured binding: clang 14 cannot capture a binding in a lambda.
+    const double pw = panel->getSize().first, ph = panel->getSize().second;
     auto picture = [&](const char* file, double w, double h, double y) {
         return addPicture(*panel, file, std::floor((pw - w) * 0.5), y, w, h);
     };
