@@ -328,6 +328,10 @@ TEST_F(BattleWindows, TheHudsFramesInBothModes)
     const auto [bx, by] = centreOf(*level->buttonBack);
     EXPECT_NEAR(bx, VIEW_W - 10 - wGameHud::BACK_SIZE / 2, 0.5);
     EXPECT_NE(pixel(int(bx), int(by)).r + pixel(int(bx), int(by)).g, pixel(480, 320).r + pixel(480, 320).g);
+    // The lives row ends before the speed switch.
+    const auto left = [](const norva::DisplayObject& o) { return o.modelToWorld(0, 0).first; };
+    const auto right = [&](const norva::DisplayObject& o) { return left(o) + o.getSize().first; };
+    EXPECT_LE(right(*level->lotusLife), left(*level->buttonSpeed));
     level->dispose();
 
     auto endless = hud(true);

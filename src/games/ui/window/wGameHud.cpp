@@ -25,12 +25,13 @@ namespace Log = norva::Log;
 
 namespace {
 
-constexpr double LEVEL_CAPTION_X = 214, LEVEL_CAPTION_W = 76;
-constexpr double LEVEL_X = 290, LEVEL_W = 90;
-constexpr double MONSTER_CAPTION_X = 384, MONSTER_CAPTION_W = 128;
-constexpr double MONSTER_X = 512, MONSTER_W = 70;
+// The level and monster block sits left enough for the lives row to end before the speed switch.
+constexpr double LEVEL_CAPTION_X = 196, LEVEL_CAPTION_W = 76;
+constexpr double LEVEL_X = 272, LEVEL_W = 90;
+constexpr double MONSTER_CAPTION_X = 362, MONSTER_CAPTION_W = 128;
+constexpr double MONSTER_X = 490, MONSTER_W = 70;
 constexpr double BO_DX = 5;
-constexpr double LIVES_X = 590;
+constexpr double LIVES_X = 562;
 constexpr double EDGE = 10;
 constexpr double CAPTION_SIZE = 24;
 
