@@ -25,6 +25,7 @@
 #include "norva/manager/SceneManager.h"
 #include "norvaExt/norvaExtenders.h"
 #include "support/AllocCounter.h"
+#include "support/BootedGame.h"
 #include "support/WindowWorld.h"
 
 #include <benchmark/benchmark.h>
@@ -45,75 +46,11 @@ using norva::Value;
 // state-machine root and the bus), then disposed. 1,000 lives per run, without drawing.
 namespace {
 
-// The small windows on the real boot (data set, records in a scratch documents folder under the
-// run-time root's build folder, local server, skin), drawn offscreen with glFinish each frame.
-void steps(int n);
-
-struct BootedGame {
-    std::shared_ptr<SceneBase_> scene;
-
-    static BootedGame& get()
-    {
-        static BootedGame game;
-        return game;
-    }
-
-private:
-    BootedGame()
-    {
-        std::filesystem::current_path(VELKIN_RES_DIR);
-        const std::string docs = (std::filesystem::path(VELKIN_RES_DIR).parent_path() / "bench-docs").string();
-        std::filesystem::remove_all(docs);
-        setenv("VELKIN_DOCUMENTS_DIR", docs.c_str(), 1);
-        plat::Clock::reset();
-        norva::Application& app = norva::Application::get();
-        app.screenWidth = app.viewWidth = 960;
-        app.screenHeight = app.viewHeight = 640;
-        app.viewScale = 1;
-        norva::LayoutManager::get().start();
-        norva::SceneManager::get().initialize();
-        norva::InputManager::get().initialize();
-        wireFilesAndData();
-        wireDisplay();
-        wireAnimation();
-        wireNetwork();
-        wireShell();
-        wireServer();
-        norva::DisplayObject::make<SceneInit>()->onCreate(norva::Params());
-        if (bootSteps().startLocalServer && !IS_CONN_SERVER)
-            bootSteps().startLocalServer();
-        norva::MsgManager::get().initialize();
-        scene = norva::DisplayObject::make<SceneBase_>();
-        norva::SceneManager::get().openNextScene("bench", scene);
-        steps(2);
-    }
-};
-
-void steps(int n)
-{
-    for (int i = 0; i < n; ++i)
-        plat::App::get().step();
-}
-
-void drawn()
-{
-    plat::Window::get().renderFrame();
-    glFinish();
-}
-
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void disposeWindow(const mgrUI::WindowPtr& w)
-{
-    if (auto o = std::dynamic_pointer_cast<norva::DisplayObject>(w))
-        o->dispose();
-}
+using bench::BootedGame;
+using bench::disposeWindow;
+using bench::drawn;
+using bench::median;
+using bench::steps;
 
 struct Opener {
     const char* name;
