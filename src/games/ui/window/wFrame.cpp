@@ -95,4 +95,14 @@ void wFrame::dispose()
     wBase::dispose();
 }
 
+void wFrame::closeUpOnce()
+{
+    if (isDisposed() || isClosing())
+        return;
+    setClosing();
+    stopProcMsg();
+    closeView();
+    setWindowClosingUpAnim();
+}
+
 } // namespace velkin

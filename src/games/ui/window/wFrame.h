@@ -61,6 +61,9 @@ protected:
     // closing.
     norva::EventCallback onWindowClick(std::function<void(wFrame&, norva::Event&)> fn);
     void setClosing() { m_closing = true; }
+    // The battle's end closes a result window once: it leaves the bus and slides up and away;
+    // a second call while it closes does nothing.
+    void closeUpOnce();
 
 private:
     bool m_closing = false;

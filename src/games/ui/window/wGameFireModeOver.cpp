@@ -146,12 +146,7 @@ void wGameFireModeOver::shared(bool ok, const std::string& path)
 
 Value wGameFireModeOver::onDisposeBattle(norva::Args)
 {
-    if (isDisposed() || isClosing())
-        return Value();
-    setClosing();
-    stopProcMsg();
-    closeView();
-    setWindowClosingUpAnim();
+    closeUpOnce();
     return Value();
 }
 

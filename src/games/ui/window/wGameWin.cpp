@@ -120,12 +120,7 @@ void wGameWin::onClickConfirm()
 
 Value wGameWin::onDisposeBattle(norva::Args)
 {
-    if (isDisposed() || isClosing())
-        return Value();
-    setClosing();
-    stopProcMsg();
-    closeView();
-    setWindowClosingUpAnim();
+    closeUpOnce();
     return Value();
 }
 
