@@ -311,6 +311,14 @@ void wUpgradeNew::selectMaterial(const std::vector<TowerItemPtr>& list)
     showCount();
 }
 
+std::vector<std::string> wUpgradeNew::materialIndexes() const
+{
+    std::vector<std::string> indexes;
+    for (const auto& m : material)
+        indexes.push_back(m->Index);
+    return indexes;
+}
+
 void wUpgradeNew::resetMaterial()
 {
     for (const auto& m : material)

@@ -48,6 +48,8 @@ public:
     void selectTower(const TowerItemPtr& record);
     void selectMaterial(const std::vector<TowerItemPtr>& list);
     void resetMaterial();
+    // The chosen materials' Index values, in their order, as an upgrade request names them.
+    std::vector<std::string> materialIndexes() const;
     void updateList();
     void updateBaseInfo();
     void onClickMainTower();

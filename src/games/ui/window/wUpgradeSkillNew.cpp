@@ -101,9 +101,7 @@ void wUpgradeSkillNew::upgradeVelkin()
 {
     if (!selectData)
         return;
-    std::vector<std::string> indexes;
-    for (const auto& m : material)
-        indexes.push_back(m->Index);
+    const std::vector<std::string> indexes = materialIndexes();
     const double shownCost = cost();
     const double exp = upgradeExp;
     resetMaterial();

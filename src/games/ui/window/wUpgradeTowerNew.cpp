@@ -80,9 +80,7 @@ void wUpgradeTowerNew::upgradeVelkin()
 {
     if (!selectData)
         return;
-    std::vector<std::string> indexes;
-    for (const auto& m : material)
-        indexes.push_back(m->Index);
+    const std::vector<std::string> indexes = materialIndexes();
     const double shownCost = cost();
     const double exp = upgradeExp;
     resetMaterial();
