@@ -220,6 +220,8 @@ TEST(LevelFlow, FromTheTitleIntoTheFirstBattleWonAndBackToTheGridWithItsStars)
     // Confirm, and the hub's way back to the grid.
     const int hud = countDown + HUD_SETTLED, pick = hole->frame + 44, landed = pick + 120;
     const int confirm = hole->frame + WIN_AFTER_HOLE, back = confirm + HUB_AFTER_CONFIRM, after = back + 110;
+    // The victory settled while its banner still plays (two seconds from the window's start).
+    const int won = confirm - 30;
     script += tapAt(hole->frame + 24, hole->x + hole->w / 2, hole->y + hole->h / 2);
     script += tapAt(pick, hole->x + hole->w / 2, hole->y + 70);
     script += tapAt(confirm, CONFIRM_X, CONFIRM_Y) + tapAt(back, LEVEL_X, LEVEL_Y) + tapAt(back + 50, 260, 320);
@@ -230,10 +232,10 @@ TEST(LevelFlow, FromTheTitleIntoTheFirstBattleWonAndBackToTheGridWithItsStars)
     RunResult r = runVelkin(
         {"--seed", "3", "--frames", std::to_string(after + 10), "--input", dir.write("flow.txt", script),
          "--screenshot-at", at(510, modeShot), "--screenshot-at", at(570, gridShot), "--screenshot-at",
-         at(hud, hudShot), "--screenshot-at", at(confirm - 10, winShot), "--screenshot-at", at(after, afterShot),
+         at(hud, hudShot), "--screenshot-at", at(won, winShot), "--screenshot-at", at(after, afterShot),
          "--dump-ui-at", at(460, dir.file("hub.json")), "--dump-ui-at", at(510, dir.file("mode.json")),
          "--dump-ui-at", at(570, dir.file("grid.json")), "--dump-ui-at", at(hud, dir.file("hud.json")),
-         "--dump-ui-at", at(landed, dir.file("landed.json")), "--dump-ui-at", at(confirm - 10, dir.file("win.json")),
+         "--dump-ui-at", at(landed, dir.file("landed.json")), "--dump-ui-at", at(won, dir.file("win.json")),
          "--dump-ui-at", at(after, dir.file("after.json"))},
         "VELKIN_DOCUMENTS_DIR=" + docs);
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -270,7 +272,7 @@ TEST(LevelFlow, FromTheTitleIntoTheFirstBattleWonAndBackToTheGridWithItsStars)
     EXPECT_EQ(frameOf(out, "battle: the count-down starts on frame "), countDown) << "the same run as the probe's";
     const int outcome = frameOf(out, "battle: the outcome is known on frame ");
     ASSERT_GT(outcome, 0) << out;
-    ASSERT_LE(outcome + RESULT_SETTLE, confirm) << "the win came after the script's Confirm: " << out;
+    ASSERT_LE(outcome + RESULT_SETTLE, won) << "the win came after the script's Confirm: " << out;
     const int stars = frameOf(out, "battle won: star="); // the stars the server granted
     EXPECT_EQ(stars, 3) << out;
 
@@ -307,6 +309,8 @@ TEST(LevelFlow, FromTheTitleIntoTheFirstBattleWonAndBackToTheGridWithItsStars)
     // The victory window with its three stars and the banner's window, over the HUD.
     const json win = readTrees(dir.file("win.json"));
     EXPECT_EQ(classesOf(win), (std::vector<std::string>{"wGameAnim", "wGameHud", "wGameWin", "wTip"}));
+    EXPECT_TRUE(findIn(win, "wGameAnim", [](const json& n) { return n.value("class", "") == "AniPlayer"; }))
+        << "the banner still playing: " << win.dump();
     const auto confirmButton = findIn(win, "wGameWin", [](const json& n) { return named(n, "buttonConfirm"); });
     ASSERT_TRUE(confirmButton) << win.dump();
     const auto [fx, fy] = centreOf(*confirmButton);
