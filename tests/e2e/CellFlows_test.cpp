@@ -335,8 +335,7 @@ TEST(CellFlows, TheSignInDaysAndTheMailRowsShowTheirRecords)
 }
 
 // The hub's menu buttons a player taps for the roster, the mall, the welfare and the mail
-// windows reach their openers (their windows are built elsewhere: until one is registered its
-// opener logs its "mgrUI:" line; then the window is open after the tap).
+// windows open them: the window is in the tree after the tap, and its opener logs no "mgrUI:" line.
 TEST(CellFlows, TheHubsMenuButtonsReachTheRosterMallWelfareAndMailOpeners)
 {
     struct Case {
@@ -366,6 +365,7 @@ TEST(CellFlows, TheHubsMenuButtonsReachTheRosterMallWelfareAndMailOpeners)
         EXPECT_TRUE(UiDump::rectOf(*button).holds(c.x, c.y));
         const bool seam = r.output.find(c.seam) != std::string::npos;
         const bool open = UiDump::read(dir.file("after.json")).hasWindow(c.window);
-        EXPECT_TRUE(seam || open) << r.output;
+        EXPECT_FALSE(seam) << r.output;
+        EXPECT_TRUE(open) << r.output;
     }
 }
