@@ -31,16 +31,9 @@ std::shared_ptr<norva::Scene> world()
     static std::shared_ptr<norva::Scene> scene;
     if (scene)
         return scene;
-    bench::setUpWindowWorld(VELKIN_RES_DIR);
     // No picture is decoded here, so every cell's texture would log its error each binding.
     norva::Logger::setEnabled(norva::Logger::LEVEL_ERROR, false);
-    norva::gfExtendNorvaFramework();
-    installFSMRoots();
-    if (bootSteps().makeFSMRoots)
-        bootSteps().makeFSMRoots();
-    scene = norva::Scene::create();
-    norva::SceneManager::get().openScene("bench", scene);
-    gMgrUI() = mgrUI::create();
+    scene = bench::openWindowScene(VELKIN_RES_DIR);
     wireLevelWindows();
     (void)bindWindowClasses();
     // Every level open with a star, so that every cell shows its number and stars.

@@ -39,14 +39,7 @@ std::shared_ptr<norva::Scene> world()
     static std::shared_ptr<norva::Scene> scene;
     if (scene)
         return scene;
-    bench::setUpWindowWorld(VELKIN_RES_DIR);
-    norva::gfExtendNorvaFramework();
-    installFSMRoots();
-    if (bootSteps().makeFSMRoots)
-        bootSteps().makeFSMRoots();
-    scene = norva::Scene::create();
-    norva::SceneManager::get().openScene("bench", scene);
-    gMgrUI() = mgrUI::create();
+    scene = bench::openWindowScene(VELKIN_RES_DIR);
     gMgrTower() = mgrTower::create();
     gMgrText() = mgrText::create();
     offerHeroWindows();

@@ -40,14 +40,7 @@ std::shared_ptr<norva::Scene> world()
     static std::shared_ptr<norva::Scene> scene;
     if (scene)
         return scene;
-    bench::setUpWindowWorld(VELKIN_RES_DIR);
-    norva::gfExtendNorvaFramework();
-    installFSMRoots();
-    if (bootSteps().makeFSMRoots)
-        bootSteps().makeFSMRoots();
-    scene = norva::Scene::create();
-    norva::SceneManager::get().openScene("bench", scene);
-    gMgrUI() = mgrUI::create();
+    scene = bench::openWindowScene(VELKIN_RES_DIR);
     gMgrMail() = mgrMail::create();
     // The rows format their date and counts through the text table.
     gMgrText() = mgrText::create();

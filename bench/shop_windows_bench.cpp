@@ -84,14 +84,7 @@ BENCHMARK(BM_OfferRolls);
 std::shared_ptr<norva::Scene> shopScene()
 {
     static std::shared_ptr<norva::Scene> scene = [] {
-        bench::setUpWindowWorld(VELKIN_RES_DIR);
-        norva::gfExtendNorvaFramework();
-        installFSMRoots();
-        if (bootSteps().makeFSMRoots)
-            bootSteps().makeFSMRoots();
-        auto s = norva::Scene::create();
-        norva::SceneManager::get().openScene("bench", s);
-        gMgrUI() = mgrUI::create();
+        auto s = bench::openWindowScene(VELKIN_RES_DIR);
         offerShopWindows();
         (void)bindWindowClasses();
         return s;
